@@ -1,0 +1,17 @@
+// Creating a company folder from a template folder (data/demo): copies the
+// INI files and other files as they are. Later areas add their own loaders
+// (records, messages) through RegisterCompanyLoader; each runs once on the
+// new company after the copy.
+#pragma once
+#include <filesystem>
+#include <functional>
+
+#include "runlib/appl.h"
+
+namespace rt {
+using CompanyLoader = std::function<void(Company& company, const fs::path& templateDir)>;
+void RegisterCompanyLoader(const char* name, CompanyLoader loader);
+// Throws std::runtime_error with a clear text on a missing template or a
+// loader failure.
+void CreateCompanyFromTemplate(const fs::path& templateDir, const fs::path& companyDir);
+}  // namespace rt

@@ -1,0 +1,473 @@
+// Application table, companies, capture, pinned time and program starts.
+#include "runlib/appl.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "runlib/globals.h"
+#include "runlib/ini.h"
+
+namespace rt {
+
+namespace {
+
+struct ApplTable {
+  std::mutex mu;
+  std::map<long, std::unique_ptr<Application>> apps;
+  long next = 1;
+  std::vector<std::function<void(Application&)>> endHooks;
+  std::map<std::string, LockFamily> families;
+  std::shared_ptr<Company> defaultCompany;
+};
+
+ApplTable& table() {
+  static ApplTable t;
+  return t;
+}
+
+thread_local std::vector<long> tCurrent;
+
+std::string upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+[[noreturn]] void Escape(const std::string& why, long code) {
+  long a = CurrentAppl();
+  if (a) {
+    if (Application* app = ApplFind(a)) {
+      CaptureEntry e{"escape", a, why, {{"code", std::to_string(code)}}};
+      app->company->Capture(std::move(e));
+    }
+  }
+  throw RuntimeEscape(why, code);
+}
+
+// ---------------------------------------------------------------- Company
+
+Company::Company(fs::path root) : root_(std::move(root)) {}
+
+std::string Company::name() const {
+  return root_.filename().string();
+}
+
+void Company::Capture(CaptureEntry e) {
+  std::function<void(const CaptureEntry&)> tr;
+  {
+    std::lock_guard<std::mutex> g(capMu_);
+    capture_.push_back(e);
+    tr = trace_;
+  }
+  if (tr) tr(e);
+}
+
+std::vector<CaptureEntry> Company::Captured(const std::string& kind) const {
+  std::lock_guard<std::mutex> g(capMu_);
+  if (kind.empty()) return capture_;
+  std::vector<CaptureEntry> out;
+  for (const auto& e : capture_)
+    if (e.kind == kind) out.push_back(e);
+  return out;
+}
+
+void Company::ClearCapture() {
+  std::lock_guard<std::mutex> g(capMu_);
+  capture_.clear();
+}
+
+std::shared_ptr<Company> OpenCompany(const fs::path& root) {
+  std::error_code ec;
+  if (root.empty()) throw std::runtime_error("company folder not given");
+  if (fs::exists(root, ec) && !fs::is_directory(root, ec))
+    throw std::runtime_error("company folder " + root.string() + " is not a folder");
+  auto c = std::make_shared<Company>(fs::absolute(root, ec));
+  for (const char* sub : {"ini", "print", "prot", "data", "export", "outbox", "kyr"}) {
+    fs::create_directories(c->root() / sub, ec);
+    if (ec) throw std::runtime_error("cannot create " + (c->root() / sub).string() + ": " + ec.message());
+  }
+  return c;
+}
+
+// ---------------------------------------------------------------- Applications
+
+void SetModuleLockFamily(const std::string& module, LockFamily f) {
+  std::lock_guard<std::mutex> g(table().mu);
+  table().families[upper(module)] = f;
+}
+
+LockFamily ModuleLockFamily(const std::string& module) {
+  std::lock_guard<std::mutex> g(table().mu);
+  auto it = table().families.find(upper(module));
+  if (it != table().families.end()) return it->second;
+  std::string m = upper(module);
+  if (m == "SLSDOC") return LockFamily::F40;
+  if (m == "ORDIMP") return LockFamily::F512;
+  return LockFamily::F640;
+}
+
+long ApplCreate(std::shared_ptr<Company> company, const std::string& module, long caller,
+                const std::string& startString) {
+  if (!company) throw std::runtime_error("application without company");
+  auto app = std::make_unique<Application>();
+  app->module = upper(module);
+  app->company = std::move(company);
+  app->caller = caller;
+  app->startString = startString;
+  app->lockFamily = ModuleLockFamily(app->module);
+  long h;
+  {
+    std::lock_guard<std::mutex> g(table().mu);
+    h = table().next++;
+    app->handle = h;
+    table().apps[h] = std::move(app);
+  }
+  SCGlbVar::SetText("GV_appldata", h, SCString(startString));
+  SCGlbVar::SetText("GV_applcaller", h, SCString(std::to_string(caller)));
+  return h;
+}
+
+void ApplEnd(long appl) {
+  std::unique_ptr<Application> app;
+  std::vector<std::function<void(Application&)>> hooks;
+  {
+    std::lock_guard<std::mutex> g(table().mu);
+    auto it = table().apps.find(appl);
+    if (it == table().apps.end() || it->second->ended) return;
+    it->second->ended = true;
+    hooks = table().endHooks;
+  }
+  Application* a = nullptr;
+  {
+    std::lock_guard<std::mutex> g(table().mu);
+    a = table().apps[appl].get();
+  }
+  for (auto& h : hooks) {
+    try {
+      h(*a);
+    } catch (...) {
+      // an end hook never stops the others
+    }
+  }
+  a->DestroyStates();
+  {
+    std::lock_guard<std::mutex> g(table().mu);
+    auto it = table().apps.find(appl);
+    app = std::move(it->second);
+    table().apps.erase(it);
+  }
+}
+
+Application* ApplFind(long appl) {
+  std::lock_guard<std::mutex> g(table().mu);
+  auto it = table().apps.find(appl);
+  if (it == table().apps.end() || it->second->ended) return nullptr;
+  return it->second.get();
+}
+
+Application& ApplGet(long appl) {
+  if (Application* a = ApplFind(appl)) return *a;
+  if (appl == 0) {
+    long cur = CurrentAppl();
+    if (cur) {
+      if (Application* a = ApplFind(cur)) return *a;
+    }
+  }
+  throw RuntimeEscape("invalid application handle " + std::to_string(appl), 3);
+}
+
+Company& ApplCompany(long appl) {
+  if (appl) {
+    if (Application* a = ApplFind(appl)) return *a->company;
+  }
+  long cur = CurrentAppl();
+  if (cur) {
+    if (Application* a = ApplFind(cur)) return *a->company;
+  }
+  auto d = DefaultCompany();
+  if (!d) throw RuntimeEscape("no company open", 3);
+  return *d;
+}
+
+long CurrentAppl() { return tCurrent.empty() ? 0 : tCurrent.back(); }
+
+void SetDefaultCompany(std::shared_ptr<Company> c) {
+  std::lock_guard<std::mutex> g(table().mu);
+  table().defaultCompany = std::move(c);
+}
+
+std::shared_ptr<Company> DefaultCompany() {
+  std::lock_guard<std::mutex> g(table().mu);
+  if (table().defaultCompany) return table().defaultCompany;
+  if (!tCurrent.empty()) {
+    auto it = table().apps.find(tCurrent.back());
+    if (it != table().apps.end()) return it->second->company;
+  }
+  return nullptr;
+}
+
+ApplScope::ApplScope(long appl) { tCurrent.push_back(appl); }
+ApplScope::~ApplScope() { tCurrent.pop_back(); }
+
+void OnApplEnd(std::function<void(Application&)> hook) {
+  std::lock_guard<std::mutex> g(table().mu);
+  table().endHooks.push_back(std::move(hook));
+}
+
+long PgiValidateApplHandle(long appl) { return ApplFind(appl) ? 0 : 3; }
+
+long PgiQueryNextValidAppl(long after) {
+  Yield();
+  std::lock_guard<std::mutex> g(table().mu);
+  for (auto it = table().apps.upper_bound(after); it != table().apps.end(); ++it)
+    if (!it->second->ended) return it->first;
+  return -1;
+}
+
+long PgiQueryNextValidAppl(long after, long& next) {
+  next = PgiQueryNextValidAppl(after);
+  return next < 0 ? -1 : 0;
+}
+
+long PgiQueryUserIndex(long appl) {
+  (void)appl;
+  SCString v;
+  if (IniQueryValue("GENERAL", "USERINDEX", v) == 0) {
+    long n = std::atol(v.c_str());
+    if (n > 0 && n < 100) return n;
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------- Time
+
+namespace {
+std::mutex gNowMu;
+std::optional<DateTime> gPinned;
+}  // namespace
+
+DateTime Now() {
+  {
+    std::lock_guard<std::mutex> g(gNowMu);
+    if (gPinned) return *gPinned;
+  }
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void PinNow(const DateTime& dt) {
+  std::lock_guard<std::mutex> g(gNowMu);
+  gPinned = dt;
+}
+
+void UnpinNow() {
+  std::lock_guard<std::mutex> g(gNowMu);
+  gPinned.reset();
+}
+
+// ---------------------------------------------------------------- Program starts
+
+namespace {
+
+struct Starts {
+  std::mutex mu;
+  std::map<std::string, ModuleRunner> standIns;
+  std::vector<fs::path> moduleDirs;
+  std::map<std::string, void*> libs;  // loaded libraries stay loaded
+  std::deque<long> queued;
+  std::set<long> running;
+  fs::path sourceRoot;
+};
+
+Starts& starts() {
+  static Starts s;
+  return s;
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+// Entry names that differ from the deliverable name.
+const char* entryNameFor(const std::string& module) {
+  if (module == "DATMAN") return "StartDatman";
+  if (module == "SHPLST") return "StartProgramm";
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterStandIn(const std::string& name, ModuleRunner runner) {
+  std::lock_guard<std::mutex> g(starts().mu);
+  starts().standIns[upper(name)] = std::move(runner);
+}
+
+bool HasStandIn(const std::string& name) {
+  std::lock_guard<std::mutex> g(starts().mu);
+  return starts().standIns.count(upper(name)) > 0;
+}
+
+void AddModuleDir(const fs::path& dir) {
+  std::lock_guard<std::mutex> g(starts().mu);
+  if (std::find(starts().moduleDirs.begin(), starts().moduleDirs.end(), dir) == starts().moduleDirs.end())
+    starts().moduleDirs.push_back(dir);
+}
+
+int RunModule(const std::string& nameIn, long appl) {
+  std::string name = upper(nameIn);
+  ModuleRunner standIn;
+  void* lib = nullptr;
+  {
+    std::lock_guard<std::mutex> g(starts().mu);
+    auto it = starts().standIns.find(name);
+    if (it != starts().standIns.end()) standIn = it->second;
+    auto li = starts().libs.find(name);
+    if (li != starts().libs.end()) lib = li->second;
+  }
+  if (standIn) {
+    ApplScope scope(appl);
+    return standIn(appl);
+  }
+  if (!lib) {
+    std::vector<fs::path> dirs;
+    {
+      std::lock_guard<std::mutex> g(starts().mu);
+      dirs = starts().moduleDirs;
+    }
+    if (const char* env = std::getenv("ERP_MODULE_DIR")) dirs.emplace_back(env);
+    std::string file = "lib" + lower(name) + ".so";
+    std::string errors;
+    for (const auto& d : dirs) {
+      fs::path p = d / file;
+      std::error_code ec;
+      if (!fs::exists(p, ec)) continue;
+      lib = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (lib) break;
+      errors += std::string(" ") + dlerror();
+    }
+    if (!lib) throw std::runtime_error("module " + name + " cannot be loaded (" + file + " not found" + errors + ")");
+    std::lock_guard<std::mutex> g(starts().mu);
+    starts().libs[name] = lib;
+  }
+  const char* entry = entryNameFor(name);
+  void* sym = dlsym(lib, entry ? entry : name.c_str());
+  if (!sym) throw std::runtime_error("module " + name + " has no entry function " + (entry ? entry : name));
+  auto fn = reinterpret_cast<int (*)(int)>(sym);
+  ApplScope scope(appl);
+  return fn(static_cast<int>(appl));
+}
+
+void SetSourceRoot(const fs::path& p) {
+  std::lock_guard<std::mutex> g(starts().mu);
+  starts().sourceRoot = p;
+}
+
+fs::path SourceRoot() {
+  {
+    std::lock_guard<std::mutex> g(starts().mu);
+    if (!starts().sourceRoot.empty()) return starts().sourceRoot;
+  }
+  if (const char* env = std::getenv("ERP_SOURCE_ROOT")) return env;
+  return fs::current_path();
+}
+
+std::string StartCodeOf(const std::string& s) {
+  std::string t = trim(s);
+  size_t colon = t.find(':');
+  return upper(trim(colon == std::string::npos ? t : t.substr(0, colon)));
+}
+
+namespace {
+// Reads "code  MODULE  # comment" lines.
+void readProgramTable(const fs::path& file, std::map<std::string, std::string>& out) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    line = trim(line);
+    if (line.empty()) continue;
+    size_t sp = line.find_first_of(" \t");
+    if (sp == std::string::npos) continue;
+    out[upper(line.substr(0, sp))] = upper(trim(line.substr(sp)));
+  }
+}
+}  // namespace
+
+std::string ModuleForStartCode(Company& c, const std::string& code) {
+  std::map<std::string, std::string> t;
+  readProgramTable(SourceRoot() / "data" / "programs", t);
+  readProgramTable(c.root() / "programs", t);
+  auto it = t.find(upper(code));
+  return it == t.end() ? "" : it->second;
+}
+
+long QueueProgramStart(long caller, const std::string& startString) {
+  Company& c = ApplCompany(caller);
+  std::string module = ModuleForStartCode(c, StartCodeOf(startString));
+  if (module.empty()) {
+    c.Capture({"start", caller, startString, {{"result", "refused"}}});
+    return 0;
+  }
+  std::shared_ptr<Company> comp;
+  if (Application* a = ApplFind(caller)) comp = a->company;
+  else comp = DefaultCompany();
+  long h = ApplCreate(comp, module, caller, startString);
+  // The started program sees the caller's standard globals.
+  for (const char* gv : {"GV_inipath", "GV_datum", "GV_termin", "GV_woche", "GV_menue", "GV_print"}) {
+    if (caller && SCGlbVar::Exists(gv, caller)) SCGlbVar::SetText(gv, h, SCGlbVar::GetText(gv, caller));
+  }
+  SCGlbVar::SetText("GV_modul", h, SCString(module));
+  c.Capture({"start", caller, startString, {{"module", module}, {"appl", std::to_string(h)}}});
+  std::lock_guard<std::mutex> g(starts().mu);
+  starts().queued.push_back(h);
+  return h;
+}
+
+void Yield() {
+  for (;;) {
+    long h;
+    {
+      std::lock_guard<std::mutex> g(starts().mu);
+      if (starts().queued.empty()) return;
+      h = starts().queued.front();
+      starts().queued.pop_front();
+      starts().running.insert(h);
+    }
+    Application* a = ApplFind(h);
+    if (a) {
+      std::string module = a->module;
+      Company* comp = a->company.get();
+      try {
+        RunModule(module, h);
+      } catch (const RuntimeEscape&) {
+      } catch (const std::exception& ex) {
+        comp->Capture({"start-error", h, ex.what(), {{"module", module}}});
+      }
+      ApplEnd(h);
+    }
+    std::lock_guard<std::mutex> g(starts().mu);
+    starts().running.erase(h);
+  }
+}
+
+}  // namespace rt

@@ -1,0 +1,44 @@
+// Company creation from a template folder.
+#include "runlib/company_setup.h"
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+std::mutex gMu;
+std::map<std::string, CompanyLoader>& loaders() {
+  static std::map<std::string, CompanyLoader> m;
+  return m;
+}
+}  // namespace
+
+void RegisterCompanyLoader(const char* name, CompanyLoader loader) {
+  std::lock_guard<std::mutex> g(gMu);
+  loaders()[name] = std::move(loader);
+}
+
+void CreateCompanyFromTemplate(const fs::path& templateDir, const fs::path& companyDir) {
+  std::error_code ec;
+  if (!fs::is_directory(templateDir, ec)) throw std::runtime_error("template folder " + templateDir.string() + " not found");
+  auto company = OpenCompany(companyDir);
+  // INI files and scripts are copied; other template content is read by loaders.
+  for (const char* sub : {"ini", "kyr"}) {
+    fs::path src = templateDir / sub;
+    if (fs::is_directory(src, ec))
+      fs::copy(src, company->root() / sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) throw std::runtime_error("cannot copy " + src.string() + ": " + ec.message());
+  }
+  if (fs::exists(templateDir / "programs", ec))
+    fs::copy_file(templateDir / "programs", company->root() / "programs", fs::copy_options::overwrite_existing, ec);
+  std::map<std::string, CompanyLoader> ls;
+  {
+    std::lock_guard<std::mutex> g(gMu);
+    ls = loaders();
+  }
+  for (auto& [name, fn] : ls) fn(*company, templateDir);
+}
+
+}  // namespace rt

@@ -1,0 +1,306 @@
+// INI files: parsed once per file and modification time, looked up in the
+// order program file → module file → company file.
+#include "runlib/ini.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "runlib/appl.h"
+#include "runlib/globals.h"
+
+namespace rt {
+
+struct IniFile {
+  struct Entry {
+    std::string key, value;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
+  std::vector<Section> sections;
+  fs::file_time_type mtime{};
+
+  Section* find(const std::string& s) {
+    for (auto& sec : sections)
+      if (equalNoCase(sec.name, s)) return &sec;
+    return nullptr;
+  }
+  static bool equalNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+  }
+};
+
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+IniFile parse(std::istream& in) {
+  IniFile f;
+  std::string line;
+  IniFile::Section* cur = nullptr;
+  while (std::getline(in, line)) {
+    std::string t = trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+    if (t[0] == '[') {
+      size_t close = t.find(']');
+      std::string name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      cur = f.find(name);
+      if (!cur) {
+        f.sections.push_back({name, {}});
+        cur = &f.sections.back();
+      }
+      continue;
+    }
+    if (!cur) continue;  // entries before the first section are ignored
+    size_t eq = t.find('=');
+    std::string k = trim(eq == std::string::npos ? t : t.substr(0, eq));
+    std::string v = eq == std::string::npos ? "" : trim(t.substr(eq + 1));
+    bool replaced = false;
+    for (auto& e : cur->entries)
+      if (IniFile::equalNoCase(e.key, k)) {
+        e.value = v;
+        replaced = true;
+      }
+    if (!replaced) cur->entries.push_back({k, v});
+  }
+  return f;
+}
+
+std::mutex gMu;
+std::map<std::string, std::shared_ptr<IniFile>> gCache;
+
+// Case-insensitive lookup of a file name in a folder.
+fs::path resolveIn(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  fs::path exact = dir / name;
+  if (fs::exists(exact, ec)) return exact;
+  if (fs::is_directory(dir, ec)) {
+    std::vector<fs::path> hits;
+    for (auto& de : fs::directory_iterator(dir, ec))
+      if (IniFile::equalNoCase(de.path().filename().string(), name)) hits.push_back(de.path());
+    std::sort(hits.begin(), hits.end());
+    if (!hits.empty()) return hits.front();
+  }
+  return exact;
+}
+
+std::shared_ptr<IniFile> load(const fs::path& p) {
+  std::error_code ec;
+  auto mt = fs::last_write_time(p, ec);
+  if (ec) return nullptr;
+  std::lock_guard<std::mutex> g(gMu);
+  auto it = gCache.find(p.string());
+  if (it != gCache.end() && it->second->mtime == mt) return it->second;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return nullptr;
+  auto f = std::make_shared<IniFile>(parse(in));
+  f->mtime = mt;
+  gCache[p.string()] = f;
+  return f;
+}
+
+void save(const fs::path& p, const IniFile& f) {
+  std::ostringstream out;
+  for (const auto& s : f.sections) {
+    out << '[' << s.name << "]\r\n";
+    for (const auto& e : s.entries) out << e.key << '=' << e.value << "\r\n";
+    out << "\r\n";
+  }
+  std::ofstream o(p, std::ios::binary | std::ios::trunc);
+  o << out.str();
+  o.close();
+  std::lock_guard<std::mutex> g(gMu);
+  gCache.erase(p.string());
+}
+
+std::string qualifierOf(const std::string& start) {
+  std::string up = start;
+  for (auto& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  size_t p = up.find("/INIQUALIFIER=");
+  if (p == std::string::npos) return "";
+  p += 14;
+  size_t e = start.find_first_of(" /", p);
+  return trim(start.substr(p, e == std::string::npos ? std::string::npos : e - p));
+}
+
+// The files a lookup reads, most specific first.
+std::vector<fs::path> chain() {
+  std::vector<fs::path> files;
+  long a = CurrentAppl();
+  Company* c = nullptr;
+  if (Application* app = a ? ApplFind(a) : nullptr) {
+    c = app->company.get();
+    std::string q = qualifierOf(app->startString);
+    if (!q.empty()) files.push_back(resolveIn(c->iniDir(), q + ".INI"));
+    if (!app->module.empty()) files.push_back(resolveIn(c->iniDir(), app->module + ".INI"));
+  } else if (auto d = DefaultCompany()) {
+    c = d.get();
+  }
+  if (c) files.push_back(resolveIn(c->iniDir(), "ERP.INI"));
+  return files;
+}
+
+bool lookup(const char* section, const char* key, std::string* value, fs::path* where = nullptr) {
+  for (const auto& p : chain()) {
+    auto f = load(p);
+    if (!f) continue;
+    if (auto* s = f->find(section ? section : ""))
+      for (const auto& e : s->entries)
+        if (IniFile::equalNoCase(e.key, key ? key : "")) {
+          if (where) *where = p;
+          if (value) *value = e.value;
+          return true;
+        }
+  }
+  return false;
+}
+
+bool isTrue(const std::string& v) {
+  std::string t = trim(v);
+  if (t.empty()) return false;
+  char c = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+  return c == 'Y' || c == 'T' || c == 'J' || c == '1';
+}
+
+fs::path profilePath() {
+  Company& c = ApplCompany(CurrentAppl());
+  std::string user = SCGlbVar::GetText("GV_loginname", 0).str();
+  user = trim(user);
+  if (user.empty()) user = "USER";
+  for (auto& ch : user)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return c.iniDir() / ("PROFILE_" + user + ".INI");
+}
+
+long setIn(const fs::path& p, const char* section, const char* key, const char* value) {
+  IniFile f;
+  if (auto cur = load(p)) f = *cur;
+  auto* s = f.find(section);
+  if (!s) {
+    f.sections.push_back({section, {}});
+    s = &f.sections.back();
+  }
+  bool done = false;
+  for (auto& e : s->entries)
+    if (IniFile::equalNoCase(e.key, key)) {
+      e.value = value ? value : "";
+      done = true;
+    }
+  if (!done) s->entries.push_back({key, value ? value : ""});
+  save(p, f);
+  return 0;
+}
+
+}  // namespace
+
+void IniFlushCache() {
+  std::lock_guard<std::mutex> g(gMu);
+  gCache.clear();
+}
+
+}  // namespace rt
+
+using namespace rt;
+
+long IniQueryValue(const char* section, const char* key, SCString& value) {
+  std::string v;
+  if (lookup(section, key, &v)) {
+    value = v;
+    return 0;
+  }
+  value.Empty();
+  return 1;
+}
+
+long IniValueIsTrue(const char* section, const char* key) {
+  SCString v;
+  return IniQueryValue(section, key, v) == 0 && isTrue(v.str()) ? 1 : 0;
+}
+
+long IniValueIsTrue(const char* section, const char* key, long defaultValue) {
+  SCString v;
+  if (IniQueryValue(section, key, v) != 0 || trim(v.str()).empty()) return defaultValue ? 1 : 0;
+  return isTrue(v.str()) ? 1 : 0;
+}
+
+long IniValueIsTrue(const char* section, const char* key, bool& exists) {
+  SCString v;
+  exists = IniQueryValue(section, key, v) == 0;
+  return exists && isTrue(v.str()) ? 1 : 0;
+}
+
+long IniQueryEntry(const char* section, long n, SCString& key, SCString& value) {
+  key.Empty();
+  value.Empty();
+  if (n < 1) return 1;
+  // Entries of the most specific file that has the section.
+  for (const auto& p : chain()) {
+    auto f = load(p);
+    if (!f) continue;
+    if (auto* s = f->find(section ? section : "")) {
+      if (static_cast<size_t>(n) > s->entries.size()) return 1;
+      key = s->entries[static_cast<size_t>(n - 1)].key;
+      value = s->entries[static_cast<size_t>(n - 1)].value;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+long IniSetValue(const char* section, const char* key, const char* value) {
+  if (!section || !key) return 1;
+  fs::path where;
+  if (!lookup(section, key, nullptr, &where)) {
+    auto files = chain();
+    if (files.empty()) return 1;
+    // a new key goes into the module's file (second last is the module file
+    // when an application runs; the company file otherwise)
+    where = files.size() >= 2 ? files[files.size() - 2] : files.back();
+  }
+  return setIn(where, section, key, value);
+}
+
+long GuiPrfQueryValue(const char* section, const char* key, SCString& value) {
+  value.Empty();
+  auto f = load(profilePath());
+  if (!f) return 1;
+  if (auto* s = f->find(section ? section : ""))
+    for (const auto& e : s->entries)
+      if (IniFile::equalNoCase(e.key, key ? key : "")) {
+        std::string v = e.value;
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        value = v;
+        return 0;
+      }
+  return 1;
+}
+
+long GuiPrfSetValue(const char* section, const char* key, const char* value) {
+  if (!section || !key) return 1;
+  return setIn(profilePath(), section, key, value);
+}
+
+long GuiPrfRemoveSection(const char* section) {
+  fs::path p = profilePath();
+  auto cur = load(p);
+  if (!cur) return 0;
+  IniFile f = *cur;
+  f.sections.erase(std::remove_if(f.sections.begin(), f.sections.end(),
+                                  [&](const IniFile::Section& s) { return IniFile::equalNoCase(s.name, section); }),
+                   f.sections.end());
+  save(p, f);
+  return 0;
+}
