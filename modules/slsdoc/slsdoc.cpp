@@ -1,29 +1,41 @@
-// Entry function and program object of SLSDOC.
+// Entry function, program object, body and the field helpers shared by all
+// procedures of SLSDOC.
 #include "slsdoc.h"
 
-SCSLSDOC* pSLSDOC = nullptr;
+SCSLSDOC::SCSLSDOC() { frame::ProgramConstructed(this); }
 
-SCSLSDOC::SCSLSDOC() {
-  pSLSDOC = this;
-  selfWord = this;
-}
-
-SCSLSDOC::~SCSLSDOC() { pSLSDOC = nullptr; }
+SCSLSDOC::~SCSLSDOC() { frame::ProgramDestroyed(this); }
 
 void SCSLSDOC::Body() {
-  GV_modul.Use("GV_modul", static_cast<long>(appl));
-  GV_datum.Use("GV_datum", static_cast<long>(appl));
-  GV_menue.Use("GV_menue", static_cast<long>(appl));
+  frame::LocalBlock blk;
+  StandardGlobaleBinden();
+  VbVariablenInit();
+  VbStartKonfig();
+  // A failed start-up ends the module here; the main dialog follows the
+  // start-up once it is built.
 }
 
-int SLSDOC(int applHandle) {
-  SCSLSDOC prog;
-  prog.appl = static_cast<unsigned long>(applHandle);
-  if (!prog.IsReady()) return 0;
-  try {
-    prog.Body();
-  } catch (const rt::RuntimeEscape&) {
-    // fatal error or program end: the object is destroyed on the way out
-  }
-  return 0;
+int SLSDOC(int applHandle) { return frame::RunEntry<SCSLSDOC>(applHandle); }
+
+// ---- Field helpers ----
+
+SCString SCSLSDOC::Feld(const SCString& satz, long satzart, long feld) const {
+  return MID(satz, DDp(satzart, feld), DDl(satzart, feld));
+}
+
+void SCSLSDOC::FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert) {
+  long pos = DDp(satzart, feld);
+  long len = DDl(satzart, feld);
+  if (satz.GetLength() < pos + len - 1) satz.GetBuffer(pos + len - 1);  // grow with blanks
+  SCString v = wert;
+  if (v.GetLength() < len) v += SPACE(len - v.GetLength());
+  MID(satz, pos, len) = v;
+}
+
+SCString SCSLSDOC::LeerSatz(long satzart) { return SPACE(SvcQueryRecordLen(satzart)); }
+
+void SCSLSDOC::ParameterSetzen(SCString& par, const SCString& text) {
+  SCString v = text + "@";
+  if (v.GetLength() >= par.GetLength()) par = v;
+  else MID(par, 1, v.GetLength()) = v;
 }

@@ -1,9 +1,38 @@
-// SLSDOC program object: every program variable of one run of the
-// sales-document module is a member; the object lives on the entry
-// function's stack.
+// SLSDOC program object: one run of the sales-document module (quotes,
+// orders, credit notes). Every program variable is a member; the object lives
+// on the entry function's stack for one run. Procedures are members split
+// over topic files:
+//   slsdoc.cpp      entry, constructor, body
+//   messages.cpp    database error policy, message and question boxes
+//   records.cpp     record routines (one per record type) and their hooks
+//   readers.cpp     master-data readers of header and line
+//   texts.cpp       text records of header and positions
+//   addresses.cpp   address records of the document customers
+//   lines.cpp       position lookup, line table, list rows, GUI callbacks
+//   startup.cpp     VbVariablenInit, VbStartKonfig
+//   parameters.cpp  parameter records, part-number substitution
+//   settings.cpp    the INI settings read at start-up
+//
+// Names: the line-work procedures call Antwort, LetzteIsn and SperreWarten
+// also ProgStatus, DbIsn and SperrWarten, BelegSchalter also Schaltertabelle,
+// and the header mask string Maskenpuffer. Buffers carry the role names of
+// those procedures: KopfPuffer (header record of KopfIO) and KopfSatz (its
+// working copy), PosPuffer (buffer of PositionIO) and PosSatz (the position
+// being edited), DispoPuffer and DispoSatz.
 #pragma once
+#include "frame/program.h"
+#include "frame/rounding.h"
+#include "frame/subframe.h"
+#include "hooks/hookrt.h"
+#include "runlib/appl.h"
 #include "runlib/b2c.h"
+#include "runlib/date.h"
+#include "runlib/dbs.h"
+#include "runlib/dd.h"
+#include "runlib/fmt.h"
 #include "runlib/globals.h"
+#include "runlib/scstring.h"
+#include "runlib/svc.h"
 
 #define ERP_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -11,13 +40,372 @@ class SCSLSDOC : public _iSCB2C {
  public:
   SCSLSDOC();
   ~SCSLSDOC() override;
+  // The program body. The main dialog is not built yet: the body binds the
+  // standard globals, runs the start-up and ends.
   void Body();
 
-  SCGlbVarSTRING GV_modul, GV_datum, GV_menue;
-  long Antwort = 0;
-};
+  static constexpr long WAHR = 1;
+  static constexpr long FALSCH = 0;
 
-// The running program object (null between runs).
-extern SCSLSDOC* pSLSDOC;
+  // ======== Service request records (one per service, reused) ========
+  EASvcFormatValue FormatAnfrage;
+  EASvcDBView DbViewAnfrage;
+  EASvcSysError SysFehlerAnfrage;
+  EASvcDBError DbFehlerAnfrage;
+  EASvcF3Function F3Anfrage;
+  EAInteraction Interaktion;  // the prepared message: key, parameters, box words, answer
+  EASvcCancelBox AbbruchAnfrage;
+  EASvcTimeOperation ZeitAnfrage;
+  ACDateOperation DatumOperation;
+
+  // ======== Global-variable bindings, standard set (bound in Body) ========
+  SCGlbVarSTRING GV_modul, GV_vers, GV_datum, GV_woche, GV_menue, GV_mostmdd, GV_termin,
+      GV_SYS_ServiceVersion;
+  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
+  // process-wide
+  SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1,
+      GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers, GV_lwkz, GV_sbkurz;
+  SCGlbVarSTRING GV_datumProzess, GV_wocheProzess, GV_terminProzess;  // second bindings
+
+  // ======== Status words shared by all procedures ========
+  long Antwort = 0;       // answer of the last question / sub-procedure; < 0 failure
+  long DbStatus = 0;      // status of the last database call (before a call: search mode)
+  long LetzteIsn = 0;     // ISN the last select, fetch or insert delivered
+  long Wiederholen = 0;   // 1: the user chose to retry a locked record
+  long SperreWarten = 0;  // lock statuses lead to the lock question
+  long SammelModus = 0;   // database errors and messages are collected (unattended postings)
+
+  // ======== Record routines: operations, ISNs, indexes, results ========
+  long OpProText = 0, OpParameter = 0, OpTeil = 0, OpLagerBestand = 0, OpEinheit = 0, OpDispo = 0,
+       OpPosition = 0, OpKopf = 0, OpKondition = 0, OpSatz196 = 0, OpSatz199 = 0, OpDatei36 = 0,
+       OpSatz27 = 0, OpSatz28 = 0;
+  long IsnText = 0, IsnTeil = 0, IsnLagerBestand = 0, IsnDispo = 0, IsnPosition = 0, IsnKopf = 0,
+       IsnDatei36 = 0;
+  long IndexPosition = 1, IndexKopf = 1, IndexKondition = 1;
+  long ProTextFehlt = 0, PositionFremd = 0, EinheitenVerschieden = 0;
+
+  // ======== Record buffers (blank records of their record length) ========
+  SCString P800Satz;                          // parameter record (1), 128 characters
+  SCString TeilSatz, ZweitTeilSatz, TeilSatz4;  // part (6)
+  SCString Verweis124Teil;                    // part named by the serial-number record (6)
+  SCString Teil1246;                          // a second string of record 6's length (buffer 1246)
+  SCString SLZeile;                           // parts-list line (7)
+  SCString SLUnterzeileSatz;                  // parts-list sub-line (8)
+  SCString BewegungSatz;                      // stock movement (22)
+  SCString DispoSatz;                         // the current dispo record (23)
+  SCString DispoPuffer, DispoAlt, ErsteDispoSatz, DispoSatz5, DispoSatz6, DispoSatz7;  // (23)
+  SCString LagerSatz, LagerSatz2, LagerSatz3, LagerSatz4;  // stock (24)
+  SCString EinheitSatz;                       // unit conversion (25)
+  SCString Teil27Satz;                        // part stock data (27)
+  SCString Teil28Satz, ZweitTeil28Satz;       // part sales data (28)
+  SCString SchluesselSatz, SchluesselSatz0;   // key texts (35): shown / key type "0"
+  SCString Datei36Satz;                       // record 36
+  SCString KopfPuffer;                        // header record of KopfIO (KopfSatzart)
+  SCString KopfSatz;                          // header working copy the masks edit
+  SCString KopfGesichert;                     // saved header
+  SCString KundenSatz;                        // customer of the header (41)
+  SCString Kunde86Satz, Kunde67Satz, KundenSatz5, KundenSatz6, KundenSatz7, KundenSatz8,
+      Kunde183Satz, KundenSatz9, KundenSatz10;  // further customer buffers (411-419)
+  SCString AdresseSatz;                       // address (42)
+  SCString AdresseNeu;                        // prepared new address
+  SCString AdresseSatz3, AdresseSatz4, AdresseSatz5, AdresseSatz6, AdresseSatz7;
+  SCString KondSatz;                          // condition (43)
+  SCString WaehrungSatz, WaehrungSatz2;       // currency (44)
+  SCString TextSatz, TextSatz2;               // text records (46)
+  SCString PosPuffer;                         // position buffer of PositionIO (47)
+  SCString PosSatz;                           // position working copy (the line being edited)
+  SCString PosGelesen, ErstePosSatz, PosSatz5, PosSatz6, PosSatz7;  // (47)
+  SCString Satz83Puffer, Satz83Puffer2;       // external part numbers (83)
+  SCString LagerPlatzSatz;                    // storage place (84)
+  SCString KopfZusatzSatz;                    // header extension (93)
+  SCString ZusatzSatz, ZusatzSatzAktuell, ZusatzSatzGeladen, ZusatzSatzVergleich;  // (94)
+  SCString AnsprechpartnerSatz, Ansprechpartner2Satz;  // contact persons (98)
+  SCString SpediteurSatz, SpediteurSatz2, SpediteurSatz3;  // forwarders (100)
+  SCString Satz101;                           // record 101 named in the header
+  SCString BenutzerSatz;                      // user record (103)
+  SCString Teil104Satz;                       // record 104
+  SCString Verweis124Satz;                    // serial-number record (124)
+  SCString Verweis124Zweit;                   // a second string of record 124's length (1241)
+  SCString Verweis124Kopf;                    // header field 255 as read with the header
+  SCString Satz143;                           // record 143 (or 500 blanks)
+  SCString Satz190;                           // record 190
+  SCString Arbeitssatz;                       // shared work buffer (7, 192, 195, 196, 199)
+  SCString Druckpuffer;                       // work record of 549 characters (1240)
+
+  // ======== Mask strings, work strings ========
+  SCString Maskenpuffer;    // header mask string, 2600 characters (buffer 2)
+  SCString Maskenpuffer2;   // second mask string, 1000 characters (buffer 202)
+  SCString Arbeitstext203, Arbeitstext205;  // 3000 characters each
+  SCString Schalterzeile;   // flag line, 64 characters (buffer 254)
+  SCString Arbeit255, Suchgrenze256, Arbeit257, Arbeit258, Arbeit259, Arbeit260, Arbeit261,
+      Arbeit262, Arbeit263, Arbeit264, Arbeit265;  // work strings 255-265
+  SCString IniText;         // the shared work string of the settings reader
+
+  // ======== Text requests ========
+  EASvcText TextAnfrage;      // document language
+  EASvcText TextAnfrage2;     // second language (header field 226)
+  EASvcText TextAnfrage3;
+  EASvcText TextAnfrage114;   // texts of record type 114
+
+  // ======== Dimensioned arrays ========
+  DynLONG BelegSchalter;      // program switches 1-27 from the menu's parameter record
+  DynLONG ZeilenTabelle;      // line table of the position list
+
+  // ======== Currency rounding, script hook ========
+  WaehrungRundung Rundung;
+  HookRtInstance HookInstanz;
+  HookRtDataMWI HookDaten{7201};
+
+  // ======== Global-variable bindings, module set (bound in VbStartKonfig) ========
+  SCGlbVarSTRING GV_GUI_lastbufferchangedvalue, GV_ZuFaktAuftrag, GV_AdrDivJN, GV_AdrEmail,
+      GV_AdrEULAND, GV_AdrEUUSTID, GV_AdrGelBest, GV_AdrGelBestBeleg, GV_AdrMW, GV_AdrPLZ1,
+      GV_AdrWeb, GV_BruttWertFaktFW, GV_KonsiLag, GV_NettPrsFW, GV_standort, GV_VrfAlle, GV_VrfLag,
+      GV_VZmax, GV_WOTEXT_AG, GV_WOTEXT_AEB, GV_NeuePosition, GV_LagerPlatz;
+  SCGlbVarSTRING GV_STKPST_xmldata, GV_STKPST_errorcode, GV_STKPST_errortext, GV_STKPST_refcode;
+  SCGlbVarLONG GV_auskeingModul, GV_multiscroll;
+
+  // ======== Start-up values (VbStartKonfig) ========
+  SCString Menuecode;        // first three characters of GV_menue
+  long KopfSatzart = 38;     // 38 orders, 49 quotes
+  SCString Belegbuchstabe;   // document-kind letter of the positions (position field 9)
+  SCString Jahrhundert;      // "19" / "20" of the working date
+  SCString Zustandscode;
+  SCString Abfragetabelle;   // copy of GV_abfrtab
+  SCString Tagesdatum;       // copy of GV_datum (YYMMDD), the working date
+  SCString Loginname, Teilnummer, Divers, Bukennz, Mwi, Lwkz;  // copies of standard globals
+  SCString RestKennungen;    // copy of GV_rest: the system flag string (buffer 249)
+  SCString BelegKennung20, BelegKennung21, AbrufKennung, GutschriftKennung, BelegKennung28,
+      BelegKennung29;        // characters 20, 21, 22, 23, 28, 29 of the flag string
+  long RestWert56 = 0, RestWert113 = 0;  // characters 56 and 113 as numbers
+  SCString JaZeichen, NeinZeichen;       // characters 1 and 2 of GV_abfrtab
+  // feature flags from the data dictionary
+  long Adresse28Definiert = 0;           // 42.28
+  long Kopf145Definiert = 0;             // 38.145
+  long Kopf172Definiert = 0;             // 38.172
+  long Kunde149Definiert = 0;            // 41.149
+  long Kunde167Kopf169Definiert = 0;     // 41.167 and 38.169
+  long Kunde166Definiert = 0;            // 41.166
+  long Satz83Feld9Definiert = 0;         // 83.9
+  long Tabelle143Definiert = 0;          // record type 143
+  long Kopf123Definiert = 0;             // 38.123 (contact person)
+  long Kopf124Definiert = 0;             // 38.124 (key type "0")
+  long StandortFelderDefiniert = 0;      // 38.171, 41.171, 23.75, table 145
+  long Teil123Definiert = 0;             // 6.123, 23.78, table 147
+  // four header work fields of the length of header fields 133-136 (when 38.145 exists)
+  SCString KopfFeld133, KopfFeld134, KopfFeld135, KopfFeld136;
+  // formatted constants
+  SCString FormNull, FormEins;           // 0 and 1 in the format of part field 15, length of dispo field 22
+  SCString FormNullBewegung;             // 0 in the format of 22.36, length of position field 30
+  SCString FormNullPreis;                // 0 in the format of part field 27, length of position field 25
+  long MaxUnterposition = 0;             // largest sub-position number
+  SCString Arbeitsplatz;                 // work-station id, 16 characters
+  long SnrErsteStelle = 0, SnrStellenzahl = 0;  // running number inside a serial number
+  SCString Datendatei;                   // "435.DAT"
+  // help ids (20 characters each)
+  SCString HilfeId1, HilfeId2, HilfeId3, HilfeId4, HilfeId5, HilfeId6, HilfeId7, HilfeId8, HilfeId9,
+      HilfeId19, HilfeId214, HilfeId215, HilfeId216, HilfeId217, HilfeId218, HilfeId219, HilfeId99;
+  SCString HilfeIdDetail;                // "H:SLSDOC,800#xx##" or ",801#"
+
+  // ======== Parameter records ========
+  SCString P800Wert9;                    // P800 characters 9-10
+  SCString P800Zeichen13;                // P800 character 13
+  long P800Schalter67 = 0, P800Schalter68 = 0, P800Schalter71 = 0;
+  long DatumsArt = 0;                    // menu record character 9
+  long ZeilentypTabelle[10][3] = {};     // rows 0-9, columns 1 and 2
+  long ZeilentypenErlaubt = 0;
+  SCString MaskenWahl;                   // menu record characters 60-67
+  long UposSchritt = 0;                  // menu record characters 70-71
+  long Menue72 = 0;                      // menu record character 72
+  double MindestBelegwert = -1;          // "P435-AW " characters 9-23, -1 none
+  double RohProzent = 0;                 // "P435 ALL" 9-15
+  SCString FrachtTeil, AbschlagTeil;     // "P435 ALL" 16-40, 41-65
+  SCString KundenVorgabe;                // "P435 ALL" 72-100
+  SCString DetailWert;                   // "P435 ALL" 101-102
+  SCString KennzeichenListe;             // "P435 KOM" 9-128
+  long TnrUmsetzen = 0;                  // "P435 TNR" exists
+  SCString TnrMarker;
+  long TnrSatzart = 0, TnrIndex = 0, TnrSchluesselFeld = 0, TnrErgebnisFeld = 0;
+  long FK821Schalter = WAHR;
+
+  // ======== Settings (named by their INI keys; "-" written "_") ========
+  // positions, line kinds, texts, masks
+  long ANZPOS = 299, ANZPOSStart = 299, ANZPOSOHNEAKT = 99999, ZTYP = 4, LockZtyp = 0;
+  SCString TEXTGENIDK[4];                // items 1-3
+  long TEXTGENIDKEin[4] = {};
+  long TEXTGENPOS = 0, VBposKfirst = 0, UPOSBEIABRUF = 0;
+  long SZeilenSchalter = 1;              // S-Zeile
+  long OhnePosEingabeK = 0, OhnePosFeldK = 13, OhnePosFeldKA = 122, FocusK = 0, TZnachK = 0;
+  long PflichtfeldTabelle[31][5] = {};   // rows 1-30: mask field, page kind, filled, content check
+  long MBPLOCKEDFIELDS[30] = {};         // items 1-29
+  long MBPLOCKEDFIELDSAnzahl = 0;
+  long MBPDELETE = 1;
+  SCString VBSET, VBSETListe, VBSETVAR, VBSETVARListe;
+  long VbWoTextInd[7] = {};              // items 1-6: 1 Y, 2 N, 0 not given
+  long IntTextQuitt = 0, INDDATEI38 = 0, INDDATEI41 = 0, INDDATEI49 = 0;
+  SCString NKANGNR, NKAUFNR, NKGUTNR;
+  long VbPos_ErfDatKopf = 0, VbPos_ErfDatKopfF90 = 0, ALLESERL = 0;
+  SCString VbErledigenG;
+  long RegBestell = 0;
+  // serial numbers, stock, availability, parts lists, quantities
+  long SERIENNR = 0, SERIENNRMNG = 0, SERIENNRMNG_S_B = 0, SerienNrEdit = 0;
+  long AusKinS[3] = {};
+  long SNR_Ausk = 0, PROTSNRLNG = 0, VRFAUTOFELD = 0;
+  long VRFAUTOAEND[6] = {};              // items 1-5
+  long VRFAUTOERF[5] = {};               // items 1-4
+  SCString VRFBB, VRFFB, VbLager;
+  long VbLagerVertr = 0, VbInternLager = 0, VbLagStoDat = 0;
+  SCString LBlief;
+  long LBMELDEN = 0;
+  SCString NEXTTSS;
+  long VBKTAUSTSS = 0;
+  SCString COMSG;
+  long S_ZEILEMNG = 0, S_ZEILEMNGLIEF = 0, S_ZEILETERM = 0, S_ZEILEVL = 0;
+  SCString S_ZEILEVAR;
+  long VARPRSMULT = 0, SpezMenge = 0, SLmenge0 = 0, MNGFAKTAUSLIEF = 0, VbMngGutschrift = 0,
+       VbMngSpezFeld = 0, GEWICHTNEU = 0;
+  // prices, conditions, surcharges
+  long CO_RAB = 0, CO_OHNEVK = 0, CO_KNDRAB = 0, CO_Verpackung = 0, COPREIS0 = 0, COPEUME = 0,
+       COaktuellMon = 0, CoLiefTerm = 0;
+  SCString COUPD, COMSGTYP, COMSGROH, COMSGROHMUSS, ROHPRS0;
+  long PreisB = 0, VARPRSLOCK = 1, TESTPREIS = 3, ZINKPREISPRUEF = 0;
+  SCString ZINKTEIL;
+  long METALLZUS = 0, ZZBEIABRUF = 0, ZZMETBEIABRUF = 0, ZZKONDBEIABRUF = 0, ZZmetVD = 0,
+       S_ZEILEZUAB2 = 0;
+  SCString TNRWKZ;
+  long TNRWKZPRS = 0, TNRWKZzz = 0, SperrePreisFeldD6 = 0;
+  SCString SperrePreisFeldwert, FRACHTTNR, MIN, AF4, VBVZK;
+  long VBVPM = 0;
+  SCString VBGZ, VBverdeckt;
+  // header, customer, addresses, dates, e-mail, checks
+  long ANRJESTATION = 0, EXTTNRALLEKND = 0, EXTTNRLIESALLEKND = 0, EXTTNRFELD183 = 0, AUSRECHNR = 0,
+       AUSRECHNRMW = 0, AUSVERSANDMW = 0, AUSVERSANDMWAEND = 0, AUSKOPFKST = 0, AUSKOPFKT = 0,
+       AUSKOPFKA = 0;
+  SCString MWST_NEU;                     // raw value
+  long MWST_NEULaenge = 0;               // 0 = switched off
+  long MWST_NEUKundePos = 0, MWST_NEUKopfPos = 0, MWST_NEUWertLaenge = 0;
+  long KREDANZ = 0, KREDPRUEF = 0, CHECKSB = 0, CHECKIB = 0, VBEMAILAB = 1, VBEMAILRECH = 1,
+       VBEMAILVERSAND = 1, VBEMAIL_IMMER = 0, VBLIEFTERM = -1, TERMBINLIEF = 0, TermBinWunsch = 0,
+       TermBinWunschP = 0, TERMLIEFINB = 0, TERMB1FELD = 0, TERMB1FELDnicht3 = 0, TermLiefInAF = 0,
+       TermLiefInAZ = 0, TermLZprioSpez = 0;
+  SCString VERSAND;
+  long VRSLISTE = 0, RAZAD = 0, LiefAdrPrio = 0, Zediz = 0, SpezKunde = 0, PL1ausVersand = 0,
+       PSKOMMSPEZ = 0, AENDUNSZEICH = 0, AENDSB42 = 0, STATKNDEGAL = 0, ZAHAUS101 = 0,
+       ZAHAUS101ERF = 0, VP0melden = 0, NIVTEST = 0;
+
+  // ======== Variables of the readers, texts, addresses, line table ========
+  long AnzeigeSpalte = 0;    // column of the header mask string for key texts
+  long WaehrungOp = 0;       // 2: the currency buffer is only checked
+  long BelegVorhanden = 0;   // the document exists in the database
+  long ZeilenArt = 0;        // line kind of the current position (4 K, 5 S, 6 G, ...)
+  long ProgrammModus = 0;    // dialog state
+  long Ereignis = 0;         // current dialog event
+  long OpText = 0, TextFeld = 0, TextSpalte1 = 0, TextSpalte2 = 0, AttributSpalte = 0,
+       TextSchluesselErgebnis = 0;
+  SCString TextArt, Suchschluessel;
+  long OpAdresse = 0, IsnAdresse = 0, AdressFeld = 0, AdressSpalte = 0;
+  long ZeileErste = 0, ZeileLetzte = 0, ZeileVon = 0, ZeileBis = 0;
+  long ScrollFeld = 1102, ScrollWert = 0, ScrollSchritt = 0;
+  long ZeilentypIndex = 1, PositionStatus = 0;
+
+  // ======== Procedures ========
+  // messages.cpp
+  void DbFehlerBehandeln();
+  void SperreAbfragen();
+  void MeldungZeigen();
+  void FrageZeigen();
+  void MeldungSammelnOderZeigen();
+  // records.cpp
+  void ProTextIO();
+  void ParameterLesen();
+  void TeilIO();
+  void LagerBestandIO();
+  void EinheitUmrechnungIO();
+  void DispoIO();
+  void PositionIO();
+  void KopfIO();
+  void KundeLesen();
+  void KonditionLesen(long nurLeere);
+  void Satz196Lesen();
+  void Satz199Lesen();
+  void Datei36IO();
+  void Satz27IO();
+  void Satz28IO();
+  long DDFeldDefiniert(long satzart, long feld);
+  void Verweissatz124Lesen(long satzart, long feld, const SCString& art);
+  void DatBestIDSetzen(SCString& satz, long typ, long satzart);
+  void KopfZusatzsatzLesen(long art);
+  long PresskostenBerechnen(SCString& position);  // also called MaterialkostenSummieren
+  long MaTypZugelassen(const SCString& art);
+  // readers.cpp
+  void AnsprechpartnerLesen();
+  void Ansprechpartner2Lesen();
+  void Kunde183Lesen();
+  void Kunde86Lesen();
+  void Kunde67Anzeigen();
+  void SpediteurLesen(long modus);
+  void Satz101Lesen();
+  void WaehrungLesen();
+  void SchluesselTextAnzeigen();
+  void SchluesselText0Lesen();
+  void SchluesselText3Lesen(long quelle);
+  void LagerPlatzLesen();
+  void StuecklistenzeileSuchen();
+  // texts.cpp
+  void TexteIO();
+  void TextSchluesselBilden();
+  void TexteLoeschen();
+  // addresses.cpp
+  void AdresseIO();
+  // lines.cpp
+  void PositionLesen();
+  void ListeScrollen();
+  void TabellenzeilenLeeren();
+  void TabellenzeilenSchieben();
+  void TabellenzeilenAufruecken();
+  void RtfTextAufloesen(SCString& text);
+  long MakroDateiAusfuehren(const SCString& datei);
+  void KZeileInListe(long* zeilenNr, const SCString& position, long* weiter);
+  long PositionenGleich(const SCString& links, const SCString& rechts);
+  // startup.cpp
+  void VbVariablenInit();
+  void VbStartKonfig();
+  // parameters.cpp
+  void FremdTeilnummerUmsetzen();
+  // settings.cpp
+  void EinstellungenLesen();
+
+  // ---- Field access helpers (position and length from the dictionary) ----
+  // Field `feld` of record type `satzart` in `satz` (clipped to the record).
+  SCString Feld(const SCString& satz, long satzart, long feld) const;
+  // Writes `wert` into the field, cut or blank-padded to the field's length.
+  void FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert);
+  // A blank record of the record type.
+  static SCString LeerSatz(long satzart);
+  // Puts `text` followed by "@" at the start of a message parameter field.
+  static void ParameterSetzen(SCString& par, const SCString& text);
+
+  // ---- Steps of the start-up and the settings reader ----
+  // settings.cpp: reads section/key into IniText; true when the key was found.
+  bool IniLesen(const char* section, const char* key);
+  void SettingsPositionen();
+  void SettingsBestand();
+  void SettingsPreise();
+  void SettingsKopf();
+  void PflichtfelderLesen();
+  // parameters.cpp: reads parameter record `schluessel` (8 characters) into
+  // P800Satz; true when found. Leaves Antwort < 0 after a hard error.
+  bool ParameterSatzLesen(const SCString& schluessel);
+  void ParameterRecordsP800();
+  void ParameterFK821();
+  void ParameterRecordsMenue();
+  // Shows F000007 for a missing required parameter record; Antwort -1.
+  void ParameterFehlt(const SCString& parameter);
+  // texts.cpp: the key rules shared by TexteIO and TextSchluesselBilden.
+  void TextSchluesselRegeln(bool positionsText);
+  // startup.cpp
+  void StandardGlobaleBinden();
+  void ProgrammGlobaleBinden();
+  void PufferAnlegen();
+};
 
 ERP_EXPORT int SLSDOC(int appl);

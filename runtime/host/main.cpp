@@ -8,6 +8,8 @@
 // "run" opens the company, creates an application with the standard global
 // variables, loads lib<module>.so and calls its entry function. Every box,
 // dialog, list and start of the run is printed as a trace unless --quiet.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,8 @@
 
 #include "runlib/appl.h"
 #include "runlib/company_setup.h"
+#include "runlib/script.h"
+#include "runlib/svc.h"
 
 namespace {
 
@@ -34,11 +38,89 @@ bool parseDate(const std::string& s, rt::DateTime& dt) {
   return true;
 }
 
+std::string u(const std::string& dos) { return rt::Cp850ToUtf8(dos); }
+
+std::string get(const rt::CaptureEntry& e, const char* key) {
+  auto it = e.data.find(key);
+  return it == e.data.end() ? "" : it->second;
+}
+
+bool progressShown = false;
+
+void endProgressLine() {
+  if (progressShown) {
+    std::cerr << "\n";
+    progressShown = false;
+  }
+}
+
+// One readable line per event of the run: boxes with their answers, dialogs
+// opened and closed, lists written, program starts, postings, errors.
 void printTrace(const rt::CaptureEntry& e) {
-  std::string text = rt::Cp850ToUtf8(e.text);
-  std::cout << "[" << e.kind << "] " << text;
-  for (const auto& [k, v] : e.data) std::cout << "  " << k << "=" << rt::Cp850ToUtf8(v);
-  std::cout << "\n";
+  const std::string& k = e.kind;
+  std::string line;
+  if (k == "box") {
+    std::string key = get(e, "key");
+    std::string src = get(e, "source");
+    line = "[box] " + (key.empty() ? "" : key + ": ") + u(e.text);
+    if (!get(e, "offered").empty() || get(e, "answered") == "script" || src == "SvcSysError" || src == "SvcDBError")
+      line += "  -> " + get(e, "answer") + " (" + get(e, "answered") + ")";
+  } else if (k == "dialog") {
+    line = "[dialog] " + u(e.text);
+    std::string entries = get(e, "entries");
+    if (!entries.empty()) line += "  entries: " + u(entries);
+    std::string op = get(e, "op");
+    if (op == "scroll" || op == "refresh") return;  // list-area housekeeping
+  } else if (k == "print") {
+    std::string ev = get(e, "event");
+    if (ev == "open") line = "[list] channel " + get(e, "channel") + " form " + get(e, "form") + " -> " + get(e, "file");
+    else if (ev == "close")
+      line = "[list] channel " + get(e, "channel") + " written: " + get(e, "file") + " (" + get(e, "lines") +
+             " lines, " + get(e, "pages") + " pages)";
+    else if (ev == "error") line = "[list] error: " + u(e.text);
+    else if (ev == "break" || ev == "cancel") line = "[list] user break";
+    else return;
+  } else if (k == "script-error" || k == "mask-error") {
+    line = "[input error] " + u(e.text);
+  } else if (k == "start") {
+    std::string r = get(e, "result");
+    line = "[start] " + u(e.text) + (r == "refused" ? "  -> refused" + (get(e, "why").empty() ? "" : " (" + get(e, "why") + ")")
+                                                    : "  -> " + get(e, "module") + " (application " + get(e, "appl") + ")");
+  } else if (k == "posting") {
+    line = "[posting] " + u(e.text) + "  ref " + get(e, "refcode");
+  } else if (k == "frame" || k == "hint" || k == "stkpst" || k == "cancel" || k == "escape" || k == "start-error" ||
+             k == "macro" || k == "file-selector" || k == "system") {
+    line = "[" + k + "] " + u(e.text);
+  } else if (k == "choice" || k == "f3") {
+    line = "[" + k + "] " + u(e.text) + "  -> " + get(e, "answer");
+  } else if (k == "printstate") {
+    return;
+  } else if (k == "text") {
+    std::string op = get(e, "op");
+    if (op != "5" && op != "11" && op != "6" && u(e.text).rfind("edited", 0) != 0) return;  // reads are no news
+    line = "[text] " + u(e.text) + " " + get(e, "rt") + "/" + u(get(e, "key")) + " (status " + get(e, "status") + ")";
+  } else if (k == "view") {
+    line = "[view] " + u(e.text);
+  } else {
+    line = "[" + k + "] " + u(e.text);
+    for (const auto& [dk, dv] : e.data) line += "  " + dk + "=" + u(dv);
+  }
+  endProgressLine();
+  std::cout << line << "\n";
+}
+
+// A progress line from the cancel box of long work (terminal only).
+void printProgress(long appl, long checks, const std::string& text) {
+  static const bool tty = isatty(fileno(stderr));
+  if (!tty) return;
+  if (checks < 0) {
+    endProgressLine();
+    return;
+  }
+  if (checks % 25 != 1 && !text.empty()) return;
+  std::cerr << "\r[progress] application " << appl << ": " << checks << " steps"
+            << (text.empty() ? "" : "  " + u(text)) << "\x1b[K" << std::flush;
+  progressShown = true;
 }
 
 }  // namespace
@@ -97,7 +179,10 @@ int main(int argc, char** argv) {
     }
     auto comp = rt::OpenCompany(company);
     rt::SetDefaultCompany(comp);
-    if (!quiet) comp->SetTrace(printTrace);
+    if (!quiet) {
+      comp->SetTrace(printTrace);
+      rt::SetProgressSink(printProgress);
+    }
     auto t0 = std::chrono::steady_clock::now();
     long appl = rt::ApplCreate(comp, module, 0, start);
     if (!input.empty()) {
@@ -106,6 +191,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       rt::ApplGet(appl).inputScript = std::filesystem::absolute(input);
+      // Read now, so that a malformed line is reported before the run.
+      rt::ScriptOf(appl);
     }
     rt::StartOptions opt;
     opt.menu = menu;
@@ -120,6 +207,18 @@ int main(int argc, char** argv) {
       rt::ApplEnd(appl);
       std::cerr << "erphost: " << ex.what() << "\n";
       return 1;
+    }
+    if (!quiet) {
+      endProgressLine();
+      auto unused = rt::ScriptOf(appl).Unused();
+      if (!unused.empty()) {
+        std::string list;
+        for (size_t i = 0; i < unused.size() && i < 10; ++i)
+          list += (i ? ", " : "") + std::string("line ") + std::to_string(unused[i]->line) + " (" +
+                  rt::ScriptKindName(unused[i]->kind) + ")";
+        if (unused.size() > 10) list += ", ...";
+        std::cout << "[input] " << unused.size() << " step(s) of the input script not used: " << list << "\n";
+      }
     }
     rt::ApplEnd(appl);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();

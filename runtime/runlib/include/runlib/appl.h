@@ -60,7 +60,7 @@ class Company {
   // Per-company service of type T, built on first use as T(Company&).
   template <class T>
   T& Service() {
-    std::lock_guard<std::mutex> g(mu_);
+    std::lock_guard<std::recursive_mutex> g(mu_);
     auto it = services_.find(typeid(T));
     if (it == services_.end())
       it = services_.emplace(typeid(T), std::shared_ptr<void>(std::make_shared<T>(*this))).first;
@@ -68,13 +68,13 @@ class Company {
   }
   template <class T>
   T* FindService() {
-    std::lock_guard<std::mutex> g(mu_);
+    std::lock_guard<std::recursive_mutex> g(mu_);
     auto it = services_.find(typeid(T));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
   template <class T>
   void ResetService() {
-    std::lock_guard<std::mutex> g(mu_);
+    std::lock_guard<std::recursive_mutex> g(mu_);
     services_.erase(typeid(T));
   }
 
@@ -87,7 +87,8 @@ class Company {
 
  private:
   fs::path root_;
-  mutable std::mutex mu_;
+  // recursive: a service may use other services of the company while it is built
+  mutable std::recursive_mutex mu_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   mutable std::mutex capMu_;
   std::vector<CaptureEntry> capture_;
@@ -215,6 +216,11 @@ long QueueProgramStart(long caller, const std::string& startString);
 // Runs every queued start (a yield point). Nested yields do not re-enter a
 // program that is already running.
 void Yield();
+// True while appl is a queued start that has not run yet.
+bool IsStartPending(long appl);
+// Work another area runs at every yield point before the queued starts (the
+// GUI layer's queued actions). Hooks must tolerate being re-entered.
+void OnYield(std::function<void()> hook);
 
 // What the host (or a test) knows when it starts a module run.
 struct StartOptions {

@@ -11,8 +11,9 @@
 #include "runlib/scstring.h"
 
 namespace rt {
-// A BASIC runtime error (52 bad channel/name, 53 not found, 61 disk full,
-// 64 bad file name, 67 too many files, 68 drive not mapped, 70 held or no
+// A BASIC runtime error (52 bad channel/name, 53 not found, 54 bad file
+// mode, 55 channel already open, 58 file exists, 61 disk full, 62 input past
+// end, 64 bad file name, 67 too many files, 68 drive not mapped, 70 held or no
 // permission, 75 path/file access, 76 path not found, 9 subscript, 5 illegal
 // call). Code that set an error trap catches it; uncaught it is a fatal
 // escape like any RuntimeEscape.
@@ -74,19 +75,44 @@ class _iSCB2C {
   static double pow(double a, double b);
 
   // ---- Sequential files on numbered channels (1..255) ----
-  // mode "I" read, "O" write (truncate), "A" append/create, "B" exclusive hold
-  // of an existing file (seen by other processes). Errors raise BasicError.
+  // Names go through the path mapper (runlib/paths.h). Every failure raises
+  // rt::BasicError; the numbers: 52 channel not open / out of 1..255,
+  // 53 file not found, 54 operation not allowed in the channel's mode,
+  // 55 channel already open, 58 rename target exists, 61 disk full,
+  // 62 input past end, 64 bad file name, 67 too many open files, 68 drive
+  // not mapped, 70 file held by another handle or process / no permission,
+  // 75 path/file access error (a folder, read/write failure), 76 path not
+  // found. A handle held with "B" is seen by other processes (flock).
+  //
+  // mode "I" read lines; "O" write, truncating/creating; "A" append, creating
+  // when missing; "B" exclusive hold of an existing file (53 when missing, 70
+  // while anybody else has it open with "B"/exclusive Osi share; lines can
+  // be read from its start, writes go to its end). "I", "O", "A" take a
+  // shared hold, so they too get 70 while another holds the file with "B".
+  // The numeric form takes the mode letter's code (65 'A', 66 'B', 73 'I',
+  // 79 'O').
   void OPEN(const SCString& mode, long channel, const SCString& name);
+  void OPEN(long mode, long channel, const SCString& name);
   void CLOSE(long channel);  // a channel that is not open is no error
-  void CLOSE();              // all channels
-  void LINE_INPUT(long channel, SCString& line);  // CR/LF removed; EOF → error 62
-  void PRINTFILE(long channel, const SCString& text, bool newline = true);  // CRLF line end
+  void CLOSE();              // all channels (also done by the destructor)
+  // Next line without its CR/LF (LF or CRLF line ends; a final Ctrl-Z is the
+  // DOS end mark); 62 at the end.
+  void LINE_INPUT(long channel, SCString& line);
+  // Writes text + CRLF (text only when newline is false) in one write, so
+  // lines appended by several processes never interleave.
+  void PRINTFILE(long channel, const SCString& text, bool newline = true);
   void PUT(long channel, const SCString& bytes);  // raw bytes
-  bool EOFILE(long channel);
-  long LOF(long channel);
+  bool EOFILE(long channel);  // true at the end of an input channel; always true for output channels
+  long LOF(long channel);     // file size in bytes
+  // Deletes a file; a last component with * or ? deletes every match (53 when
+  // none matches); 70 while the file is held with "B".
   void KILL(const SCString& name);
+  // Renames/moves a file (also across file systems); 53 source missing,
+  // 58 target exists (a case-only change of the same file is allowed), 70 held.
   void RENAME(const SCString& from, const SCString& to);
-  SCString DIR(const SCString& pattern = SCString());  // first match; "" pattern = next match
+  // First file name (as on disk, without folder) matching pattern; an empty
+  // pattern gives the next match of the last pattern; "" when none is left.
+  SCString DIR(const SCString& pattern = SCString());
 
  private:
   std::map<long, SCString*> registry_;

@@ -17,7 +17,9 @@ long IniValueIsTrue(const char* section, const char* key, long defaultValue);
 long IniValueIsTrue(const char* section, const char* key, bool& exists);
 // The n-th (from 1) entry of a section in file order; 0 found, else non-zero.
 long IniQueryEntry(const char* section, long n, SCString& key, SCString& value);
-// Writes through to the file that holds the key (else the module's file).
+// Writes through to the file that holds the key (else the module's file,
+// else ERP.INI outside every application). The file's other lines, comments
+// and order stay as they are; line breaks in the value become blanks.
 long IniSetValue(const char* section, const char* key, const char* value);
 
 // Per-user profile (ini/PROFILE_<user>.INI); values may be in double quotes,
@@ -31,4 +33,7 @@ namespace rt {
 struct IniFile;
 // Drops every cached INI file (after a test rewrites files).
 void IniFlushCache();
+// A number that changes whenever this process writes an INI file or flushes
+// the cache; services that keep values derived from INI settings compare it.
+unsigned long IniGeneration();
 }  // namespace rt

@@ -43,8 +43,9 @@ class SCString {
     if (n < 0) s_.resize(std::strlen(s_.c_str()));
     else if (static_cast<size_t>(n) < s_.size()) s_.resize(static_cast<size_t>(n));
   }
-  char GetAt(long i) const { return s_.at(static_cast<size_t>(i)); }
-  void SetAt(long i, char c) { s_.at(static_cast<size_t>(i)) = c; }
+  // 0-based; an index outside the string raises BASIC error 9 (subscript).
+  char GetAt(long i) const;
+  void SetAt(long i, char c);
   char operator[](long i) const { return s_[static_cast<size_t>(i)]; }
   char& operator[](long i) { return s_[static_cast<size_t>(i)]; }
 
@@ -75,6 +76,8 @@ class SCString {
   SCString& AscToIso();
   static void pchIsoToAsc(char* p);
   static void pchAscToIso(char* p);
+  static void pchIsoToAsc(char* p, long len);  // exactly len bytes (NULs included)
+  static void pchAscToIso(char* p, long len);
 
   // Next comma-separated argument of "(a,b,...)" from position pos (0-based,
   // updated past the argument); quotes are respected, "()" yields "".
@@ -119,8 +122,40 @@ class _iSCSubString {
   _iSCSubString& operator=(const _iSCSubString& v) { return *this = SCString(v); }
   long GetLength() const { return len_; }
   const char* data() const { return len_ > 0 ? base_->c_str() + off_ : nullptr; }
-  SCString str() const { return SCString(base_->c_str() + off_, static_cast<size_t>(len_)); }
+  std::string_view view() const { return std::string_view(base_->c_str() + off_, static_cast<size_t>(len_)); }
+  SCString str() const { return SCString(view()); }
   operator SCString() const { return str(); }
+
+  // Comparisons read the window's bytes.
+  friend bool operator==(const _iSCSubString& a, const _iSCSubString& b) { return a.view() == b.view(); }
+  friend bool operator!=(const _iSCSubString& a, const _iSCSubString& b) { return a.view() != b.view(); }
+  friend bool operator==(const _iSCSubString& a, const char* b) { return a.view() == std::string_view(b ? b : ""); }
+  friend bool operator!=(const _iSCSubString& a, const char* b) { return !(a == b); }
+  friend bool operator==(const _iSCSubString& a, const SCString& b) { return a.view() == b.view(); }
+  friend bool operator!=(const _iSCSubString& a, const SCString& b) { return a.view() != b.view(); }
+  friend bool operator==(const SCString& a, const _iSCSubString& b) { return a.view() == b.view(); }
+  friend bool operator!=(const SCString& a, const _iSCSubString& b) { return a.view() != b.view(); }
+  friend bool operator<(const _iSCSubString& a, const _iSCSubString& b) { return a.view() < b.view(); }
+  friend bool operator>(const _iSCSubString& a, const _iSCSubString& b) { return a.view() > b.view(); }
+  friend bool operator<(const _iSCSubString& a, const char* b) { return a.view() < std::string_view(b ? b : ""); }
+  friend bool operator>(const _iSCSubString& a, const char* b) { return a.view() > std::string_view(b ? b : ""); }
+  friend bool operator<(const _iSCSubString& a, const SCString& b) { return a.view() < b.view(); }
+  friend bool operator>(const _iSCSubString& a, const SCString& b) { return a.view() > b.view(); }
+  friend bool operator<=(const _iSCSubString& a, const SCString& b) { return a.view() <= b.view(); }
+  friend bool operator>=(const _iSCSubString& a, const SCString& b) { return a.view() >= b.view(); }
+  friend bool operator<(const SCString& a, const _iSCSubString& b) { return a.view() < b.view(); }
+  friend bool operator>(const SCString& a, const _iSCSubString& b) { return a.view() > b.view(); }
+  friend bool operator<=(const SCString& a, const _iSCSubString& b) { return a.view() <= b.view(); }
+  friend bool operator>=(const SCString& a, const _iSCSubString& b) { return a.view() >= b.view(); }
+  friend bool operator<=(const _iSCSubString& a, const _iSCSubString& b) { return a.view() <= b.view(); }
+  friend bool operator>=(const _iSCSubString& a, const _iSCSubString& b) { return a.view() >= b.view(); }
+  friend bool operator<=(const _iSCSubString& a, const char* b) { return a.view() <= std::string_view(b ? b : ""); }
+  friend bool operator>=(const _iSCSubString& a, const char* b) { return a.view() >= std::string_view(b ? b : ""); }
+  friend SCString operator+(const _iSCSubString& a, const char* b) { return SCString(a) + b; }
+  friend SCString operator+(const char* a, const _iSCSubString& b) { return a + SCString(b); }
+  friend SCString operator+(const SCString& a, const _iSCSubString& b) { return a + SCString(b); }
+  friend SCString operator+(const _iSCSubString& a, const SCString& b) { return SCString(a) + b; }
+  friend SCString operator+(const _iSCSubString& a, const _iSCSubString& b) { return SCString(a) + SCString(b); }
 
  private:
   SCString* base_;
@@ -128,7 +163,7 @@ class _iSCSubString {
   long len_ = 0;  // clipped length
 };
 
-inline SCString::SCString(const _iSCSubString& sub) : s_(sub.str().str()) {}
+inline SCString::SCString(const _iSCSubString& sub) : s_(sub.view()) {}
 
 namespace rt {
 // UTF-8 text → CP850 bytes (runtime form; the _dos literal below is the
@@ -140,4 +175,12 @@ std::string Cp850ToCp1252(std::string_view s);
 // ISO-8859-1 differs from CP1252 only in 0x80–0x9F; these map those as control codes.
 std::string Latin1ToCp850(std::string_view s);
 std::string Cp850ToLatin1(std::string_view s);
+// In-place forms over exactly n bytes.
+void Cp1252ToCp850InPlace(char* p, size_t n);
+void Cp850ToCp1252InPlace(char* p, size_t n);
+// Upper/lower case of one CP850 byte (ASCII letters and the accented letters
+// of the code page: 0x84 'ä' <-> 0x8E 'Ä', 0x94 <-> 0x99, 0x81 <-> 0x9A, ...;
+// 'ß' has no upper case and stays).
+unsigned char Cp850Upper(unsigned char c);
+unsigned char Cp850Lower(unsigned char c);
 }  // namespace rt

@@ -287,6 +287,7 @@ struct Starts {
   std::map<std::string, void*> libs;  // loaded libraries stay loaded
   std::deque<long> queued;
   std::set<long> running;
+  std::vector<std::function<void()>> yieldHooks;
   fs::path sourceRoot;
 };
 
@@ -443,7 +444,23 @@ long QueueProgramStart(long caller, const std::string& startString) {
   return h;
 }
 
+bool IsStartPending(long appl) {
+  std::lock_guard<std::mutex> g(starts().mu);
+  return std::find(starts().queued.begin(), starts().queued.end(), appl) != starts().queued.end();
+}
+
+void OnYield(std::function<void()> hook) {
+  std::lock_guard<std::mutex> g(starts().mu);
+  starts().yieldHooks.push_back(std::move(hook));
+}
+
 void Yield() {
+  std::vector<std::function<void()>> hooks;
+  {
+    std::lock_guard<std::mutex> g(starts().mu);
+    hooks = starts().yieldHooks;
+  }
+  for (auto& h : hooks) h();
   for (;;) {
     long h;
     {

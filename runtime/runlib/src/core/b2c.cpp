@@ -1,12 +1,16 @@
 // Program base: string registry and the string/number builtins.
 #include "runlib/b2c.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "runlib/fmt.h"
 #include "runlib/ini.h"
 
 namespace rt {
@@ -36,53 +40,67 @@ void _iSCB2C::StrReleaseRegisteredString(long handle, SCString* s) {
 }
 
 double _iSCB2C::VAL(const SCString& s) {
-  // Leading blanks, optional sign, digits with one point, optional exponent;
-  // anything after the number is ignored, no number gives 0.
+  // Leading blanks, optional sign, digits with one point, optional exponent
+  // (E or D); anything after the number is ignored, no number gives 0. The
+  // decimal point is always "." whatever the process locale says.
   const char* p = s.c_str();
   while (*p == ' ' || *p == '\t') ++p;
-  const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
-  bool digits = false;
-  while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; digits = true; }
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  const char* digits = p;
+  bool any = false;
+  while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; any = true; }
   if (*p == '.') {
     ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; digits = true; }
+    while (std::isdigit(static_cast<unsigned char>(*p))) { ++p; any = true; }
   }
-  if (!digits) return 0.0;
+  if (!any) return 0.0;
+  const char* end = p;
   if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') {
     const char* q = p + 1;
     if (*q == '+' || *q == '-') ++q;
     if (std::isdigit(static_cast<unsigned char>(*q))) {
       while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
-      p = q;
+      end = q;
     }
   }
-  std::string num(start, p);
+  std::string num(digits, end);
   for (auto& c : num)
     if (c == 'D' || c == 'd') c = 'E';
-  return std::strtod(num.c_str(), nullptr);
+  if (!num.empty() && num[0] == '.') num.insert(num.begin(), '0');
+  double v = 0;
+  auto r = std::from_chars(num.data(), num.data() + num.size(), v);
+  if (r.ec == std::errc::result_out_of_range) v = std::numeric_limits<double>::infinity();
+  return neg ? -v : v;
 }
 
 SCString _iSCB2C::STR(double v) {
+  // Whole numbers in plain digits; others in the shortest form of at most
+  // 15 significant digits that reads back as the same value (else 15 digits).
+  // Non-negative numbers get a leading blank (the sign place). Independent
+  // of the process locale.
+  if (v == 0) v = 0.0;  // no "-0"
   char b[64];
+  char* e;
   if (v == std::floor(v) && std::fabs(v) < 1e15) {
-    std::snprintf(b, sizeof b, "%.0f", v);
+    e = std::to_chars(b + 1, b + sizeof b, v, std::chars_format::fixed, 0).ptr;
   } else {
-    std::snprintf(b, sizeof b, "%.15g", v);
-    // prefer the shortest form that reads back equal
+    e = std::to_chars(b + 1, b + sizeof b, v, std::chars_format::general, 15).ptr;
     for (int prec = 7; prec < 15; ++prec) {
       char t[64];
-      std::snprintf(t, sizeof t, "%.*g", prec, v);
-      if (std::strtod(t, nullptr) == v) {
-        std::strcpy(b, t);
+      char* te = std::to_chars(t, t + sizeof t, v, std::chars_format::general, prec).ptr;
+      double back = 0;
+      std::from_chars(t, te, back);
+      if (back == v) {
+        e = std::copy(t, te, b + 1);
         break;
       }
     }
   }
-  std::string r = b;
-  if (r == "-0") r = "0";
-  if (r[0] != '-') r = " " + r;
-  return SCString(r);
+  std::string_view r(b + 1, static_cast<size_t>(e - (b + 1)));
+  if (!r.empty() && r[0] == '-') return SCString(r);
+  b[0] = ' ';
+  return SCString(std::string_view(b, r.size() + 1));
 }
 
 SCString _iSCB2C::MID(const SCString& s, long pos, long len) {
@@ -141,7 +159,13 @@ long _iSCB2C::ASC(const SCString& s) { return s.IsEmpty() ? 0 : static_cast<unsi
 
 double _iSCB2C::FIX(double v) { return std::trunc(v); }
 double _iSCB2C::INT(double v) { return std::floor(v); }
-long _iSCB2C::INTEGER(double v) { return static_cast<long>(std::trunc(v)); }
+long _iSCB2C::INTEGER(double v) {
+  if (!(v == v)) return 0;
+  double t = std::trunc(v);
+  if (t <= static_cast<double>(std::numeric_limits<long>::min())) return std::numeric_limits<long>::min();
+  if (t >= static_cast<double>(std::numeric_limits<long>::max())) return std::numeric_limits<long>::max();
+  return static_cast<long>(t);
+}
 
 SCString _iSCB2C::DATE() {
   rt::DateTime n = rt::Now();
@@ -187,13 +211,7 @@ size_t _iSCDynArray::index(long i, long j) const {
 
 // ---------------------------------------------------------------- numbers, config
 
-double SCDouble::Round(double v, int decimals) {
-  double f = std::pow(10.0, decimals);
-  // the nudge absorbs binary noise such as 2.675 stored as 2.67499999...
-  double x = std::fabs(v) * f;
-  double r = std::floor(x + 0.5 + 1e-9 * std::max(1.0, x));
-  return std::copysign(r / f, v);
-}
+double SCDouble::Round(double v, int decimals) { return rt::RoundHalfAway(v, decimals); }
 
 char SCCfg::DecPoint() {
   SCString v;

@@ -25,14 +25,18 @@ void CreateCompanyFromTemplate(const fs::path& templateDir, const fs::path& comp
   if (!fs::is_directory(templateDir, ec)) throw std::runtime_error("template folder " + templateDir.string() + " not found");
   auto company = OpenCompany(companyDir);
   // INI files and scripts are copied; other template content is read by loaders.
-  for (const char* sub : {"ini", "kyr"}) {
+  for (const char* sub : {"ini", "kyr", "forms"}) {
     fs::path src = templateDir / sub;
-    if (fs::is_directory(src, ec))
-      fs::copy(src, company->root() / sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    if (ec) throw std::runtime_error("cannot copy " + src.string() + ": " + ec.message());
+    std::error_code cec;
+    if (!fs::is_directory(src, cec)) continue;
+    fs::copy(src, company->root() / sub, fs::copy_options::recursive | fs::copy_options::overwrite_existing, cec);
+    if (cec) throw std::runtime_error("cannot copy " + src.string() + ": " + cec.message());
   }
-  if (fs::exists(templateDir / "programs", ec))
-    fs::copy_file(templateDir / "programs", company->root() / "programs", fs::copy_options::overwrite_existing, ec);
+  std::error_code pec;
+  if (fs::exists(templateDir / "programs", pec)) {
+    fs::copy_file(templateDir / "programs", company->root() / "programs", fs::copy_options::overwrite_existing, pec);
+    if (pec) throw std::runtime_error("cannot copy " + (templateDir / "programs").string() + ": " + pec.message());
+  }
   std::map<std::string, CompanyLoader> ls;
   {
     std::lock_guard<std::mutex> g(gMu);

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 
 #include "runlib/appl.h"
+#include "runlib/b2c.h"
 
 namespace {
 
@@ -68,18 +70,24 @@ Value* find(const std::string& k, long appl) {
   return v == it->second.end() ? nullptr : &v->second;
 }
 
-// VAL semantics for the typed views: leading blanks, sign, digits, point.
-double textValue(const SCString& s) { return std::strtod(s.c_str(), nullptr); }
+// The typed views read the text with BASIC VAL (leading blanks, sign,
+// digits, point, exponent; no number = 0).
+double textValue(const SCString& s) { return _iSCB2C::VAL(s); }
 
+// Whole-number views cut toward zero and stop at the limits of the type.
+template <class T>
+T wholeValue(double v) {
+  if (!(v == v)) return 0;
+  double t = std::trunc(v);
+  if (t <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (t >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(t);
+}
+
+// Decimal text of a number: STR without its leading blank.
 std::string numberText(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.0f", v);
-    return b;
-  }
-  char b[64];
-  std::snprintf(b, sizeof b, "%.15g", v);
-  return b;
+  SCString t = _iSCB2C::STR(v);
+  return t.GetLength() > 0 && t[0] == ' ' ? t.str().substr(1) : t.str();
 }
 
 }  // namespace
@@ -95,9 +103,11 @@ long SCGlbVar::Use(const char* name, long appl) {
 bool SCGlbVar::Exists(const char* name, long appl) {
   if (appl != 0 && rt::ApplFind(appl) == nullptr) return false;
   // A started program that has not run yet runs now, so a caller waiting for
-  // it to end sees it end.
-  rt::Yield();
-  if (appl != 0 && rt::ApplFind(appl) == nullptr) return false;
+  // it to end sees it end. Other lookups are no yield point.
+  if (appl != 0 && rt::IsStartPending(appl)) {
+    rt::Yield();
+    if (rt::ApplFind(appl) == nullptr) return false;
+  }
   std::lock_guard<std::recursive_mutex> g(tables().mu);
   return find(key(name), appl) != nullptr;
 }
@@ -146,12 +156,12 @@ void SCGlbVar::RegisterDestruktor(void (*fn)(void*)) {
   slot(name_, appl_).destruktor = fn;
 }
 
-long SCGlbVarLONG::Get() const { return static_cast<long>(textValue(Text())); }
+long SCGlbVarLONG::Get() const { return wholeValue<long>(textValue(Text())); }
 SCGlbVarLONG& SCGlbVarLONG::operator=(long v) {
   SetTextValue(SCString(std::to_string(v)));
   return *this;
 }
-unsigned long SCGlbVarULONG::Get() const { return static_cast<unsigned long>(textValue(Text())); }
+unsigned long SCGlbVarULONG::Get() const { return wholeValue<unsigned long>(textValue(Text())); }
 SCGlbVarULONG& SCGlbVarULONG::operator=(unsigned long v) {
   SetTextValue(SCString(std::to_string(v)));
   return *this;

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "runlib/appl.h"
 #include "runlib/globals.h"
 
@@ -81,6 +83,7 @@ IniFile parse(std::istream& in) {
 
 std::mutex gMu;
 std::map<std::string, std::shared_ptr<IniFile>> gCache;
+unsigned long gGeneration = 0;  // changes with every write and flush
 
 // Case-insensitive lookup of a file name in a folder.
 fs::path resolveIn(const fs::path& dir, const std::string& name) {
@@ -112,18 +115,85 @@ std::shared_ptr<IniFile> load(const fs::path& p) {
   return f;
 }
 
-void save(const fs::path& p, const IniFile& f) {
-  std::ostringstream out;
-  for (const auto& s : f.sections) {
-    out << '[' << s.name << "]\r\n";
-    for (const auto& e : s.entries) out << e.key << '=' << e.value << "\r\n";
-    out << "\r\n";
+// ---- writing: the file's text is edited in place, so comments, blank
+// lines and the order of everything else stay as they were ----
+
+struct RawLines {
+  std::vector<std::string> lines;
+  std::string eol = "\r\n";
+};
+
+RawLines readRaw(const fs::path& p) {
+  RawLines r;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return r;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  if (!text.empty() && text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos) r.eol = "\n";
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t nl = text.find('\n', i);
+    std::string line = text.substr(i, nl == std::string::npos ? std::string::npos : nl - i);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    r.lines.push_back(std::move(line));
+    if (nl == std::string::npos) break;
+    i = nl + 1;
   }
-  std::ofstream o(p, std::ios::binary | std::ios::trunc);
-  o << out.str();
-  o.close();
-  std::lock_guard<std::mutex> g(gMu);
-  gCache.erase(p.string());
+  return r;
+}
+
+// Writes to a temporary file and renames it over the old one, so a failed
+// write never leaves half a file.
+bool writeRaw(const fs::path& p, const RawLines& r) {
+  std::string text;
+  for (const auto& l : r.lines) text += l + r.eol;
+  fs::path tmp = p;
+  tmp += ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+    o << text;
+    o.close();
+    if (!o) {
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, p, ec);
+  {
+    std::lock_guard<std::mutex> g(gMu);
+    gCache.erase(p.string());
+    ++gGeneration;
+  }
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+// Section name of a header line, or false.
+bool headerOf(const std::string& line, std::string& name) {
+  std::string t = trim(line);
+  if (t.empty() || t[0] != '[') return false;
+  size_t close = t.find(']');
+  name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+  return true;
+}
+
+// Key of an entry line (false for comments and blank lines).
+bool keyOf(const std::string& line, std::string& key) {
+  std::string t = trim(line);
+  if (t.empty() || t[0] == ';' || t[0] == '#' || t[0] == '[') return false;
+  size_t eq = t.find('=');
+  key = trim(eq == std::string::npos ? t : t.substr(0, eq));
+  return true;
+}
+
+std::string oneLine(const char* v) {
+  std::string s = v ? v : "";
+  for (char& c : s)
+    if (c == '\r' || c == '\n') c = ' ';
+  return s;
 }
 
 std::string qualifierOf(const std::string& start) {
@@ -186,22 +256,39 @@ fs::path profilePath() {
 }
 
 long setIn(const fs::path& p, const char* section, const char* key, const char* value) {
-  IniFile f;
-  if (auto cur = load(p)) f = *cur;
-  auto* s = f.find(section);
-  if (!s) {
-    f.sections.push_back({section, {}});
-    s = &f.sections.back();
-  }
-  bool done = false;
-  for (auto& e : s->entries)
-    if (IniFile::equalNoCase(e.key, key)) {
-      e.value = value ? value : "";
-      done = true;
+  RawLines r = readRaw(p);
+  std::string val = oneLine(value), sec = oneLine(section), k = oneLine(key);
+  bool inSection = false, sectionSeen = false, replaced = false;
+  size_t lastEntry = 0;  // index after the last line of the (last) section
+  for (size_t i = 0; i < r.lines.size(); ++i) {
+    std::string name, lineKey;
+    if (headerOf(r.lines[i], name)) {
+      inSection = IniFile::equalNoCase(name, sec);
+      if (inSection) {
+        sectionSeen = true;
+        lastEntry = i + 1;
+      }
+      continue;
     }
-  if (!done) s->entries.push_back({key, value ? value : ""});
-  save(p, f);
-  return 0;
+    if (!inSection) continue;
+    if (keyOf(r.lines[i], lineKey)) {
+      lastEntry = i + 1;
+      if (IniFile::equalNoCase(lineKey, k)) {
+        r.lines[i] = lineKey + "=" + val;
+        replaced = true;
+      }
+    }
+  }
+  if (!replaced) {
+    if (sectionSeen) {
+      r.lines.insert(r.lines.begin() + static_cast<long>(lastEntry), k + "=" + val);
+    } else {
+      if (!r.lines.empty() && !trim(r.lines.back()).empty()) r.lines.push_back("");
+      r.lines.push_back("[" + sec + "]");
+      r.lines.push_back(k + "=" + val);
+    }
+  }
+  return writeRaw(p, r) ? 0 : 1;
 }
 
 }  // namespace
@@ -209,6 +296,12 @@ long setIn(const fs::path& p, const char* section, const char* key, const char* 
 void IniFlushCache() {
   std::lock_guard<std::mutex> g(gMu);
   gCache.clear();
+  ++gGeneration;
+}
+
+unsigned long IniGeneration() {
+  std::lock_guard<std::mutex> g(gMu);
+  return gGeneration;
 }
 
 }  // namespace rt
@@ -295,12 +388,15 @@ long GuiPrfSetValue(const char* section, const char* key, const char* value) {
 
 long GuiPrfRemoveSection(const char* section) {
   fs::path p = profilePath();
-  auto cur = load(p);
-  if (!cur) return 0;
-  IniFile f = *cur;
-  f.sections.erase(std::remove_if(f.sections.begin(), f.sections.end(),
-                                  [&](const IniFile::Section& s) { return IniFile::equalNoCase(s.name, section); }),
-                   f.sections.end());
-  save(p, f);
-  return 0;
+  RawLines r = readRaw(p);
+  if (r.lines.empty()) return 0;
+  RawLines kept;
+  kept.eol = r.eol;
+  bool drop = false;
+  for (auto& line : r.lines) {
+    std::string name;
+    if (headerOf(line, name)) drop = IniFile::equalNoCase(name, section ? section : "");
+    if (!drop) kept.lines.push_back(std::move(line));
+  }
+  return writeRaw(p, kept) ? 0 : 1;
 }

@@ -1,38 +1,13 @@
 // SCString members and the writable MID window.
 #include "runlib/scstring.h"
 
+#include "runlib/b2c.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
-// Upper/lower case of CP850 letters: ASCII plus the umlauts and accented
-// letters the German texts use.
-unsigned char upper850(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 0x84: return 0x8E;  // ä Ä
-    case 0x94: return 0x99;  // ö Ö
-    case 0x81: return 0x9A;  // ü Ü
-    case 0x82: return 0x90;  // é É
-    case 0x87: return 0x80;  // ç Ç
-    case 0x86: return 0x8F;  // å Å
-    case 0xA4: return 0xA5;  // ñ Ñ
-    default: return c;
-  }
-}
-unsigned char lower850(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x8E: return 0x84;
-    case 0x99: return 0x94;
-    case 0x9A: return 0x81;
-    case 0x90: return 0x82;
-    case 0x80: return 0x87;
-    case 0x8F: return 0x86;
-    case 0xA5: return 0xA4;
-    default: return c;
-  }
-}
+unsigned char upper850(unsigned char c) { return rt::Cp850Upper(c); }
 
 bool likeAt(const char* s, const char* p, bool noCase) {
   for (; *p; ++p) {
@@ -53,6 +28,16 @@ bool likeAt(const char* s, const char* p, bool noCase) {
   return *s == 0;
 }
 }  // namespace
+
+char SCString::GetAt(long i) const {
+  if (i < 0 || static_cast<size_t>(i) >= s_.size()) rt::RaiseBasicError(9, "string index " + std::to_string(i));
+  return s_[static_cast<size_t>(i)];
+}
+
+void SCString::SetAt(long i, char c) {
+  if (i < 0 || static_cast<size_t>(i) >= s_.size()) rt::RaiseBasicError(9, "string index " + std::to_string(i));
+  s_[static_cast<size_t>(i)] = c;
+}
 
 SCString SCString::Left(long n) const {
   if (n <= 0) return SCString();
@@ -96,7 +81,7 @@ SCString& SCString::MakeUpper() {
 }
 
 SCString& SCString::MakeLower() {
-  for (auto& c : s_) c = static_cast<char>(lower850(static_cast<unsigned char>(c)));
+  for (auto& c : s_) c = static_cast<char>(rt::Cp850Lower(static_cast<unsigned char>(c)));
   return *this;
 }
 
@@ -135,25 +120,29 @@ int SCString::CompareNoCase(const SCString& o) const {
 }
 
 SCString& SCString::IsoToAsc() {
-  s_ = rt::Cp1252ToCp850(s_);
+  rt::Cp1252ToCp850InPlace(s_.data(), s_.size());
   return *this;
 }
 
 SCString& SCString::AscToIso() {
-  s_ = rt::Cp850ToCp1252(s_);
+  rt::Cp850ToCp1252InPlace(s_.data(), s_.size());
   return *this;
 }
 
 void SCString::pchIsoToAsc(char* p) {
-  if (!p) return;
-  std::string t = rt::Cp1252ToCp850(p);
-  std::copy(t.begin(), t.end(), p);
+  if (p) rt::Cp1252ToCp850InPlace(p, std::strlen(p));
 }
 
 void SCString::pchAscToIso(char* p) {
-  if (!p) return;
-  std::string t = rt::Cp850ToCp1252(p);
-  std::copy(t.begin(), t.end(), p);
+  if (p) rt::Cp850ToCp1252InPlace(p, std::strlen(p));
+}
+
+void SCString::pchIsoToAsc(char* p, long len) {
+  if (p && len > 0) rt::Cp1252ToCp850InPlace(p, static_cast<size_t>(len));
+}
+
+void SCString::pchAscToIso(char* p, long len) {
+  if (p && len > 0) rt::Cp850ToCp1252InPlace(p, static_cast<size_t>(len));
 }
 
 SCString SCString::XprArgument(long& pos) const {

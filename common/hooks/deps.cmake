@@ -1,0 +1,2 @@
+target_link_libraries(erp_hooks PUBLIC erpxml)
+target_link_libraries(erp_hooks PUBLIC hookrt)

@@ -1,0 +1,342 @@
+// Start-up of SLSDOC: the numeric working values, the feature flags from the
+// data dictionary, the module's global variables, the record buffers and
+// their buffer indexes, the help ids, the parameter records and the settings.
+// A missing required parameter record leaves Antwort at -1 and ends the
+// start-up at once.
+#include <algorithm>
+#include <cmath>
+
+#include "runlib/pgi.h"
+#include "slsdoc.h"
+
+void SCSLSDOC::StandardGlobaleBinden() {
+  const long a = static_cast<long>(appl);
+  GV_modul.Use("GV_modul", a);
+  GV_vers.Use("GV_vers", a);
+  GV_datum.Use("GV_datum", a);
+  GV_woche.Use("GV_woche", a);
+  GV_menue.Use("GV_menue", a);
+  GV_mostpp.Use("GV_mostpp", a);
+  GV_mostmdd.Use("GV_mostmdd", a);
+  GV_mostfeld.Use("GV_mostfeld", a);
+  GV_print.Use("GV_print", a);
+  GV_auskeing.Use("GV_auskeing", a);
+  GV_termin.Use("GV_termin", a);
+  GV_SYS_ServiceRequired.Use("GV_SYS_ServiceRequired", a);
+  GV_SYS_ServiceVersion.Use("GV_SYS_ServiceVersion", a);
+  GV_abfrtab.Use("GV_abfrtab", 0);
+  GV_firma.Use("GV_firma", 0);
+  GV_loginname.Use("GV_loginname", 0);
+  GV_bukennz.Use("GV_bukennz", 0);
+  GV_teilnr.Use("GV_teilnr", 0);
+  GV_rest.Use("GV_rest", 0);
+  GV_mwistat1.Use("GV_mwistat1", 0);
+  GV_mwistat2.Use("GV_mwistat2", 0);
+  GV_mwi.Use("GV_mwi", 0);
+  GV_arbzeit.Use("GV_arbzeit", 0);
+  GV_sms.Use("GV_sms", 0);
+  GV_divers.Use("GV_divers", 0);
+  GV_lwkz.Use("GV_lwkz", 0);
+  GV_sbkurz.Use("GV_sbkurz", 0);
+  GV_datumProzess.Use("GV_datum", 0);
+  GV_wocheProzess.Use("GV_woche", 0);
+  GV_terminProzess.Use("GV_termin", 0);
+}
+
+void SCSLSDOC::VbVariablenInit() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  // Numeric settings and working values start at 0 (member initialisers);
+  // these are the exceptions.
+  SnrErsteStelle = 5;
+  SnrStellenzahl = 9;
+  EASvcText* anfragen[4] = {&TextAnfrage, &TextAnfrage2, &TextAnfrage3, &TextAnfrage114};
+  const long satzarten[4] = {46, 46, 46, 114};
+  for (int i = 0; i < 4; ++i) {
+    anfragen[i]->appl = a;
+    anfragen[i]->lSatzart = satzarten[i];
+  }
+  Datendatei = "435.DAT";
+  // The other request records answer for this application too.
+  FormatAnfrage.appl = a;
+  DbViewAnfrage.appl = a;
+  SysFehlerAnfrage.appl = a;
+  DbFehlerAnfrage.appl = a;
+  F3Anfrage.appl = a;
+  Interaktion.appl = a;
+  AbbruchAnfrage.appl = a;
+  ZeitAnfrage.appl = appl;
+  DatumOperation.Init(a);
+}
+
+void SCSLSDOC::ProgrammGlobaleBinden() {
+  const long a = static_cast<long>(appl);
+  GV_BruttWertFaktFW.Use("GV_BruttWertFaktFW", a);
+  GV_BruttWertFaktFW = SPACE(DDl(47, 50));
+  GV_GUI_lastbufferchangedvalue.Use("GV_GUI_lastbufferchangedvalue", a);
+  GV_NettPrsFW.Use("GV_NettPrsFW", a);
+  GV_NettPrsFW = SPACE(DDl(23, 36));
+  GV_KonsiLag.Use("GV_KonsiLag", a);
+  GV_KonsiLag = SPACE(DDl(24, 4));
+  GV_WOTEXT_AG.Use("GV_WOTEXT_AG", a);
+  GV_WOTEXT_AG = " ";
+  GV_WOTEXT_AEB.Use("GV_WOTEXT_AEB", a);
+  GV_WOTEXT_AEB = " ";
+  GV_VrfAlle.Use("GV_VrfAlle", a);
+  GV_VrfAlle = SPACE(DDl(6, 26));
+  GV_VrfLag.Use("GV_VrfLag", a);
+  GV_VrfLag = SPACE(DDl(6, 26));
+  GV_VZmax.Use("GV_VZmax", a);
+  GV_VZmax = SPACE(20);
+  GV_AdrDivJN.Use("GV_AdrDivJN", a);
+  GV_AdrDivJN = " ";
+  GV_AdrGelBest.Use("GV_AdrGelBest", a);
+  GV_AdrGelBest = " ";
+  GV_AdrGelBestBeleg.Use("GV_AdrGelBestBeleg", a);
+  GV_AdrGelBestBeleg = " ";
+  SCGlbVarSTRING* adr[6] = {&GV_AdrPLZ1, &GV_AdrEmail, &GV_AdrWeb, &GV_AdrEUUSTID, &GV_AdrMW, &GV_AdrEULAND};
+  const char* adrNamen[6] = {"GV_AdrPLZ1", "GV_AdrEmail", "GV_AdrWeb", "GV_AdrEUUSTID", "GV_AdrMW", "GV_AdrEULAND"};
+  for (int i = 0; i < 6; ++i) {
+    adr[i]->Use(adrNamen[i], a);
+    if (Adresse28Definiert) *adr[i] = SPACE(DDl(42, 23 + i));
+  }
+  GV_multiscroll.Use("GV_multiscroll", a);
+  GV_multiscroll = 0;
+  GV_auskeingModul.Use("GV_auskeing", a);
+  GV_standort.Use("GV_standort", 0);
+  GV_ZuFaktAuftrag.Use("GV_ZuFaktAuftrag", a);
+  GV_ZuFaktAuftrag = SPACE(DDl(47, 25));
+  GV_NeuePosition.Use("GV_NeuePosition", a);
+  GV_NeuePosition = SPACE(DDl(47, 11));
+  GV_LagerPlatz.Use("GV_LagerPlatz", a);
+  GV_LagerPlatz = SPACE(DDl(84, 4));
+  GV_STKPST_xmldata.Use("GV_STKPST_xmldata", 0);
+  GV_STKPST_errorcode.Use("GV_STKPST_errorcode", 0);
+  GV_STKPST_errortext.Use("GV_STKPST_errortext", 0);
+  GV_STKPST_refcode.Use("GV_STKPST_refcode", 0);
+}
+
+void SCSLSDOC::PufferAnlegen() {
+  const long a = static_cast<long>(appl);
+  // One blank record per buffer, of its record type's length.
+  struct Puffer {
+    SCString* s;
+    long satzart;
+  };
+  const Puffer puffer[] = {
+      {&TeilSatz, 6}, {&ZweitTeilSatz, 6}, {&Verweis124Teil, 6}, {&TeilSatz4, 6}, {&Teil1246, 6},
+      {&SLZeile, 7}, {&SLUnterzeileSatz, 8}, {&BewegungSatz, 22},
+      {&DispoSatz, 23}, {&DispoPuffer, 23}, {&DispoAlt, 23}, {&ErsteDispoSatz, 23}, {&DispoSatz5, 23},
+      {&DispoSatz6, 23}, {&DispoSatz7, 23},
+      {&LagerSatz, 24}, {&LagerSatz2, 24}, {&LagerSatz3, 24}, {&LagerSatz4, 24},
+      {&EinheitSatz, 25}, {&Teil27Satz, 27}, {&Teil28Satz, 28}, {&ZweitTeil28Satz, 28},
+      {&SchluesselSatz, 35}, {&SchluesselSatz0, 35}, {&Datei36Satz, 36},
+      {&KopfPuffer, 38}, {&KopfSatz, 38}, {&KopfGesichert, 38},
+      {&KundenSatz, 41}, {&Kunde86Satz, 41}, {&Kunde67Satz, 41}, {&KundenSatz5, 41}, {&KundenSatz6, 41},
+      {&KundenSatz7, 41}, {&KundenSatz8, 41}, {&KundenSatz9, 41}, {&KundenSatz10, 41},
+      {&AdresseSatz, 42}, {&AdresseNeu, 42}, {&AdresseSatz3, 42}, {&AdresseSatz4, 42}, {&AdresseSatz5, 42},
+      {&AdresseSatz6, 42}, {&AdresseSatz7, 42},
+      {&KondSatz, 43}, {&WaehrungSatz, 44}, {&WaehrungSatz2, 44}, {&TextSatz, 46}, {&TextSatz2, 46},
+      {&PosPuffer, 47}, {&PosSatz, 47}, {&PosGelesen, 47}, {&ErstePosSatz, 47}, {&PosSatz5, 47},
+      {&PosSatz6, 47}, {&PosSatz7, 47},
+      {&Satz83Puffer, 83}, {&Satz83Puffer2, 83}, {&LagerPlatzSatz, 84}, {&KopfZusatzSatz, 93},
+      {&ZusatzSatz, 94}, {&ZusatzSatzAktuell, 94}, {&ZusatzSatzGeladen, 94}, {&ZusatzSatzVergleich, 94},
+      {&AnsprechpartnerSatz, 98}, {&Ansprechpartner2Satz, 98},
+      {&SpediteurSatz, 100}, {&SpediteurSatz2, 100}, {&SpediteurSatz3, 100},
+      {&Satz101, 101}, {&BenutzerSatz, 103}, {&Teil104Satz, 104}, {&Verweis124Satz, 124},
+      {&Verweis124Zweit, 124}, {&Satz190, 190},
+  };
+  for (const auto& p : puffer) *p.s = LeerSatz(p.satzart);
+  // Kunde183Satz (buffer 417) is sized by its reader.
+  Satz143 = Tabelle143Definiert ? LeerSatz(143) : SPACE(500);
+  long groesste = 0;
+  for (long rt : {192L, 195L, 196L, 7L}) groesste = std::max(groesste, SvcQueryRecordLen(rt));
+  Arbeitssatz = SPACE(groesste);
+  Druckpuffer = SPACE(549);
+  Maskenpuffer = SPACE(2600);
+  Maskenpuffer2 = SPACE(1000);
+  Arbeitstext203 = SPACE(3000);
+  Arbeitstext205 = SPACE(3000);
+  Schalterzeile = SPACE(64);
+  Arbeit255 = SPACE(500);
+  Suchgrenze256 = SPACE(500);
+  Arbeit257 = SPACE(400);
+  Arbeit258 = SPACE(1000);
+  Arbeit259 = SPACE(400);
+  Arbeit260 = SPACE(400);
+  Arbeit261 = SPACE(400);
+  Arbeit262 = SPACE(100);
+  Arbeit263 = SPACE(500);
+  Arbeit264 = SPACE(1000);
+  Arbeit265 = SPACE(1000);
+  // Search bound: from character 6 the character 254 over the length of
+  // stock field 4, from character 15 "9" over the length of position field
+  // 11 less one.
+  MID(Suchgrenze256, 6, DDl(24, 4)) = STRINGS(DDl(24, 4), 254);
+  MID(Suchgrenze256, 15, DDl(47, 11) - 1) = STRINGS(DDl(47, 11) - 1, '9');
+
+  // Text requests: key strings as long as the key part of their record.
+  EASvcText* texte46[3] = {&TextAnfrage, &TextAnfrage2, &TextAnfrage3};
+  for (EASvcText* t : texte46) {
+    t->sSchluessel = SPACE(DDp(46, 11) - 1);
+    t->sText = SPACE(3000);
+    t->sZeile = SPACE(80);
+    t->sAttribute = SPACE(6);
+  }
+  TextAnfrage114.sSchluessel = SPACE(DDp(114, 5) - 2);
+  TextAnfrage114.sText = SPACE(3000);
+  TextAnfrage114.sZeile = SPACE(80);
+  TextAnfrage114.sZusatz = SPACE(66);
+  TextAnfrage114.sKennung = SPACE(2);
+
+  // Help ids, 20 characters, left-aligned.
+  auto id = [](const char* text) { return LEFT(SCString(text) + SPACE(20), 20); };
+  SCString* ids18[8] = {&HilfeId1, &HilfeId2, &HilfeId3, &HilfeId4, &HilfeId5, &HilfeId6, &HilfeId7, &HilfeId8};
+  for (int i = 0; i < 8; ++i) *ids18[i] = id(("H:SLSDOC  ," + std::to_string(i + 1) + "#xx##").c_str());
+  HilfeId9 = id("H:SLSDOC,9#xx##");
+  HilfeId19 = id("H:SLSDOC,19#xx##");
+  SCString* ids214[6] = {&HilfeId214, &HilfeId215, &HilfeId216, &HilfeId217, &HilfeId218, &HilfeId219};
+  for (int i = 0; i < 6; ++i) *ids214[i] = id(("H:SLSDOC," + std::to_string(214 + i) + "#xx##").c_str());
+  HilfeId99 = id("H:SLSDOC,99#xx##");
+
+  // Buffer indexes for masks and scripts, in this order.
+  struct Index {
+    long nummer;
+    SCString* s;
+  };
+  const Index indexe[] = {
+      {2, &Maskenpuffer}, {6, &TeilSatz}, {23, &DispoSatz}, {2300, &DispoPuffer}, {2301, &DispoAlt},
+      {24, &LagerSatz}, {25, &EinheitSatz}, {27, &Teil27Satz}, {28, &Teil28Satz}, {35, &SchluesselSatz0},
+      {38, &KopfSatz}, {41, &KundenSatz}, {411, &Kunde86Satz}, {412, &Kunde67Satz}, {413, &KundenSatz5},
+      {414, &KundenSatz6}, {415, &KundenSatz7}, {416, &KundenSatz8}, {417, &Kunde183Satz},
+      {418, &KundenSatz9}, {419, &KundenSatz10}, {42, &AdresseSatz}, {421, &AdresseNeu},
+      {422, &AdresseSatz3}, {423, &AdresseSatz4}, {424, &AdresseSatz5}, {425, &AdresseSatz6},
+      {426, &AdresseSatz7}, {43, &KondSatz}, {44, &WaehrungSatz}, {47, &PosSatz}, {4700, &PosPuffer},
+      {4701, &PosGelesen}, {83, &Satz83Puffer}, {830, &Satz83Puffer2}, {840, &LagerPlatzSatz},
+      {93, &KopfZusatzSatz}, {94, &ZusatzSatz}, {98, &AnsprechpartnerSatz}, {981, &Ansprechpartner2Satz},
+      {100, &SpediteurSatz}, {1000, &SpediteurSatz2}, {1001, &SpediteurSatz3}, {101, &Satz101},
+      {104, &Teil104Satz}, {124, &Verweis124Satz}, {1240, &Druckpuffer}, {1241, &Verweis124Zweit},
+      {1246, &Teil1246}, {143, &Satz143}, {199, &Arbeitssatz}, {200, &TextAnfrage.sText},
+      {204, &TextAnfrage2.sText}, {201, &TextAnfrage3.sText}, {202, &Maskenpuffer2},
+      {203, &Arbeitstext203}, {205, &Arbeitstext205}, {249, &RestKennungen}, {254, &Schalterzeile},
+      {255, &Arbeit255}, {256, &Suchgrenze256}, {257, &Arbeit257}, {258, &Arbeit258}, {259, &Arbeit259},
+      {260, &Arbeit260}, {261, &Arbeit261}, {262, &Arbeit262}, {263, &Arbeit263}, {264, &Arbeit264},
+      {265, &Arbeit265},
+  };
+  for (const auto& i : indexe) PgiAssociateBUFINDEX(i.nummer, *i.s, a);
+}
+
+void SCSLSDOC::VbStartKonfig() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  // 1. version
+  GV_vers = "8.0f";
+  SvcSetVersion(a);
+
+  // 2. feature flags from the data dictionary
+  auto feld = [&](long rt, long f) { return DDFeldDefiniert(rt, f) != 0; };
+  auto tabelle = [](long rt) { return DbsDDQueryTable(rt) == 0; };
+  Adresse28Definiert = feld(42, 28);
+  Kopf145Definiert = feld(38, 145);
+  Kopf172Definiert = feld(38, 172);
+  Kunde149Definiert = feld(41, 149);
+  Kunde167Kopf169Definiert = feld(41, 167) && feld(38, 169);
+  Kunde166Definiert = feld(41, 166);
+  Satz83Feld9Definiert = feld(83, 9);
+  Tabelle143Definiert = tabelle(143);
+  Kopf123Definiert = feld(38, 123);
+  Kopf124Definiert = feld(38, 124);
+  StandortFelderDefiniert = feld(38, 171) && feld(41, 171) && feld(23, 75) && tabelle(145);
+  Teil123Definiert = feld(6, 123) && feld(23, 78) && tabelle(147);
+  if (Kopf145Definiert) {
+    KopfFeld133 = SPACE(DDl(38, 133));
+    KopfFeld134 = SPACE(DDl(38, 134));
+    KopfFeld135 = SPACE(DDl(38, 135));
+    KopfFeld136 = SPACE(DDl(38, 136));
+  }
+
+  // 3. the module's global variables
+  ProgrammGlobaleBinden();
+
+  // 4.
+  Antwort = 0;
+  BelegSchalter.SetDimension(0, 28);
+
+  // 5. copies of the standard globals and what follows from them
+  Abfragetabelle = GV_abfrtab.Get();
+  Tagesdatum = GV_datum.Get();
+  Loginname = GV_loginname.Get();
+  Teilnummer = GV_teilnr.Get();
+  RestKennungen = GV_rest.Get();
+  if (RestKennungen.GetLength() < 128) RestKennungen += SPACE(128 - RestKennungen.GetLength());
+  Divers = GV_divers.Get();
+  Bukennz = GV_bukennz.Get();
+  Mwi = GV_mwi.Get();
+  Lwkz = GV_lwkz.Get();
+  if (MID(RestKennungen, 14, 1) == " ") MID(RestKennungen, 14, 1) = "G";
+  MID(RestKennungen, 31, 1) = "I";
+  BelegKennung20 = MID(RestKennungen, 20, 1);
+  BelegKennung21 = MID(RestKennungen, 21, 1);
+  AbrufKennung = MID(RestKennungen, 22, 1);
+  GutschriftKennung = MID(RestKennungen, 23, 1);
+  BelegKennung28 = MID(RestKennungen, 28, 1);
+  BelegKennung29 = MID(RestKennungen, 29, 1);
+  RestWert56 = INTEGER(VAL(MID(RestKennungen, 56, 1)));
+  RestWert113 = INTEGER(VAL(MID(RestKennungen, 113, 1)));
+  JaZeichen = MID(Abfragetabelle, 1, 1);
+  NeinZeichen = MID(Abfragetabelle, 2, 1);
+  Menuecode = LEFT(GV_menue.Get(), 3);
+  KopfSatzart = Menuecode == "431" ? 49 : 38;
+  if (Menuecode == "431") {
+    Belegbuchstabe = MID(Bukennz, 15, 1);
+    if (Belegbuchstabe.IsEmpty() || Belegbuchstabe == " ") Belegbuchstabe = "A";
+  } else {
+    Belegbuchstabe = MID(Bukennz, 11, 1);
+    if (Belegbuchstabe.IsEmpty() || Belegbuchstabe == " ") Belegbuchstabe = "K";
+  }
+  Jahrhundert = LEFT(Tagesdatum, 2) < SCString("80") ? "20" : "19";
+  Zustandscode = "aa";
+
+  // 6. record buffers, text requests, help ids, buffer indexes
+  PufferAnlegen();
+
+  // 7. "P800    "
+  ParameterRecordsP800();
+  if (Antwort < 0) return;
+
+  // 8. formatted constants, working values, FK821 switch
+  auto formatiert = [&](double wert, long rt, long f, long laenge, SCString& ziel) {
+    FormatAnfrage.appl = a;
+    FormatAnfrage.lModus = 1;
+    FormatAnfrage.dWert = wert;
+    FormatAnfrage.sFormat = DDf(rt, f);
+    if (SvcFormatValue(FormatAnfrage) == 0 && FormatAnfrage.lFehler == 0) ziel = RIGHT(FormatAnfrage.sErgebnis, laenge);
+  };
+  formatiert(0, 6, 15, DDl(23, 22), FormNull);
+  formatiert(1, 6, 15, DDl(23, 22), FormEins);
+  formatiert(0, 22, 36, DDl(47, 30), FormNullBewegung);
+  formatiert(0, 6, 27, DDl(47, 25), FormNullPreis);
+  MaxUnterposition = static_cast<long>(std::pow(10.0, DDl(47, 12))) - 1;
+  ParameterFK821();
+  GV_mostpp = 0;
+  GV_mostfeld = 0;
+  GV_mostmdd = SPACE(8);
+
+  // 9. the menu's record and the further parameter records
+  ParameterRecordsMenue();
+  if (Antwort < 0) return;
+
+  // 10. work-station id and user record
+  {
+    SCGlbVarSTRING station;
+    station.Use("GV_station", 0);
+    Arbeitsplatz = LEFT(RTRIM(station.Get()) + SPACE(16), 16);
+  }
+  BenutzerSatz = LeerSatz(103);
+  FeldSetzen(BenutzerSatz, 103, 1, GV_sbkurz.Get());
+  ULONG isn = 0;
+  if (DbsSelect(a, 103, 0, 1, BenutzerSatz, isn) != 0) BenutzerSatz = LeerSatz(103);
+
+  // 11. the INI settings
+  EinstellungenLesen();
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "dbsend/dbsend.h"
+#include "erptest/company.h"
+#include "runlib/appl.h"
+
+namespace {
+
+DbSendParams Params(std::initializer_list<std::pair<const char*, const char*>> items) {
+  DbSendParams p;
+  for (const auto& [n, v] : items) p.add(n, v);
+  return p;
+}
+
+TEST(DbSend, CommitWritesOneJsonLinePerRequest) {
+  erptest::TestCompany c;
+  long appl = c.App("PRDFBK");
+  DbSend db;
+  DbSendParams none;
+  EXPECT_EQ(db.add(none), 1);      // nothing begun
+  EXPECT_EQ(db.commit(), 1);
+  db.set_appl(appl);
+  db.set_section("VIADAT");
+  db.set_name("Storage");
+  DbSendParams head = Params({{"Auftrag", "4711"}, {"Text", rt::Utf8ToCp850("Größe \"A\"").c_str()}});
+  ASSERT_EQ(db.begin(head), 0);
+  DbSendParams line = Params({{"Pos", "1"}, {"Menge", "5"}});
+  ASSERT_EQ(db.add(line), 0);
+  ASSERT_EQ(db.commit(), 0);
+  EXPECT_EQ(db.result(), "");
+  db.set_name("Delivery");
+  db.begin(head);
+  ASSERT_EQ(db.commit(), 0);
+  std::string file = c.ReadFile("dbsend/VIADAT.jsonl");
+  EXPECT_EQ(file,
+            "{\"seq\":1,\"section\":\"VIADAT\",\"name\":\"Storage\",\"appl\":" + std::to_string(appl) +
+                ",\"module\":\"PRDFBK\",\"time\":\"2026-03-16T08:00:00\",\"header\":{\"Auftrag\":\"4711\","
+                "\"Text\":\"Größe \\\"A\\\"\"},\"lines\":[{\"Pos\":\"1\",\"Menge\":\"5\"}]}\n"
+                "{\"seq\":2,\"section\":\"VIADAT\",\"name\":\"Delivery\",\"appl\":" + std::to_string(appl) +
+                ",\"module\":\"PRDFBK\",\"time\":\"2026-03-16T08:00:00\",\"header\":{\"Auftrag\":\"4711\","
+                "\"Text\":\"Größe \\\"A\\\"\"},\"lines\":[]}\n");
+  EXPECT_EQ(c.Captured("dbsend").size(), 2u);
+}
+
+TEST(DbSend, ScriptedCommitFailureAndResponses) {
+  erptest::TestCompany c;
+  long appl = c.App("PRDFBK");
+  rt::DbSendScriptCommit(c.company(), "JUNGHEINRICH", "Retrieval_CON", 5, "device offline");
+  rt::DbSendScriptResponse(c.company(), "jungheinrich", "*", 217);
+  rt::DbSendScriptResponse(c.company(), "JUNGHEINRICH", "Retrieval_CON", 0);
+  DbSend db;
+  db.set_appl(appl);
+  db.set_section("JUNGHEINRICH");
+  db.set_name("Retrieval_CON");
+  DbSendParams p = Params({{"%CMD_ID", "T1260316-080509-1"}});
+  EXPECT_EQ(db.response(p, 1), 1);  // nothing committed yet
+  db.begin(p);
+  EXPECT_EQ(db.commit(), 5);
+  EXPECT_EQ(db.result(), "device offline");
+  EXPECT_EQ(c.ReadFile("dbsend/JUNGHEINRICH.jsonl"), "");  // a failed commit writes nothing
+  db.begin(p);
+  ASSERT_EQ(db.commit(), 0);
+  EXPECT_EQ(db.response(p, 1), 217);  // cancelled by the user
+  db.begin(p);
+  ASSERT_EQ(db.commit(), 0);
+  EXPECT_EQ(db.response(p, 1), 0);
+}
+
+TEST(DbSend, AnswerFileOrTimeout) {
+  erptest::TestCompany c;
+  c.Ini("ERP.INI", "[JUNGHEINRICH]\nResponseTimeout=0.3\n");
+  long appl = c.App("PRDFBK");
+  DbSend db;
+  db.set_appl(appl);
+  db.set_section("JUNGHEINRICH");
+  db.set_name("Retrieval_CON");
+  DbSendParams p;
+  db.begin(p);
+  ASSERT_EQ(db.commit(), 0);
+  EXPECT_EQ(db.response(p, 1), 2485);  // nobody answered in the window
+  db.begin(p);
+  ASSERT_EQ(db.commit(), 0);
+  c.File("dbsend/JUNGHEINRICH_2.ans", "7\r\nPlatz belegt\r\n");
+  EXPECT_EQ(db.response(p, 1), 7);
+  EXPECT_EQ(db.result(), "Platz belegt");
+  db.begin(p);
+  db.commit();
+  c.File("dbsend/JUNGHEINRICH_3.ans", "0\n");
+  EXPECT_EQ(db.response(p, 1), 0);
+}
+
+}  // namespace

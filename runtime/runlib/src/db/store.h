@@ -1,0 +1,199 @@
+// The SQLite record store of one company (not a public header; the modules
+// use the Dbs* calls of runlib/dbs.h).
+//
+// One database file <company>/data/company.db in WAL mode. Per record type a
+// table r<rt> (isn INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB, k<i> BLOB per
+// index) with an SQL index on every key column; isn 1 is kept free for the
+// table's default record (dbs_defaults). Locks live in dbs_locks, shared by
+// every process that opens the company. Per application: cursors (position
+// and key range per record type and index) and the work table 64 of the
+// temporary index (a TEMP table of this connection).
+#pragma once
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "dbimpl.h"
+#include "runlib/appl.h"
+#include "runlib/dd.h"
+
+namespace rt {
+namespace db {
+
+// Text of the last database error of this thread.
+std::string LastError();
+
+// Statuses of the store beyond those of the contract.
+enum : unsigned long {
+  kOk = 0, kNext = 10, kDuplicate = 14, kEnd = 17, kOutOfRange = 18, kGone = 19, kNothing = 32,
+  kTableLocked = 40, kRecordLocked = 41, kUnknownIndex = 96, kDbError = 97, kTooLong = 98, kUnknownTable = 99
+};
+
+struct PartSpec {
+  long pos = 0, len = 0;
+  std::string high;  // FmtQueryUHigh of the field's format, as long as the part ("" none)
+};
+struct IndexSpec {
+  long number = 0;
+  std::vector<PartSpec> parts;
+  bool unique = false;
+  bool atOrBefore = false;
+  long keyLength = 0;
+};
+
+class Stmt {
+ public:
+  Stmt() = default;
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() { Finalize(); }
+  void Finalize() {
+    if (s_) sqlite3_finalize(s_);
+    s_ = nullptr;
+  }
+  void Prepare(sqlite3* db, const std::string& sql);
+  sqlite3_stmt* get() const { return s_; }
+  explicit operator bool() const { return s_ != nullptr; }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+};
+
+struct IndexStmts {
+  Stmt ge, le, sameNext, gt, samePrev, lt, first, last;
+};
+
+struct TableSpec {
+  long rt = 0;
+  std::string table;   // SQL name of the store table (r006, temp.w64_12)
+  long length = 0;
+  bool temp = false;
+  std::vector<IndexSpec> indexes;
+  const dd::TableDef* def = nullptr;  // dictionary entry it was built from
+  // Prepared statements (built on first use).
+  bool prepared = false;
+  Stmt insert, insertAt, update, del, byIsn, count, seqOf;
+  std::vector<std::unique_ptr<IndexStmts>> ix;  // parallel to indexes
+  long generation = 0;  // bumped by every write of this process
+  const IndexSpec* Index(long n) const;
+  size_t IndexSlot(long n) const;
+};
+
+struct Row {
+  long long isn = 0;
+  std::string rec;
+  std::string key;
+};
+
+struct Cursor {
+  enum State { kNone, kAt, kBegin, kEnd } state = kNone;
+  std::string key;
+  long long isn = 0;
+  bool selected = false;    // a select set the range
+  std::string range;        // key prefix of the range ("" = none)
+  // rows read ahead in the last fetch direction
+  std::vector<Row> ahead;
+  size_t next = 0;
+  bool forward = true;
+  long generation = -1;
+  size_t batch = 16;
+};
+
+struct Holder {
+  long appl = 0;
+  long pid = 0;
+  long long pstart = 0;
+};
+
+class RecordStore {
+ public:
+  explicit RecordStore(Company& c);
+  ~RecordStore();
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+
+  unsigned long Select(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn);
+  unsigned long Fetch(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn, bool forward);
+  unsigned long SelectIsn(long appl, long rt, long lock, long index, SCString& buf, unsigned long isn, bool lockAlways);
+  unsigned long Insert(long appl, long rt, SCString& buf, unsigned long& isn);
+  unsigned long Update(long appl, long rt, SCString& buf, unsigned long isn);
+  unsigned long Delete(long appl, long rt, unsigned long isn);
+  unsigned long DeleteAll(long appl, long rt);
+  unsigned long Unlock(long appl, long rt, long mode, unsigned long isn);
+  unsigned long UnlockAll(long appl);
+  unsigned long TestLock(long appl, long rt, unsigned long isn, long& state);
+  unsigned long FilRead(long appl, long rt, SCString& buf, unsigned long isn);
+  unsigned long FilWrite(long appl, long rt, SCString& buf, unsigned long isn);
+  unsigned long CreateWorkTable(long appl, long rt, const long* fields);
+  unsigned long DropWorkTable(long appl);
+  unsigned long TableKnown(long rt);
+  unsigned long TableLock(long appl, long rt, char kind);    // 'P' protect, 'L' lock
+  unsigned long TableUnlock(long appl, long rt, char kind);
+  unsigned long CountRecords(long appl, long rt, long& count, long& highest);
+  // Holder of a lock on rt/isn (isn 0: the latest lock on rt): user, station,
+  // pid; false when none.
+  bool LockInfo(long rt, unsigned long isn, std::string& user, std::string& station, long& pid, long& appl);
+  bool ClientInfo(long pid, std::string& user, std::string& station);
+  // Exact read by the whole key of an index (key fields taken from keyRec),
+  // without touching any cursor: true when found.
+  bool ReadByKey(long rt, long index, const std::string& keyRec, std::string& rec);
+  // Application end: locks, cursors and work table of appl.
+  void ReleaseAppl(long appl);
+  sqlite3* handle() { return db_; }
+  // For the benchmark and tests: the store table of a record type (created
+  // when missing); "" unknown.
+  std::string TableName(long rt);
+
+ private:
+  TableSpec* Spec(long appl, long rt, unsigned long& status);
+  TableSpec* BaseSpec(long rt);
+  void EnsureTable(TableSpec& t);
+  void Prepare(TableSpec& t);
+  std::string BuildKey(const IndexSpec& ix, const std::string& rec) const;
+  std::string RangeOf(const IndexSpec& ix, const std::string& buf) const;
+  unsigned long Normalize(const TableSpec& t, const SCString& buf, std::string& rec) const;
+  void Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const;
+  bool ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* ix);
+  bool Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max);
+  Cursor& CursorOf(long appl, long rt, long index);
+  // Locks (inside a write transaction).
+  unsigned long AcquireLock(long appl, const TableSpec& t, long long isn);
+  // Locks row for appl and reads it again inside the lock: 0, a conflict
+  // status (row as read stays), 19 when the row vanished.
+  unsigned long LockAndReread(long appl, TableSpec& t, Row& row);
+  unsigned long WriteAllowed(long appl, const TableSpec& t, long long isn);  // 0 / 40 / 41
+  bool HolderAlive(const Holder& h);
+  bool IsMe(long appl, const Holder& h) const;
+  unsigned long ConflictStatus(long appl) const;
+  bool Begin();
+  bool Commit();
+  void Rollback();
+  unsigned long Fail(const std::string& what);
+  void Exec(const std::string& sql);
+
+  Company& company_;
+  sqlite3* db_ = nullptr;
+  std::recursive_mutex mu_;
+  std::shared_ptr<dd::Dictionary> dict_;
+  std::map<long, std::unique_ptr<TableSpec>> specs_;
+  std::map<long, std::unique_ptr<TableSpec>> work_;  // per application
+  std::map<std::tuple<long, long, long>, Cursor> cursors_;
+  Stmt begin_, commit_, rollback_, lockGet_, lockPut_, lockDel_, lockDelRt_, lockDelAppl_, lockDelAllAppl_,
+      lockForeignRt_, lockLatest_, lockByPid_, defGet_, defPut_, seqGet_;
+  long pid_ = 0;
+  long long pstart_ = 0;
+};
+
+// The store of a company (opened on first use).
+RecordStore& StoreOf(Company& c);
+// Start time of a process (clock ticks since boot), 0 when it does not run
+// (or is a zombie).
+long long ProcessStart(long pid);
+
+}  // namespace db
+}  // namespace rt
