@@ -234,7 +234,8 @@ struct StartOptions {
 // GV_print, GV_startupdata, GV_inipath, GV_mostpp, GV_mostfeld, GV_mostmdd,
 // GV_auskeing; process-wide GV_firma, GV_loginname, GV_lwkz (home currency),
 // GV_rest, GV_datum, GV_woche, GV_termin. Company values come from ERP.INI
-// section GENERAL (FIRMA, LWKZ, USER).
+// section GENERAL (FIRMA, LWKZ, USER); every entry of section GLOBALS (GV_rest,
+// GV_bukennz, ...) is bound process-wide, a quoted value keeping its blanks.
 void FillStandardGlobals(long appl, const StartOptions& opt);
 
 // Source tree root (data/ lives below it): ERP_SOURCE_ROOT or the host's --root.

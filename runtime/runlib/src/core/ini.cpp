@@ -86,18 +86,42 @@ std::map<std::string, std::shared_ptr<IniFile>> gCache;
 unsigned long gGeneration = 0;  // changes with every write and flush
 
 // Case-insensitive lookup of a file name in a folder.
+// Case-insensitive lookup of a file name in a folder. The folder's listing is
+// cached until the folder changes, so a lookup costs one stat.
+struct FolderListing {
+  fs::file_time_type mtime{};
+  std::map<std::string, std::vector<std::string>> byLower;  // lower-case name → names on disk (sorted)
+};
+std::mutex gDirMu;
+std::map<std::string, FolderListing> gDirs;
+
+std::string lowerName(const std::string& n) {
+  std::string l = n;
+  for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return l;
+}
+
 fs::path resolveIn(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   fs::path exact = dir / name;
-  if (fs::exists(exact, ec)) return exact;
-  if (fs::is_directory(dir, ec)) {
-    std::vector<fs::path> hits;
-    for (auto& de : fs::directory_iterator(dir, ec))
-      if (IniFile::equalNoCase(de.path().filename().string(), name)) hits.push_back(de.path());
-    std::sort(hits.begin(), hits.end());
-    if (!hits.empty()) return hits.front();
+  auto mt = fs::last_write_time(dir, ec);
+  if (ec) return exact;
+  std::lock_guard<std::mutex> g(gDirMu);
+  FolderListing& l = gDirs[dir.string()];
+  if (l.byLower.empty() || l.mtime != mt) {
+    l.byLower.clear();
+    l.mtime = mt;
+    for (auto& de : fs::directory_iterator(dir, ec)) {
+      std::string n = de.path().filename().string();
+      l.byLower[lowerName(n)].push_back(n);
+    }
+    for (auto& [k, v] : l.byLower) std::sort(v.begin(), v.end());
   }
-  return exact;
+  auto it = l.byLower.find(lowerName(name));
+  if (it == l.byLower.end()) return exact;
+  for (const auto& n : it->second)
+    if (n == name) return exact;
+  return dir / it->second.front();
 }
 
 std::shared_ptr<IniFile> load(const fs::path& p) {

@@ -62,6 +62,15 @@ void FillStandardGlobals(long appl, const StartOptions& opt) {
   set("GV_firma", 0, firma.str());
   set("GV_loginname", 0, user.str());
   set("GV_lwkz", 0, lwkz.str());
+  // Company-wide configuration strings (GV_rest, GV_bukennz, GV_sbkurz, ...):
+  // every entry of ERP.INI section GLOBALS is bound process-wide. A value in
+  // double quotes keeps its blanks.
+  SCString key, value;
+  for (long n = 1; IniQueryEntry("GLOBALS", n, key, value) == 0; ++n) {
+    std::string v = value.str();
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    set(key.c_str(), 0, v);
+  }
   if (!SCGlbVar::Exists("GV_rest", 0)) set("GV_rest", 0, "");
   set("GV_datum", 0, datum);
   set("GV_woche", 0, woche);

@@ -60,6 +60,23 @@ TEST(Globals, LongAndStringAreViewsOfOneText) {
   (void)a;
 }
 
+TEST(Globals, StandardSetFromCompanySettings) {
+  erptest::TestCompany co("2026-12-31");
+  co.Ini("ERP.INI",
+         "[GENERAL]\nFIRMA=Muster GmbH\nLWKZ=CHF\n"
+         "[GLOBALS]\nGV_rest=\"AB   EUR  \"\nGV_bukennz=XYZ\n");
+  long a = co.App("SLSDOC", {.menu = "431"});
+  EXPECT_EQ(SCGlbVar::GetText("GV_firma", 0), "Muster GmbH");
+  EXPECT_EQ(SCGlbVar::GetText("GV_lwkz", 0), "CHF");
+  EXPECT_EQ(SCGlbVar::GetText("GV_rest", 0), "AB   EUR  ");  // quotes keep the blanks
+  EXPECT_EQ(SCGlbVar::GetText("GV_bukennz", 0), "XYZ");
+  EXPECT_EQ(SCGlbVar::GetText("GV_datum", a), "261231");
+  EXPECT_EQ(SCGlbVar::GetText("GV_termin", a), "20261231");
+  EXPECT_EQ(SCGlbVar::GetText("GV_woche", a), "2653");  // 31.12.2026 lies in ISO week 53 of 2026
+  EXPECT_EQ(SCGlbVar::GetText("GV_menue", a), "431");
+  EXPECT_EQ(SCGlbVar::GetText("GV_modul", a), "SLSDOC");
+}
+
 TEST(Globals, ExistsEndsWithTheApplication) {
   erptest::TestCompany co;
   long a = co.App();
