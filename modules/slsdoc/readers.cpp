@@ -129,7 +129,7 @@ void SCSLSDOC::WaehrungLesen() {
       } else {
         WaehrungSatz = LeerSatz(44);
         if (WaehrungOp != 2) {
-          ParameterSetzen(Interaktion.sPar1, kopf49);
+          ParameterSetzen(Interaktion.sPar1, RTRIM(kopf49));
           Interaktion.sMeldung = "F000150";
           MeldungSammelnOderZeigen();
         }

@@ -131,7 +131,7 @@ void SCSLSDOC::PufferAnlegen() {
       {&LagerSatz, 24}, {&LagerSatz2, 24}, {&LagerSatz3, 24}, {&LagerSatz4, 24},
       {&EinheitSatz, 25}, {&Teil27Satz, 27}, {&Teil28Satz, 28}, {&ZweitTeil28Satz, 28},
       {&SchluesselSatz, 35}, {&SchluesselSatz0, 35}, {&Datei36Satz, 36},
-      {&KopfPuffer, 38}, {&KopfSatz, 38}, {&KopfGesichert, 38},
+      {&KopfPuffer, KopfSatzart}, {&KopfSatz, KopfSatzart}, {&KopfGesichert, KopfSatzart},
       {&KundenSatz, 41}, {&Kunde86Satz, 41}, {&Kunde67Satz, 41}, {&KundenSatz5, 41}, {&KundenSatz6, 41},
       {&KundenSatz7, 41}, {&KundenSatz8, 41}, {&KundenSatz9, 41}, {&KundenSatz10, 41},
       {&AdresseSatz, 42}, {&AdresseNeu, 42}, {&AdresseSatz3, 42}, {&AdresseSatz4, 42}, {&AdresseSatz5, 42},

@@ -94,7 +94,7 @@ TEST_F(Start, DemoCompanyQuotes) {
   EXPECT_EQ(p.VBEMAILRECH, 3);
   EXPECT_EQ(p.TERMBINLIEF, 2);
   // buffers of their record lengths, registered for masks and scripts
-  EXPECT_EQ(p.KopfSatz.GetLength(), SvcQueryRecordLen(38));
+  EXPECT_EQ(p.KopfSatz.GetLength(), SvcQueryRecordLen(49));  // the quote header
   EXPECT_EQ(p.PosSatz.GetLength(), SvcQueryRecordLen(47));
   SCString teil;
   EXPECT_EQ(PgiQueryAreaBUFINDEX(254, 1, 64, teil, h), 0);

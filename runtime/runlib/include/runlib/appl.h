@@ -182,6 +182,13 @@ long PgiValidateApplHandle(long appl);              // 0 valid, else 3
 long PgiQueryNextValidAppl(long after);             // next handle > after, or -1
 long PgiQueryNextValidAppl(long after, long& next); // 0 / -1
 long PgiQueryUserIndex(long appl);                  // user index (company setting, default 1)
+// The runtime's option query: the company's value of option (group, option)
+// from ERP.INI section OPTIONS, key "<group>.<option>" (for example
+// "3.373=1"). A configured value replaces `value`; an option that is not
+// configured leaves `value` as the caller preset it. Returns 0 (status too);
+// mode is accepted and not used.
+long PgiQueryKO(long group, long option, long mode, long& status, SCString& value);
+long PgiQueryKO(long group, long option, long mode, SCString& value);
 
 // ---- Time ----
 // "Now" of the runtime: the pinned time when one is set (tests, demo), else the clock.
@@ -243,3 +250,9 @@ void SetSourceRoot(const fs::path& p);
 fs::path SourceRoot();
 
 }  // namespace rt
+
+// The Pgi* calls are runtime calls like Dbs* and Svc*: callable unqualified.
+using rt::PgiQueryKO;
+using rt::PgiQueryNextValidAppl;
+using rt::PgiQueryUserIndex;
+using rt::PgiValidateApplHandle;

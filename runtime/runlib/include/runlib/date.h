@@ -81,7 +81,8 @@ class ACDateOperation {
 //   64    "0"
 // lOperation 1 adds, 2 subtracts the amount to/from date/time 1 (operation 2
 // reads date/time 2 when date 1 is blank); 3 gives the time from date/time 1
-// to date/time 2 in the unit.
+// to date/time 2 in the unit; 4 analyses date 1 (its day number at 1-6; the
+// time is not read).
 // lModus 0: a plain 24-hour clock, every day counts. Any other mode (the
 // callers use 1 and 2): factory calendar, only working days count, each with
 // `hours per day` of working time from 00:00 on; a day amount is that many
@@ -92,7 +93,8 @@ class ACDateOperation {
 // 2400, a subtraction the later day at 0000 ("2400 + 1 day" is the next
 // day's 2400; "0000 + 1 day" is the same day's 2400).
 // Output (96 characters): operations 1/2: the result date's analysis as for
-// ACDateOperation at 1-34 and 59, the time HHMM at 78-81; operation 3: the
+// ACDateOperation at 1-34 and 59, the time HHMM at 78-81 (operation 4: the
+// analysis of date 1 only); operation 3: the
 // second date's analysis and at 82-89 the duration, right-aligned with up to
 // two decimals, negative when date/time 2 lies before date/time 1.
 // lErgebnis (also the result): 0 ok, 1 invalid date/time 1, 2 invalid

@@ -213,6 +213,15 @@ long SvcTimeOperation(EASvcTimeOperation& r) {
       std::memcpy(out.data() + 81, b, 8);
       break;
     }
+    case 4:
+      // The analysis (day number at 1-6) of date 1 itself; the time is not read.
+      day1 = rt::datecore::ParseYYMMDD(field(in, 1, 6));
+      if (day1 == 0) {
+        err = kErrStart;
+        break;
+      }
+      Analyse(day1, *cal, out.data());
+      break;
     default:
       err = kErrOperation;
   }

@@ -53,6 +53,33 @@ std::string ColText(sqlite3_stmt* s, int i) {
   return p ? reinterpret_cast<const char*>(p) : "";
 }
 
+// Binds integers to the parameters 1, 2, ... of s.
+template <class... V>
+void BindInts(sqlite3_stmt* s, V... v) {
+  int i = 0;
+  (sqlite3_bind_int64(s, ++i, static_cast<sqlite3_int64>(v)), ...);
+}
+
+// The holder in columns 0-2 (appl, pid, pstart) of a dbs_locks row.
+Holder HolderAt(sqlite3_stmt* s) {
+  Holder h;
+  h.appl = static_cast<long>(sqlite3_column_int64(s, 0));
+  h.pid = static_cast<long>(sqlite3_column_int64(s, 1));
+  h.pstart = sqlite3_column_int64(s, 2);
+  return h;
+}
+
+// The highest stored value of a field's format, as long as the field; false
+// when the format has none.
+bool FieldHigh(const dd::FieldDef& f, std::string& out) {
+  SCString high;
+  if (FmtQueryUHigh(high, f.format) != 0) return false;
+  const std::string& h = high.str();
+  out = static_cast<long>(h.size()) >= f.len ? h.substr(h.size() - static_cast<size_t>(f.len))
+                                              : std::string(static_cast<size_t>(f.len) - h.size(), ' ') + h;
+  return true;
+}
+
 struct Reset {
   sqlite3_stmt* s;
   explicit Reset(sqlite3_stmt* st) : s(st) {}
@@ -67,15 +94,17 @@ long long NowMicros() {
       .count();
 }
 
-std::string LoginName() {
-  std::string u = SCGlbVar::GetText("GV_loginname", 0).str();
-  while (!u.empty() && u.back() == ' ') u.pop_back();
-  return u;
+// A global text without its trailing blanks.
+std::string GlobalText(const char* name) {
+  std::string v = SCGlbVar::GetText(name, 0).str();
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return v;
 }
 
+std::string LoginName() { return GlobalText("GV_loginname"); }
+
 std::string StationName() {
-  std::string s = SCGlbVar::GetText("GV_station", 0).str();
-  while (!s.empty() && s.back() == ' ') s.pop_back();
+  std::string s = GlobalText("GV_station");
   if (s.empty()) {
     char h[256] = {};
     if (gethostname(h, sizeof h - 1) == 0) s = h;
@@ -252,13 +281,8 @@ TableSpec* RecordStore::BaseSpec(long rt) {
       ps.pos = p.pos;
       ps.len = p.len;
       const dd::FieldDef* f = def->Field(p.field);
-      SCString high;
-      if (f && FmtQueryUHigh(high, f->format) == 0) {
-        std::string h = high.str();
-        if (static_cast<long>(h.size()) >= f->len) h = h.substr(h.size() - static_cast<size_t>(f->len));
-        else h = std::string(static_cast<size_t>(f->len) - h.size(), ' ') + h;
-        ps.high = h.substr(static_cast<size_t>(p.pos - f->pos), static_cast<size_t>(p.len));
-      }
+      std::string h;
+      if (f && FieldHigh(*f, h)) ps.high = h.substr(static_cast<size_t>(p.pos - f->pos), static_cast<size_t>(p.len));
       s.parts.push_back(ps);
     }
     t->indexes.push_back(s);
@@ -483,6 +507,13 @@ unsigned long RecordStore::Normalize(const TableSpec& t, const SCString& buf, st
   return kOk;
 }
 
+int RecordStore::BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) const {
+  int n = first;
+  BindBlob(s, n++, rec);
+  for (auto& ix : t.indexes) BindBlob(s, n++, BuildKey(ix, rec));
+  return n;
+}
+
 void RecordStore::Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const {
   size_t want = std::max(static_cast<size_t>(t.length), static_cast<size_t>(buf.GetLength()));
   std::string& s = buf.str();
@@ -518,6 +549,48 @@ Cursor& RecordStore::CursorOf(long appl, long rt, long index) {
   return cursors_[std::make_tuple(appl, rt, index == 0 ? 1 : index)];
 }
 
+void RecordStore::DropCursors(long appl, long rt) {
+  for (auto it = cursors_.begin(); it != cursors_.end();) {
+    if (std::get<0>(it->first) == appl && (rt == 0 || std::get<1>(it->first) == rt)) it = cursors_.erase(it);
+    else ++it;
+  }
+}
+
+const IndexSpec* RecordStore::CursorIndex(const TableSpec& t, long index) {
+  const IndexSpec* ix = t.Index(index);
+  if (!ix) tLastError = "record type " + std::to_string(t.rt) + " has no index " + std::to_string(index);
+  return ix;
+}
+
+void RecordStore::ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
+                            std::vector<Row>& rows) {
+  if (c.state != Cursor::kAt) {
+    Reset r(edge.get());
+    sqlite3_bind_int64(edge.get(), 1, static_cast<long long>(want));
+    Step(edge.get(), rows, want);
+    return;
+  }
+  if (!ix.unique) {
+    Reset r(same.get());
+    BindBlob(same.get(), 1, c.key);
+    sqlite3_bind_int64(same.get(), 2, c.isn);
+    sqlite3_bind_int64(same.get(), 3, static_cast<long long>(want));
+    Step(same.get(), rows, want);
+  }
+  if (rows.size() < want) {
+    Reset r(beyond.get());
+    BindBlob(beyond.get(), 1, c.key);
+    sqlite3_bind_int64(beyond.get(), 2, static_cast<long long>(want - rows.size()));
+    Step(beyond.get(), rows, want);
+  }
+}
+
+unsigned long RecordStore::LockedStatus(long appl, TableSpec& t, Row& row, unsigned long status) {
+  unsigned long ls = LockAndReread(appl, t, row);
+  if (ls == kGone) return kGone;
+  return ls != kOk ? ls : status;
+}
+
 // ---------------------------------------------------------------- locks
 
 bool RecordStore::IsMe(long appl, const Holder& h) const {
@@ -540,58 +613,98 @@ unsigned long RecordStore::ConflictStatus(long appl) const {
   return static_cast<unsigned long>(f) + 1;
 }
 
+bool RecordStore::FindLock(long rt, long long isn, Holder& h, std::string* kind) {
+  sqlite3_stmt* s = lockGet_.get();
+  Reset r(s);
+  BindInts(s, rt, isn);
+  if (sqlite3_step(s) != SQLITE_ROW) return false;
+  h = HolderAt(s);
+  if (kind) *kind = ColText(s, 3);
+  return true;
+}
+
+void RecordStore::DropDeadLock(long rt, long long isn) {
+  Exec("DELETE FROM dbs_locks WHERE rt=" + std::to_string(rt) + " AND isn=" + std::to_string(isn));
+}
+
+bool RecordStore::ForeignRecordLocks(long appl, long rt) {
+  std::vector<Holder> holders;
+  {
+    sqlite3_stmt* q = lockForeignRt_.get();
+    Reset r(q);
+    BindInts(q, rt, pid_, pstart_, appl);
+    while (sqlite3_step(q) == SQLITE_ROW) holders.push_back(HolderAt(q));
+  }
+  for (auto& h : holders)
+    if (HolderAlive(h)) return true;
+  return false;
+}
+
+int RecordStore::PutLock(long appl, long rt, long long isn, const char* kind) {
+  sqlite3_stmt* p = lockPut_.get();
+  Reset r(p);
+  std::string user = LoginName(), station = StationName();
+  BindInts(p, rt, isn, appl, pid_, pstart_);
+  sqlite3_bind_text(p, 6, kind, -1, SQLITE_STATIC);  // bindings are cleared before return
+  sqlite3_bind_text(p, 7, user.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(p, 8, station.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(p, 9, NowMicros());
+  return sqlite3_step(p);
+}
+
+int RecordStore::DropLock(long appl, long rt, long long isn) {
+  Reset r(lockDel_.get());
+  BindInts(lockDel_.get(), rt, isn, pid_, pstart_, appl);
+  return sqlite3_step(lockDel_.get());
+}
+
 unsigned long RecordStore::WriteAllowed(long appl, const TableSpec& t, long long isn) {
   if (t.temp) return kOk;
-  sqlite3_stmt* s = lockGet_.get();
   for (long long which : {0LL, isn}) {
     Holder h;
-    bool found = false;
-    {
-      Reset r(s);
-      sqlite3_bind_int64(s, 1, t.rt);
-      sqlite3_bind_int64(s, 2, which);
-      if (sqlite3_step(s) == SQLITE_ROW) {
-        found = true;
-        h.appl = static_cast<long>(sqlite3_column_int64(s, 0));
-        h.pid = static_cast<long>(sqlite3_column_int64(s, 1));
-        h.pstart = sqlite3_column_int64(s, 2);
-      }
-    }
-    if (found && !IsMe(appl, h)) {
+    if (FindLock(t.rt, which, h) && !IsMe(appl, h)) {
       if (HolderAlive(h)) return which == 0 ? kTableLocked : kRecordLocked;
-      Exec("DELETE FROM dbs_locks WHERE rt=" + std::to_string(t.rt) + " AND isn=" + std::to_string(which));
+      DropDeadLock(t.rt, which);
     }
     if (isn == 0) break;
   }
   return kOk;
 }
 
+unsigned long RecordStore::BeginWrite(long appl, const TableSpec& t, long long isn) {
+  if (!Begin()) return Fail("begin");
+  unsigned long st = WriteAllowed(appl, t, isn);
+  if (st != kOk) Rollback();
+  return st;
+}
+
+unsigned long RecordStore::StepWrite(sqlite3_stmt* s, const char* what) {
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_CONSTRAINT) {
+    Rollback();
+    return kDuplicate;
+  }
+  return rc == SQLITE_DONE ? kOk : Fail(what);
+}
+
+unsigned long RecordStore::CommitWrite(TableSpec& t) {
+  if (!Commit()) return Fail("commit");
+  ++t.generation;
+  return kOk;
+}
+
 unsigned long RecordStore::AcquireLock(long appl, const TableSpec& t, long long isn) {
   if (t.temp) return kOk;
-  sqlite3_stmt* s = lockGet_.get();
   for (long long which : {0LL, isn}) {
     Holder h;
-    bool found = false;
     std::string kind;
-    {
-      Reset r(s);
-      sqlite3_bind_int64(s, 1, t.rt);
-      sqlite3_bind_int64(s, 2, which);
-      if (sqlite3_step(s) == SQLITE_ROW) {
-        found = true;
-        h.appl = static_cast<long>(sqlite3_column_int64(s, 0));
-        h.pid = static_cast<long>(sqlite3_column_int64(s, 1));
-        h.pstart = sqlite3_column_int64(s, 2);
-        kind = ColText(s, 3);
-      }
-    }
-    if (!found) continue;
+    if (!FindLock(t.rt, which, h, &kind)) continue;
     if (IsMe(appl, h)) {
       if (which == isn) return kOk;  // locking again what this application holds
       continue;
     }
     if (!HolderAlive(h)) {
-      Exec("DELETE FROM dbs_locks WHERE rt=" + std::to_string(t.rt) + " AND isn=" + std::to_string(which));
+      DropDeadLock(t.rt, which);
       continue;
     }
     if (which == 0) {
@@ -600,19 +713,7 @@ unsigned long RecordStore::AcquireLock(long appl, const TableSpec& t, long long 
     }
     return ConflictStatus(appl);
   }
-  sqlite3_stmt* p = lockPut_.get();
-  Reset r(p);
-  std::string user = LoginName(), station = StationName();
-  sqlite3_bind_int64(p, 1, t.rt);
-  sqlite3_bind_int64(p, 2, isn);
-  sqlite3_bind_int64(p, 3, appl);
-  sqlite3_bind_int64(p, 4, pid_);
-  sqlite3_bind_int64(p, 5, pstart_);
-  sqlite3_bind_text(p, 6, "R", -1, SQLITE_STATIC);
-  sqlite3_bind_text(p, 7, user.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(p, 8, station.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int64(p, 9, NowMicros());
-  if (sqlite3_step(p) != SQLITE_DONE) return Fail("lock");
+  if (PutLock(appl, t.rt, isn, "R") != SQLITE_DONE) return Fail("lock");
   return kOk;
 }
 
@@ -623,18 +724,13 @@ unsigned long RecordStore::Select(long appl, long rt, long lock, long index, SCS
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
-  const IndexSpec* ix = t->Index(index);
-  if (!ix) {
-    tLastError = "record type " + std::to_string(rt) + " has no index " + std::to_string(index);
-    return kUnknownIndex;
-  }
+  const IndexSpec* ix = CursorIndex(*t, index);
+  if (!ix) return kUnknownIndex;
   IndexStmts& s = *t->ix[t->IndexSlot(index)];
   const std::string& b = buf.str();
   std::string key = BuildKey(*ix, b);
   Cursor& c = CursorOf(appl, rt, ix->number);
-  c.ahead.clear();
-  c.next = 0;
-  c.batch = 16;
+  c.Restart();
   c.selected = true;
   c.range = RangeOf(*ix, b);
   std::vector<Row> rows;
@@ -651,15 +747,9 @@ unsigned long RecordStore::Select(long appl, long rt, long lock, long index, SCS
     return kNothing;
   }
   Row& row = rows[0];
-  c.state = Cursor::kAt;
-  c.key = row.key;
-  c.isn = row.isn;
+  c.At(row);
   unsigned long status = row.key == key ? kOk : kNext;
-  if (lock) {
-    unsigned long ls = LockAndReread(appl, *t, row);
-    if (ls == kGone) return kGone;
-    if (ls != kOk) status = ls;
-  }
+  if (lock && (status = LockedStatus(appl, *t, row, status)) == kGone) return kGone;
   Deliver(*t, row, buf, isn);
   return status;
 }
@@ -670,11 +760,8 @@ unsigned long RecordStore::Fetch(long appl, long rt, long lock, long index, SCSt
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
-  const IndexSpec* ix = t->Index(index);
-  if (!ix) {
-    tLastError = "record type " + std::to_string(rt) + " has no index " + std::to_string(index);
-    return kUnknownIndex;
-  }
+  const IndexSpec* ix = CursorIndex(*t, index);
+  if (!ix) return kUnknownIndex;
   IndexStmts& s = *t->ix[t->IndexSlot(index)];
   Cursor& c = CursorOf(appl, rt, ix->number);
   Row row;
@@ -684,51 +771,11 @@ unsigned long RecordStore::Fetch(long appl, long rt, long lock, long index, SCSt
     c.ahead.clear();
     c.next = 0;
     if (c.state == Cursor::kNone) c.state = forward ? Cursor::kBegin : Cursor::kEnd;
+    // Past the end in the direction of the fetch: nothing more.
+    if (c.state == (forward ? Cursor::kEnd : Cursor::kBegin)) return kEnd;
     std::vector<Row> rows;
-    size_t want = c.batch;
-    if (forward) {
-      if (c.state == Cursor::kEnd) return kEnd;
-      if (c.state == Cursor::kBegin) {
-        Reset r(s.first.get());
-        sqlite3_bind_int64(s.first.get(), 1, static_cast<long long>(want));
-        Step(s.first.get(), rows, want);
-      } else {
-        if (!ix->unique) {
-          Reset r(s.sameNext.get());
-          BindBlob(s.sameNext.get(), 1, c.key);
-          sqlite3_bind_int64(s.sameNext.get(), 2, c.isn);
-          sqlite3_bind_int64(s.sameNext.get(), 3, static_cast<long long>(want));
-          Step(s.sameNext.get(), rows, want);
-        }
-        if (rows.size() < want) {
-          Reset r(s.gt.get());
-          BindBlob(s.gt.get(), 1, c.key);
-          sqlite3_bind_int64(s.gt.get(), 2, static_cast<long long>(want - rows.size()));
-          Step(s.gt.get(), rows, want);
-        }
-      }
-    } else {
-      if (c.state == Cursor::kBegin) return kEnd;
-      if (c.state == Cursor::kEnd) {
-        Reset r(s.last.get());
-        sqlite3_bind_int64(s.last.get(), 1, static_cast<long long>(want));
-        Step(s.last.get(), rows, want);
-      } else {
-        if (!ix->unique) {
-          Reset r(s.samePrev.get());
-          BindBlob(s.samePrev.get(), 1, c.key);
-          sqlite3_bind_int64(s.samePrev.get(), 2, c.isn);
-          sqlite3_bind_int64(s.samePrev.get(), 3, static_cast<long long>(want));
-          Step(s.samePrev.get(), rows, want);
-        }
-        if (rows.size() < want) {
-          Reset r(s.lt.get());
-          BindBlob(s.lt.get(), 1, c.key);
-          sqlite3_bind_int64(s.lt.get(), 2, static_cast<long long>(want - rows.size()));
-          Step(s.lt.get(), rows, want);
-        }
-      }
-    }
+    if (forward) ReadAhead(c, *ix, s.first, s.sameNext, s.gt, c.batch, rows);
+    else ReadAhead(c, *ix, s.last, s.samePrev, s.lt, c.batch, rows);
     if (rows.empty()) {
       c.state = forward ? Cursor::kEnd : Cursor::kBegin;
       return kEnd;
@@ -740,15 +787,9 @@ unsigned long RecordStore::Fetch(long appl, long rt, long lock, long index, SCSt
     c.generation = t->generation;
     c.batch = std::min<size_t>(c.batch * 2, 256);
   }
-  c.state = Cursor::kAt;
-  c.key = row.key;
-  c.isn = row.isn;
+  c.At(row);
   unsigned long status = (!c.range.empty() && row.key.compare(0, c.range.size(), c.range) != 0) ? kOutOfRange : kOk;
-  if (lock) {
-    unsigned long ls = LockAndReread(appl, *t, row);
-    if (ls == kGone) return kGone;
-    if (ls != kOk) status = ls;
-  }
+  if (lock && (status = LockedStatus(appl, *t, row, status)) == kGone) return kGone;
   Deliver(*t, row, buf, isn);
   return status;
 }
@@ -759,26 +800,15 @@ unsigned long RecordStore::SelectIsn(long appl, long rt, long lock, long index, 
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
-  const IndexSpec* ix = t->Index(index);
-  if (!ix) {
-    tLastError = "record type " + std::to_string(rt) + " has no index " + std::to_string(index);
-    return kUnknownIndex;
-  }
+  const IndexSpec* ix = CursorIndex(*t, index);
+  if (!ix) return kUnknownIndex;
   Row row;
   if (isn < 2 || !ReadIsn(*t, static_cast<long long>(isn), row, ix)) return kEnd;
   unsigned long status = kOk;
-  if (lock || lockAlways) {
-    unsigned long ls = LockAndReread(appl, *t, row);
-    if (ls == kGone) return kEnd;
-    if (ls != kOk) status = ls;
-  }
+  if ((lock || lockAlways) && (status = LockedStatus(appl, *t, row, status)) == kGone) return kEnd;
   Cursor& c = CursorOf(appl, rt, ix->number);
-  c.ahead.clear();
-  c.next = 0;
-  c.batch = 16;
-  c.state = Cursor::kAt;
-  c.key = row.key;
-  c.isn = row.isn;
+  c.Restart();
+  c.At(row);
   if (!c.selected) c.range.clear();
   unsigned long out;
   Deliver(*t, row, buf, out);
@@ -811,26 +841,15 @@ unsigned long RecordStore::Insert(long appl, long rt, SCString& buf, unsigned lo
   if (!t) return st;
   std::string rec;
   if ((st = Normalize(*t, buf, rec)) != kOk) return st;
-  if (!Begin()) return Fail("begin");
-  if ((st = WriteAllowed(appl, *t, 0)) != kOk) {
-    Rollback();
-    return st;
-  }
+  if ((st = BeginWrite(appl, *t, 0)) != kOk) return st;
   sqlite3_stmt* s = t->insert.get();
   {
     Reset r(s);
-    BindBlob(s, 1, rec);
-    for (size_t i = 0; i < t->indexes.size(); ++i) BindBlob(s, static_cast<int>(i + 2), BuildKey(t->indexes[i], rec));
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_CONSTRAINT) {
-      Rollback();
-      return kDuplicate;
-    }
-    if (rc != SQLITE_DONE) return Fail("insert");
+    BindRecord(s, 1, *t, rec);
+    if ((st = StepWrite(s, "insert")) != kOk) return st;
   }
   long long id = sqlite3_last_insert_rowid(db_);
-  if (!Commit()) return Fail("commit");
-  ++t->generation;
+  if ((st = CommitWrite(*t)) != kOk) return st;
   isn = static_cast<unsigned long>(id);
   return kOk;
 }
@@ -842,40 +861,15 @@ unsigned long RecordStore::Update(long appl, long rt, SCString& buf, unsigned lo
   if (!t) return st;
   std::string rec;
   if ((st = Normalize(*t, buf, rec)) != kOk) return st;
-  if (!Begin()) return Fail("begin");
-  if ((st = WriteAllowed(appl, *t, static_cast<long long>(isn))) != kOk) {
-    Rollback();
-    return st;
-  }
+  if ((st = BeginWrite(appl, *t, static_cast<long long>(isn))) != kOk) return st;
   sqlite3_stmt* s = t->update.get();
   {
     Reset r(s);
-    BindBlob(s, 1, rec);
-    for (size_t i = 0; i < t->indexes.size(); ++i) BindBlob(s, static_cast<int>(i + 2), BuildKey(t->indexes[i], rec));
-    sqlite3_bind_int64(s, static_cast<int>(t->indexes.size() + 2), static_cast<long long>(isn));
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_CONSTRAINT) {
-      Rollback();
-      return kDuplicate;
-    }
-    if (rc != SQLITE_DONE) return Fail("update");
+    int n = BindRecord(s, 1, *t, rec);
+    sqlite3_bind_int64(s, n, static_cast<long long>(isn));
+    if ((st = StepWrite(s, "update")) != kOk) return st;
   }
-  if (sqlite3_changes(db_) == 0) {
-    Rollback();
-    return kGone;
-  }
-  if (!t->temp) {
-    Reset r(lockDel_.get());
-    sqlite3_bind_int64(lockDel_.get(), 1, rt);
-    sqlite3_bind_int64(lockDel_.get(), 2, static_cast<long long>(isn));
-    sqlite3_bind_int64(lockDel_.get(), 3, pid_);
-    sqlite3_bind_int64(lockDel_.get(), 4, pstart_);
-    sqlite3_bind_int64(lockDel_.get(), 5, appl);
-    sqlite3_step(lockDel_.get());
-  }
-  if (!Commit()) return Fail("commit");
-  ++t->generation;
-  return kOk;
+  return FinishRowChange(appl, *t, isn);
 }
 
 unsigned long RecordStore::Delete(long appl, long rt, unsigned long isn) {
@@ -883,32 +877,22 @@ unsigned long RecordStore::Delete(long appl, long rt, unsigned long isn) {
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
-  if (!Begin()) return Fail("begin");
-  if ((st = WriteAllowed(appl, *t, static_cast<long long>(isn))) != kOk) {
-    Rollback();
-    return st;
-  }
+  if ((st = BeginWrite(appl, *t, static_cast<long long>(isn))) != kOk) return st;
   {
     Reset r(t->del.get());
     sqlite3_bind_int64(t->del.get(), 1, static_cast<long long>(isn));
     if (sqlite3_step(t->del.get()) != SQLITE_DONE) return Fail("delete");
   }
+  return FinishRowChange(appl, *t, isn);
+}
+
+unsigned long RecordStore::FinishRowChange(long appl, TableSpec& t, unsigned long isn) {
   if (sqlite3_changes(db_) == 0) {
     Rollback();
     return kGone;
   }
-  if (!t->temp) {
-    Reset r(lockDel_.get());
-    sqlite3_bind_int64(lockDel_.get(), 1, rt);
-    sqlite3_bind_int64(lockDel_.get(), 2, static_cast<long long>(isn));
-    sqlite3_bind_int64(lockDel_.get(), 3, pid_);
-    sqlite3_bind_int64(lockDel_.get(), 4, pstart_);
-    sqlite3_bind_int64(lockDel_.get(), 5, appl);
-    sqlite3_step(lockDel_.get());
-  }
-  if (!Commit()) return Fail("commit");
-  ++t->generation;
-  return kOk;
+  if (!t.temp) DropLock(appl, t.rt, static_cast<long long>(isn));
+  return CommitWrite(t);
 }
 
 unsigned long RecordStore::DeleteAll(long appl, long rt) {
@@ -916,33 +900,10 @@ unsigned long RecordStore::DeleteAll(long appl, long rt) {
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
-  if (!Begin()) return Fail("begin");
-  if ((st = WriteAllowed(appl, *t, 0)) != kOk) {
+  if ((st = BeginWrite(appl, *t, 0)) != kOk) return st;
+  if (!t->temp && ForeignRecordLocks(appl, rt)) {
     Rollback();
-    return st;
-  }
-  if (!t->temp) {
-    std::vector<Holder> holders;
-    {
-      sqlite3_stmt* q = lockForeignRt_.get();
-      Reset r(q);
-      sqlite3_bind_int64(q, 1, rt);
-      sqlite3_bind_int64(q, 2, pid_);
-      sqlite3_bind_int64(q, 3, pstart_);
-      sqlite3_bind_int64(q, 4, appl);
-      while (sqlite3_step(q) == SQLITE_ROW) {
-        Holder h;
-        h.appl = static_cast<long>(sqlite3_column_int64(q, 0));
-        h.pid = static_cast<long>(sqlite3_column_int64(q, 1));
-        h.pstart = sqlite3_column_int64(q, 2);
-        holders.push_back(h);
-      }
-    }
-    for (auto& h : holders)
-      if (HolderAlive(h)) {
-        Rollback();
-        return kTableLocked;
-      }
+    return kTableLocked;
   }
   try {
     Exec("DELETE FROM " + t->table);
@@ -950,27 +911,16 @@ unsigned long RecordStore::DeleteAll(long appl, long rt) {
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
-  if (!Commit()) return Fail("commit");
-  ++t->generation;
-  return kOk;
+  return CommitWrite(*t);
 }
 
 unsigned long RecordStore::Unlock(long appl, long rt, long mode, unsigned long isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   if (mode == 1 && isn != 0) {
-    Reset r(lockDel_.get());
-    sqlite3_bind_int64(lockDel_.get(), 1, rt);
-    sqlite3_bind_int64(lockDel_.get(), 2, static_cast<long long>(isn));
-    sqlite3_bind_int64(lockDel_.get(), 3, pid_);
-    sqlite3_bind_int64(lockDel_.get(), 4, pstart_);
-    sqlite3_bind_int64(lockDel_.get(), 5, appl);
-    if (sqlite3_step(lockDel_.get()) != SQLITE_DONE) return Fail("unlock");
+    if (DropLock(appl, rt, static_cast<long long>(isn)) != SQLITE_DONE) return Fail("unlock");
   } else {
     Reset r(lockDelRt_.get());
-    sqlite3_bind_int64(lockDelRt_.get(), 1, rt);
-    sqlite3_bind_int64(lockDelRt_.get(), 2, pid_);
-    sqlite3_bind_int64(lockDelRt_.get(), 3, pstart_);
-    sqlite3_bind_int64(lockDelRt_.get(), 4, appl);
+    BindInts(lockDelRt_.get(), rt, pid_, pstart_, appl);
     if (sqlite3_step(lockDelRt_.get()) != SQLITE_DONE) return Fail("unlock");
   }
   return kOk;
@@ -979,9 +929,7 @@ unsigned long RecordStore::Unlock(long appl, long rt, long mode, unsigned long i
 unsigned long RecordStore::UnlockAll(long appl) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   Reset r(lockDelAppl_.get());
-  sqlite3_bind_int64(lockDelAppl_.get(), 1, pid_);
-  sqlite3_bind_int64(lockDelAppl_.get(), 2, pstart_);
-  sqlite3_bind_int64(lockDelAppl_.get(), 3, appl);
+  BindInts(lockDelAppl_.get(), pid_, pstart_, appl);
   if (sqlite3_step(lockDelAppl_.get()) != SQLITE_DONE) return Fail("unlock");
   return kOk;
 }
@@ -991,25 +939,13 @@ unsigned long RecordStore::TestLock(long appl, long rt, unsigned long isn, long&
   state = 0;
   if (rt == 64) return kOk;
   Holder h;
-  bool found = false;
-  {
-    Reset r(lockGet_.get());
-    sqlite3_bind_int64(lockGet_.get(), 1, rt);
-    sqlite3_bind_int64(lockGet_.get(), 2, static_cast<long long>(isn));
-    if (sqlite3_step(lockGet_.get()) == SQLITE_ROW) {
-      found = true;
-      h.appl = static_cast<long>(sqlite3_column_int64(lockGet_.get(), 0));
-      h.pid = static_cast<long>(sqlite3_column_int64(lockGet_.get(), 1));
-      h.pstart = sqlite3_column_int64(lockGet_.get(), 2);
-    }
-  }
-  if (!found || IsMe(appl, h)) return kOk;
+  if (!FindLock(rt, static_cast<long long>(isn), h) || IsMe(appl, h)) return kOk;
   if (HolderAlive(h)) {
     state = static_cast<long>(ConflictStatus(appl));
     return kOk;
   }
   try {
-    Exec("DELETE FROM dbs_locks WHERE rt=" + std::to_string(rt) + " AND isn=" + std::to_string(isn));
+    DropDeadLock(rt, static_cast<long long>(isn));
   } catch (...) {
   }
   return kOk;
@@ -1080,30 +1016,18 @@ unsigned long RecordStore::FilWrite(long appl, long rt, SCString& buf, unsigned 
     if (sqlite3_step(defPut_.get()) != SQLITE_DONE) return Fail("write default record");
     return kOk;
   }
-  if (!Begin()) return Fail("begin");
-  if ((st = WriteAllowed(appl, *t, static_cast<long long>(isn))) != kOk) {
-    Rollback();
-    return st;
-  }
+  if ((st = BeginWrite(appl, *t, static_cast<long long>(isn))) != kOk) return st;
   for (Stmt* which : {&t->update, &t->insertAt}) {
     sqlite3_stmt* s = which->get();
     Reset r(s);
-    int n = 1;
-    if (which == &t->insertAt) sqlite3_bind_int64(s, n++, static_cast<long long>(isn));
-    BindBlob(s, n++, rec);
-    for (auto& ix : t->indexes) BindBlob(s, n++, BuildKey(ix, rec));
-    if (which == &t->update) sqlite3_bind_int64(s, n, static_cast<long long>(isn));
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_CONSTRAINT) {
-      Rollback();
-      return kDuplicate;
-    }
-    if (rc != SQLITE_DONE) return Fail("write record");
-    if (which == &t->update && sqlite3_changes(db_) > 0) break;
+    bool update = which == &t->update;
+    if (!update) sqlite3_bind_int64(s, 1, static_cast<long long>(isn));
+    int n = BindRecord(s, update ? 1 : 2, *t, rec);
+    if (update) sqlite3_bind_int64(s, n, static_cast<long long>(isn));
+    if ((st = StepWrite(s, "write record")) != kOk) return st;
+    if (update && sqlite3_changes(db_) > 0) break;
   }
-  if (!Commit()) return Fail("commit");
-  ++t->generation;
-  return kOk;
+  return CommitWrite(*t);
 }
 
 unsigned long RecordStore::CreateWorkTable(long appl, long rt, const long* fields) {
@@ -1131,12 +1055,7 @@ unsigned long RecordStore::CreateWorkTable(long appl, long rt, const long* field
     PartSpec p;
     p.pos = f->pos;
     p.len = f->len;
-    SCString high;
-    if (FmtQueryUHigh(high, f->format) == 0) {
-      std::string h = high.str();
-      p.high = static_cast<long>(h.size()) >= f->len ? h.substr(h.size() - static_cast<size_t>(f->len))
-                                                     : std::string(static_cast<size_t>(f->len) - h.size(), ' ') + h;
-    }
+    FieldHigh(*f, p.high);
     ix.parts.push_back(p);
     ix.keyLength += p.len;
   }
@@ -1154,10 +1073,7 @@ unsigned long RecordStore::CreateWorkTable(long appl, long rt, const long* field
     return kDbError;
   }
   work_[appl] = std::move(t);
-  for (auto it = cursors_.begin(); it != cursors_.end();) {
-    if (std::get<0>(it->first) == appl && std::get<1>(it->first) == 64) it = cursors_.erase(it);
-    else ++it;
-  }
+  DropCursors(appl, 64);
   return kOk;
 }
 
@@ -1171,10 +1087,7 @@ unsigned long RecordStore::DropWorkTable(long appl) {
     Exec("DELETE FROM temp.sqlite_sequence WHERE name='w64_" + std::to_string(appl) + "'");
   } catch (...) {
   }
-  for (auto c = cursors_.begin(); c != cursors_.end();) {
-    if (std::get<0>(c->first) == appl && std::get<1>(c->first) == 64) c = cursors_.erase(c);
-    else ++c;
-  }
+  DropCursors(appl, 64);
   return kOk;
 }
 
@@ -1184,68 +1097,24 @@ unsigned long RecordStore::TableLock(long appl, long rt, char kind) {
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
   if (t->temp) return kOk;
-  if (!Begin()) return Fail("begin");
-  if ((st = WriteAllowed(appl, *t, 0)) != kOk) {
+  if ((st = BeginWrite(appl, *t, 0)) != kOk) return st;
+  if (ForeignRecordLocks(appl, rt)) {
     Rollback();
-    return st;
+    return kTableLocked;
   }
-  std::vector<Holder> holders;
-  {
-    sqlite3_stmt* q = lockForeignRt_.get();
-    Reset r(q);
-    sqlite3_bind_int64(q, 1, rt);
-    sqlite3_bind_int64(q, 2, pid_);
-    sqlite3_bind_int64(q, 3, pstart_);
-    sqlite3_bind_int64(q, 4, appl);
-    while (sqlite3_step(q) == SQLITE_ROW) {
-      Holder h;
-      h.appl = static_cast<long>(sqlite3_column_int64(q, 0));
-      h.pid = static_cast<long>(sqlite3_column_int64(q, 1));
-      h.pstart = sqlite3_column_int64(q, 2);
-      holders.push_back(h);
-    }
-  }
-  for (auto& h : holders)
-    if (HolderAlive(h)) {
-      Rollback();
-      return kTableLocked;
-    }
   std::string k(1, kind);
-  {
-    // An application that locks a table it protects keeps the stronger lock.
-    Reset r(lockGet_.get());
-    sqlite3_bind_int64(lockGet_.get(), 1, rt);
-    sqlite3_bind_int64(lockGet_.get(), 2, 0);
-    if (sqlite3_step(lockGet_.get()) == SQLITE_ROW && ColText(lockGet_.get(), 3) == "L") k = "L";
-  }
-  sqlite3_stmt* p = lockPut_.get();
-  {
-    Reset r(p);
-    std::string user = LoginName(), station = StationName();
-    sqlite3_bind_int64(p, 1, rt);
-    sqlite3_bind_int64(p, 2, 0);
-    sqlite3_bind_int64(p, 3, appl);
-    sqlite3_bind_int64(p, 4, pid_);
-    sqlite3_bind_int64(p, 5, pstart_);
-    sqlite3_bind_text(p, 6, k.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(p, 7, user.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(p, 8, station.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(p, 9, NowMicros());
-    if (sqlite3_step(p) != SQLITE_DONE) return Fail("lock table");
-  }
+  // An application that locks a table it protects keeps the stronger lock.
+  Holder h;
+  std::string held;
+  if (FindLock(rt, 0, h, &held) && held == "L") k = "L";
+  if (PutLock(appl, rt, 0, k.c_str()) != SQLITE_DONE) return Fail("lock table");
   if (!Commit()) return Fail("commit");
   return kOk;
 }
 
 unsigned long RecordStore::TableUnlock(long appl, long rt, char) {
   std::lock_guard<std::recursive_mutex> g(mu_);
-  Reset r(lockDel_.get());
-  sqlite3_bind_int64(lockDel_.get(), 1, rt);
-  sqlite3_bind_int64(lockDel_.get(), 2, 0);
-  sqlite3_bind_int64(lockDel_.get(), 3, pid_);
-  sqlite3_bind_int64(lockDel_.get(), 4, pstart_);
-  sqlite3_bind_int64(lockDel_.get(), 5, appl);
-  if (sqlite3_step(lockDel_.get()) != SQLITE_DONE) return Fail("unlock table");
+  if (DropLock(appl, rt, 0) != SQLITE_DONE) return Fail("unlock table");
   return kOk;
 }
 
@@ -1266,13 +1135,9 @@ bool RecordStore::LockInfo(long rt, unsigned long isn, std::string& user, std::s
   std::lock_guard<std::recursive_mutex> g(mu_);
   sqlite3_stmt* q = lockLatest_.get();
   Reset r(q);
-  sqlite3_bind_int64(q, 1, rt);
-  sqlite3_bind_int64(q, 2, static_cast<long long>(isn));
+  BindInts(q, rt, isn);
   while (sqlite3_step(q) == SQLITE_ROW) {
-    Holder h;
-    h.appl = static_cast<long>(sqlite3_column_int64(q, 0));
-    h.pid = static_cast<long>(sqlite3_column_int64(q, 1));
-    h.pstart = sqlite3_column_int64(q, 2);
+    Holder h = HolderAt(q);
     if (!HolderAlive(h)) continue;
     user = ColText(q, 3);
     station = ColText(q, 4);
@@ -1316,10 +1181,7 @@ void RecordStore::ReleaseAppl(long appl) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   UnlockAll(appl);
   DropWorkTable(appl);
-  for (auto it = cursors_.begin(); it != cursors_.end();) {
-    if (std::get<0>(it->first) == appl) it = cursors_.erase(it);
-    else ++it;
-  }
+  DropCursors(appl, 0);
 }
 
 RecordStore& StoreOf(Company& c) {

@@ -102,6 +102,18 @@ struct Cursor {
   bool forward = true;
   long generation = -1;
   size_t batch = 16;
+  // Forgets the rows read ahead; the next fetch starts with a small batch.
+  void Restart() {
+    ahead.clear();
+    next = 0;
+    batch = 16;
+  }
+  // Stands on row.
+  void At(const Row& row) {
+    state = kAt;
+    key = row.key;
+    isn = row.isn;
+  }
 };
 
 struct Holder {
@@ -157,16 +169,50 @@ class RecordStore {
   std::string BuildKey(const IndexSpec& ix, const std::string& rec) const;
   std::string RangeOf(const IndexSpec& ix, const std::string& buf) const;
   unsigned long Normalize(const TableSpec& t, const SCString& buf, std::string& rec) const;
+  // Binds rec and its key per index from parameter first on; the next free
+  // parameter number.
+  int BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) const;
   void Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const;
   bool ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* ix);
   bool Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max);
   Cursor& CursorOf(long appl, long rt, long index);
+  // Drops the cursors of appl on rt (0: on every record type).
+  void DropCursors(long appl, long rt);
+  // The index of a cursor call; null (status 96, text kept) when rt lacks it.
+  const IndexSpec* CursorIndex(const TableSpec& t, long index);
+  // Fills rows (up to want) beyond the cursor position in one direction:
+  // edge from the first/last row, else rows of the same key after the
+  // cursor's record number (same), then rows of the keys beyond (beyond).
+  void ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
+                 std::vector<Row>& rows);
+  // status when row is locked for appl, else the lock conflict or kGone.
+  unsigned long LockedStatus(long appl, TableSpec& t, Row& row, unsigned long status);
   // Locks (inside a write transaction).
   unsigned long AcquireLock(long appl, const TableSpec& t, long long isn);
   // Locks row for appl and reads it again inside the lock: 0, a conflict
   // status (row as read stays), 19 when the row vanished.
   unsigned long LockAndReread(long appl, TableSpec& t, Row& row);
   unsigned long WriteAllowed(long appl, const TableSpec& t, long long isn);  // 0 / 40 / 41
+  // Begins the write transaction of a change to rt/isn (0: the whole table);
+  // a lock of another application ends it again with 40 / 41.
+  unsigned long BeginWrite(long appl, const TableSpec& t, long long isn);
+  // Steps a statement that writes a record: 0, 14 (duplicate key, rolled back)
+  // or 97.
+  unsigned long StepWrite(sqlite3_stmt* s, const char* what);
+  // Commits a change of t's rows.
+  unsigned long CommitWrite(TableSpec& t);
+  // After the update or delete of row isn: 19 when no row changed, else the
+  // application's lock on it goes and the change is committed.
+  unsigned long FinishRowChange(long appl, TableSpec& t, unsigned long isn);
+  // The lock on rt/isn (0: the table lock): false when there is none.
+  bool FindLock(long rt, long long isn, Holder& h, std::string* kind = nullptr);
+  // Removes the lock on rt/isn left by an application that is gone.
+  void DropDeadLock(long rt, long long isn);
+  // True when an application other than appl, still alive, holds a record
+  // lock on rt.
+  bool ForeignRecordLocks(long appl, long rt);
+  int PutLock(long appl, long rt, long long isn, const char* kind);  // the sqlite3_step result
+  int DropLock(long appl, long rt, long long isn);                   // the sqlite3_step result
   bool HolderAlive(const Holder& h);
   bool IsMe(long appl, const Holder& h) const;
   unsigned long ConflictStatus(long appl) const;

@@ -77,6 +77,19 @@ TEST(Globals, StandardSetFromCompanySettings) {
   EXPECT_EQ(SCGlbVar::GetText("GV_modul", a), "SLSDOC");
 }
 
+TEST(Options, ConfiguredValueOrTheCallersPreset) {
+  erptest::TestCompany co;
+  co.Ini("ERP.INI", "[OPTIONS]\n3.373=1\n");
+  co.App("SLSDOC");
+  SCString on, dec(",");
+  long status = -1;
+  EXPECT_EQ(PgiQueryKO(3, 373, 1, status, on), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(on, "1");
+  EXPECT_EQ(PgiQueryKO(1, 108, 1, dec), 0);
+  EXPECT_EQ(dec, ",");  // not configured: the preset stays
+}
+
 TEST(Globals, ExistsEndsWithTheApplication) {
   erptest::TestCompany co;
   long a = co.App();

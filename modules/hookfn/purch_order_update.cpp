@@ -1,0 +1,111 @@
+// The purchase-order header update: reads the header buffer, walks the
+// document's dependent records, lets each add to the totals (surcharge lines
+// valued, call-offs rolled up into their contract positions), writes the
+// header fields and tells the caller whether the header changed.
+#include "internal.h"
+#include "purch_order_internal.h"
+#include "purch_records.h"
+#include "runlib/dd.h"
+#include "runlib/ini.h"
+
+using namespace hookfn::purch;
+
+long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode, SCString& buffer) {
+  HeaderRun r(appl, inst, data);
+  r.buffer = buffer.str();
+  if (inst.QueryBufferWork(r.buffer.c_str(), r.head) != 0) return 1;
+
+  r.lwkz = Global("GV_lwkz", appl);
+  SCString menue = Global("GV_menue", appl);
+  r.prog731 = menue.str().rfind("731", 0) == 0;
+  r.tnixE = _iSCB2C::INTEGER(_iSCB2C::VAL(Global("GV_731_73TnixE", appl)));
+  GVdatumLesen(appl, r.datum);
+  GVterminLesen(appl, r.termin);
+  data.KopfGeaendert = 0;
+
+  for (long rt : {23L, 105L, 107L, 110L, 111L, 112L})
+    if (SvcQueryRecordLen(rt) == 0) return -2;
+  SCString index = BlankRecord(105);
+
+  std::string m = mode.str();
+  r.releaseCheck = m == "374";
+  r.mode750 = m == "750";
+  bool vrt = m == "VRT";
+
+  SCString lieftermbest;
+  IniQueryValue("PURWRT", "LIEFTERMBEST", lieftermbest);
+  std::string lt = Trim(lieftermbest.str());
+  r.lieftermbest = lt == "1" || lt == "2";
+
+  r.T91 = Num(r.head, 106, 60);
+  r.H30 = Text(r.head, 106, 30);
+  r.H31 = Text(r.head, 106, 31);
+  r.H82 = Text(r.head, 106, 82);
+
+  SCString savedKind = data.Auftragsart(), savedNumber = data.Auftragsnummer();
+  if (vrt) {
+    data.Auftragsart() = SCString(Text(r.head, 106, 2));
+    data.Auftragsnummer() = SCString(Text(r.head, 106, 3));
+  }
+  auto restore = [&] {
+    if (vrt) {
+      data.Auftragsart() = savedKind;
+      data.Auftragsnummer() = savedNumber;
+    }
+  };
+
+  long satzart = 0, isn = 0, dispoIsn = 0;
+  SCString satz, dispo;
+  r.listPos = data.SatzlisteVon;
+  long st = BestellSatzLesen(appl, inst, data, "Select", satzart, 0, satz, dispo, isn, dispoIsn, r.listPos, index);
+  if (st != 0 && st != 32 && st != 17) {
+    restore();
+    return st;
+  }
+  if (st == 0) {
+    while (true) {
+      switch (satzart) {
+        case 107: AddOrderPosition(r, satz, dispo); break;
+        case 111: AddContractPosition(r, satz, dispo, index); break;
+        case 110: ValueSurchargeLine(r, satz); break;
+        case 112: AddCalloff(r, satz, dispo); break;
+        default: break;
+      }
+      st = BestellSatzLesen(appl, inst, data, "Next", satzart, 0, satz, dispo, isn, dispoIsn, r.listPos, index);
+      if (st != 0 && st != 17) {
+        restore();
+        return st;
+      }
+      r.status = 0;
+      if (r.groupOpen && Whole(index, 105, 5) != r.groupPos) RollUp(r);
+      if (st == 17) break;
+    }
+  }
+
+  WriteHeader(r);
+  if (r.releaseCheck) ReleaseCheck(r);
+
+  SCString after;
+  if (inst.QueryBufferWork(r.buffer.c_str(), after) != 0) {
+    restore();
+    return 1;
+  }
+  if (after != r.head) {
+    data.KopfGeaendert = 1;
+    inst.SyncApplBuffer(r.buffer.c_str());
+  }
+  restore();
+  if (r.prog731 && r.rewritten > 0) return 2;
+  return r.status;
+}
+
+namespace {
+
+// Script id 101: mode, header buffer name (by reference).
+long KopfupdEKARoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+  return KopfupdEKA(appl, inst, data, s[0], s[1]);
+}
+
+const hookfn::RouteRegistrar kRoutes({{101, &KopfupdEKARoute}});
+
+}  // namespace
