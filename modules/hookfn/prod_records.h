@@ -28,7 +28,7 @@ inline std::string Get(const SCString& rec, long rt, long field) {
 
 // Characters [pos, pos+len) of a text (1-based), blanks beyond its end.
 inline std::string Mid(const std::string& s, size_t pos, size_t len) {
-  std::string v = pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string();
+  std::string v = pos >= 1 && pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string();
   v.resize(len, ' ');
   return v;
 }
@@ -36,6 +36,7 @@ inline std::string Mid(const std::string& s, size_t pos, size_t len) {
 // Overwrites the text from 1-based pos; the record grows with blanks when it
 // is too short.
 inline void PutAt(SCString& rec, size_t pos, std::string_view v) {
+  if (pos < 1) return;
   std::string& s = rec.str();
   if (s.size() < pos - 1 + v.size()) s.resize(pos - 1 + v.size(), ' ');
   s.replace(pos - 1, v.size(), v);

@@ -58,7 +58,11 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
   SCString satz, dispo;
   r.listPos = data.SatzlisteVon;
   long st = BestellSatzLesen(appl, inst, data, "Select", satzart, 0, satz, dispo, isn, dispoIsn, r.listPos, index);
-  if (st != 0 && st != 32 && st != 17) {
+  // 32 and 17 mean "no dependent records" only when the walk found no index
+  // record; a position whose own record or disposition record is missing
+  // ends the update like any failed read.
+  bool none = (st == 32 || st == 17) && satzart == 0;
+  if (st != 0 && !none) {
     restore();
     return st;
   }

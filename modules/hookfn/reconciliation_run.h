@@ -105,7 +105,7 @@ class Run {
   // right-aligned to the field length), 0 when equal.
   long WertPruefen(long rt, long feld, long formatFehler, long abweichung, double wert, std::string& text,
                    const SCString& rec);
-  long KopfwertPruefen(long feld, long& n, double wert, std::string& text) {
+  long KopfwertPruefen(long feld, long n, double wert, std::string& text) {
     return WertPruefen(kHead, feld, n, n + 1, wert, text, kopf_);
   }
   long SetwertPruefen(long feld, double wert, std::string& text) {
@@ -128,13 +128,12 @@ class Run {
   void NettowertSchreiben();
   bool TeilLesen(const std::string& teil, SCString& rec);
   double InHauswaehrung(const SCString& line, double betrag);
-  bool IstSatzzeile() const;
 
   // ---- Follow-up lines and group end (reconciliation_groups.cpp) ----
   void FolgezeileSummieren();
   void GruppeAbschliessen(bool naechsteDa, const SCString& naechste);
-  void GZeileAbschliessen();
-  void SetAbschliessen();
+  void GZeileAbschliessen(bool naechsteDa, const SCString& naechste);
+  void SetAbschliessen(bool naechsteDa, const SCString& naechste);
   void KopfzeileSchreiben(bool naechsteDa, const SCString& naechste);
 
   // ---- Header phase (reconciliation_header.cpp) ----

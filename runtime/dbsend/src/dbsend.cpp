@@ -227,16 +227,23 @@ long DbSend::response(DbSendParams&, long) {
 }
 
 namespace rt {
-void DbSendScriptCommit(Company& c, const std::string& section, const std::string& name, long status,
-                        const std::string& text) {
+namespace {
+// Queues a scripted answer of the outside system (commit: to a commit, else
+// to a request).
+void QueueScripted(Company& c, const std::string& section, const std::string& name, bool commit, long status,
+                   const std::string& text) {
   auto& s = c.Service<DbSendScript>();
   std::lock_guard<std::mutex> g(s.mu);
-  s.queue.push_back({section, name, true, status, text});
+  s.queue.push_back({section, name, commit, status, text});
+}
+}  // namespace
+
+void DbSendScriptCommit(Company& c, const std::string& section, const std::string& name, long status,
+                        const std::string& text) {
+  QueueScripted(c, section, name, true, status, text);
 }
 void DbSendScriptResponse(Company& c, const std::string& section, const std::string& name, long status,
                           const std::string& text) {
-  auto& s = c.Service<DbSendScript>();
-  std::lock_guard<std::mutex> g(s.mu);
-  s.queue.push_back({section, name, false, status, text});
+  QueueScripted(c, section, name, false, status, text);
 }
 }  // namespace rt

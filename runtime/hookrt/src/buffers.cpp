@@ -270,43 +270,54 @@ long selectResult(ULONG st, ULONG isn, long& out, long mode) {
   out = static_cast<long>(st);
   return (st == 0 || st == 10 || st == 32 || st == 17 || st == 18) ? 0 : static_cast<long>(st);
 }
+
+using CursorCall = ULONG (*)(long, long, long, long, SCString&, ULONG&);
+
+// Reads the buffer's record with a cursor call (no lock) by the index, which
+// the buffer keeps.
+ULONG readByCursor(HookRtBuf& b, long appl, long index, CursorCall call, ULONG& isn) {
+  fitRecord(b.rec, b.rt);
+  isn = 0;
+  ULONG st = call(appl, b.rt, 0, index, b.rec, isn);
+  b.index = index;
+  return st;
+}
+
+// The unsigned form of a select/fetch: the long form, its result converted.
+template <class F>
+long unsignedOut(unsigned long& out, F&& call) {
+  long o = 0;
+  long rc = call(o);
+  out = static_cast<unsigned long>(o);
+  return rc;
+}
 }  // namespace
 
 long HookRtBufInstance::SelectBuffer(const char* name, long index, long& out, long mode) {
   HookRtBuf* b = FindBuf(name);
   if (!b) return RCKYR_BufNotFound;
-  fitRecord(b->rec, b->rt);
-  ULONG isn = 0;
-  ULONG st = DbsSelect(applOf(lAppl_), b->rt, 0, index, b->rec, isn);
-  b->index = index;
+  ULONG isn;
+  ULONG st = readByCursor(*b, applOf(lAppl_), index, DbsSelect, isn);
   if (st == 0 || st == 10) b->isn = isn;
   else if (st == 32) b->isn = 0;
   return selectResult(st, b->isn, out, mode);
 }
 
 long HookRtBufInstance::SelectBuffer(const char* name, long index, unsigned long& out, long mode) {
-  long o = 0;
-  long rc = SelectBuffer(name, index, o, mode);
-  out = static_cast<unsigned long>(o);
-  return rc;
+  return unsignedOut(out, [&](long& o) { return SelectBuffer(name, index, o, mode); });
 }
 
 long HookRtBufInstance::FetchNextBuffer(const char* name, long index, long& out, long mode) {
   HookRtBuf* b = FindBuf(name);
   if (!b) return RCKYR_BufNotFound;
-  fitRecord(b->rec, b->rt);
-  ULONG isn = 0;
-  ULONG st = DbsFetchNext(applOf(lAppl_), b->rt, 0, index, b->rec, isn);
-  b->index = index;
+  ULONG isn;
+  ULONG st = readByCursor(*b, applOf(lAppl_), index, DbsFetchNext, isn);
   if (st == 0 || st == 18) b->isn = isn;
   return selectResult(st, b->isn, out, mode);
 }
 
 long HookRtBufInstance::FetchNextBuffer(const char* name, long index, unsigned long& out, long mode) {
-  long o = 0;
-  long rc = FetchNextBuffer(name, index, o, mode);
-  out = static_cast<unsigned long>(o);
-  return rc;
+  return unsignedOut(out, [&](long& o) { return FetchNextBuffer(name, index, o, mode); });
 }
 
 long HookRtBufInstance::LockBuffer(const char* name, long reread, long) {

@@ -99,15 +99,8 @@ HookRtData::HookRtData() : NumA{} {
   std::memset(block1_, 0, sizeof block1_);
   std::memset(block2_, 0, sizeof block2_);
 }
-HookRtData::HookRtData(const HookRtData& o)
-    : lRuntimeWord_(0), lWord_(o.lWord_), sModul_(o.sModul_), ulFlags_(o.ulFlags_), pPrivate_(o.pPrivate_) {
-  for (int i = 0; i < 20; ++i) {
-    NumA[i] = o.NumA[i];
-    DataText[i] = o.DataText[i];
-  }
-  std::memcpy(block1_, o.block1_, sizeof block1_);
-  std::memcpy(block2_, o.block2_, sizeof block2_);
-}
+// A copy keeps its own runtime word (0), as an assignment does.
+HookRtData::HookRtData(const HookRtData& o) : HookRtData() { *this = o; }
 HookRtData& HookRtData::operator=(const HookRtData& o) {
   if (this == &o) return *this;
   for (int i = 0; i < 20; ++i) {

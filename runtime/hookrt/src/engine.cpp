@@ -378,25 +378,31 @@ int callFunction(lua_State* L) {
       body                                                           \
     });                                                              \
   }
+// fname(name) -> rc
+#define BUF_NAME_FN(fname) BUF_FN(fname, {lua_pushinteger(L, bi.fname(name.c_str())); return 1;})
+// fname(name, index [, mode]) -> rc, out
+#define BUF_CURSOR_FN(fname)                                                                  \
+  BUF_FN(fname, {                                                                             \
+    long out = 0;                                                                             \
+    long rc = bi.fname(name.c_str(), argLong(L, 2, #fname), out,                              \
+                       lua_isnoneornil(L, 3) ? 0 : argLong(L, 3, #fname));                    \
+    lua_pushinteger(L, rc);                                                                   \
+    lua_pushinteger(L, out);                                                                  \
+    return 2;                                                                                 \
+  })
 
 BUF_FN(CreateBuffer, {
   lua_pushinteger(L, bi.CreateBuffer(name.c_str(), argLong(L, 2, "CreateBuffer"), argLong(L, 3, "CreateBuffer"),
                                      lua_isnoneornil(L, 4) ? 1 : argLong(L, 4, "CreateBuffer")));
   return 1;
 })
-BUF_FN(RemoveBuffer, {
-  lua_pushinteger(L, bi.RemoveBuffer(name.c_str()));
-  return 1;
-})
+BUF_NAME_FN(RemoveBuffer)
 BUF_FN(UseAssocBuffer, {
   lua_pushinteger(L, bi.UseAssocBuffer(name.c_str(), argLong(L, 2, "UseAssocBuffer"), argLong(L, 3, "UseAssocBuffer"),
                                        argLong(L, 4, "UseAssocBuffer"), argLong(L, 5, "UseAssocBuffer")));
   return 1;
 })
-BUF_FN(SyncApplBuffer, {
-  lua_pushinteger(L, bi.SyncApplBuffer(name.c_str()));
-  return 1;
-})
+BUF_NAME_FN(SyncApplBuffer)
 BUF_FN(QueryBufferWork, {
   SCString rec;
   long rc = bi.QueryBufferWork(name.c_str(), rec);
@@ -442,46 +448,19 @@ BUF_FN(CopyField, {
   lua_pushinteger(L, bi.CopyField(name.c_str(), argLong(L, 2, "CopyField"), src.c_str(), argLong(L, 4, "CopyField")));
   return 1;
 })
-BUF_FN(SelectBuffer, {
-  long out = 0;
-  long rc = bi.SelectBuffer(name.c_str(), argLong(L, 2, "SelectBuffer"), out,
-                            lua_isnoneornil(L, 3) ? 0 : argLong(L, 3, "SelectBuffer"));
-  lua_pushinteger(L, rc);
-  lua_pushinteger(L, out);
-  return 2;
-})
-BUF_FN(FetchNextBuffer, {
-  long out = 0;
-  long rc = bi.FetchNextBuffer(name.c_str(), argLong(L, 2, "FetchNextBuffer"), out,
-                               lua_isnoneornil(L, 3) ? 0 : argLong(L, 3, "FetchNextBuffer"));
-  lua_pushinteger(L, rc);
-  lua_pushinteger(L, out);
-  return 2;
-})
+BUF_CURSOR_FN(SelectBuffer)
+BUF_CURSOR_FN(FetchNextBuffer)
 BUF_FN(LockBuffer, {
   lua_pushinteger(L, bi.LockBuffer(name.c_str(), lua_isnoneornil(L, 2) ? 1 : argLong(L, 2, "LockBuffer")));
   return 1;
 })
-BUF_FN(UnlockBuffer, {
-  lua_pushinteger(L, bi.UnlockBuffer(name.c_str()));
-  return 1;
-})
-BUF_FN(UpdateBuffer, {
-  lua_pushinteger(L, bi.UpdateBuffer(name.c_str()));
-  return 1;
-})
-BUF_FN(InsertBuffer, {
-  lua_pushinteger(L, bi.InsertBuffer(name.c_str()));
-  return 1;
-})
-BUF_FN(SaveBuffer, {
-  lua_pushinteger(L, bi.SaveBuffer(name.c_str()));
-  return 1;
-})
-BUF_FN(RestoreBuffer, {
-  lua_pushinteger(L, bi.RestoreBuffer(name.c_str()));
-  return 1;
-})
+BUF_NAME_FN(UnlockBuffer)
+BUF_NAME_FN(UpdateBuffer)
+BUF_NAME_FN(InsertBuffer)
+BUF_NAME_FN(SaveBuffer)
+BUF_NAME_FN(RestoreBuffer)
+#undef BUF_CURSOR_FN
+#undef BUF_NAME_FN
 #undef BUF_FN
 
 const luaL_Reg kBufferFns[] = {

@@ -58,16 +58,8 @@ int digitsValue(std::string_view s) {
 
 void put(char* out, int pos1, const char* text) { std::memcpy(out + pos1 - 1, text, std::strlen(text)); }
 
-std::string_view field(const std::string& s, int pos1, int len) {
-  return std::string_view(s).substr(static_cast<size_t>(pos1 - 1), static_cast<size_t>(len));
-}
-
-std::string trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
+using rt::datecore::field;
+using rt::datecore::trimmed;
 
 // Monday of ISO week 1 of a year, as a day number (may be <= 0 for 1980).
 long firstMonday(int year) {

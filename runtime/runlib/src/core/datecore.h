@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../textutil.h"
+
 namespace rt::datecore {
 
 constexpr long kMaxDay = 999999;
@@ -36,5 +38,13 @@ long ParseYYYYMMDD(std::string_view s);
 
 bool AllDigits(std::string_view s);
 bool AllBlank(std::string_view s);
+
+// Characters pos1 (from 1) to pos1 + len - 1 of a request text.
+inline std::string_view field(const std::string& s, int pos1, int len) {
+  return std::string_view(s).substr(static_cast<size_t>(pos1 - 1), static_cast<size_t>(len));
+}
+
+// Without blanks around.
+inline std::string trimmed(std::string_view s) { return text::Trim(s, " "); }
 
 }  // namespace rt::datecore

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 
@@ -32,11 +33,7 @@ Tables& tables() {
 }
 
 // Global names compare case-insensitively.
-std::string key(const char* name) {
-  std::string k = name ? name : "";
-  for (auto& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return k;
-}
+std::string key(const char* name) { return rt::text::Lower(name ? name : ""); }
 
 void ensureHook() {
   auto& t = tables();

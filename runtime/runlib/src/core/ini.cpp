@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/globals.h"
 
@@ -42,12 +43,8 @@ struct IniFile {
 
 namespace {
 
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
+using text::Lower;
+std::string trim(std::string_view s) { return text::Trim(s); }
 
 IniFile parse(std::istream& in) {
   IniFile f;
@@ -95,12 +92,6 @@ struct FolderListing {
 std::mutex gDirMu;
 std::map<std::string, FolderListing> gDirs;
 
-std::string lowerName(const std::string& n) {
-  std::string l = n;
-  for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return l;
-}
-
 fs::path resolveIn(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   fs::path exact = dir / name;
@@ -113,11 +104,11 @@ fs::path resolveIn(const fs::path& dir, const std::string& name) {
     l.mtime = mt;
     for (auto& de : fs::directory_iterator(dir, ec)) {
       std::string n = de.path().filename().string();
-      l.byLower[lowerName(n)].push_back(n);
+      l.byLower[Lower(n)].push_back(n);
     }
     for (auto& [k, v] : l.byLower) std::sort(v.begin(), v.end());
   }
-  auto it = l.byLower.find(lowerName(name));
+  auto it = l.byLower.find(Lower(name));
   if (it == l.byLower.end()) return exact;
   for (const auto& n : it->second)
     if (n == name) return exact;

@@ -66,6 +66,13 @@ std::string_view nameOf(const char* name, long len) {
 
 bool mapName(std::string_view name, fs::path& out) { return rt::MapPath(name, out, 0) == rt::kPathOk; }
 
+// The mapped path of a file name and its stat: kOk, kNoPath or the status of
+// the failure.
+long statOf(const char* name, fs::path& p, struct stat& sb) {
+  if (!mapName(nameOf(name, 0), p)) return kNoPath;
+  return ::stat(p.c_str(), &sb) == 0 ? kOk : osStatus(errno, p);
+}
+
 // ---- handle table ----
 struct Handle {
   long appl = 0;
@@ -192,6 +199,35 @@ long findNext(std::string_view previous, std::string& found) {
   return kOk;
 }
 
+using FindStep = long (*)(std::string_view, std::string&);
+
+// A search step on a name buffer of len bytes: the name found replaces the
+// buffer's contents.
+long findInto(FindStep step, char* buffer, long len) {
+  if (!buffer || len <= 0) return kBadHandle;
+  std::string found;
+  long st = step(nameOf(buffer, len), found);
+  if (st == kOk) putName(buffer, len, found);
+  return st;
+}
+
+long findInto(FindStep step, SCString& buffer, long len) {
+  if (len <= 0) return kBadHandle;
+  std::string found;
+  long st = step(nameOf(buffer.c_str(), std::min<long>(len, buffer.GetLength())), found);
+  if (st == kOk) putName(buffer.GetBufferSetLength(std::max<long>(len, buffer.GetLength())), len, found);
+  return st;
+}
+
+// The file size in another integer type.
+template <class T>
+long fileSizeAs(const char* name, T& size) {
+  long long s = 0;
+  long st = OsiGetFileInfo64(name, s);
+  size = static_cast<T>(s);
+  return st;
+}
+
 // ---- clipboard ----
 struct Clipboard {
   std::mutex mu;
@@ -315,9 +351,8 @@ long OsiClose(long handle) {
 long OsiTextReadLine(const char* name, long n, SCString& text) {
   text.Empty();
   fs::path p;
-  if (!mapName(nameOf(name, 0), p)) return kNoPath;
   struct stat sb;
-  if (::stat(p.c_str(), &sb) != 0) return osStatus(errno, p);
+  if (long st = statOf(name, p, sb)) return st;
   if (S_ISDIR(sb.st_mode)) return kDenied;
   LineCache& c = lineCache();
   std::lock_guard<std::mutex> g(c.mu);
@@ -367,72 +402,26 @@ long OsiFileExists(const char* name, long) {
 long OsiGetFileInfo64(const char* name, long long& size) {
   size = 0;
   fs::path p;
-  if (!mapName(nameOf(name, 0), p)) return kNoPath;
   struct stat sb;
-  if (::stat(p.c_str(), &sb) != 0) return osStatus(errno, p);
+  if (long st = statOf(name, p, sb)) return st;
   if (S_ISDIR(sb.st_mode)) return kNotFound;
   size = static_cast<long long>(sb.st_size);
   return kOk;
 }
 
-long OsiGetFileInfo64(const char* name, unsigned long long& size) {
-  long long s = 0;
-  long st = OsiGetFileInfo64(name, s);
-  size = static_cast<unsigned long long>(s);
-  return st;
-}
+long OsiGetFileInfo64(const char* name, unsigned long long& size) { return fileSizeAs(name, size); }
+long OsiGetFileInfo64(const char* name, long& size) { return fileSizeAs(name, size); }
+long OsiGetFileInfo64(const char* name, unsigned long& size) { return fileSizeAs(name, size); }
 
-long OsiGetFileInfo64(const char* name, long& size) {
-  long long s = 0;
-  long st = OsiGetFileInfo64(name, s);
-  size = static_cast<long>(s);
-  return st;
-}
-
-long OsiGetFileInfo64(const char* name, unsigned long& size) {
-  long long s = 0;
-  long st = OsiGetFileInfo64(name, s);
-  size = static_cast<unsigned long>(s);
-  return st;
-}
-
-long OsiFindFirstFile(char* buffer, long len) {
-  if (!buffer || len <= 0) return kBadHandle;
-  std::string found;
-  long st = findFirst(nameOf(buffer, len), found);
-  if (st == kOk) putName(buffer, len, found);
-  return st;
-}
-
-long OsiFindFirstFile(SCString& buffer, long len) {
-  if (len <= 0) return kBadHandle;
-  std::string found;
-  long st = findFirst(nameOf(buffer.c_str(), std::min<long>(len, buffer.GetLength())), found);
-  if (st == kOk) putName(buffer.GetBufferSetLength(std::max<long>(len, buffer.GetLength())), len, found);
-  return st;
-}
-
-long OsiFindNextFile(char* buffer, long len) {
-  if (!buffer || len <= 0) return kBadHandle;
-  std::string found;
-  long st = findNext(nameOf(buffer, len), found);
-  if (st == kOk) putName(buffer, len, found);
-  return st;
-}
-
-long OsiFindNextFile(SCString& buffer, long len) {
-  if (len <= 0) return kBadHandle;
-  std::string found;
-  long st = findNext(nameOf(buffer.c_str(), std::min<long>(len, buffer.GetLength())), found);
-  if (st == kOk) putName(buffer.GetBufferSetLength(std::max<long>(len, buffer.GetLength())), len, found);
-  return st;
-}
+long OsiFindFirstFile(char* buffer, long len) { return findInto(findFirst, buffer, len); }
+long OsiFindFirstFile(SCString& buffer, long len) { return findInto(findFirst, buffer, len); }
+long OsiFindNextFile(char* buffer, long len) { return findInto(findNext, buffer, len); }
+long OsiFindNextFile(SCString& buffer, long len) { return findInto(findNext, buffer, len); }
 
 long OsiDeleteFile(const char* name) {
   fs::path p;
-  if (!mapName(nameOf(name, 0), p)) return kNoPath;
   struct stat sb;
-  if (::stat(p.c_str(), &sb) != 0) return osStatus(errno, p);
+  if (long st = statOf(name, p, sb)) return st;
   if (S_ISDIR(sb.st_mode)) return kDenied;
   if (rt::fileio::HeldExclusively(p)) return kHeld;
   return ::unlink(p.c_str()) == 0 ? kOk : osStatus(errno, p);

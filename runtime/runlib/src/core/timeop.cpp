@@ -20,16 +20,8 @@ using rt::datecore::kMaxDay;
 constexpr long kErrStart = 1, kErrEnd = 2, kErrAmount = 3, kErrRange = 5, kErrHours = 6, kErrOperation = 9;
 constexpr long long kDayMin = 1440;
 
-std::string_view field(const std::string& s, int pos1, int len) {
-  return std::string_view(s).substr(static_cast<size_t>(pos1 - 1), static_cast<size_t>(len));
-}
-
-std::string trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
+using rt::datecore::field;
+using rt::datecore::trimmed;
 
 // A number (sign and decimals allowed); blank = 0; false for anything else.
 bool number(std::string_view s, double& v) {

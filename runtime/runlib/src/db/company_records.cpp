@@ -15,31 +15,19 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "../textutil.h"
 #include "runlib/company_setup.h"
 #include "store.h"
 
 namespace rt {
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
+// Without blanks around (and the carriage return of a Windows line end).
+std::string Trim(std::string_view s) { return text::Trim(s, " \t", " \t\r"); }
 
 std::vector<std::string> SplitBars(const std::string& line) {
-  std::vector<std::string> parts;
-  std::string cur;
-  for (char c : line) {
-    if (c == '|') {
-      parts.push_back(Trim(cur));
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  parts.push_back(Trim(cur));
+  std::vector<std::string> parts = text::Split(line, '|');
+  for (auto& p : parts) p = Trim(p);
   return parts;
 }
 

@@ -41,48 +41,52 @@ ULONG Call(long code, long rt, F&& f) {
   }
 }
 
+// The other forms of the cursor calls: a long record number (passed in and
+// back) or none.
+using CursorCall = ULONG (*)(long, long, long, long, SCString&, ULONG&);
+
+ULONG WithLongIsn(CursorCall call, long appl, long rt, long lock, long index, SCString& buf, long& isn) {
+  ULONG i = static_cast<ULONG>(isn);
+  ULONG st = call(appl, rt, lock, index, buf, i);
+  isn = static_cast<long>(i);
+  return st;
+}
+
+ULONG WithoutIsn(CursorCall call, long appl, long rt, long lock, long index, SCString& buf) {
+  ULONG i = 0;
+  return call(appl, rt, lock, index, buf, i);
+}
+
 }  // namespace
 
 ULONG DbsSelect(long appl, long rt, long lock, long index, SCString& buf, ULONG& isn) {
   return Call(kCallSelect, rt, [&] { return Store(appl).Select(appl, rt, lock, index, buf, isn); });
 }
 ULONG DbsSelect(long appl, long rt, long lock, long index, SCString& buf, long& isn) {
-  ULONG i = static_cast<ULONG>(isn);
-  ULONG st = DbsSelect(appl, rt, lock, index, buf, i);
-  isn = static_cast<long>(i);
-  return st;
+  return WithLongIsn(DbsSelect, appl, rt, lock, index, buf, isn);
 }
 ULONG DbsSelect(long appl, long rt, long lock, long index, SCString& buf) {
-  ULONG i = 0;
-  return DbsSelect(appl, rt, lock, index, buf, i);
+  return WithoutIsn(DbsSelect, appl, rt, lock, index, buf);
 }
 
 ULONG DbsFetchNext(long appl, long rt, long lock, long index, SCString& buf, ULONG& isn) {
   return Call(kCallFetchNext, rt, [&] { return Store(appl).Fetch(appl, rt, lock, index, buf, isn, true); });
 }
 ULONG DbsFetchNext(long appl, long rt, long lock, long index, SCString& buf, long& isn) {
-  ULONG i = static_cast<ULONG>(isn);
-  ULONG st = DbsFetchNext(appl, rt, lock, index, buf, i);
-  isn = static_cast<long>(i);
-  return st;
+  return WithLongIsn(DbsFetchNext, appl, rt, lock, index, buf, isn);
 }
 ULONG DbsFetchNext(long appl, long rt, long lock, long index, SCString& buf) {
-  ULONG i = 0;
-  return DbsFetchNext(appl, rt, lock, index, buf, i);
+  return WithoutIsn(DbsFetchNext, appl, rt, lock, index, buf);
 }
 
 ULONG DbsFetchPrev(long appl, long rt, long lock, long index, SCString& buf, ULONG& isn) {
   return Call(kCallFetchPrev, rt, [&] { return Store(appl).Fetch(appl, rt, lock, index, buf, isn, false); });
 }
 ULONG DbsFetchPrev(long appl, long rt, long lock, long index, SCString& buf, long& isn) {
-  ULONG i = static_cast<ULONG>(isn);
-  ULONG st = DbsFetchPrev(appl, rt, lock, index, buf, i);
-  isn = static_cast<long>(i);
-  return st;
+  return WithLongIsn(DbsFetchPrev, appl, rt, lock, index, buf, isn);
 }
 ULONG DbsFetchPrev(long appl, long rt, long lock, long index, SCString& buf) {
-  ULONG i = 0;
-  return DbsFetchPrev(appl, rt, lock, index, buf, i);
+  return WithoutIsn(DbsFetchPrev, appl, rt, lock, index, buf);
 }
 
 ULONG DbsSelectISN(long appl, long rt, long lock, long index, SCString& buf, ULONG isn) {

@@ -479,30 +479,29 @@ const FieldDef* FieldQuiet(long rt, long field) {
   const TableDef* t = TableOrNull(rt);
   return t ? t->Field(field) : nullptr;
 }
+
+// What get takes from a field; for an unknown record type or field `none`
+// when quiet, else a fatal escape naming the call.
+template <class T, class Get>
+T FieldProperty(long rt, long field, long quiet, const char* call, T none, Get get) {
+  if (quiet) {
+    const FieldDef* f = FieldQuiet(rt, field);
+    return f ? get(*f) : none;
+  }
+  return get(*FieldOrEscape(rt, field, call));
+}
 }  // namespace
 
 long DDl(long rt, long field, long quiet, long) {
-  if (quiet) {
-    const FieldDef* f = FieldQuiet(rt, field);
-    return f ? f->len : 0;
-  }
-  return FieldOrEscape(rt, field, "DDl")->len;
+  return FieldProperty(rt, field, quiet, "DDl", 0L, [](const FieldDef& f) { return f.len; });
 }
 
 long DDp(long rt, long field, long quiet, long) {
-  if (quiet) {
-    const FieldDef* f = FieldQuiet(rt, field);
-    return f ? f->pos : 0;
-  }
-  return FieldOrEscape(rt, field, "DDp")->pos;
+  return FieldProperty(rt, field, quiet, "DDp", 0L, [](const FieldDef& f) { return f.pos; });
 }
 
 SCString DDf(long rt, long field, long quiet, long) {
-  if (quiet) {
-    const FieldDef* f = FieldQuiet(rt, field);
-    return f ? SCString(f->format) : SCString("");
-  }
-  return SCString(FieldOrEscape(rt, field, "DDf")->format);
+  return FieldProperty(rt, field, quiet, "DDf", SCString(""), [](const FieldDef& f) { return SCString(f.format); });
 }
 
 unsigned long DbsDDQueryField(long rt, long field, long* pos, long* len, long* size, long* ctrl, SCString* fmt,

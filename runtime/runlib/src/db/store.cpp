@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../textutil.h"
 #include "runlib/fmt.h"
 #include "runlib/globals.h"
 
@@ -96,9 +97,7 @@ long long NowMicros() {
 
 // A global text without its trailing blanks.
 std::string GlobalText(const char* name) {
-  std::string v = SCGlbVar::GetText(name, 0).str();
-  while (!v.empty() && v.back() == ' ') v.pop_back();
-  return v;
+  return text::TrimEnd(SCGlbVar::GetText(name, 0).str(), " ");
 }
 
 std::string LoginName() { return GlobalText("GV_loginname"); }

@@ -185,7 +185,8 @@ class RecordStore {
   // cursor's record number (same), then rows of the keys beyond (beyond).
   void ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
                  std::vector<Row>& rows);
-  // status when row is locked for appl, else the lock conflict or kGone.
+  // Locks row for appl (read again inside the lock): status when that
+  // succeeds, else the conflict status, or kGone when the row vanished.
   unsigned long LockedStatus(long appl, TableSpec& t, Row& row, unsigned long status);
   // Locks (inside a write transaction).
   unsigned long AcquireLock(long appl, const TableSpec& t, long long isn);

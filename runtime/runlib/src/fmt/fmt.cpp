@@ -10,18 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include "../textutil.h"
 #include "runlib/b2c.h"
 
 namespace rt {
 
 namespace {
 
-std::string TrimBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(" \t\0", std::string::npos, 3);
-  return s.substr(a, b - a + 1);
-}
+// Without blanks and tabs around (and NULs at the end).
+std::string TrimBlanks(std::string_view s) { return text::Trim(s, " \t", std::string_view(" \t\0", 3)); }
 
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
@@ -260,7 +257,7 @@ bool ReadPicture(const std::string& pic, const std::string& text, std::string& y
 bool ParseFormat(const std::string& raw, Format& f) {
   f = Format();
   std::string s = raw;
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  s = text::TrimPadding(std::move(s));
   while (!s.empty() && s.front() == ' ') s.erase(0, 1);
   if (s.empty()) return false;
   char k = s[0];
@@ -460,92 +457,83 @@ double FmtQueryFMax(const SCString& fmt) {
   return 0;
 }
 
-long FmtQueryUHigh(SCString& out, const SCString& fmt) {
+namespace {
+
+// The highest or lowest stored value of a format: 0, or 1 (out "") when the
+// format has none.
+long QueryBound(SCString& out, const SCString& fmt, bool high) {
   Format f;
   out = "";
   if (!ParseFormat(fmt.str(), f)) return 1;
+  const char digit = high ? '9' : '0';
   std::string s;
   switch (f.kind) {
     case 'N':
     case 'n':
-      s = std::string(static_cast<size_t>(f.width), '9');
-      if (f.decimals > 0) s += "." + std::string(static_cast<size_t>(f.decimals), '9');
+      s = high ? std::string(static_cast<size_t>(f.width), '9') : "0";
+      if (f.decimals > 0) s += "." + std::string(static_cast<size_t>(f.decimals), digit);
       s = rt::RightAlign(s, static_cast<size_t>(FmtQueryUSize(fmt)));
       break;
-    case 'U': s = std::string(static_cast<size_t>(f.width), '9'); break;
+    case 'U': s = std::string(static_cast<size_t>(f.width), digit); break;
     case 'C':
       if (f.width <= 0) return 1;
-      s = std::string(static_cast<size_t>(f.width), '\xFF');
+      s = std::string(static_cast<size_t>(f.width), high ? '\xFF' : ' ');
       break;
-    case 'D': s = "991231"; break;
+    case 'D': s = high ? "991231" : "000000"; break;
     case 'd':
-    case 'P': s = "99991231"; break;
+    case 'P': s = high ? "99991231" : "00000000"; break;
     default: return 1;
   }
   out = s;
   return 0;
 }
 
-SCString FmtQueryUHigh(const SCString& fmt) {
+SCString Bound(const SCString& fmt, bool high) {
   SCString s;
-  FmtQueryUHigh(s, fmt);
+  QueryBound(s, fmt, high);
   return s;
 }
 
-long FmtQueryULow(SCString& out, const SCString& fmt) {
-  Format f;
-  out = "";
-  if (!ParseFormat(fmt.str(), f)) return 1;
-  std::string s;
-  switch (f.kind) {
-    case 'N':
-    case 'n':
-      s = "0";
-      if (f.decimals > 0) s += "." + std::string(static_cast<size_t>(f.decimals), '0');
-      s = rt::RightAlign(s, static_cast<size_t>(FmtQueryUSize(fmt)));
-      break;
-    case 'U': s = std::string(static_cast<size_t>(f.width), '0'); break;
-    case 'C':
-      if (f.width <= 0) return 1;
-      s = std::string(static_cast<size_t>(f.width), ' ');
-      break;
-    case 'D': s = "000000"; break;
-    case 'd':
-    case 'P': s = "00000000"; break;
-    default: return 1;
+// The bound in its displayed form.
+long DisplayedBound(SCString& out, const SCString& fmt, bool high) {
+  SCString v;
+  if (QueryBound(v, fmt, high)) {
+    out = "";
+    return 1;
   }
-  out = s;
-  return 0;
+  return FmtFormatText(v, out, fmt, 0);
 }
 
-SCString FmtQueryULow(const SCString& fmt) {
-  SCString s;
-  FmtQueryULow(s, fmt);
-  return s;
-}
+}  // namespace
+
+long FmtQueryUHigh(SCString& out, const SCString& fmt) { return QueryBound(out, fmt, true); }
+SCString FmtQueryUHigh(const SCString& fmt) { return Bound(fmt, true); }
+long FmtQueryULow(SCString& out, const SCString& fmt) { return QueryBound(out, fmt, false); }
+SCString FmtQueryULow(const SCString& fmt) { return Bound(fmt, false); }
 
 long FmtQueryUNull(SCString& out, const SCString& fmt) { return FmtQueryULow(out, fmt); }
+
+namespace {
+// A conversion that leaves the text as it is: rc.
+long Unchanged(SCString& out, const SCString& textIn, long rc) {
+  out = textIn;
+  return rc;
+}
+}  // namespace
 
 long FmtFormatText(const SCString& textIn, SCString& out, const SCString& fmt, long) {
   Format f;
   std::string text = textIn.str();
-  if (!ParseFormat(fmt.str(), f)) {
-    out = textIn;
-    return 2;
-  }
+  if (!ParseFormat(fmt.str(), f)) return Unchanged(out, textIn, 2);
   std::string t = rt::TrimBlanks(text);
   switch (f.kind) {
     case 'C':
-      out = textIn;
-      return 0;
+      return Unchanged(out, textIn, 0);
     case 'N':
     case 'n':
     case 'U': {
       double v;
-      if (!rt::ParseNumber(t, v)) {
-        out = textIn;
-        return 1;
-      }
+      if (!rt::ParseNumber(t, v)) return Unchanged(out, textIn, 1);
       std::string s = t;
       if (s.empty()) {
         SCString low;
@@ -566,10 +554,7 @@ long FmtFormatText(const SCString& textIn, SCString& out, const SCString& fmt, l
         out = SCString(static_cast<size_t>(FmtQueryFSize(fmt)), ' ');
         return 0;
       }
-      if (t.size() != w || !rt::AllDigits(t)) {
-        out = textIn;
-        return 1;
-      }
+      if (t.size() != w || !rt::AllDigits(t)) return Unchanged(out, textIn, 1);
       char sep = rt::DateSepChar();
       if (f.kind == 'D') out = t.substr(4, 2) + sep + t.substr(2, 2) + sep + t.substr(0, 2);
       else if (f.kind == 'd') out = t.substr(6, 2) + sep + t.substr(4, 2) + sep + t.substr(0, 4);
@@ -577,35 +562,24 @@ long FmtFormatText(const SCString& textIn, SCString& out, const SCString& fmt, l
       return 0;
     }
   }
-  out = textIn;
-  return 2;
+  return Unchanged(out, textIn, 2);
 }
 
 long FmtUnFormatText(SCString& out, const SCString& textIn, const SCString& fmt, long) {
   Format f;
-  if (!ParseFormat(fmt.str(), f)) {
-    out = textIn;
-    return 2;
-  }
+  if (!ParseFormat(fmt.str(), f)) return Unchanged(out, textIn, 2);
   std::string t = rt::TrimBlanks(textIn.str());
   switch (f.kind) {
     case 'C':
-      out = textIn;
-      return 0;
+      return Unchanged(out, textIn, 0);
     case 'N':
     case 'n':
     case 'U': {
       double v;
-      if (!rt::ParseNumber(t, v)) {
-        out = textIn;
-        return 1;
-      }
+      if (!rt::ParseNumber(t, v)) return Unchanged(out, textIn, 1);
       SCString r;
       long e = rt::FormatValue(v, fmt, 1, r);
-      if (e) {
-        out = textIn;
-        return e;
-      }
+      if (e) return Unchanged(out, textIn, e);
       out = rt::RightAlign(r.str(), static_cast<size_t>(FmtQueryUSize(fmt)));
       return 0;
     }
@@ -613,38 +587,27 @@ long FmtUnFormatText(SCString& out, const SCString& textIn, const SCString& fmt,
     case 'd': {
       if (t.empty()) return FmtQueryULow(out, fmt);
       std::string dd, mm, yy;
-      if (!rt::SplitDisplayDate(t, dd, mm, yy)) {
-        out = textIn;
-        return 1;
-      }
+      if (!rt::SplitDisplayDate(t, dd, mm, yy)) return Unchanged(out, textIn, 1);
       bool zero = dd == "00" && mm == "00" && std::strspn(yy.c_str(), "0") == yy.size();
       if (zero) return FmtQueryULow(out, fmt);
       std::string yyyy = yy.size() == 4 ? yy : rt::CenturyOf(yy) + yy;
-      if (!rt::ValidDate(std::atoi(yyyy.c_str()), std::atoi(mm.c_str()), std::atoi(dd.c_str()))) {
-        out = textIn;
-        return 1;
-      }
+      if (!rt::ValidDate(std::atoi(yyyy.c_str()), std::atoi(mm.c_str()), std::atoi(dd.c_str())))
+        return Unchanged(out, textIn, 1);
       out = f.kind == 'D' ? yyyy.substr(2) + mm + dd : yyyy + mm + dd;
       return 0;
     }
     case 'P': {
       if (t.empty()) return FmtQueryULow(out, fmt);
       std::string ymd;
-      if (!rt::ReadPicture(f.picture, t, ymd)) {
-        out = textIn;
-        return 1;
-      }
+      if (!rt::ReadPicture(f.picture, t, ymd)) return Unchanged(out, textIn, 1);
       if (ymd != "00000000" && !rt::ValidDate(std::atoi(ymd.substr(0, 4).c_str()), std::atoi(ymd.substr(4, 2).c_str()),
-                                              std::atoi(ymd.substr(6, 2).c_str()))) {
-        out = textIn;
-        return 1;
-      }
+                                              std::atoi(ymd.substr(6, 2).c_str())))
+        return Unchanged(out, textIn, 1);
       out = ymd;
       return 0;
     }
   }
-  out = textIn;
-  return 2;
+  return Unchanged(out, textIn, 2);
 }
 
 long FmtCompareUText(const SCString& a, const SCString& b, const SCString& fmt) {
@@ -655,27 +618,10 @@ long FmtCompareUText(const SCString& a, const SCString& b, const SCString& fmt) 
     bool okA = rt::ParseNumber(a.str(), x), okB = rt::ParseNumber(b.str(), y);
     if (okA && okB) return x < y ? -1 : (x > y ? 1 : 0);
   }
-  std::string x = a.str(), y = b.str();
-  while (!x.empty() && (x.back() == ' ' || x.back() == '\0')) x.pop_back();
-  while (!y.empty() && (y.back() == ' ' || y.back() == '\0')) y.pop_back();
+  std::string x = rt::text::TrimPadding(a.str()), y = rt::text::TrimPadding(b.str());
   int c = x.compare(y);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-long SCKDT::QueryFNull(SCString& out, const SCString& fmt) {
-  SCString low;
-  if (FmtQueryULow(low, fmt)) {
-    out = "";
-    return 1;
-  }
-  return FmtFormatText(low, out, fmt, 0);
-}
-
-long SCKDT::QueryFHigh(SCString& out, const SCString& fmt) {
-  SCString high;
-  if (FmtQueryUHigh(high, fmt)) {
-    out = "";
-    return 1;
-  }
-  return FmtFormatText(high, out, fmt, 0);
-}
+long SCKDT::QueryFNull(SCString& out, const SCString& fmt) { return DisplayedBound(out, fmt, false); }
+long SCKDT::QueryFHigh(SCString& out, const SCString& fmt) { return DisplayedBound(out, fmt, true); }

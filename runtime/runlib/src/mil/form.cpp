@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 
 namespace rt {
@@ -26,17 +27,8 @@ const Section* Form::Find(long layout, long id) const {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using rt::text::Upper;
+std::string Trim(std::string_view s) { return rt::text::Trim(s, " \t"); }
 
 bool ParseLong(const std::string& s, long& out) {
   std::string t = Trim(s);
@@ -50,20 +42,7 @@ bool ParseLong(const std::string& s, long& out) {
   return true;
 }
 
-std::vector<std::string> SplitComma(const std::string& s) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : s) {
-    if (c == ',') {
-      out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  out.push_back(cur);
-  return out;
-}
+std::vector<std::string> SplitComma(const std::string& s) { return rt::text::Split(s, ','); }
 
 const char* kSpecials[] = {"PAGE", "DATE", "TIME", "COMPANY", "PROGRAM", "USER", "FORM"};
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 
+#include "../textutil.h"
 #include "form.h"
 #include "runlib/appl.h"
 #include "runlib/fmt.h"
@@ -83,19 +84,9 @@ struct PrintSeq {
   long last = -1;
 };
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-std::string RTrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using rt::text::Upper;
+std::string Trim(std::string_view s) { return rt::text::Trim(s, " "); }
+using rt::text::TrimPadding;
 std::string Two(int v) {
   char b[8];
   std::snprintf(b, sizeof b, "%02d", v);
@@ -322,7 +313,7 @@ void StartPage(Printer& p, Job& j) {
 void EmitLine(Printer& p, Job& j, const std::string& text, const std::string& lineId,
               std::map<std::string, std::string> fields) {
   if (!j.pageOpen && !j.inHeader) StartPage(p, j);
-  std::string t = RTrim(text);
+  std::string t = TrimPadding(text);
   WriteRaw(p, j, t);
   ++j.line;
   ++j.lines;
@@ -731,6 +722,20 @@ Ctx Get(long appl) {
   State* st = St(appl);
   return Ctx{appl, st, st ? &rt::ApplCompany(appl) : nullptr};
 }
+
+// True when appl prints and ch names a channel; else err says so.
+bool KnownChannel(const Ctx& c, long ch, SCString& err) {
+  if (c && !BadChannel(ch)) return true;
+  err = "Kanal " + std::to_string(ch) + " unbekannt";
+  return false;
+}
+
+// True (err saying so) when the channel is switched off.
+bool SwitchedOff(const Channel& chn, long ch, SCString& err) {
+  if (chn.state != kOffState) return false;
+  err = "Kanal " + std::to_string(ch) + " ist ausgeschaltet";
+  return true;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- forms
@@ -948,10 +953,7 @@ long MilSetErrorText(long appl, long mode) {
 
 long MilCurrentPageNumber(long appl, long ch, long value, long& page, SCString& err) {
   Ctx c = Get(appl);
-  if (!c || BadChannel(ch)) {
-    err = "Kanal " + std::to_string(ch) + " unbekannt";
-    return kUnknown;
-  }
+  if (!KnownChannel(c, ch, err)) return kUnknown;
   Channel& chn = c.st->ch[ch];
   if (value > 0) {
     if (Job* j = chn.job.get()) {
@@ -989,15 +991,9 @@ long MilCurrentPageNumber(long appl, long ch, long value) {
 
 long MilOpenChannel(long appl, long ch, SCString& err) {
   Ctx c = Get(appl);
-  if (!c || BadChannel(ch)) {
-    err = "Kanal " + std::to_string(ch) + " unbekannt";
-    return kUnknown;
-  }
+  if (!KnownChannel(c, ch, err)) return kUnknown;
   Channel& chn = c.st->ch[ch];
-  if (chn.state == kOffState) {
-    err = "Kanal " + std::to_string(ch) + " ist ausgeschaltet";
-    return kOff;
-  }
+  if (SwitchedOff(chn, ch, err)) return kOff;
   if (chn.state == kCancelState) chn.state = kReady;
   Printer p = c.P();
   if (!chn.job) NewJob(p, ch, false);
@@ -1031,15 +1027,9 @@ long MilCloseChannel(long appl, long ch) {
 
 long MilInterpret(long appl, long ch, const char* text, SCString& err) {
   Ctx c = Get(appl);
-  if (!c || BadChannel(ch)) {
-    err = "Kanal " + std::to_string(ch) + " unbekannt";
-    return kUnknown;
-  }
+  if (!KnownChannel(c, ch, err)) return kUnknown;
   Channel& chn = c.st->ch[ch];
-  if (chn.state == kOffState) {
-    err = "Kanal " + std::to_string(ch) + " ist ausgeschaltet";
-    return kOff;
-  }
+  if (SwitchedOff(chn, ch, err)) return kOff;
   if (chn.state == kCancelState) {
     err = "Druck abgebrochen";
     return kCancelled;
@@ -1058,10 +1048,7 @@ long MilInterpret(long appl, long ch, const char* text, SCString& err) {
 
 long MilQueryChannelStatus(long appl, long ch, long& state, SCString& err) {
   Ctx c = Get(appl);
-  if (!c || BadChannel(ch)) {
-    err = "Kanal " + std::to_string(ch) + " unbekannt";
-    return kUnknown;
-  }
+  if (!KnownChannel(c, ch, err)) return kUnknown;
   Channel& chn = c.st->ch[ch];
   if (chn.state == kCancelState) {
     state = kCancelState;
@@ -1076,10 +1063,7 @@ long MilQueryChannelStatus(long appl, long ch, long& state, SCString& err) {
 
 long MilToggleChannel(long appl, long ch, long& flag, SCString& err) {
   Ctx c = Get(appl);
-  if (!c || BadChannel(ch)) {
-    err = "Kanal " + std::to_string(ch) + " unbekannt";
-    return kUnknown;
-  }
+  if (!KnownChannel(c, ch, err)) return kUnknown;
   Channel& chn = c.st->ch[ch];
   Printer p = c.P();
   if (chn.state == kOffState) {
@@ -1131,10 +1115,7 @@ long MilRefreshPreview(long appl) {
 
 long MilLoadChannel(long appl, long ch, SCString& err) {
   Ctx c = Get(appl);
-  if (!c || BadChannel(ch)) {
-    err = "Kanal " + std::to_string(ch) + " unbekannt";
-    return kUnknown;
-  }
+  if (!KnownChannel(c, ch, err)) return kUnknown;
   return kOk;
 }
 
@@ -1196,10 +1177,7 @@ long MilQueryPRDIR(SCString& text) {
 
 long MilSelectChannel(long appl, long ch, long index, long& selected, SCString& err) {
   Ctx c = Get(appl);
-  if (!c || BadChannel(ch)) {
-    err = "Kanal " + std::to_string(ch) + " unbekannt";
-    return kUnknown;
-  }
+  if (!KnownChannel(c, ch, err)) return kUnknown;
   auto media = Media(appl);
   if (index == 0) {
     selected = 0;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../textutil.h"
+#include "quoting.h"
 #include "runlib/sil.h"
 
 // ---------------------------------------------------------------- SCNode
@@ -80,52 +82,11 @@ SCNode* SCNode::Clone() const {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-
-std::string Unquote(const std::string& p) {
-  std::string t = Trim(p);
-  if (t.size() < 2 || t.front() != '"' || t.back() != '"') return t;
-  std::string in = t.substr(1, t.size() - 2), out;
-  for (size_t i = 0; i < in.size(); ++i) {
-    out += in[i];
-    if (in[i] == '"' && i + 1 < in.size() && in[i + 1] == '"') ++i;
-  }
-  return out;
-}
+using rt::sil::Unquote;
+using rt::text::Trim;
 
 // Splits at top-level commas; false when quotes or parentheses do not close.
-bool Split(const std::string& t, std::vector<std::string>& out) {
-  std::string cur;
-  int depth = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (quoted) {
-      cur += c;
-      if (c == '"') {
-        if (i + 1 < t.size() && t[i + 1] == '"') cur += t[++i];
-        else quoted = false;
-      }
-      continue;
-    }
-    if (c == '"') quoted = true;
-    else if (c == '(') ++depth;
-    else if (c == ')' && --depth < 0) return false;
-    else if (c == ',' && depth == 0) {
-      out.push_back(cur);
-      cur.clear();
-      continue;
-    }
-    cur += c;
-  }
-  if (quoted || depth != 0) return false;
-  out.push_back(cur);
-  return true;
-}
+bool Split(const std::string& t, std::vector<std::string>& out) { return rt::sil::SplitTopLevel(t, true, out); }
 
 bool ParseU32(const std::string& s, uint32_t& v) {
   std::string t = Trim(s);

@@ -13,6 +13,8 @@
 #include "runlib/fmt.h"
 #include "runlib/globals.h"
 #include "runlib/pgi.h"
+#include "../textutil.h"
+#include "quoting.h"
 #include "sql.h"
 
 namespace fs = std::filesystem;
@@ -21,15 +23,8 @@ namespace rt {
 namespace sil {
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using text::Trim;
+using text::Upper;
 bool IdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -37,15 +32,6 @@ std::mutex gMacroMu;
 std::map<std::string, SilMacro>& Macros() {
   static std::map<std::string, SilMacro> m;
   return m;
-}
-
-// Inside double quotes at i (text[i] == '"' closing candidate): a doubled
-// quote is a quote character; a quote followed (after blanks) by "," or ")"
-// or the end closes; any other quote is taken as a character.
-bool ClosesQuote(const std::string& t, size_t i) {
-  size_t k = i + 1;
-  while (k < t.size() && (t[k] == ' ' || t[k] == '\t')) ++k;
-  return k >= t.size() || t[k] == ',' || t[k] == ')';
 }
 
 // Index of the ")" closing the "(" at open, or npos.
@@ -71,47 +57,8 @@ size_t FindClose(const std::string& t, size_t open) {
 // Top-level arguments of an argument text (without the parentheses).
 std::vector<std::string> SplitArgs(const std::string& t) {
   std::vector<std::string> out;
-  std::string cur;
-  int depth = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < t.size(); ++i) {
-    char c = t[i];
-    if (quoted) {
-      cur += c;
-      if (c == '"') {
-        if (i + 1 < t.size() && t[i + 1] == '"') cur += t[++i];
-        else if (ClosesQuote(t, i)) quoted = false;
-      }
-      continue;
-    }
-    if (c == '"') quoted = true;
-    else if (c == '(') ++depth;
-    else if (c == ')') --depth;
-    else if (c == ',' && depth == 0) {
-      out.push_back(cur);
-      cur.clear();
-      continue;
-    }
-    cur += c;
-  }
-  out.push_back(cur);
+  SplitTopLevel(t, false, out);
   return out;
-}
-
-// An argument without its blanks and one pair of quotes ("" inside = ").
-std::string Unwrap(const std::string& arg, bool* wasQuoted = nullptr) {
-  std::string t = Trim(arg);
-  if (wasQuoted) *wasQuoted = false;
-  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
-    if (wasQuoted) *wasQuoted = true;
-    std::string in = t.substr(1, t.size() - 2), out;
-    for (size_t i = 0; i < in.size(); ++i) {
-      out += in[i];
-      if (in[i] == '"' && i + 1 < in.size() && in[i + 1] == '"') ++i;
-    }
-    return out;
-  }
-  return t;
 }
 
 struct Resolver {
@@ -127,7 +74,7 @@ struct Resolver {
 
   std::vector<std::string> ResolvedArgs(const std::string& argText, int depth) {
     std::vector<std::string> out;
-    for (const auto& a : SplitArgs(argText)) out.push_back(Resolve(Unwrap(a), depth + 1));
+    for (const auto& a : SplitArgs(argText)) out.push_back(Resolve(Unquote(a), depth + 1));
     return out;
   }
 
@@ -247,7 +194,7 @@ bool ParseParam(const std::string& raw, SqlParam& p) {
     t = Trim(t.substr(eq + 1));
   }
   bool quoted = false;
-  std::string v = Unwrap(t, &quoted);
+  std::string v = Unquote(t, &quoted);
   if (quoted) {
     p.kind = SqlParam::Kind::Text;
     p.value = v;
@@ -286,8 +233,8 @@ std::string Resolver::Sql(bool exec, const std::string& argText, bool& handled) 
     Fail(1);
     return "SQL-Fehler (1): Aufruf ohne Quelle, Anweisung oder Optionen";
   }
-  std::string src = Unwrap(args[0]);
-  std::string statement = Unwrap(args[1]);
+  std::string src = Unquote(args[0]);
+  std::string statement = Unquote(args[1]);
   std::string opts = Upper(Trim(args[2]));
   bool xml = opts.find("/XML") != std::string::npos;
   std::vector<SqlParam> params;
@@ -424,7 +371,7 @@ bool Resolver::DbField(const std::vector<std::string>& a, std::string& result) {
   if (!f) return false;
   SCString* buf = FindBuffer(appl, t->rt);
   std::string v = buf ? dd::FieldText(*t, *f, buf->str()) : std::string();
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\0')) v.pop_back();
+  v = text::TrimPadding(std::move(v));
   result = v;
   return true;
 }

@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
@@ -23,16 +24,6 @@ namespace rt {
 namespace sil {
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
-}
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // cp850(bytes): CP850 bytes as UTF-8 text, trailing blanks and NULs removed.
 void Cp850Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -42,7 +33,7 @@ void Cp850Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const char* p = static_cast<const char*>(sqlite3_value_blob(argv[0]));
   int n = sqlite3_value_bytes(argv[0]);
   std::string s(p ? p : "", p ? static_cast<size_t>(n) : 0);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  s = text::TrimPadding(std::move(s));
   std::string u = Cp850ToUtf8(s);
   sqlite3_result_text(ctx, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
@@ -99,7 +90,7 @@ void EnsureViews(Connection& c) {
     std::string sql = "CREATE TEMP VIEW IF NOT EXISTS " + Quote(t->sqlName) + " AS SELECT isn AS ISN";
     std::set<std::string> seen{"ISN"};
     for (const auto& f : t->fields) {
-      if (f.column.empty() || !seen.insert(Upper(f.column)).second) continue;
+      if (f.column.empty() || !seen.insert(text::Upper(f.column)).second) continue;
       std::string part = "substr(rec," + std::to_string(f.pos) + "," + std::to_string(f.len) + ")";
       char kind = f.format.empty() ? 'C' : f.format[0];
       std::string expr;
@@ -338,7 +329,7 @@ bool PluginEnabled(long appl) {
   ApplScope scope(appl);
   SCString v;
   if (IniQueryValue("SQL", "PLUGIN", v) != 0) return true;
-  std::string t = Upper(Trim(v.str()));
+  std::string t = text::Upper(text::Trim(v.str()));
   return !(t.rfind("N", 0) == 0 || t == "0" || t.rfind("F", 0) == 0 || t == "OFF");
 }
 
@@ -373,8 +364,8 @@ SqlResult RunSql(long appl, const std::string& src, const std::string& statement
     {
       ApplScope scope(appl);
       SCString v;
-      if (IniQueryValue(src.c_str(), "SQLITE", v) == 0 && !Trim(v.str()).empty()) path = Trim(v.str());
-      else if (IniQueryValue("SQL", "SQLITE", v) == 0 && !Trim(v.str()).empty()) path = Trim(v.str());
+      if (IniQueryValue(src.c_str(), "SQLITE", v) == 0 && !text::Trim(v.str()).empty()) path = text::Trim(v.str());
+      else if (IniQueryValue("SQL", "SQLITE", v) == 0 && !text::Trim(v.str()).empty()) path = text::Trim(v.str());
     }
     fs::path dbFile;
     bool store = path.empty();

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 #include "runlib/globals.h"
@@ -53,7 +54,7 @@ bool ResolveMessage(long appl, const std::string& key, const std::vector<std::st
   if (raw.find('@') == std::string::npos && raw.find('%') != std::string::npos) text = fillPercent(raw, params);
   else text = rt::FillPlaceholders(raw, params);
   // Catalogue texts are padded to their field: the shown text ends at its last character.
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  text = rt::text::TrimPadding(std::move(text));
   return true;
 }
 
@@ -121,13 +122,10 @@ namespace {
 using rt::ui::BoxRequest;
 using rt::ui::ShowBox;
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
+using rt::text::TrimPadding;
 
 std::string trim(std::string s) {
-  s = rtrim(std::move(s));
+  s = TrimPadding(std::move(s));
   size_t b = s.find_first_not_of(' ');
   return b == std::string::npos ? "" : s.substr(b);
 }
@@ -219,7 +217,7 @@ std::vector<std::string> InteractionParams(const EAInteraction& rq) {
   for (int i = 0; i < 5; ++i) {
     const std::string& s = f[i]->str();
     size_t at = s.find('@');
-    own[i] = at == std::string::npos ? rtrim(s) : s.substr(0, at);
+    own[i] = at == std::string::npos ? TrimPadding(s) : s.substr(0, at);
     set[i] = at != std::string::npos || !trim(s).empty();
   }
   // Further "@"-ended parts of field 1 fill the parameters whose own field is blank.
@@ -406,48 +404,51 @@ std::string sysErrorText(long status) {
   if (call) t += " (" + rt::DbsCallName(call) + ", Satzart " + std::to_string(DbsSysQueryAktTable()) + ")";
   return t;
 }
+
+std::string dbErrorText(long status) {
+  std::string t = "Datenbankfehler " + std::to_string(status);
+  if (status >= 40 && status <= 44) t += ": Satz oder Tabelle von einem anderen Benutzer gesperrt";
+  long table = DbsSysQueryAktTable();
+  if (table) t += " (Satzart " + std::to_string(table) + ")";
+  return t;
+}
+
+// Shows the error box of a request (its status as the parameter); the answer
+// the script gives, else 0.
+template <class Rq>
+long errorBox(Rq& rq, const char* source, std::string text, rt::ScriptStep::Kind kind) {
+  BoxRequest b;
+  b.appl = applOf(rq.appl);
+  b.source = source;
+  b.text = std::move(text);
+  b.params = {std::to_string(rq.lFehler)};
+  b.answerKind = kind;
+  b.noAnswer = 0;
+  rq.lAntwort = ShowBox(b);
+  return rq.lAntwort;
+}
+
+// The (appl, status) form: a request of its own.
+template <class Rq>
+long errorBoxFor(long appl, long status, long (*box)(Rq&)) {
+  Rq rq;
+  rq.appl = appl;
+  rq.lFehler = status;
+  return box(rq);
+}
 }  // namespace
 
 long SvcSysError(EASvcSysError& rq) {
-  BoxRequest b;
-  b.appl = applOf(rq.appl);
-  b.source = "SvcSysError";
-  b.text = sysErrorText(rq.lFehler);
-  b.params = {std::to_string(rq.lFehler)};
-  b.answerKind = rt::ScriptStep::Kind::SysError;
-  b.noAnswer = 0;
-  rq.lAntwort = ShowBox(b);
-  return rq.lAntwort;
+  return errorBox(rq, "SvcSysError", sysErrorText(rq.lFehler), rt::ScriptStep::Kind::SysError);
 }
 long SvcSysError(EASvcSysError* rq) { return rq ? SvcSysError(*rq) : 0; }
-long SvcSysError(long appl, long status) {
-  EASvcSysError rq;
-  rq.appl = appl;
-  rq.lFehler = status;
-  return SvcSysError(rq);
-}
+long SvcSysError(long appl, long status) { return errorBoxFor<EASvcSysError>(appl, status, SvcSysError); }
 
 long SvcDBError(EASvcDBError& rq) {
-  BoxRequest b;
-  b.appl = applOf(rq.appl);
-  b.source = "SvcDBError";
-  b.text = "Datenbankfehler " + std::to_string(rq.lFehler);
-  if (rq.lFehler >= 40 && rq.lFehler <= 44) b.text += ": Satz oder Tabelle von einem anderen Benutzer gesperrt";
-  long table = DbsSysQueryAktTable();
-  if (table) b.text += " (Satzart " + std::to_string(table) + ")";
-  b.params = {std::to_string(rq.lFehler)};
-  b.answerKind = rt::ScriptStep::Kind::DbError;
-  b.noAnswer = 0;
-  rq.lAntwort = ShowBox(b);
-  return rq.lAntwort;
+  return errorBox(rq, "SvcDBError", dbErrorText(rq.lFehler), rt::ScriptStep::Kind::DbError);
 }
 long SvcDBError(EASvcDBError* rq) { return rq ? SvcDBError(*rq) : 0; }
-long SvcDBError(long appl, long status) {
-  EASvcDBError rq;
-  rq.appl = appl;
-  rq.lFehler = status;
-  return SvcDBError(rq);
-}
+long SvcDBError(long appl, long status) { return errorBoxFor<EASvcDBError>(appl, status, SvcDBError); }
 
 long SvcMimError(long appl) {
   BoxRequest b;
@@ -529,7 +530,7 @@ long SvcCancelBox(EASvcCancelBox& rq) {
     std::lock_guard<std::mutex> g(gSinkMu);
     sink = gSink;
   }
-  if (sink) sink(appl, sc.cancelChecks(), rtrim(rq.sText.str()));
+  if (sink) sink(appl, sc.cancelChecks(), TrimPadding(rq.sText.str()));
   if (cancel) {
     rq.lAbbruch = 1;
     app->company->Capture({"cancel", appl, "cancel at check " + std::to_string(sc.cancelChecks()),
@@ -581,7 +582,7 @@ long SvcIsLoggedIn() { return iniList("DENY", "LOGIN", "*") ? 0 : 1; }
 
 long SvcSetVersion(long appl) {
   long a = applOf(appl);
-  if (SvcState* s = svcState(a)) s->version = rtrim(SCGlbVar::GetText("GV_vers", a).str());
+  if (SvcState* s = svcState(a)) s->version = TrimPadding(SCGlbVar::GetText("GV_vers", a).str());
   return 0;
 }
 
@@ -652,6 +653,6 @@ long SvcShowHint(EAInteraction* rq, const char* text) { return rq ? SvcShowHint(
 long SvcShowPrintState(long appl) {
   long a = applOf(appl);
   if (rt::Application* x = rt::ApplFind(a))
-    x->company->Capture({"printstate", a, "print state " + rtrim(SCGlbVar::GetText("GV_print", a).str()), {}});
+    x->company->Capture({"printstate", a, "print state " + TrimPadding(SCGlbVar::GetText("GV_print", a).str()), {}});
   return 0;
 }

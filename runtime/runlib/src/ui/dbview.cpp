@@ -9,25 +9,11 @@
 #include "runlib/dd.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
+#include "reader.h"
 
 namespace {
 
-// A short-lived application for reads that must not move the caller's
-// cursors; ended (and its cursors dropped) when the scope ends.
-class ReaderAppl {
- public:
-  explicit ReaderAppl(long caller) {
-    rt::Application& a = rt::ApplGet(caller);
-    h_ = rt::ApplCreate(a.company, "DBVIEW", caller, "");
-  }
-  ~ReaderAppl() { rt::ApplEnd(h_); }
-  ReaderAppl(const ReaderAppl&) = delete;
-  ReaderAppl& operator=(const ReaderAppl&) = delete;
-  long handle() const { return h_; }
-
- private:
-  long h_ = 0;
-};
+using rt::ui::ReaderAppl;
 
 struct Offered {
   long rt;
@@ -51,7 +37,7 @@ bool pickRecord(long appl, const rt::ScriptStep& st, const std::vector<Offered>&
     o = *it;
   }
   long index = o.index > 0 ? o.index : 1;
-  ReaderAppl reader(appl);
+  ReaderAppl reader(appl, "DBVIEW");
   long h = reader.handle();
   SCString buf;
   ULONG status = 0;

@@ -7,24 +7,17 @@
 #include <memory>
 #include <mutex>
 
+#include "../textutil.h"
 #include "boxes.h"
 #include "runlib/appl.h"
 #include "runlib/script.h"
 
 namespace {
 
+// The cells of a list row ("a|b|c"); a row ending in "|" has no empty last cell.
 std::vector<std::string> splitColumns(const std::string& row) {
-  std::vector<std::string> cols;
-  std::string cur;
-  for (char c : row) {
-    if (c == '|') {
-      cols.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) cols.push_back(cur);
+  std::vector<std::string> cols = rt::text::Split(row, '|');
+  if (cols.back().empty()) cols.pop_back();
   return cols;
 }
 
@@ -663,13 +656,19 @@ GwCore* controlOf(long appl, const char* name) {
   if (!stateOf(appl)) return nullptr;
   return &rt::Control(appl, name);
 }
+
+// Applies change to the named control: 0, or 1 when there is no such control.
+template <class F>
+long onControl(long appl, const char* name, F&& change) {
+  GwCore* c = controlOf(appl, name);
+  if (!c) return 1;
+  change(*c);
+  return 0;
+}
 }  // namespace
 
 long GuiControlSetText(long appl, const char* control, const char* text) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->text = text ? text : "";
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) { c.text = text ? text : ""; });
 }
 
 long GuiControlQueryText(long appl, const char* control, SCString& text) {
@@ -679,44 +678,28 @@ long GuiControlQueryText(long appl, const char* control, SCString& text) {
 }
 
 long GuiControlSetFocus(long appl, const char* control, long, long) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->focus();
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) { c.focus(); });
 }
 
 long GuiControlEnable(long appl, const char* control) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->enabled = true;
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) { c.enabled = true; });
 }
 long GuiControlEnable(long appl, const char*, const char* control) { return GuiControlEnable(appl, control); }
 long GuiControlDisable(long appl, const char* control) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->enabled = false;
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) { c.enabled = false; });
 }
 long GuiControlDisable(long appl, const char*, const char* control) { return GuiControlDisable(appl, control); }
 long GuiControlEnableRegister(long appl, const char* control, long) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->registerEnabled = true;
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) { c.registerEnabled = true; });
 }
 long GuiControlDisableRegister(long appl, const char* control, long) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->registerEnabled = false;
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) { c.registerEnabled = false; });
 }
 long GuiControlSetColor(long appl, const char* control, const char* color, const char* color2) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->color = color ? color : "";
-  c->color2 = color2 ? color2 : "";
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) {
+    c.color = color ? color : "";
+    c.color2 = color2 ? color2 : "";
+  });
 }
 long GuiControlUpdate(long appl, const char* control) { return controlOf(appl, control) ? 0 : 1; }
 long GuiApplControlsUpdate(long appl, long) { return stateOf(appl) ? 0 : 3; }
@@ -728,10 +711,7 @@ long GuiBufferQueryData(long appl, const char* name, SCString& data) {
   return c ? 0 : 1;
 }
 long GuiToggleSetState(long appl, const char* control, long state) {
-  GwCore* c = controlOf(appl, control);
-  if (!c) return 1;
-  c->toggle = state;
-  return 0;
+  return onControl(appl, control, [&](GwCore& c) { c.toggle = state; });
 }
 long GuiToggleQueryState(long appl, const char* control, long* state) {
   GwCore* c = controlOf(appl, control);

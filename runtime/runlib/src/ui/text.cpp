@@ -16,11 +16,13 @@
 #include <algorithm>
 #include <map>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
+#include "reader.h"
 
 namespace {
 
@@ -75,10 +77,7 @@ bool storeOf(long rt, Store& s, std::string& why) {
   return true;
 }
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
+using rt::text::TrimPadding;
 
 std::string fit(const std::string& v, long len) {
   std::string r = v.substr(0, static_cast<size_t>(std::max<long>(len, 0)));
@@ -96,13 +95,13 @@ std::string pad(const std::string& v, long minLen) {
 // trailing empty lines are no text; lines longer than the text field wrap.
 std::vector<std::string> splitText(const std::string& text, long width) {
   std::vector<std::string> lines;
-  std::string body = rtrim(text);
+  std::string body = TrimPadding(text);
   size_t p = 0;
   while (p <= body.size()) {
     size_t e = body.find('\n', p);
     std::string l = body.substr(p, e == std::string::npos ? std::string::npos : e - p);
     if (!l.empty() && l.back() == '\r') l.pop_back();
-    l = rtrim(l);
+    l = TrimPadding(l);
     if (width > 0 && static_cast<long>(l.size()) > width) {
       for (size_t i = 0; i < l.size(); i += static_cast<size_t>(width)) lines.push_back(l.substr(i, static_cast<size_t>(width)));
     } else {
@@ -123,17 +122,7 @@ std::string joinText(const std::vector<std::string>& lines) {
 
 bool isLockConflict(ULONG st) { return (st >= 40 && st <= 44) || (st >= 512 && st <= 896); }
 
-class ReaderAppl {
- public:
-  explicit ReaderAppl(long caller) { h_ = rt::ApplCreate(rt::ApplGet(caller).company, "TEXTSVC", caller, ""); }
-  ~ReaderAppl() { rt::ApplEnd(h_); }
-  ReaderAppl(const ReaderAppl&) = delete;
-  ReaderAppl& operator=(const ReaderAppl&) = delete;
-  long handle() const { return h_; }
-
- private:
-  long h_;
-};
+using rt::ui::ReaderAppl;
 
 struct TextRecord {
   ULONG isn;
@@ -143,7 +132,7 @@ struct TextRecord {
 // The records of the text with key region `region` in line order.
 ULONG readText(long appl, const Store& s, const std::string& region, std::vector<TextRecord>& out) {
   out.clear();
-  ReaderAppl reader(appl);
+  ReaderAppl reader(appl, "TEXTSVC");
   SCString buf;
   DbsFormatRecord(s.rt, buf);
   std::string r = buf.str();
@@ -160,7 +149,7 @@ ULONG readText(long appl, const Store& s, const std::string& region, std::vector
 }
 
 std::string lineOf(const Store& s, const TextRecord& r) {
-  return rtrim(r.rec.substr(static_cast<size_t>(s.text.pos - 1), static_cast<size_t>(s.text.len)));
+  return TrimPadding(r.rec.substr(static_cast<size_t>(s.text.pos - 1), static_cast<size_t>(s.text.len)));
 }
 
 struct ReqState {
@@ -176,11 +165,24 @@ struct TextState {
   std::map<const EASvcText*, ReqState> byRequest;
 };
 
+// The request's text field (at least 3000 characters) and line field (at
+// least 80).
+void putText(EASvcText& rq, const std::string& text) {
+  rq.sText = SCString(pad(text, std::max<long>(rq.sText.GetLength(), 3000)));
+}
+void putLine(EASvcText& rq, const std::string& line) {
+  rq.sZeile = SCString(fit(line, std::max<long>(rq.sZeile.GetLength(), 80)));
+}
+// The whole text and its first line.
+void putLines(EASvcText& rq, const std::vector<std::string>& lines) {
+  putText(rq, joinText(lines));
+  putLine(rq, lines.empty() ? "" : lines.front());
+}
+
 void fillRequest(EASvcText& rq, const Store& s, const std::vector<TextRecord>& recs) {
   std::vector<std::string> lines;
   for (const auto& r : recs) lines.push_back(lineOf(s, r));
-  rq.sText = SCString(pad(joinText(lines), std::max<long>(rq.sText.GetLength(), 3000)));
-  rq.sZeile = SCString(fit(lines.empty() ? "" : lines.front(), std::max<long>(rq.sZeile.GetLength(), 80)));
+  putLines(rq, lines);
   if (s.attr.len > 0 && !recs.empty()) {
     std::string a = recs.front().rec.substr(static_cast<size_t>(s.attr.pos - 1), static_cast<size_t>(s.attr.len));
     rq.sAttribute = SCString(fit(a, std::max<long>(rq.sAttribute.GetLength(), s.attr.len)));
@@ -193,6 +195,18 @@ std::string lineNumber(const Store& s, long n) {
   return std::string(static_cast<size_t>(std::max<long>(s.line.len - static_cast<long>(d.size()), 0)), '0') + d;
 }
 
+// Deletes the records of a text: 0, -2 when another application holds a
+// line, else the store's status.
+long deleteLines(long appl, const Store& s, const std::vector<TextRecord>& recs) {
+  for (auto& r : recs) {
+    SCString b(r.rec);
+    ULONG d = DbsDelete(appl, s.rt, b, r.isn);
+    if (isLockConflict(d)) return -2;
+    if (d != 0 && d != 19) return static_cast<long>(d);
+  }
+  return 0;
+}
+
 // Replaces the stored text by lines; 0, 5 when nothing changed, -2 when
 // another application holds a line, else the store's status.
 long storeText(long appl, EASvcText& rq, const Store& s, const std::string& region,
@@ -202,16 +216,11 @@ long storeText(long appl, EASvcText& rq, const Store& s, const std::string& regi
   if (st) return static_cast<long>(st);
   std::string attr = s.attr.len > 0 ? fit(rq.sAttribute.str(), s.attr.len) : "";
   bool same = old.size() == lines.size();
-  for (size_t i = 0; same && i < lines.size(); ++i) same = lineOf(s, old[i]) == rtrim(fit(lines[i], s.text.len));
+  for (size_t i = 0; same && i < lines.size(); ++i) same = lineOf(s, old[i]) == TrimPadding(fit(lines[i], s.text.len));
   if (same && s.attr.len > 0 && !old.empty())
     same = old.front().rec.substr(static_cast<size_t>(s.attr.pos - 1), static_cast<size_t>(s.attr.len)) == attr;
   if (same) return 5;
-  for (auto& r : old) {
-    SCString b(r.rec);
-    ULONG d = DbsDelete(appl, s.rt, b, r.isn);
-    if (isLockConflict(d)) return -2;
-    if (d != 0 && d != 19) return static_cast<long>(d);
-  }
+  if (long d = deleteLines(appl, s, old)) return d;
   for (size_t i = 0; i < lines.size(); ++i) {
     SCString buf;
     DbsFormatRecord(s.rt, buf);
@@ -246,7 +255,7 @@ void capture(long appl, const EASvcText& rq, const std::string& what) {
     a->company->Capture({"text", appl, what,
                          {{"op", std::to_string(rq.lOperation)},
                           {"rt", std::to_string(rq.lSatzart)},
-                          {"key", rtrim(rq.sSchluessel.str())},
+                          {"key", TrimPadding(rq.sSchluessel.str())},
                           {"status", std::to_string(rq.lStatus)}}});
 }
 
@@ -276,28 +285,28 @@ long SvcTextOperation(EASvcText& rq) {
   std::vector<TextRecord> recs;
   long status = 0;
   std::string what;
+  // Reads the stored text into recs; false (status set) when the store fails.
+  auto readStored = [&] {
+    status = static_cast<long>(readText(appl, s, region, recs));
+    return status == 0;
+  };
   switch (op) {
     case 1:
-      rq.sText = SCString(std::string(static_cast<size_t>(std::max<long>(rq.sText.GetLength(), 3000)), ' '));
-      rq.sZeile = SCString(std::string(static_cast<size_t>(std::max<long>(rq.sZeile.GetLength(), 80)), ' '));
+      putText(rq, "");
+      putLine(rq, "");
       rq.sAttribute = SCString(std::string(static_cast<size_t>(rq.sAttribute.GetLength()), ' '));
       status = 0;
       what = "reset";
       break;
     case 2: {
-      ULONG st = readText(appl, s, region, recs);
-      if (st) {
-        status = static_cast<long>(st);
-        break;
-      }
+      if (!readStored()) break;
       fillRequest(rq, s, recs);
       std::string edit;
       if (scriptedEdit(appl, edit)) {
         auto newLines = splitText(edit, s.text.len);
         std::vector<std::string> oldLines;
         for (const auto& r : recs) oldLines.push_back(lineOf(s, r));
-        rq.sText = SCString(pad(joinText(newLines), std::max<long>(rq.sText.GetLength(), 3000)));
-        rq.sZeile = SCString(fit(newLines.empty() ? "" : newLines.front(), std::max<long>(rq.sZeile.GetLength(), 80)));
+        putLines(rq, newLines);
         bool changed = newLines != oldLines;
         if (changed && rq.sKennung.GetLength() >= 2) rq.sKennung[1] = '1';
         status = changed ? 5 : 0;
@@ -312,7 +321,7 @@ long SvcTextOperation(EASvcText& rq) {
     case 8:
       if (continueLines) {
         if (rs.next < rs.lines.size()) {
-          rq.sZeile = SCString(fit(rs.lines[rs.next++], std::max<long>(rq.sZeile.GetLength(), 80)));
+          putLine(rq, rs.lines[rs.next++]);
           status = 0;
         } else {
           rs.lineMode = false;
@@ -321,27 +330,13 @@ long SvcTextOperation(EASvcText& rq) {
         what = "next line";
         break;
       }
-      {
-        ULONG st = readText(appl, s, region, recs);
-        if (st) {
-          status = static_cast<long>(st);
-          break;
-        }
-        if (recs.empty()) {
-          status = 5;
-        } else {
-          fillRequest(rq, s, recs);
-          status = 0;
-        }
-        what = "read";
-      }
+      if (!readStored()) break;
+      if (recs.empty()) status = 5;
+      else fillRequest(rq, s, recs);
+      what = "read";
       break;
     case 9: {
-      ULONG st = readText(appl, s, region, recs);
-      if (st) {
-        status = static_cast<long>(st);
-        break;
-      }
+      if (!readStored()) break;
       if (recs.empty()) {
         status = 5;
         what = "read and lock: no text";
@@ -382,7 +377,7 @@ long SvcTextOperation(EASvcText& rq) {
       std::string edit;
       if (scriptedEdit(appl, edit)) {
         text = edit;
-        rq.sText = SCString(pad(text, std::max<long>(rq.sText.GetLength(), 3000)));
+        putText(rq, text);
         if (rq.sKennung.GetLength() >= 2) rq.sKennung[1] = '1';
       }
       status = storeText(appl, rq, s, region, splitText(text, s.text.len));
@@ -390,30 +385,15 @@ long SvcTextOperation(EASvcText& rq) {
       break;
     }
     case 6: {
-      ULONG st = readText(appl, s, region, recs);
-      if (st) {
-        status = static_cast<long>(st);
-        break;
-      }
-      status = recs.empty() ? 5 : 0;
-      for (auto& r : recs) {
-        SCString b(r.rec);
-        ULONG d = DbsDelete(appl, s.rt, b, r.isn);
-        if (isLockConflict(d)) {
-          status = -2;
-          break;
-        }
-        if (d != 0 && d != 19) {
-          status = static_cast<long>(d);
-          break;
-        }
-      }
+      if (!readStored()) break;
+      status = deleteLines(appl, s, recs);
+      if (status == 0 && recs.empty()) status = 5;
       what = "delete";
       break;
     }
     case 7: {
       auto lines = splitText(rq.sText.str(), 0);
-      rq.sZeile = SCString(fit(lines.empty() ? "" : lines.front(), std::max<long>(rq.sZeile.GetLength(), 80)));
+      putLine(rq, lines.empty() ? "" : lines.front());
       status = 0;
       what = "first line";
       break;

@@ -10,6 +10,7 @@
 #include "runlib/gui.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
+#include "message_records.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ class Boxes : public ::testing::Test {
     addMessage("F435093", "Kunde @ gesperrt (@)");
     addMessage("M999001", "Wert % von %");
   }
-  void addMessage(const std::string& key, const std::string& text) {
-    std::string rec(96, ' ');
-    rec.replace(0, key.size(), key);
-    rec.replace(7, text.size(), text);
-    SCString r(rec);
-    ULONG isn = 0;
-    ASSERT_EQ(DbsInsert(appl, 2, r, isn), 0u);
-  }
+  void addMessage(const std::string& key, const std::string& text) { AddMessage(appl, key, text); }
   EAInteraction question(const char* key, long w1, long w2, long w3 = 0) {
     EAInteraction rq;
     rq.appl = appl;

@@ -8,6 +8,7 @@
 #include "runlib/dd.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
+#include "message_records.h"
 
 namespace {
 
@@ -140,21 +141,10 @@ TEST_F(Texts, OtherOperationsAndStores) {
   EXPECT_EQ(op(unknownOp, 42), 1);
 }
 
-namespace {
-void addMessage(long appl, const std::string& key, const std::string& text) {
-  std::string rec(96, ' ');
-  rec.replace(0, key.size(), key);
-  rec.replace(7, text.size(), text);
-  SCString r(rec);
-  ULONG isn = 0;
-  ASSERT_EQ(DbsInsert(appl, 2, r, isn), 0u);
-}
-}  // namespace
-
 TEST_F(Texts, DatabaseViewPicks) {
-  addMessage(appl, "F000003", "drei");
-  addMessage(appl, "F000001", "eins");
-  addMessage(appl, "F000002", "zwei");
+  AddMessage(appl, "F000003", "drei");
+  AddMessage(appl, "F000001", "eins");
+  AddMessage(appl, "F000002", "zwei");
   rt::SetInputScript(appl, erptest::Script()
                                .Pick(2)
                                .PickKey(2, {"F000002"})
