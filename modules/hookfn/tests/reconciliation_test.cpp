@@ -149,7 +149,7 @@ TEST_F(InconsistentOrder, ModeFiveGivesTheOpenValueAndWritesNothing) {
   EXPECT_EQ(Trim(valueText.str()), "110.00");
 }
 
-TEST_F(ReconTest, ModeFiveTakesTheHeaderDiscountsOffAndNeverGoesBelowZero) {
+TEST_F(ReconTest, ModeFiveTakesTheHeaderDiscountsOff) {
   Header({{37, "10"}});
   Line("K", 1, 0, {{57, "1"}, {46, "2"}, {18, "1"}, {47, "1"}, {23, "10"}, {50, "100"}, {25, "100"}});
   Dispo(1, 0, {{22, "10"}, {26, "10"}, {37, "1"}});

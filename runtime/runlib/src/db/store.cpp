@@ -191,7 +191,6 @@ RecordStore::RecordStore(Company& c) : company_(c) {
   lockDel_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn=?2 AND pid=?3 AND pstart=?4 AND appl=?5");
   lockDelRt_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn>0 AND pid=?2 AND pstart=?3 AND appl=?4");
   lockDelAppl_.Prepare(db_, "DELETE FROM dbs_locks WHERE pid=?1 AND pstart=?2 AND appl=?3");
-  lockDelAllAppl_.Prepare(db_, "DELETE FROM dbs_locks WHERE pid=?1 AND pstart=?2 AND appl=?3 AND isn>0");
   lockForeignRt_.Prepare(db_, "SELECT appl, pid, pstart, isn FROM dbs_locks WHERE rt=?1 AND isn>0"
                               " AND NOT (pid=?2 AND pstart=?3 AND appl=?4)");
   lockLatest_.Prepare(db_, "SELECT appl, pid, pstart, user, station, isn FROM dbs_locks WHERE rt=?1 AND (?2=0 OR isn=?2)"
@@ -215,7 +214,7 @@ RecordStore::~RecordStore() {
   work_.clear();
   specs_.clear();
   for (Stmt* s : {&begin_, &commit_, &rollback_, &lockGet_, &lockPut_, &lockDel_, &lockDelRt_, &lockDelAppl_,
-                  &lockDelAllAppl_, &lockForeignRt_, &lockLatest_, &lockByPid_, &defGet_, &defPut_, &seqGet_})
+                  &lockForeignRt_, &lockLatest_, &lockByPid_, &defGet_, &defPut_, &seqGet_})
     s->Finalize();
   if (db_) sqlite3_close_v2(db_);
 }

@@ -230,7 +230,7 @@ class RecordStore {
   std::map<long, std::unique_ptr<TableSpec>> specs_;
   std::map<long, std::unique_ptr<TableSpec>> work_;  // per application
   std::map<std::tuple<long, long, long>, Cursor> cursors_;
-  Stmt begin_, commit_, rollback_, lockGet_, lockPut_, lockDel_, lockDelRt_, lockDelAppl_, lockDelAllAppl_,
+  Stmt begin_, commit_, rollback_, lockGet_, lockPut_, lockDel_, lockDelRt_, lockDelAppl_,
       lockForeignRt_, lockLatest_, lockByPid_, defGet_, defPut_, seqGet_;
   long pid_ = 0;
   long long pstart_ = 0;

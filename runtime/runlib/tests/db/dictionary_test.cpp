@@ -1,5 +1,6 @@
 // Data dictionary: the source tree's files load, the loader names file and
 // line of a bad description, the dictionary calls.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -155,6 +156,28 @@ TEST(SourceDictionary, EveryFileLoads) {
   EXPECT_TRUE(rt::dd::Find(*d, 1)->parameter);
   EXPECT_EQ(SvcQueryRecordLen(1), 128);
   EXPECT_EQ(SvcQueryRecordLen(2), 96);
+}
+
+// Quote headers (49) are read and written with the order header's (38)
+// field positions: the two record types must keep one layout.
+TEST(SourceDictionary, QuoteHeaderKeepsTheOrderHeaderLayout) {
+  erptest::TestCompany co;
+  long len38 = 0, len49 = 0, fields38 = 0, fields49 = 0;
+  ASSERT_EQ(DbsDDQueryTable(38, &len38, nullptr, &fields38), 0u);
+  ASSERT_EQ(DbsDDQueryTable(49, &len49, nullptr, &fields49), 0u);
+  EXPECT_EQ(len38, len49);
+  for (long f = 1; f <= std::max(fields38, fields49); ++f) {
+    long p38 = 0, l38 = 0, p49 = 0, l49 = 0;
+    SCString f38, f49;
+    unsigned long s38 = DbsDDQueryField(38, f, &p38, &l38, nullptr, nullptr, &f38);
+    unsigned long s49 = DbsDDQueryField(49, f, &p49, &l49, nullptr, nullptr, &f49);
+    EXPECT_EQ(s38, s49) << "field " << f;
+    if (s38 == 0 && s49 == 0) {
+      EXPECT_EQ(p38, p49) << "field " << f;
+      EXPECT_EQ(l38, l49) << "field " << f;
+      EXPECT_EQ(f38, f49) << "field " << f;
+    }
+  }
 }
 
 }  // namespace
