@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/fields.h"
 #include "runlib/b2c.h"
 #include "runlib/dd.h"
 #include "runlib/globals.h"
@@ -12,21 +13,14 @@
 
 namespace hookfn::prodrec {
 
-inline bool HasField(long rt, long field) { return DDl(rt, field, 1) > 0; }
+inline bool HasField(long rt, long field) { return frame::fields::HasField(rt, field); }
 
 // The field's text in its full length (blanks beyond the record's end); ""
 // for a field the dictionary lacks.
-inline std::string Get(const SCString& rec, long rt, long field) {
-  long len = DDl(rt, field, 1);
-  if (len <= 0) return {};
-  size_t pos = static_cast<size_t>(DDp(rt, field, 1) - 1);
-  const std::string& s = rec.str();
-  std::string v = pos < s.size() ? s.substr(pos, static_cast<size_t>(len)) : std::string();
-  v.resize(static_cast<size_t>(len), ' ');
-  return v;
-}
+inline std::string Get(const SCString& rec, long rt, long field) { return frame::fields::FieldTextIfDefined(rec.str(), rt, field); }
 
 // Characters [pos, pos+len) of a text (1-based), blanks beyond its end.
+// Own rule: pads to len, where stat::Mid clips at the text's end.
 inline std::string Mid(const std::string& s, size_t pos, size_t len) {
   std::string v = pos >= 1 && pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string();
   v.resize(len, ' ');
@@ -34,7 +28,7 @@ inline std::string Mid(const std::string& s, size_t pos, size_t len) {
 }
 
 // Overwrites the text from 1-based pos; the record grows with blanks when it
-// is too short.
+// is too short. Own rule: grows the text, where purch::PutAt never does.
 inline void PutAt(SCString& rec, size_t pos, std::string_view v) {
   if (pos < 1) return;
   std::string& s = rec.str();
@@ -44,36 +38,22 @@ inline void PutAt(SCString& rec, size_t pos, std::string_view v) {
 
 // Writes v left-aligned into the field, blank-padded and cut to its length.
 inline void Set(SCString& rec, long rt, long field, std::string_view v) {
-  long len = DDl(rt, field, 1);
-  if (len <= 0) return;
-  std::string t(v.substr(0, static_cast<size_t>(len)));
-  t.resize(static_cast<size_t>(len), ' ');
-  PutAt(rec, static_cast<size_t>(DDp(rt, field, 1)), t);
+  frame::fields::PutFieldIfDefined(rec.str(), rt, field, v);
 }
 
 // A record of blanks of the record type's length.
-inline SCString Blank(long rt) { return SCString(static_cast<size_t>(SvcQueryRecordLen(rt)), ' '); }
+inline SCString Blank(long rt) { return frame::fields::BlankRecord(rt); }
 
-inline std::string Trim(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
-inline std::string RTrim(std::string_view s) {
-  size_t e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-inline bool IsBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+inline std::string Trim(std::string_view s) { return frame::fields::Trim(s); }
+inline std::string RTrim(std::string_view s) { return frame::fields::TrimRight(s); }
+inline bool IsBlank(std::string_view s) { return frame::fields::IsBlank(s); }
 
-inline double Num(std::string_view s) { return _iSCB2C::VAL(SCString(std::string(s))); }
+inline double Num(std::string_view s) { return frame::fields::Number(s); }
 
-inline bool NumericFormat(long rt, long field) {
-  SCString f = DDf(rt, field, 1);
-  return !f.str().empty() && (f.str()[0] == 'N' || f.str()[0] == 'n');
-}
+inline bool NumericFormat(long rt, long field) { return frame::fields::IsNumericField(rt, field); }
 
 // Character n (1-based) of a process-wide global text; blank beyond its end.
+// Own rule: reads without binding, so a missing global is not created.
 inline char GlobalChar(const char* name, size_t n) {
   std::string v = SCGlbVar::GetText(name, 0).str();
   return n - 1 < v.size() ? v[n - 1] : ' ';

@@ -9,6 +9,7 @@
 #pragma once
 #include <string>
 
+#include "frame/fields.h"
 #include "runlib/b2c.h"
 #include "runlib/dd.h"
 #include "runlib/globals.h"
@@ -30,30 +31,11 @@ inline FieldPlace Place(long rt, long field) {
 }
 
 // The field's text as stored (padded with blanks when the record is short).
-inline std::string Text(const SCString& rec, long rt, long field) {
-  FieldPlace p = Place(rt, field);
-  if (p.len <= 0) return std::string();
-  std::string out(static_cast<size_t>(p.len), ' ');
-  const std::string& r = rec.str();
-  for (long i = 0; i < p.len; ++i) {
-    size_t at = static_cast<size_t>(p.pos - 1 + i);
-    if (at < r.size()) out[static_cast<size_t>(i)] = r[at];
-  }
-  return out;
-}
+inline std::string Text(const SCString& rec, long rt, long field) { return frame::fields::FieldTextIfDefined(rec.str(), rt, field); }
 
-inline std::string RTrim(std::string s) {
-  size_t e = s.find_last_not_of(' ');
-  s.erase(e == std::string::npos ? 0 : e + 1);
-  return s;
-}
-inline std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-inline bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+inline std::string RTrim(const std::string& s) { return frame::fields::TrimRight(s); }
+inline std::string Trim(const std::string& s) { return frame::fields::Trim(s); }
+inline bool Blank(const std::string& s) { return frame::fields::IsBlank(s); }
 
 // The field's trimmed text.
 inline std::string TrimmedText(const SCString& rec, long rt, long field) { return Trim(Text(rec, rt, field)); }
@@ -63,25 +45,19 @@ inline char Char1(const SCString& rec, long rt, long field) {
   return t.empty() ? ' ' : t[0];
 }
 // The field read as a number.
-inline double Num(const SCString& rec, long rt, long field) { return _iSCB2C::VAL(SCString(Text(rec, rt, field))); }
+inline double Num(const SCString& rec, long rt, long field) { return frame::fields::FieldNumberIfDefined(rec.str(), rt, field); }
 // The field's whole-number value (toward zero).
 inline long Whole(const SCString& rec, long rt, long field) { return _iSCB2C::INTEGER(Num(rec, rt, field)); }
 
 // Writes text left-aligned into the field, blank-padded and cut; the record
 // is lengthened with blanks when it is shorter than the field's end.
 inline void Put(SCString& rec, long rt, long field, const std::string& value) {
-  FieldPlace p = Place(rt, field);
-  if (p.len <= 0) return;
-  std::string& r = rec.str();
-  size_t end = static_cast<size_t>(p.pos - 1 + p.len);
-  if (r.size() < end) r.resize(end, ' ');
-  std::string v = value.substr(0, static_cast<size_t>(p.len));
-  v.resize(static_cast<size_t>(p.len), ' ');
-  r.replace(static_cast<size_t>(p.pos - 1), static_cast<size_t>(p.len), v);
+  frame::fields::PutFieldIfDefined(rec.str(), rt, field, value);
 }
 
 // Writes `value` at a 1-based position of a text, for its own length (the
 // text keeps its length; what lies beyond its end is not written).
+// Own rule: unlike prodrec::PutAt the text never grows here.
 inline void PutAt(SCString& rec, long pos, const std::string& value) {
   std::string& r = rec.str();
   for (size_t i = 0; i < value.size(); ++i) {
@@ -91,10 +67,7 @@ inline void PutAt(SCString& rec, long pos, const std::string& value) {
   }
 }
 
-inline bool NumericFormat(long rt, long field) {
-  std::string f = DDf(rt, field, 1).str();
-  return !f.empty() && (f[0] == 'N' || f[0] == 'n');
-}
+inline bool NumericFormat(long rt, long field) { return frame::fields::IsNumericField(rt, field); }
 
 // Copies a key or value from a field of another record type: into a numeric
 // field the trimmed text is placed right-aligned (so a position "  10" of a
@@ -105,21 +78,15 @@ inline void PutValue(SCString& rec, long rt, long field, const std::string& valu
     Put(rec, rt, field, value);
     return;
   }
-  std::string t = Trim(value);
-  long len = Place(rt, field).len;
-  if (len <= 0) return;
-  if (static_cast<long>(t.size()) > len) t = t.substr(t.size() - static_cast<size_t>(len));
-  Put(rec, rt, field, std::string(static_cast<size_t>(len) - t.size(), ' ') + t);
+  frame::fields::PutFieldRightIfDefined(rec.str(), rt, field, Trim(value));
 }
 
 // Blank record of a record type (its dictionary length).
-inline SCString BlankRecord(long rt) {
-  long len = SvcQueryRecordLen(rt);
-  return SCString(static_cast<size_t>(len > 0 ? len : 0), ' ');
-}
+inline SCString BlankRecord(long rt) { return frame::fields::BlankRecord(rt); }
 
 // A global variable's text: the application's own when it has one, else the
-// process-wide one.
+// process-wide one. Own rule: falls back to the process-wide global and never
+// creates one, unlike frame::fields::GlobalText.
 inline SCString Global(const char* name, unsigned long appl) {
   long a = static_cast<long>(appl);
   if (a != 0 && SCGlbVar::Exists(name, a)) return SCGlbVar::GetText(name, a);
@@ -128,6 +95,6 @@ inline SCString Global(const char* name, unsigned long appl) {
 
 // A number as text in the runtime's plain form: whole numbers without
 // decimals, others with up to ten significant digits.
-std::string NumberText(double v);
+inline std::string NumberText(double v) { return frame::fields::NumberText(v); }
 
 }  // namespace hookfn::purch

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "frame/fields.h"
 #include "hookfn.h"
 #include "runlib/b2c.h"
 #include "runlib/dd.h"
@@ -14,39 +15,27 @@
 namespace hookfn::sales {
 
 // A record of blanks of the record type's length.
-inline SCString BlankRecord(long rt) {
-  long len = SvcQueryRecordLen(rt);
-  return SCString(static_cast<size_t>(len > 0 ? len : 0), ' ');
-}
+inline SCString BlankRecord(long rt) { return frame::fields::BlankRecord(rt); }
 
 // Field text of a record text, always of the field's length (blank-padded
-// where the record is shorter).
-inline SCString Fld(const SCString& rec, long rt, long field) {
-  long pos = DDp(rt, field), len = DDl(rt, field);
-  std::string v = rec.str().size() >= static_cast<size_t>(pos) ? rec.str().substr(static_cast<size_t>(pos - 1), static_cast<size_t>(len)) : std::string();
-  v.resize(static_cast<size_t>(len), ' ');
-  return SCString(v);
-}
+// where the record is shorter); a field the dictionary lacks is a fatal
+// escape, as everywhere in the sales functions.
+inline SCString Fld(const SCString& rec, long rt, long field) { return SCString(frame::fields::FieldText(rec.str(), rt, field)); }
 
 // Writes text left-aligned into the field (blank-padded, cut); a record
 // shorter than the field's end is first filled up with blanks.
 inline void SetFld(SCString& rec, long rt, long field, const SCString& text) {
-  long pos = DDp(rt, field), len = DDl(rt, field);
-  std::string& r = rec.str();
-  size_t end = static_cast<size_t>(pos - 1 + len);
-  if (r.size() < end) r.resize(end, ' ');
-  std::string v = text.str().substr(0, static_cast<size_t>(len));
-  v.resize(static_cast<size_t>(len), ' ');
-  r.replace(static_cast<size_t>(pos - 1), static_cast<size_t>(len), v);
+  frame::fields::PutField(rec.str(), rt, field, text.str());
 }
 
 // Field read as a number (a blank field is 0).
-inline double Num(const SCString& rec, long rt, long field) { return _iSCB2C::VAL(Fld(rec, rt, field)); }
+inline double Num(const SCString& rec, long rt, long field) { return frame::fields::FieldNumber(rec.str(), rt, field); }
 
+// Own rule: these two trim tabs and line ends as well as blanks (SCString::Trim).
 inline SCString Trimmed(SCString s) { return s.Trim(); }
 inline SCString TrimmedRight(SCString s) { return s.TrimRight(); }
-inline bool IsBlank(const SCString& s) { return s.str().find_first_not_of(' ') == std::string::npos; }
-inline SCString Upper(const SCString& s) { return _iSCB2C::UCASE(s); }
+inline bool IsBlank(const SCString& s) { return frame::fields::IsBlank(s.str()); }
+inline SCString Upper(const SCString& s) { return SCString(frame::fields::Upper(s.str())); }
 
 // Character n (1-based) of a text; a blank beyond its end.
 inline char CharAt(const SCString& s, long n) {
@@ -60,11 +49,7 @@ inline SCString Bytes(const SCString& s, long from, long to) {
 }
 
 // Text of a process-wide global variable.
-inline SCString GlobalText(const char* name, long appl = 0) {
-  SCGlbVarSTRING g;
-  g.Use(name, appl);
-  return g.Get();
-}
+inline SCString GlobalText(const char* name, long appl = 0) { return frame::fields::GlobalText(name, appl); }
 
 // value in the format of (rt, field) through FeldwertFormatieren with an
 // empty parameter text.
@@ -74,6 +59,8 @@ inline SCString Formatted(unsigned long appl, HookRtInstance& inst, HookRtDataMW
 }
 
 // Plain text of a number (for fields that hold a number as free text).
+// Own rule: whole numbers keep all their digits at any size ("%lld"), where
+// frame::fields::NumberText switches to "%.10g" from 1e15.
 std::string NumberText(double v);
 
 // The line kind of a record-list entry: the integer part of the number that

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "frame/fields.h"
 #include "runlib/b2c.h"
 #include "runlib/date.h"
 #include "runlib/dd.h"
@@ -17,32 +18,22 @@ std::string Mid(const std::string& s, long pos, long len) {
   return s.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(len));
 }
 
-std::string TrimRight(std::string s) {
-  size_t e = s.find_last_not_of(' ');
-  s.resize(e == std::string::npos ? 0 : e + 1);
-  return s;
-}
+std::string TrimRight(std::string s) { return frame::fields::TrimRight(s); }
 
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return TrimRight(s.substr(a));
-}
+std::string Trim(const std::string& s) { return frame::fields::Trim(s); }
 
+// Own rule: ASCII letters only (umlauts stay as they are), unlike the CP850
+// upper case of frame::fields::Upper that the sales functions use.
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
-bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool Blank(const std::string& s) { return frame::fields::IsBlank(s); }
 
-std::string Fit(const std::string& s, long n) {
-  std::string r = s.substr(0, static_cast<size_t>(std::max(0L, n)));
-  r.resize(static_cast<size_t>(std::max(0L, n)), ' ');
-  return r;
-}
+std::string Fit(const std::string& s, long n) { return frame::fields::Fit(s, n); }
 
-double Num(const std::string& s) { return _iSCB2C::VAL(SCString(s)); }
+double Num(const std::string& s) { return frame::fields::Number(s); }
 
 namespace {
 const rt::dd::FieldDef* fieldDef(long rt, long field) {
@@ -57,27 +48,16 @@ void place(std::string& rec, long pos, const std::string& text) {
 }
 }  // namespace
 
-std::string Field(long rt, const std::string& rec, long field) {
-  const rt::dd::FieldDef* f = fieldDef(rt, field);
-  if (!f) return "";
-  std::string s = Mid(rec, f->pos, f->len);
-  s.resize(static_cast<size_t>(f->len), ' ');
-  return s;
-}
+std::string Field(long rt, const std::string& rec, long field) { return frame::fields::FieldTextIfDefined(rec, rt, field); }
 
-double FieldNum(long rt, const std::string& rec, long field) { return Num(Field(rt, rec, field)); }
+double FieldNum(long rt, const std::string& rec, long field) { return frame::fields::FieldNumberIfDefined(rec, rt, field); }
 
 void PutText(long rt, std::string& rec, long field, const std::string& text) {
-  const rt::dd::FieldDef* f = fieldDef(rt, field);
-  if (f) place(rec, f->pos, Fit(text, f->len));
+  frame::fields::PutFieldIfDefined(rec, rt, field, text);
 }
 
 void PutRight(long rt, std::string& rec, long field, const std::string& text) {
-  const rt::dd::FieldDef* f = fieldDef(rt, field);
-  if (!f) return;
-  size_t len = static_cast<size_t>(f->len);
-  std::string v = text.size() >= len ? text.substr(text.size() - len) : std::string(len - text.size(), ' ') + text;
-  place(rec, f->pos, v);
+  frame::fields::PutFieldRightIfDefined(rec, rt, field, text);
 }
 
 bool Format(unsigned long appl, double value, const SCString& fmt, long len, std::string& out, long mode) {
@@ -104,11 +84,7 @@ bool PutNumber(unsigned long appl, long rt, std::string& rec, long field, double
   return true;
 }
 
-std::string Global(const char* name, long appl) {
-  SCGlbVarSTRING g;
-  g.Use(name, appl);
-  return g.Get().str();
-}
+std::string Global(const char* name, long appl) { return frame::fields::GlobalText(name, appl).str(); }
 
 bool BufRecord(HookRtInstance& inst, const SCString& name, std::string& rec) {
   SCString r;

@@ -9,6 +9,7 @@
 namespace hookfn::stat {
 
 // BASIC MID: len characters from the 1-based pos, clipped to the text.
+// Own rule: clips, where prodrec::Mid and sales::Bytes pad with blanks.
 std::string Mid(const std::string& s, long pos, long len);
 // Text with trailing blanks removed / with blanks on both sides removed.
 std::string TrimRight(std::string s);

@@ -2,6 +2,8 @@
 // procedures of SLSDOC.
 #include "slsdoc.h"
 
+#include "frame/fields.h"
+
 SCSLSDOC::SCSLSDOC() { frame::ProgramConstructed(this); }
 
 SCSLSDOC::~SCSLSDOC() { frame::ProgramDestroyed(this); }
@@ -19,20 +21,17 @@ int SLSDOC(int applHandle) { return frame::RunEntry<SCSLSDOC>(applHandle); }
 
 // ---- Field helpers ----
 
+// Own rule: clipped at the record's end (not blank-padded to the field's
+// length like frame::fields::FieldText).
 SCString SCSLSDOC::Feld(const SCString& satz, long satzart, long feld) const {
   return MID(satz, DDp(satzart, feld), DDl(satzart, feld));
 }
 
 void SCSLSDOC::FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert) {
-  long pos = DDp(satzart, feld);
-  long len = DDl(satzart, feld);
-  if (satz.GetLength() < pos + len - 1) satz.GetBuffer(pos + len - 1);  // grow with blanks
-  SCString v = wert;
-  if (v.GetLength() < len) v += SPACE(len - v.GetLength());
-  MID(satz, pos, len) = v;
+  frame::fields::PutField(satz.str(), satzart, feld, wert.str());
 }
 
-SCString SCSLSDOC::LeerSatz(long satzart) { return SPACE(SvcQueryRecordLen(satzart)); }
+SCString SCSLSDOC::LeerSatz(long satzart) { return frame::fields::BlankRecord(satzart); }
 
 void SCSLSDOC::ParameterSetzen(SCString& par, const SCString& text) {
   SCString v = text + "@";

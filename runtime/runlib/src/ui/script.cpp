@@ -112,20 +112,20 @@ bool parseEntry(const Token& t, ScriptEntry& e, std::string& err) {
   e.value = t.text.substr(t.eq + 1);
   if (!lhs.empty() && lhs[0] == '@') {
     e.byField = false;
-    std::string spec = lhs.substr(1);
+    std::string where = lhs.substr(1);
     std::string lenPart;
-    size_t colon = spec.find(':');
+    size_t colon = where.find(':');
     if (colon != std::string::npos) {
-      lenPart = spec.substr(colon + 1);
-      spec = spec.substr(0, colon);
+      lenPart = where.substr(colon + 1);
+      where = where.substr(0, colon);
     }
-    size_t dot = spec.find('.');
+    size_t dot = where.find('.');
     long buf = 255, pos = 0, len = -1;
     bool ok = true;
     if (dot != std::string::npos) {
-      ok = parseLong(spec.substr(0, dot), buf) && parseLong(spec.substr(dot + 1), pos);
+      ok = parseLong(where.substr(0, dot), buf) && parseLong(where.substr(dot + 1), pos);
     } else {
-      ok = parseLong(spec, pos);
+      ok = parseLong(where, pos);
     }
     if (ok && !lenPart.empty()) ok = parseLong(lenPart, len) && len >= 0;
     if (!ok || pos < 1) {
