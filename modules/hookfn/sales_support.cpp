@@ -2,6 +2,7 @@
 #include "sales_support.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,7 +10,9 @@ namespace hookfn::sales {
 
 std::string NumberText(double v) {
   char buf[64];
-  if (v == static_cast<double>(static_cast<long long>(v))) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  // Whole numbers in full; the cast is only safe inside the range of long long.
+  if (std::isfinite(v) && std::fabs(v) < 9.2e18 && v == static_cast<double>(static_cast<long long>(v)))
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
   else std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
 }

@@ -30,8 +30,8 @@ struct RuntimeEscape : std::runtime_error {
   long code;
   explicit RuntimeEscape(const std::string& what, long code = 0) : std::runtime_error(what), code(code) {}
 };
-// Raises the escape (never returns). Logged to the company system log when an
-// application is current.
+// Raises the escape (never returns). Recorded in the capture (kind "escape")
+// when an application is current.
 [[noreturn]] void Escape(const std::string& why, long code = 0);
 
 // One event of what a run did: boxes shown, lines printed, protocol lines,
