@@ -27,3 +27,27 @@ function(erp_add_module name)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${lname} PUBLIC runlib ${M_LIBS})
 endfunction()
+
+# erp_add_common(NAME)
+# A folder of common/: static library erp_<NAME> from its *.cpp, linked into
+# every module that contains this code, built with hidden visibility so each
+# module keeps its own copy and statics; optional deps.cmake for extra links;
+# tests/*.cpp become common_<NAME>_test.
+function(erp_add_common name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(erp_${name} STATIC ${sources})
+  set_target_properties(erp_${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(erp_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(erp_${name} PUBLIC runlib)
+  set(${name}_sources ${sources})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/deps.cmake)
+    include(${CMAKE_CURRENT_SOURCE_DIR}/deps.cmake)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    erp_add_test(common_${name}_test SOURCES ${tests} LIBS erp_${name})
+  endif()
+endfunction()
