@@ -110,15 +110,35 @@ struct World {
     rawBegin = Prep("BEGIN IMMEDIATE");
     rawCommit = Prep("COMMIT");
   }
-  void RawInsert(const std::string& rec) {
-    sqlite3_bind_blob(rawInsert, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
+  // Binds rec and its key per index from parameter 1 on; the next free
+  // parameter number.
+  int BindRecord(sqlite3_stmt* s, const std::string& rec) const {
+    sqlite3_bind_blob(s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
     int n = 2;
     for (auto& ix : def->indexes) {
       std::string k = Key(ix, rec);
-      sqlite3_bind_blob(rawInsert, n++, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(s, n++, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
     }
+    return n;
+  }
+  void RawInsert(const std::string& rec) {
+    BindRecord(rawInsert, rec);
     Check(sqlite3_step(rawInsert), raw, "raw insert");
     sqlite3_reset(rawInsert);
+  }
+  // The first record at or after the index-1 key of buf, read into buf: its
+  // record number, 0 when there is none.
+  long long RawSelect(SCString& buf) {
+    std::string key = Key(*def->Index(1), buf.str());
+    sqlite3_bind_blob(rawSelect, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    long long isn = 0;
+    if (sqlite3_step(rawSelect) == SQLITE_ROW) {
+      isn = sqlite3_column_int64(rawSelect, 0);
+      buf.str().assign(static_cast<const char*>(sqlite3_column_blob(rawSelect, 1)),
+                       static_cast<size_t>(sqlite3_column_bytes(rawSelect, 1)));
+    }
+    sqlite3_reset(rawSelect);
+    return isn;
   }
   void Step(sqlite3_stmt* s) {
     Check(sqlite3_step(s), raw, "step");
@@ -154,13 +174,8 @@ void BM_Raw_SelectFullKey(benchmark::State& state) {
   SCString buf;
   for (auto _ : state) {
     buf = KeyBuf((rng() % kRecords) * 2);
-    std::string key = w.Key(*w.def->Index(1), buf.str());
-    sqlite3_bind_blob(w.rawSelect, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(w.rawSelect) != SQLITE_ROW) state.SkipWithError("not found");
-    long long isn = sqlite3_column_int64(w.rawSelect, 0);
-    buf.str().assign(static_cast<const char*>(sqlite3_column_blob(w.rawSelect, 1)),
-                     static_cast<size_t>(sqlite3_column_bytes(w.rawSelect, 1)));
-    sqlite3_reset(w.rawSelect);
+    long long isn = w.RawSelect(buf);
+    if (isn == 0) state.SkipWithError("not found");
     benchmark::DoNotOptimize(isn);
   }
 }
@@ -244,27 +259,15 @@ void BM_Raw_LockUpdateUnlock(benchmark::State& state) {
   SCString buf;
   for (auto _ : state) {
     buf = KeyBuf((rng() % kRecords) * 2);
-    std::string key = w.Key(*w.def->Index(1), buf.str());
-    sqlite3_bind_blob(w.rawSelect, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(w.rawSelect) != SQLITE_ROW) state.SkipWithError("select");
-    long long isn = sqlite3_column_int64(w.rawSelect, 0);
-    buf.str().assign(static_cast<const char*>(sqlite3_column_blob(w.rawSelect, 1)),
-                     static_cast<size_t>(sqlite3_column_bytes(w.rawSelect, 1)));
-    sqlite3_reset(w.rawSelect);
+    long long isn = w.RawSelect(buf);
+    if (isn == 0) state.SkipWithError("select");
     w.Step(w.rawBegin);
     sqlite3_bind_int64(w.rawLockPut, 1, isn);
     w.Step(w.rawLockPut);
     w.Step(w.rawCommit);
     buf[w.def->Field(4)->pos - 1] = static_cast<char>('A' + rng() % 26);
     w.Step(w.rawBegin);
-    const std::string& rec = buf.str();
-    sqlite3_bind_blob(w.rawUpdate, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_TRANSIENT);
-    int n = 2;
-    for (auto& ix : w.def->indexes) {
-      std::string k = w.Key(ix, rec);
-      sqlite3_bind_blob(w.rawUpdate, n++, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-    }
-    sqlite3_bind_int64(w.rawUpdate, n, isn);
+    sqlite3_bind_int64(w.rawUpdate, w.BindRecord(w.rawUpdate, buf.str()), isn);
     w.Step(w.rawUpdate);
     sqlite3_bind_int64(w.rawLockDel, 1, isn);
     w.Step(w.rawLockDel);

@@ -16,8 +16,10 @@ inline constexpr std::string_view kWhite = " \t\r\n";
 // end.
 inline std::string Trim(std::string_view s, std::string_view lead, std::string_view trail) {
   size_t a = s.find_first_not_of(lead);
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(trail) - a + 1));
+  size_t b = s.find_last_not_of(trail);
+  // nothing left when everything from the first kept character on is trailing padding
+  if (a == std::string_view::npos || b == std::string_view::npos || b < a) return {};
+  return std::string(s.substr(a, b - a + 1));
 }
 
 inline std::string Trim(std::string_view s, std::string_view chars = kWhite) { return Trim(s, chars, chars); }

@@ -15,9 +15,7 @@ const rt::dd::TableDef& TableOf(long rt) {
   if (!t) throw std::invalid_argument("record type " + std::to_string(rt) + " is not in the data dictionary");
   return *t;
 }
-}  // namespace
 
-namespace {
 std::string Fill(long rt, std::string rec, const FieldValues& values) {
   const auto& t = TableOf(rt);
   for (auto& [field, value] : values) {

@@ -88,6 +88,7 @@ void ParseFile(const std::string& path, TableDef& t) {
   int lengthLine = 0;
   bool haveTable = false;
   std::vector<int> fieldLines;
+  std::set<long> fieldNumbers;
   std::vector<std::pair<std::vector<std::string>, int>> indexLines;
   auto fail = [&](int ln, const std::string& what) -> ParseError {
     return ParseError(name + ":" + std::to_string(ln) + ": " + what);
@@ -172,9 +173,7 @@ void ParseFile(const std::string& path, TableDef& t) {
       if (fm.kind == 'C' && fm.width != f.len) throw fail(lineNo, "length differs from the width of format " + tok[3]);
       f.pos = pos ? pos : nextPos;
       nextPos = f.pos + f.len;
-      for (auto& o : t.fields) {
-        if (o.number == f.number) throw fail(lineNo, "field " + tok[1] + " is defined twice");
-      }
+      if (!fieldNumbers.insert(f.number).second) throw fail(lineNo, "field " + tok[1] + " is defined twice");
       t.fields.push_back(f);
       fieldLines.push_back(lineNo);
     } else if (kw == "index") {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "../textutil.h"
@@ -148,13 +149,6 @@ const IndexSpec* TableSpec::Index(long n) const {
   for (auto& ix : indexes)
     if (ix.number == n) return &ix;
   return nullptr;
-}
-
-size_t TableSpec::IndexSlot(long n) const {
-  if (n == 0) n = 1;
-  for (size_t i = 0; i < indexes.size(); ++i)
-    if (indexes[i].number == n) return i;
-  return 0;
 }
 
 RecordStore::RecordStore(Company& c) : company_(c) {
@@ -438,6 +432,12 @@ TableSpec* RecordStore::Spec(long appl, long rt, unsigned long& status) {
   return t;
 }
 
+TableSpec* RecordStore::SpecFor(long appl, long rt, const SCString& buf, std::string& rec, unsigned long& status) {
+  TableSpec* t = Spec(appl, rt, status);
+  if (t && (status = Normalize(*t, buf, rec)) != kOk) return nullptr;
+  return t;
+}
+
 std::string RecordStore::TableName(long rt) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
@@ -548,10 +548,11 @@ Cursor& RecordStore::CursorOf(long appl, long rt, long index) {
 }
 
 void RecordStore::DropCursors(long appl, long rt) {
-  for (auto it = cursors_.begin(); it != cursors_.end();) {
-    if (std::get<0>(it->first) == appl && (rt == 0 || std::get<1>(it->first) == rt)) it = cursors_.erase(it);
-    else ++it;
-  }
+  // The cursors are ordered by application, record type, index.
+  constexpr long kLow = std::numeric_limits<long>::min();
+  auto from = cursors_.lower_bound({appl, rt == 0 ? kLow : rt, kLow});
+  auto to = rt == 0 ? cursors_.lower_bound({appl + 1, kLow, kLow}) : cursors_.lower_bound({appl, rt + 1, kLow});
+  cursors_.erase(from, to);
 }
 
 const IndexSpec* RecordStore::CursorIndex(const TableSpec& t, long index) {
@@ -724,7 +725,7 @@ unsigned long RecordStore::Select(long appl, long rt, long lock, long index, SCS
   if (!t) return st;
   const IndexSpec* ix = CursorIndex(*t, index);
   if (!ix) return kUnknownIndex;
-  IndexStmts& s = *t->ix[t->IndexSlot(index)];
+  IndexStmts& s = t->StmtsOf(*ix);
   const std::string& b = buf.str();
   std::string key = BuildKey(*ix, b);
   Cursor& c = CursorOf(appl, rt, ix->number);
@@ -760,7 +761,7 @@ unsigned long RecordStore::Fetch(long appl, long rt, long lock, long index, SCSt
   if (!t) return st;
   const IndexSpec* ix = CursorIndex(*t, index);
   if (!ix) return kUnknownIndex;
-  IndexStmts& s = *t->ix[t->IndexSlot(index)];
+  IndexStmts& s = t->StmtsOf(*ix);
   Cursor& c = CursorOf(appl, rt, ix->number);
   Row row;
   if (c.state == Cursor::kAt && c.next < c.ahead.size() && c.forward == forward && c.generation == t->generation) {
@@ -835,10 +836,9 @@ unsigned long RecordStore::LockAndReread(long appl, TableSpec& t, Row& row) {
 unsigned long RecordStore::Insert(long appl, long rt, SCString& buf, unsigned long& isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
-  TableSpec* t = Spec(appl, rt, st);
-  if (!t) return st;
   std::string rec;
-  if ((st = Normalize(*t, buf, rec)) != kOk) return st;
+  TableSpec* t = SpecFor(appl, rt, buf, rec, st);
+  if (!t) return st;
   if ((st = BeginWrite(appl, *t, 0)) != kOk) return st;
   sqlite3_stmt* s = t->insert.get();
   {
@@ -855,10 +855,9 @@ unsigned long RecordStore::Insert(long appl, long rt, SCString& buf, unsigned lo
 unsigned long RecordStore::Update(long appl, long rt, SCString& buf, unsigned long isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
-  TableSpec* t = Spec(appl, rt, st);
-  if (!t) return st;
   std::string rec;
-  if ((st = Normalize(*t, buf, rec)) != kOk) return st;
+  TableSpec* t = SpecFor(appl, rt, buf, rec, st);
+  if (!t) return st;
   if ((st = BeginWrite(appl, *t, static_cast<long long>(isn))) != kOk) return st;
   sqlite3_stmt* s = t->update.get();
   {
@@ -1002,10 +1001,9 @@ unsigned long RecordStore::FilRead(long appl, long rt, SCString& buf, unsigned l
 unsigned long RecordStore::FilWrite(long appl, long rt, SCString& buf, unsigned long isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
-  TableSpec* t = Spec(appl, rt, st);
-  if (!t) return st;
   std::string rec;
-  if ((st = Normalize(*t, buf, rec)) != kOk) return st;
+  TableSpec* t = SpecFor(appl, rt, buf, rec, st);
+  if (!t) return st;
   if (isn <= 1) {
     if (t->temp) return kOk;
     Reset r(defPut_.get());
@@ -1164,7 +1162,7 @@ bool RecordStore::ReadByKey(long rt, long index, const std::string& keyRec, std:
   const IndexSpec* ix = t->Index(index);
   if (!ix) return false;
   std::string key = BuildKey(*ix, keyRec);
-  IndexStmts& s = *t->ix[t->IndexSlot(index)];
+  IndexStmts& s = t->StmtsOf(*ix);
   std::vector<Row> rows;
   Reset r(s.ge.get());
   BindBlob(s.ge.get(), 1, key);

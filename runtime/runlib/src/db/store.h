@@ -81,7 +81,8 @@ struct TableSpec {
   std::vector<std::unique_ptr<IndexStmts>> ix;  // parallel to indexes
   long generation = 0;  // bumped by every write of this process
   const IndexSpec* Index(long n) const;
-  size_t IndexSlot(long n) const;
+  // The statements of index ix (one of indexes).
+  IndexStmts& StmtsOf(const IndexSpec& ix) { return *this->ix[static_cast<size_t>(&ix - indexes.data())]; }
 };
 
 struct Row {
@@ -163,6 +164,9 @@ class RecordStore {
 
  private:
   TableSpec* Spec(long appl, long rt, unsigned long& status);
+  // The table of rt and buf as one of its records (Normalize): null, with
+  // the status, when either fails.
+  TableSpec* SpecFor(long appl, long rt, const SCString& buf, std::string& rec, unsigned long& status);
   TableSpec* BaseSpec(long rt);
   void EnsureTable(TableSpec& t);
   void Prepare(TableSpec& t);
