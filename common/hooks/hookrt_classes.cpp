@@ -1,6 +1,5 @@
 // The header part of the script-hook classes that every module contains: the
-// data object's constructor and string numbering, the error-text table and
-// the error-text table.
+// data object's constructor and string numbering, and the error-text table.
 #include <mutex>
 #include <string>
 

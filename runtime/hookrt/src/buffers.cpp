@@ -1,10 +1,10 @@
 // Named record buffers of a script instance: records laid out by the data
 // dictionary, read and written through the record store, and the program
 // buffers a module shows to its scripts.
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "internal.h"
 #include "runlib/appl.h"
@@ -16,14 +16,8 @@
 
 namespace {
 
-bool sameName(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+// Buffer names compare without regard to case.
+bool sameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // The field of a buffer's record type, or null.
 const rt::dd::FieldDef* fieldOf(const HookRtBuf& b, long field) {
@@ -188,9 +182,7 @@ long HookRtBufInstance::BufQueryField(const char* name, long field, SCString& va
   const rt::dd::TableDef* t = rt::dd::Table(b->rt);
   const rt::dd::FieldDef* f = t ? t->Field(field) : nullptr;
   if (!f) return RCKYR_DD;
-  std::string rec = b->rec.str();
-  if (rec.size() < static_cast<size_t>(t->length)) rec.resize(static_cast<size_t>(t->length), ' ');
-  value = rt::dd::FieldText(*t, *f, rec);
+  value = rt::dd::FieldText(*t, *f, b->rec.str());  // blanks where the record is short
   return 0;
 }
 

@@ -48,25 +48,12 @@ struct Library {
 };
 
 void searchLibrary() {
-  void* h = dlopen("libhookfn.so", RTLD_NOW | RTLD_NOLOAD);
-  if (!h) {
-    std::vector<std::string> dirs;
-    if (const char* env = std::getenv("ERP_MODULE_DIR")) dirs.emplace_back(env);
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&RegisterFunctionLibrary), &info) && info.dli_fname) {
-      fs::path self(info.dli_fname);
-      dirs.push_back((self.parent_path().parent_path() / "modules").string());
-      dirs.push_back((self.parent_path() / "modules").string());
-    }
-    for (const auto& d : dirs) {
-      fs::path p = fs::path(d) / "libhookfn.so";
-      std::error_code ec;
-      if (!fs::exists(p, ec)) continue;
-      h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);  // its static init registers it
-      if (h) break;
-    }
+  void* h = nullptr;
+  try {
+    h = rt::LoadModuleLibrary("HOOKFN");  // its static init registers it
+  } catch (const std::exception&) {
+    return;  // no business-function library: scripts get only their own functions
   }
-  if (!h) return;
   auto fn = reinterpret_cast<HookRtQueryInterfaceFn>(dlsym(h, "QueryInterface"));
   std::lock_guard<std::mutex> g(g_libMu);
   if (!g_lib && fn) g_lib = fn;
@@ -373,33 +360,33 @@ int callFunction(lua_State* L) {
 #define BUF_FN(fname, body)                                          \
   int lua_##fname(lua_State* L) {                                    \
     return guarded(L, [L](RunContext* ctx) -> int {                  \
-      HookRtBufInstance& bi = bufInst(ctx, #fname);                  \
-      std::string name = argText(L, 1, #fname);                      \
+      const char* fn = #fname;                                       \
+      HookRtBufInstance& bi = bufInst(ctx, fn);                      \
+      std::string name = argText(L, 1, fn);                          \
       body                                                           \
     });                                                              \
   }
 // fname(name) -> rc
 #define BUF_NAME_FN(fname) BUF_FN(fname, {lua_pushinteger(L, bi.fname(name.c_str())); return 1;})
 // fname(name, index [, mode]) -> rc, out
-#define BUF_CURSOR_FN(fname)                                                                  \
-  BUF_FN(fname, {                                                                             \
-    long out = 0;                                                                             \
-    long rc = bi.fname(name.c_str(), argLong(L, 2, #fname), out,                              \
-                       lua_isnoneornil(L, 3) ? 0 : argLong(L, 3, #fname));                    \
-    lua_pushinteger(L, rc);                                                                   \
-    lua_pushinteger(L, out);                                                                  \
-    return 2;                                                                                 \
+#define BUF_CURSOR_FN(fname)                                                                          \
+  BUF_FN(fname, {                                                                                     \
+    long out = 0;                                                                                     \
+    long rc = bi.fname(name.c_str(), argLong(L, 2, fn), out, lua_isnoneornil(L, 3) ? 0 : argLong(L, 3, fn)); \
+    lua_pushinteger(L, rc);                                                                           \
+    lua_pushinteger(L, out);                                                                          \
+    return 2;                                                                                         \
   })
 
 BUF_FN(CreateBuffer, {
-  lua_pushinteger(L, bi.CreateBuffer(name.c_str(), argLong(L, 2, "CreateBuffer"), argLong(L, 3, "CreateBuffer"),
-                                     lua_isnoneornil(L, 4) ? 1 : argLong(L, 4, "CreateBuffer")));
+  lua_pushinteger(L, bi.CreateBuffer(name.c_str(), argLong(L, 2, fn), argLong(L, 3, fn),
+                                     lua_isnoneornil(L, 4) ? 1 : argLong(L, 4, fn)));
   return 1;
 })
 BUF_NAME_FN(RemoveBuffer)
 BUF_FN(UseAssocBuffer, {
-  lua_pushinteger(L, bi.UseAssocBuffer(name.c_str(), argLong(L, 2, "UseAssocBuffer"), argLong(L, 3, "UseAssocBuffer"),
-                                       argLong(L, 4, "UseAssocBuffer"), argLong(L, 5, "UseAssocBuffer")));
+  lua_pushinteger(L, bi.UseAssocBuffer(name.c_str(), argLong(L, 2, fn), argLong(L, 3, fn), argLong(L, 4, fn),
+                                       argLong(L, 5, fn)));
   return 1;
 })
 BUF_NAME_FN(SyncApplBuffer)
@@ -413,45 +400,43 @@ BUF_FN(QueryBufferWork, {
 })
 BUF_FN(BufQueryField, {
   SCString v;
-  long rc = bi.BufQueryField(name.c_str(), argLong(L, 2, "BufQueryField"), v);
+  long rc = bi.BufQueryField(name.c_str(), argLong(L, 2, fn), v);
   lua_pushinteger(L, rc);
   if (rc == 0) pushText(L, v);
   else lua_pushnil(L);
   return 2;
 })
 BUF_FN(BufSetField, {
-  long field = argLong(L, 2, "BufSetField");
+  long field = argLong(L, 2, fn);
   long rc;
   if (lua_type(L, 3) == LUA_TNUMBER) {
     if (lua_isinteger(L, 3)) rc = bi.BufSetField(name.c_str(), field, static_cast<long>(lua_tointeger(L, 3)));
     else rc = bi.BufSetField(name.c_str(), field, static_cast<double>(lua_tonumber(L, 3)));
   } else {
-    rc = bi.BufSetField(name.c_str(), field, SCString(argText(L, 3, "BufSetField")));
+    rc = bi.BufSetField(name.c_str(), field, SCString(argText(L, 3, fn)));
   }
   lua_pushinteger(L, rc);
   return 1;
 })
 BUF_FN(BufSetStringAtPIS, {
-  lua_pushinteger(L, bi.BufSetStringAtPIS(name.c_str(), argLong(L, 2, "BufSetStringAtPIS"),
-                                          argLong(L, 3, "BufSetStringAtPIS"),
-                                          SCString(argText(L, 4, "BufSetStringAtPIS"))));
+  lua_pushinteger(L, bi.BufSetStringAtPIS(name.c_str(), argLong(L, 2, fn), argLong(L, 3, fn),
+                                          SCString(argText(L, 4, fn))));
   return 1;
 })
 BUF_FN(BufAssignStringAtPIS, {
-  lua_pushinteger(L, bi.BufAssignStringAtPIS(name.c_str(), SCString(argText(L, 2, "BufAssignStringAtPIS")),
-                                             argLong(L, 3, "BufAssignStringAtPIS"),
-                                             argLong(L, 4, "BufAssignStringAtPIS")));
+  lua_pushinteger(L, bi.BufAssignStringAtPIS(name.c_str(), SCString(argText(L, 2, fn)), argLong(L, 3, fn),
+                                             argLong(L, 4, fn)));
   return 1;
 })
 BUF_FN(CopyField, {
-  std::string src = argText(L, 3, "CopyField");
-  lua_pushinteger(L, bi.CopyField(name.c_str(), argLong(L, 2, "CopyField"), src.c_str(), argLong(L, 4, "CopyField")));
+  std::string src = argText(L, 3, fn);
+  lua_pushinteger(L, bi.CopyField(name.c_str(), argLong(L, 2, fn), src.c_str(), argLong(L, 4, fn)));
   return 1;
 })
 BUF_CURSOR_FN(SelectBuffer)
 BUF_CURSOR_FN(FetchNextBuffer)
 BUF_FN(LockBuffer, {
-  lua_pushinteger(L, bi.LockBuffer(name.c_str(), lua_isnoneornil(L, 2) ? 1 : argLong(L, 2, "LockBuffer")));
+  lua_pushinteger(L, bi.LockBuffer(name.c_str(), lua_isnoneornil(L, 2) ? 1 : argLong(L, 2, fn)));
   return 1;
 })
 BUF_NAME_FN(UnlockBuffer)

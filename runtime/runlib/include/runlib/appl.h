@@ -207,6 +207,10 @@ void RegisterStandIn(const std::string& name, ModuleRunner runner);
 bool HasStandIn(const std::string& name);
 // Where module libraries are searched (lib<lower name>.so).
 void AddModuleDir(const fs::path& dir);
+// The loaded library lib<lower name>.so of module `name` (loaded once from
+// the module folders and kept); throws std::runtime_error when it cannot be
+// loaded. Also for libraries reached by name, such as HOOKFN for scripts.
+void* LoadModuleLibrary(const std::string& name);
 // Runs module `name` as application appl: stand-in first, else loads the
 // library and calls its entry. Returns the entry's result; throws
 // std::runtime_error when the module cannot be loaded or has no entry.

@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <deque>
@@ -12,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "../textutil.h"
 #include "runlib/globals.h"
 #include "runlib/ini.h"
 
@@ -34,11 +34,6 @@ ApplTable& table() {
 }
 
 thread_local std::vector<long> tCurrent;
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -102,14 +97,14 @@ std::shared_ptr<Company> OpenCompany(const fs::path& root) {
 
 void SetModuleLockFamily(const std::string& module, LockFamily f) {
   std::lock_guard<std::mutex> g(table().mu);
-  table().families[upper(module)] = f;
+  table().families[text::Upper(module)] = f;
 }
 
 LockFamily ModuleLockFamily(const std::string& module) {
   std::lock_guard<std::mutex> g(table().mu);
-  auto it = table().families.find(upper(module));
+  auto it = table().families.find(text::Upper(module));
   if (it != table().families.end()) return it->second;
-  std::string m = upper(module);
+  std::string m = text::Upper(module);
   if (m == "SLSDOC") return LockFamily::F40;
   if (m == "ORDIMP") return LockFamily::F512;
   return LockFamily::F640;
@@ -119,7 +114,7 @@ long ApplCreate(std::shared_ptr<Company> company, const std::string& module, lon
                 const std::string& startString) {
   if (!company) throw std::runtime_error("application without company");
   auto app = std::make_unique<Application>();
-  app->module = upper(module);
+  app->module = text::Upper(module);
   app->company = std::move(company);
   app->caller = caller;
   app->startString = startString;
@@ -296,18 +291,6 @@ Starts& starts() {
   return s;
 }
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
 // Entry names that differ from the deliverable name.
 const char* entryNameFor(const std::string& module) {
   if (module == "DATMAN") return "StartDatman";
@@ -319,12 +302,12 @@ const char* entryNameFor(const std::string& module) {
 
 void RegisterStandIn(const std::string& name, ModuleRunner runner) {
   std::lock_guard<std::mutex> g(starts().mu);
-  starts().standIns[upper(name)] = std::move(runner);
+  starts().standIns[text::Upper(name)] = std::move(runner);
 }
 
 bool HasStandIn(const std::string& name) {
   std::lock_guard<std::mutex> g(starts().mu);
-  return starts().standIns.count(upper(name)) > 0;
+  return starts().standIns.count(text::Upper(name)) > 0;
 }
 
 void AddModuleDir(const fs::path& dir) {
@@ -333,42 +316,47 @@ void AddModuleDir(const fs::path& dir) {
     starts().moduleDirs.push_back(dir);
 }
 
+void* LoadModuleLibrary(const std::string& nameIn) {
+  std::string name = text::Upper(nameIn);
+  std::vector<fs::path> dirs;
+  {
+    std::lock_guard<std::mutex> g(starts().mu);
+    auto li = starts().libs.find(name);
+    if (li != starts().libs.end()) return li->second;
+    dirs = starts().moduleDirs;
+  }
+  if (const char* env = std::getenv("ERP_MODULE_DIR")) dirs.emplace_back(env);
+  std::string file = "lib" + text::Lower(name) + ".so";
+  // A library the process already holds (linked in, or loaded by name) is used as it is.
+  void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  std::string errors;
+  for (const auto& d : dirs) {
+    if (lib) break;
+    fs::path p = d / file;
+    std::error_code ec;
+    if (!fs::exists(p, ec)) continue;
+    lib = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) errors += std::string(" ") + dlerror();
+  }
+  if (!lib) throw std::runtime_error("module " + name + " cannot be loaded (" + file + " not found" + errors + ")");
+  std::lock_guard<std::mutex> g(starts().mu);
+  starts().libs[name] = lib;
+  return lib;
+}
+
 int RunModule(const std::string& nameIn, long appl) {
-  std::string name = upper(nameIn);
+  std::string name = text::Upper(nameIn);
   ModuleRunner standIn;
-  void* lib = nullptr;
   {
     std::lock_guard<std::mutex> g(starts().mu);
     auto it = starts().standIns.find(name);
     if (it != starts().standIns.end()) standIn = it->second;
-    auto li = starts().libs.find(name);
-    if (li != starts().libs.end()) lib = li->second;
   }
   if (standIn) {
     ApplScope scope(appl);
     return standIn(appl);
   }
-  if (!lib) {
-    std::vector<fs::path> dirs;
-    {
-      std::lock_guard<std::mutex> g(starts().mu);
-      dirs = starts().moduleDirs;
-    }
-    if (const char* env = std::getenv("ERP_MODULE_DIR")) dirs.emplace_back(env);
-    std::string file = "lib" + lower(name) + ".so";
-    std::string errors;
-    for (const auto& d : dirs) {
-      fs::path p = d / file;
-      std::error_code ec;
-      if (!fs::exists(p, ec)) continue;
-      lib = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (lib) break;
-      errors += std::string(" ") + dlerror();
-    }
-    if (!lib) throw std::runtime_error("module " + name + " cannot be loaded (" + file + " not found" + errors + ")");
-    std::lock_guard<std::mutex> g(starts().mu);
-    starts().libs[name] = lib;
-  }
+  void* lib = LoadModuleLibrary(name);
   const char* entry = entryNameFor(name);
   void* sym = dlsym(lib, entry ? entry : name.c_str());
   if (!sym) throw std::runtime_error("module " + name + " has no entry function " + (entry ? entry : name));
@@ -392,9 +380,9 @@ fs::path SourceRoot() {
 }
 
 std::string StartCodeOf(const std::string& s) {
-  std::string t = trim(s);
+  std::string t = text::Trim(s);
   size_t colon = t.find(':');
-  return upper(trim(colon == std::string::npos ? t : t.substr(0, colon)));
+  return text::Upper(text::Trim(colon == std::string::npos ? t : t.substr(0, colon)));
 }
 
 namespace {
@@ -405,11 +393,11 @@ void readProgramTable(const fs::path& file, std::map<std::string, std::string>& 
   while (std::getline(in, line)) {
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
-    line = trim(line);
+    line = text::Trim(line);
     if (line.empty()) continue;
     size_t sp = line.find_first_of(" \t");
     if (sp == std::string::npos) continue;
-    out[upper(line.substr(0, sp))] = upper(trim(line.substr(sp)));
+    out[text::Upper(line.substr(0, sp))] = text::Upper(text::Trim(line.substr(sp)));
   }
 }
 }  // namespace
@@ -418,7 +406,7 @@ std::string ModuleForStartCode(Company& c, const std::string& code) {
   std::map<std::string, std::string> t;
   readProgramTable(SourceRoot() / "data" / "programs", t);
   readProgramTable(c.root() / "programs", t);
-  auto it = t.find(upper(code));
+  auto it = t.find(text::Upper(code));
   return it == t.end() ? "" : it->second;
 }
 

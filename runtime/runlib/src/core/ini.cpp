@@ -212,8 +212,7 @@ std::string oneLine(const char* v) {
 }
 
 std::string qualifierOf(const std::string& start) {
-  std::string up = start;
-  for (auto& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string up = text::Upper(start);
   size_t p = up.find("/INIQUALIFIER=");
   if (p == std::string::npos) return "";
   p += 14;
