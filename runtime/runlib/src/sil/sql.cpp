@@ -5,7 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -61,21 +60,18 @@ std::string Quote(const std::string& ident) {
   return q + "\"";
 }
 
-// Views of the record types whose store tables exist (made once per connection).
+// Views of the record types whose store tables exist (made once per connection),
+// as the store lists them in its table catalogue.
 void EnsureViews(Connection& c) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(c.db, "SELECT name FROM main.sqlite_master WHERE type='table' AND name GLOB 'r[0-9]*'", -1,
-                         &st, nullptr) != SQLITE_OK)
-    return;
-  std::vector<long> tables;
+  if (sqlite3_prepare_v2(c.db, "SELECT rt, tname FROM main.dbs_tables", -1, &st, nullptr) != SQLITE_OK) return;
+  std::vector<std::pair<long, std::string>> tables;
   while (sqlite3_step(st) == SQLITE_ROW) {
-    std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    bool digits = name.size() > 1;
-    for (size_t i = 1; i < name.size(); ++i) digits = digits && std::isdigit(static_cast<unsigned char>(name[i]));
-    if (digits) tables.push_back(std::stol(name.substr(1)));
+    const unsigned char* name = sqlite3_column_text(st, 1);
+    if (name) tables.emplace_back(static_cast<long>(sqlite3_column_int64(st, 0)), reinterpret_cast<const char*>(name));
   }
   sqlite3_finalize(st);
-  for (long rt : tables) {
+  for (const auto& [rt, tname] : tables) {
     if (c.views.count(rt)) continue;
     c.views.insert(rt);
     const dd::TableDef* t = nullptr;
@@ -85,8 +81,6 @@ void EnsureViews(Connection& c) {
       t = nullptr;
     }
     if (!t || t->sqlName.empty()) continue;
-    char tname[32];
-    std::snprintf(tname, sizeof tname, "r%03ld", rt);
     std::string sql = "CREATE TEMP VIEW IF NOT EXISTS " + Quote(t->sqlName) + " AS SELECT isn AS ISN";
     std::set<std::string> seen{"ISN"};
     for (const auto& f : t->fields) {
@@ -102,7 +96,7 @@ void EnsureViews(Connection& c) {
         expr = "cp850(" + part + ")";
       sql += ", " + expr + " AS " + Quote(f.column);
     }
-    sql += " FROM main." + std::string(tname);
+    sql += " FROM main." + Quote(tname);
     sqlite3_exec(c.db, sql.c_str(), nullptr, nullptr, nullptr);
   }
 }

@@ -4,7 +4,6 @@
 #include "boxes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "../textutil.h"
@@ -123,16 +122,12 @@ using rt::ui::BoxRequest;
 using rt::ui::ShowBox;
 
 using rt::text::TrimPadding;
+using rt::text::Upper;
 
 std::string trim(std::string s) {
   s = TrimPadding(std::move(s));
   size_t b = s.find_first_not_of(' ');
   return b == std::string::npos ? "" : s.substr(b);
-}
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 long applOf(long appl) { return appl ? appl : rt::CurrentAppl(); }
@@ -184,11 +179,11 @@ bool iniList(const char* section, const char* key, const std::string& value) {
   SCString v;
   if (IniQueryValue(section, key, v) != 0) return false;
   std::string list = v.str();
-  std::string want = upper(trim(value));
+  std::string want = Upper(trim(value));
   size_t p = 0;
   while (p <= list.size()) {
     size_t c = list.find(',', p);
-    std::string item = upper(trim(list.substr(p, c == std::string::npos ? std::string::npos : c - p)));
+    std::string item = Upper(trim(list.substr(p, c == std::string::npos ? std::string::npos : c - p)));
     if (item == "*" || (!item.empty() && item == want)) return true;
     if (c == std::string::npos) break;
     p = c + 1;
@@ -377,7 +372,7 @@ long SvcCheckChoice(EAInteraction& rq) {
       for (long o : offered) {
         SCString chars;
         if (IniQueryValue("CHOICES", std::to_string(o).c_str(), chars) == 0 &&
-            upper(chars.str()).find(upper(typed)) != std::string::npos) {
+            Upper(chars.str()).find(Upper(typed)) != std::string::npos) {
           answer = o;
           break;
         }
@@ -562,7 +557,7 @@ long SvcDestroyCancelBox(long appl) {
 long SvcIsInstalled(long, long module) {
   SCString v;
   if (IniQueryValue("INSTALLED", std::to_string(module).c_str(), v) == 0) {
-    std::string t = upper(trim(v.str()));
+    std::string t = Upper(trim(v.str()));
     if (!t.empty() && (t[0] == 'N' || t[0] == '0' || t[0] == 'F')) return 0;
   }
   return 1;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/dd.h"
 #include "runlib/gui.h"
@@ -25,11 +26,6 @@ std::atomic<long> gMaskGeneration{1};
 // After this many dialog calls without a script step left the run is stopped:
 // a module that keeps asking would otherwise never end unattended.
 constexpr long kExhaustedLimit = 1000;
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool toLong(const std::string& s, long& v) {
   if (s.empty()) return false;
@@ -52,7 +48,7 @@ struct MaskCatalog {
     if (!fs::is_directory(dir, ec)) return;
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir, ec))
-      if (e.is_regular_file() && upper(e.path().extension().string()) == ".MASK") files.push_back(e.path());
+      if (e.is_regular_file() && rt::text::Upper(e.path().extension().string()) == ".MASK") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
       std::ifstream in(f, std::ios::binary);
@@ -426,7 +422,7 @@ std::vector<MaskDef> ParseMasks(const std::string& text, const std::string& file
     std::vector<std::string> tk;
     std::string w;
     while (ls >> w) tk.push_back(w);
-    std::string verb = upper(tk[0]);
+    std::string verb = rt::text::Upper(tk[0]);
     if (verb == "MASK") {
       MaskDef m;
       m.file = file;
@@ -454,7 +450,7 @@ std::vector<MaskDef> ParseMasks(const std::string& text, const std::string& file
       }
       bool bad = false;
       for (size_t i = 2; i < tk.size() && !bad; i += 2) {
-        std::string k = upper(tk[i]);
+        std::string k = rt::text::Upper(tk[i]);
         if (i + 1 >= tk.size()) {
           fail("\"" + tk[i] + "\" needs a value");
           bad = true;

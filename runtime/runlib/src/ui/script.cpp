@@ -1,13 +1,13 @@
 // Parser and per-application state of the input script (format: script.h).
 #include "runlib/script.h"
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/scstring.h"
 
@@ -85,15 +85,10 @@ bool parseLong(const std::string& s, long& v) {
   return true;
 }
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Box/error answers: numbers or the words yes/no/cancel/ok.
 bool parseAnswer(const Token& t, long& v) {
   if (!t.quoted) {
-    std::string w = lower(t.text);
+    std::string w = rt::text::Lower(t.text);
     if (w == "yes" || w == "ja") return v = 1, true;
     if (w == "no" || w == "nein") return v = 2, true;
     if (w == "cancel") return v = -1, true;
@@ -151,7 +146,7 @@ bool isEntryToken(const Token& t) { return t.eq != std::string::npos; }
 
 // Parses one line into a step; false with err on a bad line.
 bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
-  std::string verb = lower(tk[0].text);
+  std::string verb = rt::text::Lower(tk[0].text);
   auto need = [&](size_t n) {
     if (tk.size() < n) {
       err = "\"" + verb + "\" needs more values";
@@ -178,7 +173,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
     s.kind = Kind::Event;
     if (!num(1, s.code, "the event code")) return false;
     for (size_t i = 2; i < tk.size(); ++i) {
-      std::string w = lower(tk[i].text);
+      std::string w = rt::text::Lower(tk[i].text);
       if (isEntryToken(tk[i])) {
         ScriptEntry e;
         if (!parseEntry(tk[i], e, err)) return false;
@@ -199,7 +194,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
   }
   if (verb == "end") {
     s.kind = Kind::End;
-    if (tk.size() == 3 && lower(tk[1].text) == "level") return num(2, s.level, "level");
+    if (tk.size() == 3 && rt::text::Lower(tk[1].text) == "level") return num(2, s.level, "level");
     return noExtra(1);
   }
   if (verb == "enter") {
@@ -216,7 +211,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
     s.kind = Kind::Select;
     if (!need(3)) return false;
     s.key = tk[1].text;
-    if (tk.size() == 3 && lower(tk[2].text) == "none") {
+    if (tk.size() == 3 && rt::text::Lower(tk[2].text) == "none") {
       s.none = true;
       return true;
     }
@@ -258,7 +253,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
   if (verb == "choice") {
     s.kind = Kind::Choice;
     if (!need(2) || !noExtra(2)) return false;
-    if (lower(tk[1].text) == "cancel") {
+    if (rt::text::Lower(tk[1].text) == "cancel") {
       s.none = true;
       s.code = -1;
       return true;
@@ -268,7 +263,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
   if (verb == "pick") {
     s.kind = Kind::Pick;
     if (!need(2)) return false;
-    if (lower(tk[1].text) == "none") {
+    if (rt::text::Lower(tk[1].text) == "none") {
       s.none = true;
       return noExtra(2);
     }
@@ -276,7 +271,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
     if (!num(1, a, "the row")) return false;
     if (tk.size() == 2) {
       s.code = a;
-    } else if (lower(tk[2].text) == "key") {
+    } else if (rt::text::Lower(tk[2].text) == "key") {
       if (tk.size() < 4) {
         err = "\"pick\": key needs values";
         return false;
@@ -298,7 +293,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
   if (verb == "f3") {
     s.kind = Kind::F3;
     if (!need(2) || !noExtra(2)) return false;
-    if (lower(tk[1].text) == "none") {
+    if (rt::text::Lower(tk[1].text) == "none") {
       s.none = true;
       return true;
     }
@@ -317,7 +312,7 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
   if (verb == "file") {
     s.kind = Kind::File;
     if (!need(2) || !noExtra(2)) return false;
-    if (!tk[1].quoted && lower(tk[1].text) == "cancel") s.none = true;
+    if (!tk[1].quoted && rt::text::Lower(tk[1].text) == "cancel") s.none = true;
     else s.text = tk[1].text;
     return true;
   }
@@ -333,13 +328,13 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
   if (verb == "stkpst") {
     s.kind = Kind::Stkpst;
     if (!need(2)) return false;
-    if (lower(tk[1].text) == "ignore") {
+    if (rt::text::Lower(tk[1].text) == "ignore") {
       s.none = true;
       return noExtra(2);
     }
     if (!num(1, s.code, "the error code")) return false;
     for (size_t i = 2; i < tk.size(); ++i) {
-      if (!tk[i].quoted && lower(tk[i].text) == "ref") {
+      if (!tk[i].quoted && rt::text::Lower(tk[i].text) == "ref") {
         if (i + 1 >= tk.size()) {
           err = "\"stkpst\": ref needs a value";
           return false;

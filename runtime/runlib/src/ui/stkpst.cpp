@@ -13,8 +13,8 @@
 #include <libxml/tree.h>
 
 #include <atomic>
-#include <cctype>
 
+#include "../textutil.h"
 #include "runlib/appl.h"
 #include "runlib/globals.h"
 #include "runlib/script.h"
@@ -27,11 +27,6 @@ bool TakeQueuedStkpstAnswer(StkpstAnswer& a);  // boxes.cpp
 namespace {
 
 std::atomic<long> gRefCounter{0};
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string xmlText(const xmlChar* s) { return s ? rt::Utf8ToCp850(reinterpret_cast<const char*>(s)) : ""; }
 
@@ -61,7 +56,7 @@ bool readPostings(const std::string& doc, std::vector<std::map<std::string, std:
     return false;
   }
   xmlNodePtr root = xmlDocGetRootElement(d);
-  if (!root || lower(reinterpret_cast<const char*>(root->name)) != "data") {
+  if (!root || rt::text::Lower(reinterpret_cast<const char*>(root->name)) != "data") {
     why = std::string("Buchungsdokument ohne Wurzel \"data\"") +
           (root ? std::string(" (Wurzel \"") + reinterpret_cast<const char*>(root->name) + "\")" : "");
     xmlFreeDoc(d);
