@@ -21,30 +21,16 @@ SCString Feld(const SCString& rec, long rt, long field) {
 double FeldWert(const SCString& rec, long rt, long field) { return _iSCB2C::VAL(Feld(rec, rt, field)); }
 
 void FeldSetzen(SCString& rec, long rt, long field, const SCString& text) {
-  long pos = DDp(rt, field, 0), len = DDl(rt, field, 0);
-  if (rec.GetLength() < pos - 1 + len) rec.GetBuffer(pos - 1 + len);  // pads with blanks
-  _iSCB2C::MID(rec, pos, len) = Auffuellen(text, len);
+  frame::fields::PutField(rec.str(), rt, field, text.str());
 }
-
-SCString LeerSatz(long rt) { return _iSCB2C::SPACE(SvcQueryRecordLen(rt)); }
 
 SCString LeerFeld(long rt, long field) { return _iSCB2C::SPACE(DDl(rt, field, 0)); }
 
-SCString Auffuellen(const SCString& text, long n) {
-  if (n <= 0) return SCString();
-  if (text.GetLength() >= n) return text.Left(n);
-  return text + _iSCB2C::SPACE(n - text.GetLength());
-}
+SCString Auffuellen(const SCString& text, long n) { return SCString(frame::fields::Fit(text.str(), n)); }
 
-bool HatFeld(long rt, long field) { return DDl(rt, field, 1, 0) > 0; }
+bool IstLeer(const SCString& text) { return frame::fields::IsBlank(text.str()); }
 
-bool IstLeer(const SCString& text) {
-  for (long i = 0; i < text.GetLength(); ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
-
-SCString Normiert(const SCString& text) { return _iSCB2C::RTRIM(_iSCB2C::UCASE(text)); }
+SCString Normiert(const SCString& text) { return SCString(frame::fields::TrimRight(frame::fields::Upper(text.str()))); }
 
 long WertFormatieren(long appl, long rt, long field, double value, SCString& out) {
   EASvcFormatValue rq;
@@ -76,7 +62,7 @@ long WaehrungsKursLesen(long appl, const SCString& waehrung, double& kurs, long&
   long len = DDl(kWaehrung, 1, 0);
   SCString code = Auffuellen(waehrung, len);
   if (IstLeer(code) || code == HeimatWaehrung(len)) return 0;
-  SCString satz = LeerSatz(kWaehrung);
+  SCString satz = frame::fields::BlankRecord(kWaehrung);
   FeldSetzen(satz, kWaehrung, 1, code);
   ULONG isn = 0;
   if (DbsSelect(appl, kWaehrung, 0, 1, satz, isn) != 0) return 1;
@@ -136,14 +122,14 @@ long EinheitenFaktor(long appl, const SCString& zielEinheit, const SCString& tei
                      double& dritterFaktor) {
   faktor = 1;
   dritterFaktor = 1;
-  SCString teil = LeerSatz(kTeil);
+  SCString teil = frame::fields::BlankRecord(kTeil);
   FeldSetzen(teil, kTeil, 3, teileNr);
   ULONG isn = 0;
   if (DbsSelect(appl, kTeil, 0, 1, teil, isn) != 0) return 1;
   dritterFaktor = FeldWert(teil, kTeil, 23);
   SCString teilEinheit = _iSCB2C::UCASE(Feld(teil, kTeil, 13));
   if (Normiert(teilEinheit) != Normiert(zielEinheit)) {
-    SCString satz = LeerSatz(kEinheit);
+    SCString satz = frame::fields::BlankRecord(kEinheit);
     FeldSetzen(satz, kEinheit, 1, teilEinheit);
     FeldSetzen(satz, kEinheit, 2, _iSCB2C::UCASE(zielEinheit));
     FeldSetzen(satz, kEinheit, 3, teileNr);

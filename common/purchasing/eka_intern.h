@@ -1,7 +1,8 @@
 // Private helpers of the purchasing library: record fields by dictionary
-// position, the conversions of the price-condition lookup (units, currencies,
+// position (beside the shared ones of frame/fields.h), the conversions of the price-condition lookup (units, currencies,
 // weights, scale checks) and the shared formatting steps. Not exported.
 #pragma once
+#include "frame/fields.h"
 #include "purchasing/purchasing.h"
 
 namespace eka {
@@ -27,14 +28,10 @@ SCString Feld(const SCString& rec, long rt, long field);
 double FeldWert(const SCString& rec, long rt, long field);
 // Writes text left-aligned into the field, blank-padded or cut to its length.
 void FeldSetzen(SCString& rec, long rt, long field, const SCString& text);
-// A record of blanks of the record type's length.
-SCString LeerSatz(long rt);
 // Blanks of the field's length.
 SCString LeerFeld(long rt, long field);
 // text blank-padded or cut to n characters.
 SCString Auffuellen(const SCString& text, long n);
-// True when the dictionary defines the field.
-bool HatFeld(long rt, long field);
 // True when text holds only blanks (or nothing).
 bool IstLeer(const SCString& text);
 // Upper case without trailing blanks, for unit and currency comparisons.

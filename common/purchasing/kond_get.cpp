@@ -105,7 +105,7 @@ long Suche::Ausfuehren() {
     lieferantFilter_ = !(l.GetLength() > 0 && l[0] == '!' && IstLeer(l.Mid(1)));
   }
 
-  if (vertragZuerst && HatFeld(kVertrag, 24)) {
+  if (vertragZuerst && frame::fields::HasField(kVertrag, 24)) {
     bool gefunden = false;
     long r = Vertragssuche(gefunden);
     if (r != 0 || gefunden) return r;
@@ -131,7 +131,7 @@ long Suche::Vertragssuche(bool& gefunden) {
   if (IstLeer(e_.vertragTeileNr)) return 103;
   Einheiten();
 
-  SCString kond = LeerSatz(kVertrag);
+  SCString kond = frame::fields::BlankRecord(kVertrag);
   FeldSetzen(kond, kVertrag, 1, e_.lieferant);
   FeldSetzen(kond, kVertrag, 2, e_.teileNr);
   FeldSetzen(kond, kVertrag, 4, e_.vertragTeileNr);
@@ -145,7 +145,7 @@ long Suche::Vertragssuche(bool& gefunden) {
   double u = FeldWert(kond, kVertrag, 12);
   if (u == 0) u = 1;
 
-  SCString schluessel = LeerSatz(kVertragStaffel);
+  SCString schluessel = frame::fields::BlankRecord(kVertragStaffel);
   for (long f = 1; f <= 4; ++f) FeldSetzen(schluessel, kVertragStaffel, f, Feld(kond, kVertrag, f));
   FeldSetzen(schluessel, kVertragStaffel, 6, Zahl(kVertragStaffel, 6, 1));
   if (IstLeer(e_.mengenEinheit)) return 106;
@@ -209,7 +209,7 @@ bool Suche::StufeGesucht(long stufe) const {
 
 SCString Suche::KonditionsSchluessel(long stufe, const SCString& belegCode, bool& ueberspringen) const {
   long kondArt = static_cast<long>(_iSCB2C::VAL(e_.konditionsArt));
-  SCString k = LeerSatz(kKondition);
+  SCString k = frame::fields::BlankRecord(kKondition);
   FeldSetzen(k, kKondition, 4, e_.konditionsArt);
   FeldSetzen(k, kKondition, 5, belegCode);
   ueberspringen = false;
@@ -373,7 +373,7 @@ Schritt Suche::Pruefen(const SCString& kond, long stufe) {
       return Fehler(90);
   }
 
-  SCString schluessel = LeerSatz(kStaffel);
+  SCString schluessel = frame::fields::BlankRecord(kStaffel);
   for (long f = 1; f <= 5; ++f) FeldSetzen(schluessel, kStaffel, f, Feld(kond, kKondition, f));
   FeldSetzen(schluessel, kStaffel, 6, Zahl(kStaffel, 6, static_cast<double>(periode)));
   FeldSetzen(schluessel, kStaffel, 7, wertText);
@@ -530,7 +530,7 @@ long Suche::AusgabeFuellen(const SCString& kond, long rtKond, const SCString& st
   if (vertrag) {
     // Contract prices carry their discount beside the price; nothing is deducted.
     a_.rabattGefunden = 1;
-    a_.rabatt = HatFeld(rtStaffel, 18) ? FeldWert(staffel, rtStaffel, 18) : 0;
+    a_.rabatt = frame::fields::HasField(rtStaffel, 18) ? FeldWert(staffel, rtStaffel, 18) : 0;
     if (WertFormatieren(appl_, kStaffel, 9, a_.rabatt, a_.rabattText) != 0) return 52;
   } else if (rabattKz) {
     a_.rabattGefunden = 1;
@@ -541,12 +541,12 @@ long Suche::AusgabeFuellen(const SCString& kond, long rtKond, const SCString& st
     a_.rabatt = 0;
     if (WertFormatieren(appl_, kStaffel, 9, 0, a_.rabattText) != 0) return 52;
   }
-  if (HatFeld(rtStaffel, 29)) {
+  if (frame::fields::HasField(rtStaffel, 29)) {
     a_.wert29Text = Feld(staffel, rtStaffel, 29);
     a_.wert29 = _iSCB2C::VAL(a_.wert29Text);
   }
   a_.nettoPreis = vertrag ? a_.preis : v;
-  a_.kennzeichen16 = HatFeld(rtKond, 16) && FeldWert(kond, rtKond, 16) != 0 ? 1 : 0;
+  a_.kennzeichen16 = frame::fields::HasField(rtKond, 16) && FeldWert(kond, rtKond, 16) != 0 ? 1 : 0;
   a_.konditionsSatz = kond;
   a_.staffelSatz = staffel;
   a_.preisQuelle = vertrag ? 10 : 6;

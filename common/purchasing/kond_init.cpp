@@ -20,8 +20,8 @@ void AusgabeLeeren(EAEKA_Kond_Ausg& a) {
   a.rabattGefunden = 0;
   a.kennzeichen16 = 0;
   a.preis = a.nettoPreis = a.faktor13 = a.rabatt = a.wert29 = a.faktor12 = 0;
-  a.konditionsSatz = LeerSatz(kKondition);
-  a.staffelSatz = LeerSatz(kStaffel);
+  a.konditionsSatz = frame::fields::BlankRecord(kKondition);
+  a.staffelSatz = frame::fields::BlankRecord(kStaffel);
   a.einheit = LeerFeld(kKondition, 10);
   a.preisText = LeerFeld(kStaffel, 10);
   a.faktor13Text = LeerFeld(kKondition, 13);

@@ -10,8 +10,13 @@
 
 namespace {
 long L(unsigned long status) { return static_cast<long>(status); }
-bool Leer(SCString s) { return s.Trim().IsEmpty(); }
 }  // namespace
+
+void SCSLSDOC::StammsatzLesen(SCString& satz, long satzart, bool isnMerken) {
+  const long a = static_cast<long>(appl);
+  DbStatus = L(isnMerken ? DbsSelect(a, satzart, 0, 1, satz, LetzteIsn) : DbsSelect(a, satzart, 0, 1, satz));
+  if (DbStatus != 0) satz = LeerSatz(satzart);
+}
 
 void SCSLSDOC::AnsprechpartnerLesen() {
   frame::LocalBlock blk;
@@ -19,8 +24,7 @@ void SCSLSDOC::AnsprechpartnerLesen() {
   if (!Kopf123Definiert || Leer(Feld(KopfSatz, KopfSatzart, 120))) return;
   FeldSetzen(AnsprechpartnerSatz, 98, 3, Feld(KopfSatz, KopfSatzart, 13));
   FeldSetzen(AnsprechpartnerSatz, 98, 4, Feld(KopfSatz, KopfSatzart, 120));
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 98, 0, 1, AnsprechpartnerSatz));
-  if (DbStatus != 0) AnsprechpartnerSatz = LeerSatz(98);
+  StammsatzLesen(AnsprechpartnerSatz, 98, false);
 }
 
 void SCSLSDOC::Ansprechpartner2Lesen() {
@@ -30,8 +34,7 @@ void SCSLSDOC::Ansprechpartner2Lesen() {
   if (Leer(Feld(KopfSatz, KopfSatzart, 229)) || Leer(Feld(KopfSatz, KopfSatzart, 230))) return;
   FeldSetzen(Ansprechpartner2Satz, 98, 3, Feld(KopfSatz, KopfSatzart, 229));
   FeldSetzen(Ansprechpartner2Satz, 98, 4, Feld(KopfSatz, KopfSatzart, 230));
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 98, 0, 1, Ansprechpartner2Satz));
-  if (DbStatus != 0) Ansprechpartner2Satz = LeerSatz(98);
+  StammsatzLesen(Ansprechpartner2Satz, 98, false);
 }
 
 void SCSLSDOC::Kunde183Lesen() {
@@ -39,8 +42,7 @@ void SCSLSDOC::Kunde183Lesen() {
   Kunde183Satz = LeerSatz(41);
   if (!DDFeldDefiniert(38, 183) || Leer(Feld(KopfSatz, KopfSatzart, 183))) return;
   FeldSetzen(Kunde183Satz, 41, 3, Feld(KopfSatz, KopfSatzart, 183));
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 41, 0, 1, Kunde183Satz, LetzteIsn));
-  if (DbStatus != 0) Kunde183Satz = LeerSatz(41);
+  StammsatzLesen(Kunde183Satz, 41, true);
 }
 
 void SCSLSDOC::Kunde86Lesen() {
@@ -52,8 +54,7 @@ void SCSLSDOC::Kunde86Lesen() {
     return;
   }
   FeldSetzen(Kunde86Satz, 41, 3, kunde);
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 41, 0, 1, Kunde86Satz, LetzteIsn));
-  if (DbStatus != 0) Kunde86Satz = LeerSatz(41);
+  StammsatzLesen(Kunde86Satz, 41, true);
 }
 
 void SCSLSDOC::Kunde67Anzeigen() {
@@ -66,11 +67,8 @@ void SCSLSDOC::Kunde67Anzeigen() {
     return;
   }
   FeldSetzen(Kunde67Satz, 41, 3, kunde);
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 41, 0, 1, Kunde67Satz, LetzteIsn));
-  if (DbStatus != 0) {
-    Kunde67Satz = LeerSatz(41);
-    return;
-  }
+  StammsatzLesen(Kunde67Satz, 41, true);
+  if (DbStatus != 0) return;
   MID(Maskenpuffer, 300, 30) = LEFT(Feld(Kunde67Satz, 41, 4) + SPACE(30), 30);
 }
 
@@ -80,8 +78,7 @@ void SCSLSDOC::SpediteurLesen(long modus) {
   if (!DDFeldDefiniert(41, 309) || !DDFeldDefiniert(38, 239)) return;
   if (Leer(Feld(KopfSatz, KopfSatzart, 239))) return;
   FeldSetzen(SpediteurSatz, 100, 3, Feld(KopfSatz, KopfSatzart, 239));
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 100, 0, 1, SpediteurSatz));
-  if (DbStatus != 0) SpediteurSatz = LeerSatz(100);
+  StammsatzLesen(SpediteurSatz, 100, false);
   if (modus == 2) return;
   // The header field named by VbKopfAusSped takes forwarder field 19.
   SCString wert;
@@ -97,8 +94,7 @@ void SCSLSDOC::Satz101Lesen() {
   Satz101 = LeerSatz(101);
   if (!ZAHAUS101 || Leer(Feld(KopfSatz, KopfSatzart, 88))) return;
   FeldSetzen(Satz101, 101, 1, Feld(KopfSatz, KopfSatzart, 88));
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 101, 0, 1, Satz101, LetzteIsn));
-  if (DbStatus != 0) Satz101 = LeerSatz(101);
+  StammsatzLesen(Satz101, 101, true);
 }
 
 void SCSLSDOC::WaehrungLesen() {
@@ -161,8 +157,7 @@ void SCSLSDOC::SchluesselText0Lesen() {
   if (!Kopf124Definiert) return;
   MID(SchluesselSatz0, 1, 1) = "0";
   FeldSetzen(SchluesselSatz0, 35, 2, MID(Feld(KopfSatz, KopfSatzart, 124), 1, 3));
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 35, 0, 1, SchluesselSatz0, LetzteIsn));
-  if (DbStatus != 0) SchluesselSatz0 = LeerSatz(35);
+  StammsatzLesen(SchluesselSatz0, 35, true);
 }
 
 void SCSLSDOC::SchluesselText3Lesen(long quelle) {
@@ -174,11 +169,8 @@ void SCSLSDOC::SchluesselText3Lesen(long quelle) {
   SCString schluessel = MID(Belegbuchstabe, 1, 1) + MID(Feld(kopf, KopfSatzart, 2), 1, 1) +
                         MID(Feld(kopf, KopfSatzart, 4), 1, 2);
   MID(SchluesselSatz, DDp(35, 2), schluessel.GetLength()) = schluessel;
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 35, 0, 1, SchluesselSatz, LetzteIsn));
-  if (DbStatus != 0) {
-    SchluesselSatz = LeerSatz(35);
-    return;
-  }
+  StammsatzLesen(SchluesselSatz, 35, true);
+  if (DbStatus != 0) return;
   GV_VZmax = LEFT(Feld(SchluesselSatz, 35, 3) + SPACE(20), 20);
 }
 
@@ -199,8 +191,7 @@ void SCSLSDOC::LagerPlatzLesen() {
   if (Leer(Feld(LagerSatz, 24, 52))) return;
   FeldSetzen(LagerPlatzSatz, 84, 1, Feld(LagerSatz, 24, 4));
   FeldSetzen(LagerPlatzSatz, 84, 2, Feld(LagerSatz, 24, 52));
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 84, 0, 1, LagerPlatzSatz));
-  if (DbStatus != 0) LagerPlatzSatz = LeerSatz(84);
+  StammsatzLesen(LagerPlatzSatz, 84, false);
 }
 
 void SCSLSDOC::StuecklistenzeileSuchen() {

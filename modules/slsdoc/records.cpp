@@ -478,8 +478,7 @@ void SCSLSDOC::Verweissatz124Lesen(long satzart, long feld, const SCString& art)
   if (!DDFeldDefiniert(satzart, feld)) return;
   bool kopf = art == "K";
   SCString wert = Feld(kopf ? KopfPuffer : PosSatz, satzart, feld);
-  SCString t = wert;
-  if (t.Trim().IsEmpty()) return;
+  if (Leer(wert)) return;
   if (kopf) Verweis124Kopf = wert;
   Verweis124Satz = LeerSatz(124);
   FeldSetzen(Verweis124Satz, 124, 1, wert);
@@ -520,15 +519,13 @@ void SCSLSDOC::KopfZusatzsatzLesen(long art) {
   if (art == 0 || art == 1 || art == 9) {
     const SCString& kopf = art == 9 ? KopfPuffer : KopfSatz;
     SCString f93 = Feld(kopf, KopfSatzart, 93);
-    SCString t = f93;
-    if (!t.Trim().IsEmpty()) {
+    if (!Leer(f93)) {
       FeldSetzen(KopfZusatzSatz, 93, 1, Feld(kopf, KopfSatzart, 13));
       FeldSetzen(KopfZusatzSatz, 93, 2, f93);
     }
     if (art == 9) return;
   }
-  SCString f1 = Feld(KopfZusatzSatz, 93, 1), f2 = Feld(KopfZusatzSatz, 93, 2);
-  if (f1.Trim().IsEmpty() || f2.Trim().IsEmpty()) return;
+  if (Leer(Feld(KopfZusatzSatz, 93, 1)) || Leer(Feld(KopfZusatzSatz, 93, 2))) return;
   ULONG isn = 0;
   DbStatus = L(DbsSelect(static_cast<long>(appl), 93, 0, 1, KopfZusatzSatz, isn));
   if (DbStatus == 10 || DbStatus == 32) {
@@ -586,8 +583,7 @@ long SCSLSDOC::PresskostenBerechnen(SCString& position) {
   DbStatus = L(DbsSelect(a, 6, 0, 0, teil));
   if (DbStatus != 0) return 0;
   SCString arbeitsplan = Feld(teil, 6, 25);
-  SCString t = arbeitsplan;
-  if (t.Trim().IsEmpty()) return 0;
+  if (Leer(arbeitsplan)) return 0;
   SCString ag = LeerSatz(10);
   FeldSetzen(ag, 10, 3, arbeitsplan);
   const SCString planSchluessel = Feld(ag, 10, 3);

@@ -33,6 +33,8 @@ void SCSLSDOC::FeldSetzen(SCString& satz, long satzart, long feld, const SCStrin
 
 SCString SCSLSDOC::LeerSatz(long satzart) { return frame::fields::BlankRecord(satzart); }
 
+bool SCSLSDOC::Leer(const SCString& text) { return frame::fields::IsBlank(text.str()); }
+
 void SCSLSDOC::ParameterSetzen(SCString& par, const SCString& text) {
   SCString v = text + "@";
   if (v.GetLength() >= par.GetLength()) par = v;

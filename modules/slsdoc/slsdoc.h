@@ -350,6 +350,10 @@ class SCSLSDOC : public _iSCB2C {
   void SchluesselText3Lesen(long quelle);
   void LagerPlatzLesen();
   void StuecklistenzeileSuchen();
+  // Selects `satz` by the key already in it (index 1, no lock) into DbStatus,
+  // with the ISN into LetzteIsn when `isnMerken`; blanks `satz` when nothing
+  // is found.
+  void StammsatzLesen(SCString& satz, long satzart, bool isnMerken);
   // texts.cpp
   void TexteIO();
   void TextSchluesselBilden();
@@ -381,6 +385,8 @@ class SCSLSDOC : public _iSCB2C {
   void FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert);
   // A blank record of the record type.
   static SCString LeerSatz(long satzart);
+  // True when `text` is empty or made of blanks only.
+  static bool Leer(const SCString& text);
   // Puts `text` followed by "@" at the start of a message parameter field.
   static void ParameterSetzen(SCString& par, const SCString& text);
 

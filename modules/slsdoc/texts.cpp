@@ -7,7 +7,6 @@
 
 namespace {
 long L(unsigned long status) { return static_cast<long>(status); }
-bool Leer(SCString s) { return s.Trim().IsEmpty(); }
 
 // Header text kinds of the individual texts, by header text field.
 const char* KopfTextArt(long feld) {

@@ -14,6 +14,16 @@ class Records : public Programm {
     p.TeilSatz = SCSLSDOC::LeerSatz(6);
     return p;
   }
+  // Another SLSDOC run selects part A-100 with a lock; returns that run's
+  // handle and fills the record read and its ISN.
+  long AndereSperrtTeil(SCSLSDOC& p, SCString& buf, ULONG& isn) {
+    long andere = co.App("SLSDOC");
+    buf = SCSLSDOC::LeerSatz(6);
+    p.FeldSetzen(buf, 6, 3, "A-100");
+    isn = 0;
+    EXPECT_EQ(DbsSelect(andere, 6, 1, 1, buf, isn), 0u);
+    return andere;
+  }
   static SCString Teil(SCSLSDOC& p) {
     SCString t = p.Feld(p.TeilSatz, 6, 3);
     return t.TrimRight();
@@ -66,11 +76,10 @@ TEST_F(Records, TeilIOUpdateWithoutIsnMakesNoCall) {
 TEST_F(Records, LockedByAnotherApplicationAsksAndRetries) {
   SCSLSDOC& p = Teile("box Q000100 2\nbox Q000100 1\n");
   // another application holds the part
-  long andere = co.App("SLSDOC");
-  SCString buf = SCSLSDOC::LeerSatz(6);
-  p.FeldSetzen(buf, 6, 3, "A-100");
+  SCString buf;
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(andere, 6, 1, 1, buf, isn), 0u);
+  long andere = AndereSperrtTeil(p, buf, isn);
+  ASSERT_FALSE(HasFailure());
 
   p.FeldSetzen(p.TeilSatz, 6, 3, "A-100");
   p.SperreWarten = 1;
@@ -100,11 +109,10 @@ TEST_F(Records, LockedByAnotherApplicationAsksAndRetries) {
 
 TEST_F(Records, WriteOverForeignLock) {
   SCSLSDOC& p = Teile("box Q000100 1\n");
-  long andere = co.App("SLSDOC");
-  SCString buf = SCSLSDOC::LeerSatz(6);
-  p.FeldSetzen(buf, 6, 3, "A-100");
+  SCString buf;
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(andere, 6, 1, 1, buf, isn), 0u);
+  AndereSperrtTeil(p, buf, isn);
+  ASSERT_FALSE(HasFailure());
 
   p.TeilSatz = buf;
   p.FeldSetzen(p.TeilSatz, 6, 4, "geaendert");
