@@ -58,11 +58,6 @@ bool askSearchOn(long appl, const std::string& param) {
   return SvcMessageBox(rq) == 1;
 }
 
-std::string trimmed(const SCString& s) { return Trim(s.str()); }
-
-// Writes `value` over a field of the range record (positions 1-based).
-void putAt(SCString& rec, long pos, const std::string& value) { PutAt(rec, pos, value); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -83,8 +78,8 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
   if ((kind == "RP" && !DDFeldVorhanden(38, 140)) || (kind == "RV" && !DDFeldVorhanden(38, 142))) return 0;
   long recLen = SvcQueryRecordLen(1);
   if (recLen == 0) return error(6, "LNR");
-  if (kind == "LS" && !trimmed(data.Lieferscheinnummer()).empty()) return 0;
-  if ((invoice || kind == "RP" || kind == "RV") && !trimmed(data.Rechnungsnummer()).empty()) return 0;
+  if (kind == "LS" && !IsBlank(data.Lieferscheinnummer().str())) return 0;
+  if ((invoice || kind == "RP" || kind == "RV") && !IsBlank(data.Rechnungsnummer().str())) return 0;
 
   SCString termin;
   if (invoice) {
@@ -108,8 +103,8 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
     SCString siteText;
     std::string siteCode;
     if (siteIni) {
-      if (inst.GetIni(siteText, "AUF", "STANDORT") != 0 || trimmed(siteText).empty()) siteIni = false;
-      else siteCode = trimmed(siteText);
+      if (inst.GetIni(siteText, "AUF", "STANDORT") != 0 || IsBlank(siteText.str())) siteIni = false;
+      else siteCode = Trim(siteText.str());
     }
     bool siteRanges = false;
     const std::string site = data.Standort().str();
@@ -131,7 +126,7 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
         if (inst.QueryBufferWork(plantBuffer.c_str(), work) != 0) return 1;
         SCString p;
         inst.BufQueryField(plantBuffer.c_str(), 85, p);
-        plant = trimmed(p);
+        plant = Trim(p.str());
         plantRanges = plant >= "1" && plant <= "3";
       }
     }
@@ -151,8 +146,8 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
   }
 
   SCString rec(static_cast<size_t>(recLen), ' ');
-  putAt(rec, 1, key);
-  if (Trim(key).empty()) return error(3, "BENR", kind, true, rangeKey.str(), true);
+  PutAt(rec, 1, key);
+  if (IsBlank(key)) return error(3, "BENR", kind, true, rangeKey.str(), true);
   ULONG isn = 0;
   ULONG st = DbsSelect(appl, 1, 0, 1, rec, isn);
   if (st == 10 || st == 32) return error(4, "BENR", key, true, kind, true);
@@ -182,8 +177,8 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
       return error(5, "BENR", NumberText(next), true);
     }
     std::string formatted = number.str();
-    putAt(rec, lay.current, std::string(static_cast<size_t>(width), ' '));
-    putAt(rec, lay.current + width - static_cast<long>(formatted.size()), formatted);
+    PutAt(rec, lay.current, std::string(static_cast<size_t>(width), ' '));
+    PutAt(rec, lay.current + width - static_cast<long>(formatted.size()), formatted);
     if (!invoice) break;
 
     const char* reg = registerBuffer.c_str();
@@ -357,7 +352,7 @@ long BewLnr(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data, SCSt
   }
   SCString rec(static_cast<size_t>(recLen), ' ');
   PutAt(rec, 1, key);
-  if (Trim(rec.str().substr(0, 8)).empty()) return error(4, code.str(), true);
+  if (IsBlank(rec.str().substr(0, 8))) return error(4, code.str(), true);
   ULONG isn = 0;
   ULONG st = DbsSelect(appl, 1, 0, 1, rec, isn);
   if (st == 10 || st == 32) return error(7, key, true, code.str(), true);

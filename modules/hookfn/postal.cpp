@@ -205,7 +205,7 @@ long PostAnschrift(unsigned long, HookRtInstance& inst, HookRtDataMWI&, long& st
 
   const int ai = addressIndex(rt);
   if (ai < 0) return 3;
-  const bool box = Num(Get(address, rt, kBoxSwitch[ai])) != 0;
+  const bool box = Number(Get(address, rt, kBoxSwitch[ai])) != 0;
   const std::string country = Get(address, rt, kCountry[ai]);
   if (contactType != 0 && contactType != 98 && contactType != 102) return 4;
   const long contactRecordType = contactType == 102 ? 102 : 98;
@@ -295,7 +295,7 @@ long Vesr(unsigned long, HookRtInstance& inst, HookRtDataMWI&, SCString& orderBu
   if (party.empty()) party = Trim(Get(order, 38, 13));
   put(27, sevenDigits(party));
   std::string document = Get(order, 38, 25);
-  if (document.size() > 7) document = RTrim(document);
+  if (document.size() > 7) document = TrimRight(document);
   put(34, sevenDigits(document));
   put(41, std::string(1, checkDigit(line.substr(14, 26))));
   put(42, "+ ");

@@ -13,7 +13,13 @@
 
 namespace hookfn::prodrec {
 
-inline bool HasField(long rt, long field) { return frame::fields::HasField(rt, field); }
+using frame::fields::BlankRecord;
+using frame::fields::HasField;
+using frame::fields::IsBlank;
+using frame::fields::IsNumericField;
+using frame::fields::Number;
+using frame::fields::Trim;
+using frame::fields::TrimRight;
 
 // The field's text in its full length (blanks beyond the record's end); ""
 // for a field the dictionary lacks.
@@ -40,17 +46,6 @@ inline void PutAt(SCString& rec, size_t pos, std::string_view v) {
 inline void Set(SCString& rec, long rt, long field, std::string_view v) {
   frame::fields::PutFieldIfDefined(rec.str(), rt, field, v);
 }
-
-// A record of blanks of the record type's length.
-inline SCString Blank(long rt) { return frame::fields::BlankRecord(rt); }
-
-inline std::string Trim(std::string_view s) { return frame::fields::Trim(s); }
-inline std::string RTrim(std::string_view s) { return frame::fields::TrimRight(s); }
-inline bool IsBlank(std::string_view s) { return frame::fields::IsBlank(s); }
-
-inline double Num(std::string_view s) { return frame::fields::Number(s); }
-
-inline bool NumericFormat(long rt, long field) { return frame::fields::IsNumericField(rt, field); }
 
 // Character n (1-based) of a process-wide global text; blank beyond its end.
 // Own rule: reads without binding, so a missing global is not created.

@@ -61,9 +61,9 @@ bool minutesOf(unsigned long appl, const std::string& dateTime, bool hundredths,
   rq.sEingabe = in;
   result = SvcTimeOperation(rq);
   if (result != 0) return false;
-  double day = Num(Mid(rq.sAusgabe.str(), 1, 6));
-  double hours = Num(Mid(dateTime, 7, 2));
-  double mins = Num(Mid(dateTime, 9, 2));
+  double day = Number(Mid(rq.sAusgabe.str(), 1, 6));
+  double hours = Number(Mid(dateTime, 7, 2));
+  double mins = Number(Mid(dateTime, 9, 2));
   if (hundredths) mins *= 0.6;
   minutes = (day - 1) * 1440 + hours * 60 + mins;
   return true;
@@ -94,7 +94,7 @@ std::string dateTimeField(const SCString& rec, long rt, long base, char selector
 
 bool noDate(const std::string& dateTime) {
   std::string d = Mid(dateTime, 1, 6);
-  return d == "999999" || Num(d) == 0;
+  return d == "999999" || Number(d) == 0;
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ long FstKapFaktor(unsigned long appl, HookRtInstance&, HookRtDataMWI&, long mode
   // The line's own work centre.
   SCString centre = workCentre;
   if (Get(centre, kCentre, 16) != Get(line, kLine, 57) || Get(centre, kCentre, 3) != Get(line, kLine, 58)) {
-    centre = Blank(kCentre);
+    centre = BlankRecord(kCentre);
     Set(centre, kCentre, 16, Get(line, kLine, 57));
     Set(centre, kCentre, 3, Get(line, kLine, 58));
     ULONG isn = 0;
@@ -129,7 +129,7 @@ long FstKapFaktor(unsigned long appl, HookRtInstance&, HookRtDataMWI&, long mode
   if (!IsBlank(sameGroup)) {
     SCString v;
     IniQueryValue("FST", "AH-KAPAZ", v);
-    if (static_cast<long>(Num(v.str())) < 2 && RTrim(Get(centre, kCentre, 37)) != RTrim(sameGroup)) return 0;
+    if (static_cast<long>(Number(v.str())) < 2 && TrimRight(Get(centre, kCentre, 37)) != TrimRight(sameGroup)) return 0;
   }
 
   std::string ownPlant = Mid(plants.str(), 1, 2), altPlant = Mid(plants.str(), 3, 2);
@@ -175,7 +175,7 @@ long FstKapFaktor(unsigned long appl, HookRtInstance&, HookRtDataMWI&, long mode
   }
   Set(line, kLine, 123, minutesText(endMin));
 
-  double demand = Num(Get(line, kLine, 71));
+  double demand = Number(Get(line, kLine, 71));
   for (;;) {
     double factor = 0;
     if (demand != 0) {
@@ -185,7 +185,7 @@ long FstKapFaktor(unsigned long appl, HookRtInstance&, HookRtDataMWI&, long mode
       rq.lReserve = 0;
       rq.lOperation = 3;
       rq.lModus = 2;
-      rq.lVariante = 3 - static_cast<long>(Num(Get(centre, kCentre, 57)));
+      rq.lVariante = 3 - static_cast<long>(Number(Get(centre, kCentre, 57)));
       rq.lSkala = 100000000;
       std::string in(65, ' ');
       in.replace(0, 10, Mid(start, 1, 10));
@@ -196,8 +196,8 @@ long FstKapFaktor(unsigned long appl, HookRtInstance&, HookRtDataMWI&, long mode
       in.replace(40, 15, Mid(Get(centre, kCentre, 3), 1, 15));
       // Working hours per day: the capacity value, per machine for a group
       // of the alternates' plant.
-      double capacity = Num(Get(centre, kCentre, 20));
-      double divisor = Num(Get(centre, kCentre, 19));
+      double capacity = Number(Get(centre, kCentre, 20));
+      double divisor = Number(Get(centre, kCentre, 19));
       if (Get(centre, kCentre, 16) == altPlant && divisor != 0) capacity /= divisor;
       in.replace(55, 8, eightChars(capacity));
       rq.sEingabe = in;
@@ -207,12 +207,12 @@ long FstKapFaktor(unsigned long appl, HookRtInstance&, HookRtDataMWI&, long mode
         run.message("F500004", std::to_string(rc) + "@");
         return 4;
       }
-      double available = Num(Mid(rq.sAusgabe.str(), 82, 8));
+      double available = Number(Mid(rq.sAusgabe.str(), 82, 8));
       if (available < 0) {
         if (run.code == 0) run.code = 5;
       } else if (available > 0) {
         factor = demand / available;
-        double multiplier = Num(Get(line, kLine, 62));
+        double multiplier = Number(Get(line, kLine, 62));
         if (alternate && multiplier > 0) factor *= multiplier;
       }
     }
@@ -232,7 +232,7 @@ long FstKapFaktor(unsigned long appl, HookRtInstance&, HookRtDataMWI&, long mode
     if (alternate || IsBlank(Get(line, kLine, 121))) return run.code;
 
     // The alternate work centre in the alternates' plant.
-    centre = Blank(kCentre);
+    centre = BlankRecord(kCentre);
     Set(centre, kCentre, 16, altPlant);
     Set(centre, kCentre, 3, Get(line, kLine, 121));
     ULONG isn = 0;

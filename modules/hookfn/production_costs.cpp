@@ -47,7 +47,7 @@ struct Booking {
   }
   // A number into a field: in its format when it is numeric, else as text.
   void putNumber(SCString& rec, long rt, long field, long v) {
-    Set(rec, rt, field, NumericFormat(rt, field) ? format(static_cast<double>(v), rt, field) : std::to_string(v));
+    Set(rec, rt, field, IsNumericField(rt, field) ? format(static_cast<double>(v), rt, field) : std::to_string(v));
   }
   // Copies a field between record types of different layouts: a numeric
   // target gets the value in its format, a numeric source its digits
@@ -55,8 +55,8 @@ struct Booking {
   void copy(SCString& to, long toRt, long toField, const SCString& from, long fromRt, long fromField) {
     if (!HasField(toRt, toField)) return;
     std::string v = Get(from, fromRt, fromField);
-    if (NumericFormat(toRt, toField)) v = format(Num(v), toRt, toField);
-    else if (NumericFormat(fromRt, fromField)) v = Trim(v);
+    if (IsNumericField(toRt, toField)) v = format(Number(v), toRt, toField);
+    else if (IsNumericField(fromRt, fromField)) v = Trim(v);
     Set(to, toRt, toField, v);
   }
 
@@ -68,17 +68,17 @@ long Booking::run() {
   std::string orderNo = Trim(order);
 
   // The order header, locked for the status change at the end.
-  SCString header = Blank(kHeader);
+  SCString header = BlankRecord(kHeader);
   Set(header, kHeader, 1, order);
   long st = DbsZugriff(appl, inst, data, "Select", kHeader, 1, 1, header, headerIsn);
   if (st == 10 || st == 32) return fail(3, orderNo);
   if (st != 0) return dbFail(kHeader, st);
   if (Get(header, kHeader, 2) == "E") return fail(4, orderNo);
-  long status = static_cast<long>(Num(Mid(Get(header, kHeader, 3), 1, 2)));
-  if (status < 30 || status > 59) return fail(6, orderNo, RTrim(Get(header, kHeader, 3)), true);
+  long status = static_cast<long>(Number(Mid(Get(header, kHeader, 3), 1, 2)));
+  if (status < 30 || status > 59) return fail(6, orderNo, TrimRight(Get(header, kHeader, 3)), true);
 
   // The order must have lines.
-  SCString probe = Blank(kLine);
+  SCString probe = BlankRecord(kLine);
   Set(probe, kLine, 6, order);
   const std::string lineOrder = Get(probe, kLine, 6);
   Set(probe, kLine, 7, format(0, kLine, 7));
@@ -88,13 +88,13 @@ long Booking::run() {
   if (st != 0 && st != 10) return dbFail(kLine, st);
 
   // Cost text of the feedback record.
-  SCString costs = Blank(kParam);
+  SCString costs = BlankRecord(kParam);
   PutAt(costs, 1, "KOSTEN  ");
   std::string costText(8, ' ');
   if (DbsSelect(static_cast<long>(appl), kParam, 0, 1, costs) == 0) costText = Mid(costs.str(), 52, 8);
 
   // The order's last line: select behind it, then step back.
-  SCString last = Blank(kLine);
+  SCString last = BlankRecord(kLine);
   Set(last, kLine, 6, order);
   PutAt(last, static_cast<size_t>(DDp(kLine, 7)), std::string(static_cast<size_t>(DDl(kLine, 7)), '\xFF'));
   PutAt(last, static_cast<size_t>(DDp(kLine, 8)), std::string(static_cast<size_t>(DDl(kLine, 8)), '\xFF'));
@@ -104,22 +104,22 @@ long Booking::run() {
     st = DbsZugriff(appl, inst, data, "Prev", kLine, 0, 1, last, isn);
     if (st != 0) return dbFail(kLine, st);
     if (Get(last, kLine, 6) != lineOrder) {
-      last = Blank(kLine);
+      last = BlankRecord(kLine);
       Set(last, kLine, 6, order);
     }
   }
-  long lineNo = static_cast<long>(Num(Get(last, kLine, 7))) / 10 * 10 + 10;
+  long lineNo = static_cast<long>(Number(Get(last, kLine, 7))) / 10 * 10 + 10;
   std::string lineText = format(static_cast<double>(lineNo), kLine, 7);
 
   // Next reference number.
-  SCString range = Blank(kParam);
+  SCString range = BlankRecord(kParam);
   PutAt(range, 1, "NKref1  ");
   ULONG rangeIsn = 0;
   st = static_cast<long>(DbsSelect(static_cast<long>(appl), kParam, 1, 1, range, rangeIsn));
   if (st != 0) return fail(9, orderNo, std::to_string(st), true);
-  double current = Num(Mid(range.str(), 39, 10));
-  double highest = Num(Mid(range.str(), 49, 10));
-  double restart = Num(Mid(range.str(), 59, 10));
+  double current = Number(Mid(range.str(), 39, 10));
+  double highest = Number(Mid(range.str(), 49, 10));
+  double restart = Number(Mid(range.str(), 59, 10));
   current = current >= highest ? restart : current + 1;
   std::string reference = format(current, kFeedback, 4);
   std::string stored = Trim(reference);
@@ -130,7 +130,7 @@ long Booking::run() {
 
   const std::string client(1, GlobalChar("GV_rest", 66));
   const size_t seqLast = static_cast<size_t>(DDp(kFeedback, 5) + DDl(kFeedback, 5) - 1);
-  SCString exists = Blank(kFeedback);
+  SCString exists = BlankRecord(kFeedback);
   Set(exists, kFeedback, 1, client);
   Set(exists, kFeedback, 4, reference);
   PutAt(exists, seqLast, "0");
@@ -141,7 +141,7 @@ long Booking::run() {
   GVdatumLesen(appl, datum);
   GVterminLesen(appl, termin);
   GVsbkurzLesen(appl, user);
-  SCString fb = Blank(kFeedback);
+  SCString fb = BlankRecord(kFeedback);
   Set(fb, kFeedback, 1, client);
   Set(fb, kFeedback, 2, "E");
   const size_t flags = static_cast<size_t>(DDp(kFeedback, 3));
@@ -172,7 +172,7 @@ long Booking::run() {
   if (st != 0) return dbFail(kFeedback, st);
 
   // The finished line of the cost.
-  SCString line = Blank(kLine);
+  SCString line = BlankRecord(kLine);
   Set(line, kLine, 1, client);
   Set(line, kLine, 2, "E");
   putStatus(line, kLine, "60");

@@ -19,7 +19,7 @@ constexpr long kHeader = 40, kLine = 53, kPart = 6, kSettings = 28, kSerial = 12
 std::string numberText(const std::string& prefix, long counter, long counterLength) {
   std::string digits = std::to_string(counter);
   long zeros = counterLength - 1 - static_cast<long>(digits.size());
-  return RTrim(prefix) + std::string(static_cast<size_t>(zeros > 0 ? zeros : 0), '0') + digits;
+  return TrimRight(prefix) + std::string(static_cast<size_t>(zeros > 0 ? zeros : 0), '0') + digits;
 }
 
 // The value in the field's format, cut to its length; false when it does
@@ -40,9 +40,9 @@ bool formatted(unsigned long appl, double v, long rt, long field, std::string& o
 // value in its format (left as it is when the value does not fit).
 void copyInto(unsigned long appl, SCString& to, long toRt, long toField, const std::string& value) {
   if (!HasField(toRt, toField)) return;
-  if (NumericFormat(toRt, toField)) {
+  if (IsNumericField(toRt, toField)) {
     std::string t;
-    if (formatted(appl, Num(value), toRt, toField, t)) Set(to, toRt, toField, t);
+    if (formatted(appl, Number(value), toRt, toField, t)) Set(to, toRt, toField, t);
     return;
   }
   Set(to, toRt, toField, value);
@@ -123,13 +123,13 @@ void SerieFST(unsigned long appl, SCString, SCString part, SCString header, SCSt
 
   SCString switchValue;
   IniQueryValue("SPECIAL", "SerienNrAusFst", switchValue);
-  if (!HasField(kSettings, 45) || RTrim(Get(part, kPart, 93)) != "1" ||
-      static_cast<long>(Num(switchValue.str())) != 1)
+  if (!HasField(kSettings, 45) || TrimRight(Get(part, kPart, 93)) != "1" ||
+      static_cast<long>(Number(switchValue.str())) != 1)
     return;
 
   const std::string partNo = Get(part, kPart, 3);
   const long lockAppl = static_cast<long>(appl);
-  SCString key = Blank(kSettings);
+  SCString key = BlankRecord(kSettings);
   Set(key, kSettings, 1, partNo);
   if (Get(settings, kSettings, 1) != Get(key, kSettings, 1)) {
     SCString rec = key;
@@ -142,20 +142,20 @@ void SerieFST(unsigned long appl, SCString, SCString part, SCString header, SCSt
     }
     settings = rec;
   }
-  if (static_cast<long>(Num(Get(settings, kSettings, 43))) < 1) return;
+  if (static_cast<long>(Number(Get(settings, kSettings, 43))) < 1) return;
 
   SCString termin, user;
   GVterminLesen(appl, termin);
   GVsbkurzLesen(appl, user);
   const long secondLength = DDl(kSerial, 84, 1);
 
-  for (double remaining = Num(Get(line, kLine, 45)); remaining >= 1; remaining -= 1) {
-    long counter = static_cast<long>(Num(Get(settings, kSettings, 43)));
+  for (double remaining = Number(Get(line, kLine, 45)); remaining >= 1; remaining -= 1) {
+    long counter = static_cast<long>(Number(Get(settings, kSettings, 43)));
     serial = SCString(static_cast<size_t>(serialLength), ' ');
     Set(serial, kSerial, 1, numberText(Get(settings, kSettings, 42), counter, DDl(kSettings, 43)));
     serial = serial.str().substr(0, static_cast<size_t>(serialLength));
 
-    SCString probe = Blank(kSerial);
+    SCString probe = BlankRecord(kSerial);
     Set(probe, kSerial, 1, serial.str());
     Set(probe, kSerial, 70, partNo);
     ULONG isn = 0;
@@ -165,7 +165,7 @@ void SerieFST(unsigned long appl, SCString, SCString part, SCString header, SCSt
       return;
     }
 
-    SCString rec = Blank(kSerial);
+    SCString rec = BlankRecord(kSerial);
     Set(rec, kSerial, 1, serial.str());
     Set(rec, kSerial, 70, partNo);
     copyInto(appl, rec, kSerial, 2, Get(part, kPart, 4));
@@ -178,7 +178,7 @@ void SerieFST(unsigned long appl, SCString, SCString part, SCString header, SCSt
     copyInto(appl, rec, kSerial, 74, user.str());
     copyInto(appl, rec, kSerial, 79, Get(header, kHeader, 16));
     copyInto(appl, rec, kSerial, 80, Get(header, kHeader, 17));
-    long second = static_cast<long>(Num(Get(settings, kSettings, 45)));
+    long second = static_cast<long>(Number(Get(settings, kSettings, 45)));
     bool withSecond = secondLength > 1 && second >= 1;
     if (withSecond) Set(rec, kSerial, 84, numberText(Get(settings, kSettings, 44), second, DDl(kSettings, 45)));
     ULONG st = DbsInsert(lockAppl, kSerial, rec, isn);

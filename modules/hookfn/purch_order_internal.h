@@ -6,8 +6,22 @@
 #include <string>
 
 #include "purch_order.h"
+#include "purch_records.h"
 
 namespace hookfn::purch {
+
+// Record types of a purchasing document.
+constexpr long kDispo = 23;      // disposition record
+constexpr long kIndex = 105;     // index record of the dependent records
+constexpr long kHead = 106;      // header
+constexpr long kPos = 107;       // order position
+constexpr long kLine = 110;      // surcharge or discount line
+constexpr long kContract = 111;  // contract position
+
+// "a/b" of two fields' trimmed texts (message parameter naming a record).
+inline SCString FieldPair(const SCString& rec, long rt, long a, long b) {
+  return SCString(TrimmedText(rec, rt, a) + "/" + TrimmedText(rec, rt, b));
+}
 
 struct HeaderRun {
   HeaderRun(unsigned long a, HookRtInstance& i, HookRtDataMWI& d) : appl(a), inst(i), data(d) {}
@@ -24,6 +38,7 @@ struct HeaderRun {
   SCString lwkz, termin, datum;
   long tnixE = 0;             // GV_731_73TnixE
   bool lieftermbest = false;  // PURWRT LIEFTERMBEST "1" or "2"
+  bool vmengeLief = false;    // EKA VMENGELIEF "Y": call-offs count their delivered quantity
   long listPos = -1;          // position in the record list (record-list source)
 
   // Running totals (each named after the header field it ends in).

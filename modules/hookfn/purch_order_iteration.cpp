@@ -2,8 +2,9 @@
 // store through the document's index records (record type 105), or from the
 // record list the caller left in the data object; each record comes with its
 // disposition record.
-#include "purch_order.h"
-#include "purch_records.h"
+#include <algorithm>
+
+#include "purch_order_internal.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 
@@ -11,23 +12,16 @@ namespace {
 
 using namespace hookfn::purch;
 
-constexpr long kIndex = 105;
-constexpr long kDispo = 23;
-
 bool startsWith(const SCString& s, const char* p) { return s.str().rfind(p, 0) == 0; }
 
 // The field holds `value` as it would be put into it (trailing blanks aside).
 bool sameField(const SCString& rec, long rt, long field, const SCString& value) {
-  long len = Place(rt, field).len;
-  return RTrim(Text(rec, rt, field)) == RTrim(value.str().substr(0, static_cast<size_t>(len)));
-}
-
-SCString pair(const SCString& rec, long rt, long a, long b) {
-  return SCString(TrimmedText(rec, rt, a) + "/" + TrimmedText(rec, rt, b));
+  long len = std::max(DDl(rt, field, 1), 0L);
+  return TrimRight(Text(rec, rt, field)) == TrimRight(value.str().substr(0, static_cast<size_t>(len)));
 }
 
 void msgF731008(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& index) {
-  MeldungAnzeigen(appl, inst, data, "F731008", SCString(TrimmedText(index, kIndex, 7)), pair(index, kIndex, 5, 6), 0);
+  MeldungAnzeigen(appl, inst, data, "F731008", SCString(TrimmedText(index, kIndex, 7)), FieldPair(index, kIndex, 5, 6), 0);
 }
 
 // Reads a dependent record by the key in its fields 2 to 6. Index 1 of the
@@ -62,7 +56,7 @@ long calloffDispo(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
     dispoIsn = 0;
     return 0;
   }
-  MeldungAnzeigen(appl, inst, data, "F731054", pair(satz, 112, 14, 15), SCString(), 0);
+  MeldungAnzeigen(appl, inst, data, "F731054", FieldPair(satz, 112, 14, 15), SCString(), 0);
   return st;
 }
 
@@ -103,7 +97,7 @@ long fromStore(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, co
         return st;
       }
       st = DispoSatzLesen(appl, inst, data, "Select", lock, dispo, dispoIsn, satzart, index);
-      if (st != 0) MeldungAnzeigen(appl, inst, data, "F731042", pair(satz, satzart, 3, 5), SCString(), 0);
+      if (st != 0) MeldungAnzeigen(appl, inst, data, "F731042", FieldPair(satz, satzart, 3, 5), SCString(), 0);
       return st;
     }
     case 110:

@@ -11,15 +11,6 @@ namespace hookfn::purch {
 
 namespace {
 
-constexpr long kLine = 110;
-constexpr long kPos = 107;
-constexpr long kContract = 111;
-constexpr long kDispo = 23;
-
-SCString pair(const SCString& rec, long rt, long a, long b) {
-  return SCString(TrimmedText(rec, rt, a) + "/" + TrimmedText(rec, rt, b));
-}
-
 // Formats value into field `field` of the record text (through the field's
 // format, message key on overflow) and returns the value read back.
 double putFormatted(HeaderRun& r, SCString& rec, long rt, long field, double value, const char* key,
@@ -55,11 +46,11 @@ double lineBase(HeaderRun& r, SCString& line, bool positionLine, long code, long
     case 1: return r.curValue + (Text(line, kLine, 20) == "1" ? r.posSurchargeSum : 0);
     case 6:
     case 7:
-      if (NumericFormat(kLine, 64))
+      if (IsNumericField(kLine, 64))
         putFormatted(r, line, kLine, 64, Num(r.curPos, kPos, 57), "");
       else
         Put(line, kLine, 64, Text(r.curPos, kPos, 57));
-      if (NumericFormat(kLine, 65))
+      if (IsNumericField(kLine, 65))
         putFormatted(r, line, kLine, 65, Num(r.curPos, kPos, 76), "");
       else
         Put(line, kLine, 65, Text(r.curPos, kPos, 76));
@@ -107,7 +98,7 @@ void rewriteLine(HeaderRun& r, SCString& line, const SCString& before) {
   long isn = 0;
   long st = DbsZugriff(r.appl, r.inst, r.data, "Select", kLine, 2, 1, read, isn);
   if (st != 0) {
-    MeldungAnzeigen(r.appl, r.inst, r.data, "F731008", "110", pair(line, kLine, 3, 5), 0);
+    MeldungAnzeigen(r.appl, r.inst, r.data, "F731008", "110", FieldPair(line, kLine, 3, 5), 0);
     SatzEntsperren(r.appl, r.inst, r.data, kLine, 1, isn);
     return;
   }
@@ -205,7 +196,7 @@ void RollUp(HeaderRun& r) {
   long st = DbsZugriff(r.appl, r.inst, r.data, "Select", kContract, 2, 1, c, isn);
   r.status = st;
   if (st != 0) {
-    MeldungAnzeigen(r.appl, r.inst, r.data, "F731008", "111", pair(before, kContract, 3, 5), 0);
+    MeldungAnzeigen(r.appl, r.inst, r.data, "F731008", "111", FieldPair(before, kContract, 3, 5), 0);
     SatzEntsperren(r.appl, r.inst, r.data, kContract, 1, isn);
     return;
   }
@@ -261,7 +252,7 @@ void RollUp(HeaderRun& r) {
   st = DbsZugriff(r.appl, r.inst, r.data, "Select", kDispo, 2, 4, d, dIsn);
   r.status = st;
   if (st != 0) {
-    MeldungAnzeigen(r.appl, r.inst, r.data, "F731042", pair(c, kContract, 3, 5), SCString(), 0);
+    MeldungAnzeigen(r.appl, r.inst, r.data, "F731042", FieldPair(c, kContract, 3, 5), SCString(), 0);
     SatzEntsperren(r.appl, r.inst, r.data, kDispo, 1, dIsn);
     return;
   }

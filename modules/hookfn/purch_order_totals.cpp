@@ -14,11 +14,6 @@ namespace hookfn::purch {
 
 namespace {
 
-constexpr long kHead = 106;
-constexpr long kPos = 107;
-constexpr long kContract = 111;
-constexpr long kDispo = 23;
-
 void minText(std::string& m, const std::string& v) {
   if (v < m) m = v;
 }
@@ -27,6 +22,50 @@ void maxText(std::string& m, const std::string& v) {
 }
 
 bool dispo81() { return DDl(kDispo, 81, 1) > 0; }
+
+// Where an order position (107) and a contract position (111) keep the
+// values both add to the totals alike.
+struct PositionFields {
+  long rt;
+  long quantityValue;  // 53 / 44
+  long value;          // 60 / 53
+  long gross;          // 62 / 55
+  long surcharge;      // 63 / 56
+  long extra;          // 64 / 57
+  long flagAll;        // 51 / 42: counts to header fields 88 and 89
+  long flagAlt;        // 52 / 43: counts to header field 90
+  long delivery;       // 11 / 31: earliest and latest delivery date
+};
+constexpr PositionFields kOrderFields{kPos, 53, 60, 62, 63, 64, 51, 52, 11};
+constexpr PositionFields kContractFields{kContract, 44, 53, 55, 56, 57, 42, 43, 31};
+
+// The totals and dates an order or contract position adds alike.
+void addPositionTotals(HeaderRun& r, const SCString& pos, const SCString& dispo, const PositionFields& f) {
+  double qv = Num(pos, f.rt, f.quantityValue), value = Num(pos, f.rt, f.value), gross = Num(pos, f.rt, f.gross);
+  double surcharge = Num(pos, f.rt, f.surcharge), extra = Num(pos, f.rt, f.extra);
+  r.T59 += surcharge;
+  if (dispo81()) r.T131 += Num(dispo, kDispo, 81);
+  r.T91 += surcharge + extra;
+  if (Text(pos, f.rt, 4) == "5") {
+    r.T55 += qv;
+    r.T56 += value;
+    r.level5Value += value;
+  }
+  r.T57 += qv;
+  r.T58 += value;
+  if (Text(pos, f.rt, f.flagAll) == "1") {
+    r.T88 += value;
+    r.T89 += value;
+  }
+  if (Text(pos, f.rt, f.flagAlt) == "1") r.T90 += value;
+  r.T93 += Num(dispo, kDispo, 22);
+  r.T94 -= gross - value;
+  r.T96 -= gross - value;
+  minText(r.D32, Text(pos, f.rt, 10));
+  std::string delivery = Text(pos, f.rt, f.delivery);
+  minText(r.D33, delivery);
+  maxText(r.D34, delivery);
+}
 
 // Release switch of one order position: the part must allow the automatic
 // release (part master field 215 "1") and the position must have a price.
@@ -57,42 +96,19 @@ void AddOrderPosition(HeaderRun& r, const SCString& pos, const SCString& dispo) 
   r.T19 = std::max(r.T19, static_cast<double>(Whole(pos, kPos, 16)));
   r.T21 = std::max(r.T21, static_cast<double>(Whole(pos, kPos, 18)));
 
-  double v53 = Num(pos, kPos, 53), v60 = Num(pos, kPos, 60), v62 = Num(pos, kPos, 62);
-  double v63 = Num(pos, kPos, 63), v64 = Num(pos, kPos, 64);
+  double v63 = Num(pos, kPos, 63);
   r.curFirstPrice = Num(pos, kPos, 58);
   r.curSecondPrice = Num(pos, kPos, 59);
-  r.curValue = v60;
-  r.curGross = v62;
+  r.curValue = Num(pos, kPos, 60);
+  r.curGross = Num(pos, kPos, 62);
   r.cur63 = v63;
-  r.cur6364 = v63 + v64;
+  r.cur6364 = v63 + Num(pos, kPos, 64);
   r.curQty = Num(dispo, kDispo, 22);
   r.curDispo34 = Num(dispo, kDispo, 34);
   r.curPos = pos;
   r.posSurchargeSum = 0;
 
-  r.T59 += v63;
-  if (dispo81()) r.T131 += Num(dispo, kDispo, 81);
-  r.T91 += v63 + v64;
-  if (Text(pos, kPos, 4) == "5") {
-    r.T55 += v53;
-    r.T56 += v60;
-    r.level5Value += v60;
-  }
-  r.T57 += v53;
-  r.T58 += v60;
-  if (Text(pos, kPos, 51) == "1") {
-    r.T88 += v60;
-    r.T89 += v60;
-  }
-  if (Text(pos, kPos, 52) == "1") r.T90 += v60;
-  r.T93 += Num(dispo, kDispo, 22);
-  r.T94 -= v62 - v60;
-  r.T96 -= v62 - v60;
-
-  minText(r.D32, Text(pos, kPos, 10));
-  std::string f11 = Text(pos, kPos, 11);
-  minText(r.D33, f11);
-  maxText(r.D34, f11);
+  addPositionTotals(r, pos, dispo, kOrderFields);
   std::string f14 = Text(pos, kPos, 14);
   minText(r.S72, f14);
   maxText(r.S73, f14);
@@ -112,7 +128,7 @@ void AddOrderPosition(HeaderRun& r, const SCString& pos, const SCString& dispo) 
     r.H30 = Text(pos, kPos, 37);
   }
   std::string f35 = Text(pos, kPos, 35);
-  if (Blank(r.H82) && !Blank(f35)) r.H82 = f35;
+  if (IsBlank(r.H82) && !IsBlank(f35)) r.H82 = f35;
 
   if (DDFeldVorhanden(kPos, 117) && DDFeldVorhanden(kHead, 135)) {
     r.T133 += Num(pos, kPos, 115);
@@ -125,30 +141,7 @@ void AddOrderPosition(HeaderRun& r, const SCString& pos, const SCString& dispo) 
 void AddContractPosition(HeaderRun& r, const SCString& pos, const SCString& dispo, const SCString& index) {
   r.T92 += 1;
   r.T19 = std::max(r.T19, static_cast<double>(Whole(pos, kContract, 15)));
-  double v44 = Num(pos, kContract, 44), v53 = Num(pos, kContract, 53), v55 = Num(pos, kContract, 55);
-  double v56 = Num(pos, kContract, 56), v57 = Num(pos, kContract, 57);
-  r.T59 += v56;
-  if (dispo81()) r.T131 += Num(dispo, kDispo, 81);
-  r.T91 += v56 + v57;
-  if (Text(pos, kContract, 4) == "5") {
-    r.T55 += v44;
-    r.T56 += v53;
-    r.level5Value += v53;
-  }
-  r.T57 += v44;
-  r.T58 += v53;
-  if (Text(pos, kContract, 42) == "1") {
-    r.T88 += v53;
-    r.T89 += v53;
-  }
-  if (Text(pos, kContract, 43) == "1") r.T90 += v53;
-  r.T93 += Num(dispo, kDispo, 22);
-  r.T94 -= v55 - v53;
-  r.T96 -= v55 - v53;
-  minText(r.D32, Text(pos, kContract, 10));
-  std::string f31 = Text(pos, kContract, 31);
-  minText(r.D33, f31);
-  maxText(r.D34, f31);
+  addPositionTotals(r, pos, dispo, kContractFields);
 
   // The state, done flag and open value count at the roll-up, after the
   // call-offs have been summed into the contract position.
@@ -166,10 +159,7 @@ void AddCalloff(HeaderRun& r, const SCString& c, const SCString& dispo) {
     r.inst.BufSetField(r.buffer.c_str(), 111, SCString(Text(c, 112, 14)));
   if (Char1(c, 112, 1) == 'E' && Text(c, 112, 9) < "40") return;
 
-  SCString vmenge;
-  IniQueryValue("EKA", "VMENGELIEF", vmenge);
-  std::string vm = Trim(vmenge.str());
-  bool delivered = (vm == "Y" || vm == "y") && Char1(dispo, kDispo, 1) == 'E' &&
+  bool delivered = r.vmengeLief && Char1(dispo, kDispo, 1) == 'E' &&
                    Text(dispo, kDispo, 2).substr(0, 2) > "39";
   double q = delivered ? Num(c, 112, 18) : Num(c, 112, 17);
   double k = Num(c, 112, 20);

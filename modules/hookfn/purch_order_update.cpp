@@ -25,7 +25,7 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
 
   for (long rt : {23L, 105L, 107L, 110L, 111L, 112L})
     if (SvcQueryRecordLen(rt) == 0) return -2;
-  SCString index = BlankRecord(105);
+  SCString index = BlankRecord(kIndex);
 
   std::string m = mode.str();
   r.releaseCheck = m == "374";
@@ -36,16 +36,20 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
   IniQueryValue("PURWRT", "LIEFTERMBEST", lieftermbest);
   std::string lt = Trim(lieftermbest.str());
   r.lieftermbest = lt == "1" || lt == "2";
+  SCString vmenge;
+  IniQueryValue("EKA", "VMENGELIEF", vmenge);
+  std::string vm = Trim(vmenge.str());
+  r.vmengeLief = vm == "Y" || vm == "y";
 
-  r.T91 = Num(r.head, 106, 60);
-  r.H30 = Text(r.head, 106, 30);
-  r.H31 = Text(r.head, 106, 31);
-  r.H82 = Text(r.head, 106, 82);
+  r.T91 = Num(r.head, kHead, 60);
+  r.H30 = Text(r.head, kHead, 30);
+  r.H31 = Text(r.head, kHead, 31);
+  r.H82 = Text(r.head, kHead, 82);
 
   SCString savedKind = data.Auftragsart(), savedNumber = data.Auftragsnummer();
   if (vrt) {
-    data.Auftragsart() = SCString(Text(r.head, 106, 2));
-    data.Auftragsnummer() = SCString(Text(r.head, 106, 3));
+    data.Auftragsart() = SCString(Text(r.head, kHead, 2));
+    data.Auftragsnummer() = SCString(Text(r.head, kHead, 3));
   }
   auto restore = [&] {
     if (vrt) {
@@ -81,7 +85,7 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
         return st;
       }
       r.status = 0;
-      if (r.groupOpen && Whole(index, 105, 5) != r.groupPos) RollUp(r);
+      if (r.groupOpen && Whole(index, kIndex, 5) != r.groupPos) RollUp(r);
       if (st == 17) break;
     }
   }

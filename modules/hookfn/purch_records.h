@@ -17,25 +17,15 @@
 
 namespace hookfn::purch {
 
-// Position and length of a field (0 and 0 when undefined).
-struct FieldPlace {
-  long pos = 0;
-  long len = 0;
-};
-inline FieldPlace Place(long rt, long field) {
-  FieldPlace p;
-  p.len = DDl(rt, field, 1);
-  if (p.len > 0) p.pos = DDp(rt, field, 1);
-  else p.len = 0;
-  return p;
-}
+using frame::fields::BlankRecord;
+using frame::fields::IsBlank;
+using frame::fields::IsNumericField;
+using frame::fields::NumberText;
+using frame::fields::Trim;
+using frame::fields::TrimRight;
 
 // The field's text as stored (padded with blanks when the record is short).
 inline std::string Text(const SCString& rec, long rt, long field) { return frame::fields::FieldTextIfDefined(rec.str(), rt, field); }
-
-inline std::string RTrim(const std::string& s) { return frame::fields::TrimRight(s); }
-inline std::string Trim(const std::string& s) { return frame::fields::Trim(s); }
-inline bool Blank(const std::string& s) { return frame::fields::IsBlank(s); }
 
 // The field's trimmed text.
 inline std::string TrimmedText(const SCString& rec, long rt, long field) { return Trim(Text(rec, rt, field)); }
@@ -67,22 +57,17 @@ inline void PutAt(SCString& rec, long pos, const std::string& value) {
   }
 }
 
-inline bool NumericFormat(long rt, long field) { return frame::fields::IsNumericField(rt, field); }
-
 // Copies a key or value from a field of another record type: into a numeric
 // field the trimmed text is placed right-aligned (so a position "  10" of a
 // four-digit field finds "   10" of a five-digit one), into a character field
 // left-aligned. A blank value stays blank.
 inline void PutValue(SCString& rec, long rt, long field, const std::string& value) {
-  if (!NumericFormat(rt, field)) {
+  if (!IsNumericField(rt, field)) {
     Put(rec, rt, field, value);
     return;
   }
   frame::fields::PutFieldRightIfDefined(rec.str(), rt, field, Trim(value));
 }
-
-// Blank record of a record type (its dictionary length).
-inline SCString BlankRecord(long rt) { return frame::fields::BlankRecord(rt); }
 
 // A global variable's text: the application's own when it has one, else the
 // process-wide one. Own rule: falls back to the process-wide global and never
@@ -92,9 +77,5 @@ inline SCString Global(const char* name, unsigned long appl) {
   if (a != 0 && SCGlbVar::Exists(name, a)) return SCGlbVar::GetText(name, a);
   return SCGlbVar::GetText(name, 0);
 }
-
-// A number as text in the runtime's plain form: whole numbers without
-// decimals, others with up to ten significant digits.
-inline std::string NumberText(double v) { return frame::fields::NumberText(v); }
 
 }  // namespace hookfn::purch

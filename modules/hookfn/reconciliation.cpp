@@ -21,70 +21,19 @@ namespace hookfn::recon {
 
 // ---------------------------------------------------------------- fields
 
-std::string Fld(const SCString& rec, long rt, long field) {
-  long len = DDl(rt, field, 1);
-  if (len <= 0) return std::string();
-  long pos = DDp(rt, field, 1);
-  std::string out(static_cast<size_t>(len), ' ');
-  const std::string& s = rec.str();
-  size_t from = static_cast<size_t>(pos - 1);
-  if (from < s.size()) {
-    size_t n = std::min(out.size(), s.size() - from);
-    out.replace(0, n, s, from, n);
-  }
-  return out;
-}
-
-double Num(const SCString& rec, long rt, long field) { return _iSCB2C::VAL(SCString(Fld(rec, rt, field))); }
-
 char Ch1(const SCString& rec, long rt, long field) { return CharAt(Fld(rec, rt, field), 1); }
-
-namespace {
-void writeAt(SCString& rec, long pos, const std::string& text) {
-  std::string& s = rec.str();
-  size_t from = static_cast<size_t>(pos - 1);
-  if (s.size() < from + text.size()) s.resize(from + text.size(), ' ');
-  s.replace(from, text.size(), text);
-}
-}  // namespace
-
-void SetFld(SCString& rec, long rt, long field, const std::string& text) {
-  long len = DDl(rt, field, 1);
-  if (len <= 0) return;
-  std::string t = text.substr(0, static_cast<size_t>(len));
-  t.resize(static_cast<size_t>(len), ' ');
-  writeAt(rec, DDp(rt, field, 1), t);
-}
-
-void SetFldRight(SCString& rec, long rt, long field, const std::string& text) {
-  long len = DDl(rt, field, 1);
-  if (len <= 0) return;
-  size_t l = static_cast<size_t>(len);
-  std::string t = text.size() >= l ? text.substr(text.size() - l) : std::string(l - text.size(), ' ') + text;
-  writeAt(rec, DDp(rt, field, 1), t);
-}
 
 void SetFldStart(SCString& rec, long rt, long field, const std::string& text) {
   long len = DDl(rt, field, 1);
   if (len <= 0) return;
-  writeAt(rec, DDp(rt, field, 1), text.substr(0, static_cast<size_t>(len)));
+  const std::string t = text.substr(0, static_cast<size_t>(len));
+  std::string& s = rec.str();
+  size_t from = static_cast<size_t>(DDp(rt, field, 1) - 1);
+  if (s.size() < from + t.size()) s.resize(from + t.size(), ' ');
+  s.replace(from, t.size(), t);
 }
-
-bool Defined(long rt, long field) { return DDl(rt, field, 1) > 0; }
 
 char CharAt(const std::string& s, size_t n) { return n >= 1 && n <= s.size() ? s[n - 1] : ' '; }
-
-bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-std::string RTrim(std::string s) {
-  size_t e = s.find_last_not_of(' ');
-  s.erase(e == std::string::npos ? 0 : e + 1);
-  return s;
-}
-
-std::string Upper(std::string s) { return _iSCB2C::UCASE(SCString(s)).str(); }
-
-SCString BlankRecord(long rt) { return SCString(static_cast<size_t>(std::max(0L, SvcQueryRecordLen(rt))), ' '); }
 
 bool FormatForField(long appl, double value, long rt, long field, std::string& text) {
   long len = DDl(rt, field, 1);
@@ -166,9 +115,9 @@ void Run::Init() {
   SCString option(" ");
   long optStatus = 0;
   PgiQueryKO(3, 373, 1, optStatus, option);
-  if (RTrim(option.str()) == "1") {
+  if (TrimRight(option.str()) == "1") {
     SCString p = BlankRecord(1);
-    writeAt(p, 1, "FK821");
+    p.str().replace(0, 5, "FK821");  // key of the parameter record
     ULONG isn = 0;
     parameterSchalter_ = DbsSelect(appl_, 1, 0, 1, p, isn) == 0;
   }
@@ -219,7 +168,7 @@ bool Run::SameOrder(const SCString& line) const {
   std::string a = Fld(line, kLine, 10), b = Fld(kopf_, kHead, 1);
   auto trim = [](std::string s) {
     size_t f = s.find_first_not_of(' ');
-    return f == std::string::npos ? std::string() : RTrim(s.substr(f));
+    return f == std::string::npos ? std::string() : TrimRight(s.substr(f));
   };
   return trim(a) == trim(b) && !trim(b).empty() && Ch1(line, kLine, 9) == praefix_;
 }
@@ -327,6 +276,7 @@ long Run::Execute() {
         status_ = 2;
         break;
       }
+      teilGelesen_ = false;  // each line reads its part afresh
       folgeKz_ = (Num(zeile_, kLine, 11) == gruppePos_ && Num(zeile_, kLine, 12) == gruppeZeile_) ? 0 : 2;
       bool bekannt = ZeilenPruefen();
       if (abbruch_ == -1) return -1;

@@ -277,7 +277,7 @@ void Run::AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert, 
 
   if (fehlerFeld != 0) {
     std::string zusatz = " F" + std::to_string(fehlerFeld);
-    text = RTrim(text);
+    text = TrimRight(text);
     if (text.size() + zusatz.size() > kText) text.resize(kText - zusatz.size());
     text += zusatz;
     fehlerFeld = 0;
@@ -291,18 +291,16 @@ void Run::AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert, 
   }
 }
 
-long Run::PositionSchreiben(SCString& pos) {
-  if (modus_ == 2 || modus_ == 5) return 0;
-  // After a failed write the run ends; nothing further is stored.
-  if (abbruch_ == -1) return -1;
-  SCString kopie = pos;
-  ULONG isn = posIsn_;
-  ULONG st = DbsLockSelected(appl_, kLine, 1, 1, kopie, isn);
+long Run::SatzSchreiben(long rt, long index, SCString& satz, unsigned long& gespeichertIsn) {
+  SCString kopie = satz;
+  ULONG isn = gespeichertIsn;
+  ULONG st = DbsLockSelected(appl_, rt, 1, index, kopie, isn);
   if (st == 0) {
-    SetFldStart(pos, kLine, 5, datum6_);
-    st = DbsUpdate(appl_, kLine, pos, isn, 0);
+    SetFldStart(satz, rt, rt == kDispo ? 6 : 5, datum6_);
+    if (rt == kDispo) SetFld(satz, kDispo, 57, sbkurz_);
+    st = DbsUpdate(appl_, rt, satz, isn, 0);
     if (st == 42 || st == 44) st = 0;
-    if (st == 0) st = DbsSelect(appl_, kLine, 0, 1, pos, isn);
+    if (st == 0) st = DbsSelect(appl_, rt, 0, index, satz, isn);
   }
   if (st != 0) {
     SysFehler(st);
@@ -311,8 +309,15 @@ long Run::PositionSchreiben(SCString& pos) {
     abbruch_ = -1;
     return -1;
   }
-  posIsn_ = isn;
+  gespeichertIsn = isn;
   return 0;
+}
+
+long Run::PositionSchreiben(SCString& pos) {
+  if (modus_ == 2 || modus_ == 5) return 0;
+  // After a failed write the run ends; nothing further is stored.
+  if (abbruch_ == -1) return -1;
+  return SatzSchreiben(kLine, 1, pos, posIsn_);
 }
 
 long Run::DispoSchreiben(SCString& dispo) {
@@ -320,23 +325,7 @@ long Run::DispoSchreiben(SCString& dispo) {
   if (abbruch_ == -1) return -1;
   // A line without a disposition record has nothing stored to correct.
   if (!dispoDa_) return 0;
-  SCString kopie = dispo;
-  ULONG isn = dispoIsn_;
-  ULONG st = DbsLockSelected(appl_, kDispo, 1, 4, kopie, isn);
-  if (st == 0) {
-    SetFldStart(dispo, kDispo, 6, datum6_);
-    SetFld(dispo, kDispo, 57, sbkurz_);
-    st = DbsUpdate(appl_, kDispo, dispo, isn, 0);
-    if (st == 42 || st == 44) st = 0;
-    if (st == 0) st = DbsSelect(appl_, kDispo, 0, 4, dispo, isn);
-  }
-  if (st != 0) {
-    SysFehler(st);
-    abbruch_ = -1;
-    return -1;
-  }
-  dispoIsn_ = isn;
-  return 0;
+  return SatzSchreiben(kDispo, 4, dispo, dispoIsn_);
 }
 
 long Run::DispoSchreibenWennGeaendert(SCString& dispo, const SCString& alsGelesen, const SCString& schluessel) {
@@ -344,7 +333,7 @@ long Run::DispoSchreibenWennGeaendert(SCString& dispo, const SCString& alsGelese
   if (abbruch_ == -1) return -1;
   if (dispo == alsGelesen) return 0;
   // The head line had no disposition record: nothing stored to update.
-  if (Blank(alsGelesen.str())) return 0;
+  if (IsBlank(alsGelesen.str())) return 0;
   SCString kopie = alsGelesen;
   ULONG isn = 0;
   ULONG st = DbsSelect(appl_, kDispo, 1, 4, kopie, isn);
@@ -359,7 +348,7 @@ long Run::DispoSchreibenWennGeaendert(SCString& dispo, const SCString& alsGelese
     SysFehler(st);
     return -1;
   }
-  if (!Blank(schluessel.str())) {
+  if (!IsBlank(schluessel.str())) {
     SCString s = schluessel;
     ULONG sisn = 0;
     st = DbsSelect(appl_, kDispo, 0, 4, s, sisn);

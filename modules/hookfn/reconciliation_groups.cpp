@@ -47,7 +47,7 @@ void Run::GruppeAbschliessen(bool naechsteDa, const SCString& naechste) {
 void Run::GZeileAbschliessen(bool naechsteDa, const SCString& naechste) {
   // A G line without a disposition record has no call-off quantities to
   // correct (its missing disposition is already an error entry).
-  if (Blank(kopfDispoGelesen_.str())) return;
+  if (IsBlank(kopfDispoGelesen_.str())) return;
   SCString& F = kopfDispo_;
   const double faktor = Or1(Num(F, kDispo, 34));
   const long felder[3] = {23, 25, 27};

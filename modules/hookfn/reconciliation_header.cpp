@@ -27,8 +27,8 @@ long Run::FeldwertRunden(double& wert, long rt, long feld) {
 void Run::KopfAbgleichen() {
   // Consignment store of the header.
   if (konsiAuftrag_) {
-    if (Blank(Fld(kopf_, kHead, 66))) Fehler(39);
-  } else if (!Blank(Fld(kopf_, kHead, 66))) {
+    if (IsBlank(Fld(kopf_, kHead, 66))) Fehler(39);
+  } else if (!IsBlank(Fld(kopf_, kHead, 66))) {
     Fehler(40);
   }
 
@@ -41,13 +41,13 @@ void Run::KopfAbgleichen() {
   pruefen(38, 24, WertSumme);
   pruefen(94, 24, BruttowertSumme);
   pruefen(95, 24, WertKz18Summe);
-  if (Defined(kHead, 219)) pruefen(219, 24, GruppenwertSumme);
-  if (Defined(kHead, 252)) pruefen(252, 24, GruppenrabattSumme);
+  if (HasField(kHead, 219)) pruefen(219, 24, GruppenwertSumme);
+  if (HasField(kHead, 252)) pruefen(252, 24, GruppenrabattSumme);
   pruefen(96, 24, WertKz17Summe);
   pruefen(39, 26, RohertragSumme);
   pruefen(69, 34, Gewicht39Summe);
   pruefen(125, 34, Gewicht88Summe);
-  if (Defined(kHead, 222)) pruefen(222, 24, Dispo81Summe);
+  if (HasField(kHead, 222)) pruefen(222, 24, Dispo81Summe);
 
   // Header discounts.
   const double p1 = Num(kopf_, kHead, 37), p2 = Num(kopf_, kHead, 85);
@@ -105,7 +105,7 @@ void Run::KopfAbgleichen() {
 
   if (modus_ != 5) {
     pruefen(90, 24, netto);
-    if (Defined(kHead, 195)) {
+    if (HasField(kHead, 195)) {
       pruefen(194, 24, TeilewertSumme);
       pruefen(195, 24, netto <= 0 ? 100 : TeilewertSumme * 100 / netto);
     }

@@ -116,8 +116,8 @@ bool Run::ZeilenPruefen() {
   if (t == kK || t == kS || t == kG) {
     // Consignment store.
     if (konsiAuftrag_) {
-      if (Blank(Fld(zeile_, kLine, 16))) Fehler(41);
-    } else if (!Blank(Fld(zeile_, kLine, 16))) {
+      if (IsBlank(Fld(zeile_, kLine, 16))) Fehler(41);
+    } else if (!IsBlank(Fld(zeile_, kLine, 16))) {
       Fehler(42);
     }
 
@@ -155,8 +155,8 @@ bool Run::ZeilenPruefen() {
       }
       if (Fld(dispo_, kDispo, 1) != Fld(zeile_, kLine, 2)) Fehler(10);
       // Store and project come from the disposition.
-      if (RTrim(Fld(zeile_, kLine, 52)) != RTrim(Fld(dispo_, kDispo, 8))) Fehler(38);
-      if (RTrim(Fld(zeile_, kLine, 55)) != RTrim(Fld(dispo_, kDispo, 18))) Fehler(43);
+      if (TrimRight(Fld(zeile_, kLine, 52)) != TrimRight(Fld(dispo_, kDispo, 8))) Fehler(38);
+      if (TrimRight(Fld(zeile_, kLine, 55)) != TrimRight(Fld(dispo_, kDispo, 18))) Fehler(43);
     }
   } else {
     dispo_ = BlankRecord(kDispo);
@@ -202,12 +202,18 @@ bool Run::ZeilenPruefen() {
 // ---------------------------------------------------------------- values
 
 bool Run::TeilLesen(const std::string& teil, SCString& rec) {
-  rec = BlankRecord(kPart);
-  SetFld(rec, kPart, 3, teil.substr(0, 25));
-  ULONG isn = 0;
-  if (DbsSelect(appl_, kPart, 0, 1, rec, isn) == 0) return true;
-  rec = BlankRecord(kPart);
-  return false;
+  const std::string nr = teil.substr(0, 25);
+  if (!teilGelesen_ || nr != teilNr_) {
+    teilSatz_ = BlankRecord(kPart);
+    SetFld(teilSatz_, kPart, 3, nr);
+    ULONG isn = 0;
+    teilDa_ = DbsSelect(appl_, kPart, 0, 1, teilSatz_, isn) == 0;
+    if (!teilDa_) teilSatz_ = BlankRecord(kPart);
+    teilNr_ = nr;
+    teilGelesen_ = true;
+  }
+  rec = teilSatz_;
+  return teilDa_;
 }
 
 double Run::InHauswaehrung(const SCString& line, double betrag) {
@@ -370,7 +376,7 @@ double Run::RohpreisBestimmen(double& rohkosten, bool& eigenerPreis) {
   // Raw price taken from a configured field: "record type, field, unit mode".
   double konfPreis = 0;
   SCString konf;
-  if (IniQueryValue("PGM158", "RohPreis", konf) == 0 && !Blank(konf.str())) {
+  if (IniQueryValue("PGM158", "RohPreis", konf) == 0 && !IsBlank(konf.str())) {
     SCString ausdruck = "(" + konf + ")";
     long pos = 0;
     long rt = static_cast<long>(_iSCB2C::VAL(ausdruck.XprArgument(pos)));
@@ -463,12 +469,12 @@ void Run::PositionSummieren() {
   ZeilenwertTeil = LaufwertTeil = wertTeil;
 
   // Position-group discounts defined in the header.
-  if (Defined(41, 258) && Defined(kHead, 219) && rabattSchalter_ && Num(dispo_, kDispo, 39) == 0 &&
-      Defined(kLine, 158) && Ch1(zeile_, kLine, 18) == '1') {
-    const std::string gruppe = RTrim(Fld(zeile_, kLine, 158));
+  if (HasField(41, 258) && HasField(kHead, 219) && rabattSchalter_ && Num(dispo_, kDispo, 39) == 0 &&
+      HasField(kLine, 158) && Ch1(zeile_, kLine, 18) == '1') {
+    const std::string gruppe = TrimRight(Fld(zeile_, kLine, 158));
     if (!gruppe.empty())
       for (long i = 1; i <= 6; ++i) {
-        if (RTrim(Fld(kopf_, kHead, 206 + i)) != gruppe) continue;
+        if (TrimRight(Fld(kopf_, kHead, 206 + i)) != gruppe) continue;
         double prozent = Num(kopf_, kHead, 212 + i);
         if (prozent != 0) {
           double betrag = wert * prozent / 100;
@@ -486,14 +492,14 @@ void Run::PositionSummieren() {
   BruttowertSumme += Num(zeile_, kLine, 78);
   Gewicht39Summe += Num(zeile_, kLine, 39);
   Gewicht88Summe += Num(zeile_, kLine, 88);
-  if (Defined(kDispo, 81)) Dispo81Summe += Num(dispo_, kDispo, 81);
+  if (HasField(kDispo, 81)) Dispo81Summe += Num(dispo_, kDispo, 81);
   if (Ch1(zeile_, kLine, 18) == '1') {
     WertKz18Summe += wert;
     WertTeilKz18Summe += wertTeil;
   }
   if (Ch1(zeile_, kLine, 17) == '1') WertKz17Summe += wert;
 
-  if (Defined(kLine, 136)) {
+  if (HasField(kLine, 136)) {
     SCString teil;
     TeilLesen(Fld(zeile_, kLine, 13), teil);
     TeilewertSumme += Num(zeile_, kLine, 136) * Num(dispo_, kDispo, 22) * Or1(Num(dispo_, kDispo, 34)) /

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "frame/fields.h"
 #include "hookfn.h"
 #include "runlib/scstring.h"
 
@@ -22,29 +23,36 @@ constexpr long kDispo = 23;  // disposition records
 constexpr long kPart = 6;    // part master
 
 // ---- Field access (positions and lengths from the dictionary) ----
+// Text helpers, field tests and blank records shared with the other modules.
+using frame::fields::BlankRecord;
+using frame::fields::HasField;
+using frame::fields::IsBlank;
+using frame::fields::TrimRight;
+using frame::fields::Upper;
 // Text of the field; blanks where the record is shorter; "" for a field the
 // dictionary does not have.
-std::string Fld(const SCString& rec, long rt, long field);
+inline std::string Fld(const SCString& rec, long rt, long field) {
+  return frame::fields::FieldTextIfDefined(rec.str(), rt, field);
+}
 // Numeric value of the field text (VAL).
-double Num(const SCString& rec, long rt, long field);
+inline double Num(const SCString& rec, long rt, long field) {
+  return frame::fields::FieldNumberIfDefined(rec.str(), rt, field);
+}
 // First character of the field (blank when empty).
 char Ch1(const SCString& rec, long rt, long field);
 // Writes text into the field left-aligned, blank-padded and cut to its length.
-void SetFld(SCString& rec, long rt, long field, const std::string& text);
+inline void SetFld(SCString& rec, long rt, long field, const std::string& text) {
+  frame::fields::PutFieldIfDefined(rec.str(), rt, field, text);
+}
 // Writes text right-aligned into the field (its rightmost characters when
 // longer, blanks in front when shorter).
-void SetFldRight(SCString& rec, long rt, long field, const std::string& text);
+inline void SetFldRight(SCString& rec, long rt, long field, const std::string& text) {
+  frame::fields::PutFieldRightIfDefined(rec.str(), rt, field, text);
+}
 // Overwrites the first characters of the field with text (the rest stays).
 void SetFldStart(SCString& rec, long rt, long field, const std::string& text);
-// True when the dictionary has the field (length above 0).
-bool Defined(long rt, long field);
 // Character n (1-based) of s; blank beyond its end.
 char CharAt(const std::string& s, size_t n);
-bool Blank(const std::string& s);
-std::string RTrim(std::string s);
-std::string Upper(std::string s);
-// A record of blanks of the record type's length.
-SCString BlankRecord(long rt);
 // value formatted in the format of (rt, field) (SvcFormatValue, rounding
 // mode 1): true and text right-aligned to the field length, or false on a
 // format error (text unchanged).
@@ -96,6 +104,11 @@ class Run {
     AbgleichFehlerBehandeln(nr, feld, wert, erwartet);
   }
   std::string FehlerText(long nr);
+  // Locks the stored line (rt 47) or disposition record (rt 23) by key
+  // index, stamps the change date (a disposition record also the user),
+  // updates it and reads it back into satz; on success gespeichertIsn takes
+  // its ISN, a failure ends the run as failed.
+  long SatzSchreiben(long rt, long index, SCString& satz, unsigned long& gespeichertIsn);
   long PositionSchreiben(SCString& pos);
   long DispoSchreiben(SCString& dispo);
   long DispoSchreibenWennGeaendert(SCString& dispo, const SCString& alsGelesen, const SCString& schluessel);
@@ -193,6 +206,12 @@ class Run {
   unsigned long posIsn_ = 0, dispoIsn_ = 0;
   long zurueckgestellt_ = 0;  // deferred write (errors 33 and 37)
   std::string statusVorher_;  // header's status block (fields 2-4) before the run
+  // Part record last read by TeilLesen for the current line: the steps of a
+  // line ask for the same part several times.
+  bool teilGelesen_ = false;
+  bool teilDa_ = false;
+  std::string teilNr_;
+  SCString teilSatz_;
 
   // Group sums.
   double abrufMenge_ = 0, abruf25_ = 0, abruf27_ = 0;

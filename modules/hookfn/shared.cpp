@@ -3,21 +3,19 @@
 // formatting into a field's format and showing a catalogue message.
 #include <string>
 
+#include "frame/fields.h"
 #include "hookfn.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/fmt.h"
-#include "runlib/globals.h"
 #include "runlib/svc.h"
 
 namespace {
 
-SCString global(const char* name) {
-  SCGlbVarSTRING g;
-  g.Use(name, 0);
-  return g.Get();
-}
+using frame::fields::FieldNumber;
+using frame::fields::GlobalText;
+using frame::fields::IsBlank;
 
 // BASIC MID assignment: overwrites from 1-based pos, never changes the length.
 void midSet(SCString& s, long pos, const std::string& v) {
@@ -31,8 +29,6 @@ void midSet(SCString& s, long pos, const std::string& v) {
 
 std::string mid(const SCString& s, long pos, long len) { return _iSCB2C::MID(s, pos, len).str(); }
 
-bool blankText(const SCString& s) { return s.str().find_first_not_of(' ') == std::string::npos; }
-
 // Writes v left-aligned into field f of record rt (blank-padded, cut).
 void putField(SCString& rec, long rt, long field, const std::string& v, long len = -1) {
   long p = DDp(rt, field);
@@ -40,10 +36,6 @@ void putField(SCString& rec, long rt, long field, const std::string& v, long len
   std::string t = v.substr(0, static_cast<size_t>(l));
   t.resize(static_cast<size_t>(l), ' ');
   midSet(rec, p, t);
-}
-
-double fieldValue(const SCString& rec, long rt, long field) {
-  return _iSCB2C::VAL(SCString(mid(rec, DDp(rt, field), DDl(rt, field))));
 }
 
 // Parameter field of a message request: 20 blanks overwritten from position
@@ -57,9 +49,9 @@ SCString paramField(const SCString& p) {
 
 }  // namespace
 
-void GVdatumLesen(unsigned long, SCString& out) { out = global("GV_datum"); }
-void GVsbkurzLesen(unsigned long, SCString& out) { out = global("GV_sbkurz"); }
-void GVterminLesen(unsigned long, SCString& out) { out = global("GV_termin"); }
+void GVdatumLesen(unsigned long, SCString& out) { out = GlobalText("GV_datum"); }
+void GVsbkurzLesen(unsigned long, SCString& out) { out = GlobalText("GV_sbkurz"); }
+void GVterminLesen(unsigned long, SCString& out) { out = GlobalText("GV_termin"); }
 
 long DatumZeitZerlegen(unsigned long, SCString text, SCString& date, SCString& time) {
   text.Trim();
@@ -93,9 +85,9 @@ long MEUmrechnungLesen(unsigned long appl, const SCString& unit1, const SCString
   ULONG st = DbsSelect(static_cast<long>(appl), 25, 0, 1, rec, isn);
   long result = 0;
   if (st == 0) {
-    numerator = fieldValue(rec, 25, 4);
-    denominator = fieldValue(rec, 25, 5);
-    factor = fieldValue(rec, 25, 8);
+    numerator = FieldNumber(rec.str(), 25, 4);
+    denominator = FieldNumber(rec.str(), 25, 5);
+    factor = FieldNumber(rec.str(), 25, 8);
   } else if (st == 10 || st == 32) {
     result = 10;
   } else {
@@ -198,9 +190,9 @@ SCString FeldwertFormatieren(unsigned long appl, HookRtInstance& inst, HookRtDat
   long len = DDl(rt, field);
   SCString result = rq.sErgebnis.Right(len);
   if (rq.lFehler != 0) {
-    SCString k = blankText(key) ? SCString("F000020") : key;
+    SCString k = IsBlank(key.str()) ? SCString("F000020") : key;
     SCString p;
-    if (!blankText(param)) p = param;
+    if (!IsBlank(param.str())) p = param;
     else if (rt != 0 && field != 0) p = "D" + std::to_string(rt) + "F" + std::to_string(field);
     else p = std::to_string(rq.lFehler);
     MeldungAnzeigen(appl, inst, data, k, p, SCString(), 0);

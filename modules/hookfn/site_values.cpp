@@ -9,7 +9,7 @@ using namespace hookfn::purch;
 int StandortWert(unsigned long appl, long kind, SCString site, SCString part, SCString& value) {
   value.Empty();
   if (DDl(152, 31, 1) <= 0) return 0;
-  if (Trim(site.str()).empty()) return 0;
+  if (IsBlank(site.str()) || kind < 0 || kind > 5) return 0;
   SCString rec = BlankRecord(152);
   Put(rec, 152, 1, part.str());
   Put(rec, 152, 2, site.str());
@@ -17,7 +17,6 @@ int StandortWert(unsigned long appl, long kind, SCString site, SCString part, SC
   if (DbsSelect(static_cast<long>(appl), 152, 0, 1, rec, isn) != 0) return 0;
   static const long kSwitch[6] = {27, 30, 23, 23, 23, 27};
   static const long kValue[6] = {28, 31, 24, 25, 26, 29};
-  if (kind < 0 || kind > 5) return 0;
   if (Whole(rec, 152, kSwitch[kind]) == 0) return 0;
   value = Text(rec, 152, kValue[kind]);
   return 1;

@@ -1,7 +1,9 @@
 // Yearly turnover: the year slot of a posting (calendar or fiscal years),
 // the part-and-site record (152), and the purchasing and sales turnover of
 // parts, suppliers and customers with their site records (146, 145).
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "internal.h"
 #include "runlib/dd.h"
@@ -118,6 +120,18 @@ void bsetText(HookRtInstance& inst, const SCString& buf, long f, const std::stri
   inst.BufSetField(buf.c_str(), f, SCString(v));
 }
 
+// Rolls the current/prior-year field pairs of a buffer into the posting's
+// year: slot 2 moves each current value into its prior-year field and clears
+// the current one, slot 3 clears both.
+void rollYear(HookRtInstance& inst, const SCString& buf, long slot,
+              std::initializer_list<std::pair<long, long>> currentPrior) {
+  if (slot != 2 && slot != 3) return;
+  for (auto [current, prior] : currentPrior) {
+    bset(inst, buf, prior, slot == 2 ? bnum(inst, buf, current) : 0.0);
+    bset(inst, buf, current, 0.0);
+  }
+}
+
 }  // namespace
 
 void UmsatzjahrErmitteln(unsigned long, HookRtDataMWI& data, long kindSwitchOn, const SCString& recordYear,
@@ -232,19 +246,9 @@ long UmsatzTeilEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
   std::string newYear;
   long slot = yearSlot(appl, data, kindSwitch("GJeka"), TrimRight(Field(104, purchase, 26)), yr, newYear);
   if (!newYear.empty()) bsetText(inst, purchaseBuf, 26, newYear);
-  long qtyField = 27, valField = 28;
   if (slot == 0) return 0;
-  if (slot == 2) {
-    bset(inst, purchaseBuf, 29, bnum(inst, purchaseBuf, 27));
-    bset(inst, purchaseBuf, 30, bnum(inst, purchaseBuf, 28));
-    bset(inst, purchaseBuf, 27, 0.0);
-    bset(inst, purchaseBuf, 28, 0.0);
-  } else if (slot == 3) {
-    for (long f : {29L, 30L, 27L, 28L}) bset(inst, purchaseBuf, f, 0.0);
-  } else if (slot == 4) {
-    qtyField = 29;
-    valField = 30;
-  }
+  rollYear(inst, purchaseBuf, slot, {{27, 29}, {28, 30}});
+  const long qtyField = slot == 4 ? 29 : 27, valField = slot == 4 ? 30 : 28;
   if (sign == -99) {
     // A value correction never changes quantities.
     bset(inst, purchaseBuf, valField, bnum(inst, purchaseBuf, valField) - correction);
@@ -295,26 +299,13 @@ long UmsatzLieferantEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI&
   std::string newYear;
   long slot = yearSlot(appl, data, kindSwitch("GJlif"), TrimRight(Field(100, supplier, 73)), yr, newYear);
   if (!newYear.empty()) bsetText(inst, supplierBuf, 73, newYear);
-  long valField = 74, countField = 109;
   if (slot == 0) return 0;
-  if (slot == 2) {
-    bset(inst, supplierBuf, 75, bnum(inst, supplierBuf, 74));
-    bset(inst, supplierBuf, 74, 0.0);
-    if (counts) {
-      inst.BufSetField(supplierBuf.c_str(), 110, static_cast<long>(bnum(inst, supplierBuf, 109)));
-      inst.BufSetField(supplierBuf.c_str(), 109, 0L);
-    }
-  } else if (slot == 3) {
-    bset(inst, supplierBuf, 75, 0.0);
-    bset(inst, supplierBuf, 74, 0.0);
-    if (counts) {
-      inst.BufSetField(supplierBuf.c_str(), 110, 0L);
-      inst.BufSetField(supplierBuf.c_str(), 109, 0L);
-    }
-  } else if (slot == 4) {
-    valField = 75;
-    countField = 110;
+  rollYear(inst, supplierBuf, slot, {{74, 75}});
+  if (counts && (slot == 2 || slot == 3)) {
+    inst.BufSetField(supplierBuf.c_str(), 110, slot == 2 ? static_cast<long>(bnum(inst, supplierBuf, 109)) : 0L);
+    inst.BufSetField(supplierBuf.c_str(), 109, 0L);
   }
+  const long valField = slot == 4 ? 75 : 74, countField = slot == 4 ? 110 : 109;
   if (sign == -99) {
     bset(inst, supplierBuf, valField, bnum(inst, supplierBuf, valField) - correction);
     return 0;
@@ -336,19 +327,9 @@ long UmsatzTeilAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
   std::string newYear;
   long slot = yearSlot(appl, data, kindSwitch("GJtss"), TrimRight(Field(6, part, 41)), yr, newYear);
   if (!newYear.empty()) bsetText(inst, partBuf, 41, newYear);
-  long qtyField = 42, valField = 43;
   if (slot == 0) return 0;
-  if (slot == 2) {
-    bset(inst, partBuf, 44, bnum(inst, partBuf, 42));
-    bset(inst, partBuf, 45, bnum(inst, partBuf, 43));
-    bset(inst, partBuf, 42, 0.0);
-    bset(inst, partBuf, 43, 0.0);
-  } else if (slot == 3) {
-    for (long f : {42L, 43L, 44L, 45L}) bset(inst, partBuf, f, 0.0);
-  } else if (slot == 4) {
-    qtyField = 44;
-    valField = 45;
-  }
+  rollYear(inst, partBuf, slot, {{42, 44}, {43, 45}});
+  const long qtyField = slot == 4 ? 44 : 42, valField = slot == 4 ? 45 : 43;
   bset(inst, partBuf, valField, bnum(inst, partBuf, valField) + sign * value);
   bset(inst, partBuf, qtyField, bnum(inst, partBuf, qtyField) + sign * quantity);
   return 0;
@@ -367,17 +348,9 @@ long UmsatzKundeAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& dat
   BufText(inst, customerBuf, 73, recordYear);
   long slot = yearSlot(appl, data, kindSwitch("GJknd"), TrimRight(recordYear), yr, newYear);
   if (!newYear.empty()) bsetText(inst, customerBuf, 73, newYear);
-  long valField = 74;
   if (slot == 0) return 0;
-  if (slot == 2) {
-    bset(inst, customerBuf, 75, bnum(inst, customerBuf, 74));
-    bset(inst, customerBuf, 74, 0.0);
-  } else if (slot == 3) {
-    bset(inst, customerBuf, 75, 0.0);
-    bset(inst, customerBuf, 74, 0.0);
-  } else if (slot == 4) {
-    valField = 75;
-  }
+  rollYear(inst, customerBuf, slot, {{74, 75}});
+  const long valField = slot == 4 ? 75 : 74;
   bset(inst, customerBuf, valField, bnum(inst, customerBuf, valField) + sign * value);
   bsetText(inst, customerBuf, 47, data.TextA[29].str());
   return 0;

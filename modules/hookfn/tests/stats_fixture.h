@@ -1,6 +1,7 @@
 // Test fixture of the statistics and stock-record functions: a throw-away
 // company with one application, a script instance with named buffers laid
 // out by the dictionary, the data object and the globals the functions read.
+// Its base BufferTest also serves the sales fixture.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,20 +18,17 @@
 #include "runlib/globals.h"
 #include "statistics.h"
 
-namespace statstest {
+namespace hookfntest {
 
-class StatsTest : public ::testing::Test {
+// The part both fixtures share: the application and its scope, the script
+// instance with named buffers, the data object and the checks of what the
+// functions showed or reported.
+class BufferTest : public ::testing::Test {
  public:
   void SetUp() override {
     appl = tc.App("HOOKFN");
     scope = std::make_unique<rt::ApplScope>(appl);
     inst.SetApplHandle(appl);
-    // Process-wide settings every test starts from.
-    SetGlobal("GV_mwistat1", std::string(37, '0') + "4");
-    SetGlobal("GV_mwi", "1L 1");
-    SetGlobal("GV_abfrtab", "11");
-    SetGlobal("GV_bukennz", "ABCD       XY");
-    SetGlobal("GV_gjbeginn", "");
   }
   void TearDown() override { scope.reset(); }
 
@@ -45,14 +43,6 @@ class StatsTest : public ::testing::Test {
     SCString r;
     EXPECT_EQ(inst.QueryBufferWork(name, r), 0) << name;
     return r.str();
-  }
-  // Field of a buffer, trailing blanks cut.
-  std::string BufField(const char* name, long field) {
-    SCString v;
-    EXPECT_EQ(inst.BufQueryField(name, field, v), 0) << name << " " << field;
-    std::string s = v.str();
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
   }
   double BufNumber(const char* name, long field) {
     double v = 0;
@@ -71,11 +61,6 @@ class StatsTest : public ::testing::Test {
   }
   long GeneralError() { return inst.QueryErrorObject().QueryRcGeneral(); }
   std::string ErrorArea() { return inst.QueryErrorObject().QueryPrefixMSG().str(); }
-  std::string ErrorParam(int i) {
-    std::string s = inst.QueryErrorObject().QueryParameter(i).str();
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-  }
 
   erptest::TestCompany tc;
   erptest::Records recs{tc};
@@ -83,6 +68,37 @@ class StatsTest : public ::testing::Test {
   std::unique_ptr<rt::ApplScope> scope;
   HookRtInstance inst;
   HookRtDataMWI data;
+};
+
+}  // namespace hookfntest
+
+namespace statstest {
+
+class StatsTest : public hookfntest::BufferTest {
+ public:
+  void SetUp() override {
+    BufferTest::SetUp();
+    // Process-wide settings every test starts from.
+    SetGlobal("GV_mwistat1", std::string(37, '0') + "4");
+    SetGlobal("GV_mwi", "1L 1");
+    SetGlobal("GV_abfrtab", "11");
+    SetGlobal("GV_bukennz", "ABCD       XY");
+    SetGlobal("GV_gjbeginn", "");
+  }
+
+  // Field of a buffer, trailing blanks cut.
+  std::string BufField(const char* name, long field) {
+    SCString v;
+    EXPECT_EQ(inst.BufQueryField(name, field, v), 0) << name << " " << field;
+    std::string s = v.str();
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+  std::string ErrorParam(int i) {
+    std::string s = inst.QueryErrorObject().QueryParameter(i).str();
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
 };
 
 }  // namespace statstest
