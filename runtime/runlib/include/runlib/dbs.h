@@ -32,9 +32,31 @@
 #pragma once
 #include <string>
 
+#include "runlib/record_types.h"
 #include "runlib/scstring.h"
 
 typedef unsigned long ULONG;
+
+// The statuses above by name, for callers that test them (the number stands
+// beside each name, so a reader who knows the numbers finds them).
+namespace dbs {
+inline constexpr ULONG kOk = 0;                  // 0 done
+inline constexpr ULONG kNextDelivered = 10;      // 10 select: next record instead of the exact key
+inline constexpr ULONG kDuplicate = 14;          // 14 duplicate key
+inline constexpr ULONG kEndOfIndex = 17;         // 17 end of index / no such record number
+inline constexpr ULONG kOutsideRange = 18;       // 18 fetch: record outside the selected key range
+inline constexpr ULONG kGone = 19;               // 19 update/delete: the record is gone
+inline constexpr ULONG kNotFound = 32;           // 32 select: nothing at or after the key
+inline constexpr ULONG kTableLocked = 40;        // 40 table protected / locked by another application
+inline constexpr ULONG kForeignLock = 41;        // 41 write over a record another application locks
+inline constexpr ULONG kChangedByOther = 43;     // 43 record changed by another since read (reserved)
+inline constexpr ULONG kLockConflict512 = 513;   // 513 lock conflict of lock family 512
+inline constexpr ULONG kLockConflict640 = 641;   // 641 lock conflict of lock family 640
+inline constexpr ULONG kNoSuchIndex = 96;        // 96 the record type has no such index
+inline constexpr ULONG kDatabaseError = 97;      // 97 database error (DbsLastError)
+inline constexpr ULONG kTooLong = 98;            // 98 record text longer than the record type
+inline constexpr ULONG kUnknownType = 99;        // 99 record type unknown to the dictionary
+}  // namespace dbs
 
 // ---- Select and fetch ----
 // First record at or after the key built from buf's key fields of `index`
