@@ -1,10 +1,22 @@
-// Fields of fixed-width record texts laid out by the data dictionary, and the
-// small text helpers that go with them. Positions are 1-based; a blank is ' '.
+// The one vocabulary of field and text helpers the modules share: fields of
+// fixed-width record texts laid out by the data dictionary, the text rules
+// that go with them (cut, pad, trim, upper case, number texts) and reads of
+// global texts. Everything works on SCString bytes (CP850); positions are
+// 1-based; a blank is ' '. No helper follows the process locale.
 //
-// Every reader/writer comes in two forms: the plain one ends the run with a
-// fatal escape when the dictionary lacks the field (like DDp/DDl), the
-// "IfDefined" one reads such a field as "" and never writes it (the quiet
-// DDp/DDl), for callers that accept a company dictionary without the field.
+// Names state the rule. Where two rules differ, both exist under their own
+// names (FitLeft/FitRight/PadAtLeast, MidPadded/MidClipped,
+// OverwriteAt/OverwriteAtGrowing, TrimBlanks/TrimWhitespace,
+// UpperCp850/UpperAscii, CompactNumberText/WholeNumberText, GlobalText/
+// GlobalTextNoCreate/GlobalTextOrProcess). A field reader or writer without
+// suffix ends the run with a fatal escape when the dictionary lacks the field
+// (like DDp/DDl); its "IfDefined" form reads such a field as "" (0, ' ') and
+// never writes it (the quiet DDp/DDl), for callers that accept a company
+// dictionary without the field.
+//
+// Not for: formatting numbers into a field's format (SvcFormatValue), reads
+// of named script buffers, date, currency and unit conversions; those stay
+// with the module that owns them.
 #pragma once
 #include <string>
 #include <string_view>
@@ -14,47 +26,124 @@
 namespace frame::fields {
 
 // ---- Texts ----
-// s without blanks on both sides / at its end.
-std::string Trim(std::string_view s);
-std::string TrimRight(std::string_view s);
-// True when s is empty or made of blanks only.
-bool IsBlank(std::string_view s);
-// s in upper case, umlauts and accented letters of CP850 included.
-std::string Upper(std::string_view s);
-// s cut or blank-padded to n characters ("" for n <= 0).
-std::string Fit(std::string_view s, long n);
-// The numeric value of a text (VAL: blank or garbage is 0).
-double Number(std::string_view s);
-// A number in plain form: whole numbers below 1e15 without decimals, others
-// with up to ten significant digits.
-std::string NumberText(double v);
+// s without blanks on both sides (tabs and line ends stay).
+SCString TrimBlanks(const SCString& s);
+// s without blanks at its end (tabs and line ends stay).
+SCString TrimBlanksRight(const SCString& s);
+// s without blanks, tabs, CRs and LFs on both sides (as SCString::Trim).
+SCString TrimWhitespace(const SCString& s);
+// s without blanks, tabs, CRs and LFs at its end (as SCString::TrimRight).
+SCString TrimWhitespaceRight(const SCString& s);
+// True when s is empty or made of blanks only (a tab is not blank).
+bool IsBlank(const SCString& s);
+// True for the ASCII digits '0'..'9' only.
+bool IsDigit(char c);
+// s in upper case, umlauts and accented letters of CP850 included ('ß' stays).
+SCString UpperCp850(const SCString& s);
+// s with only 'a'..'z' upper-cased; umlauts and other bytes from 0x80 stay.
+SCString UpperAscii(const SCString& s);
+// s left-aligned in n characters: cut at the end or blank-padded ("" for n <= 0).
+SCString FitLeft(const SCString& s, long n);
+// s right-aligned in n characters: its rightmost n, or blanks in front ("" for n <= 0).
+SCString FitRight(const SCString& s, long n);
+// s blank-padded to at least n characters; a longer s stays whole.
+SCString PadAtLeast(const SCString& s, long n);
+// len characters from pos, blank-padded to len (all blanks beyond the end or for pos < 1; "" for len <= 0).
+SCString MidPadded(const SCString& s, long pos, long len);
+// len characters from pos, clipped at the end; "" for pos < 1, len <= 0 or pos past the end.
+SCString MidClipped(const SCString& s, long pos, long len);
+// Character n of s; a blank for n < 1 or beyond its end.
+char CharAt(const SCString& s, long n);
+// Writes v over s from pos; s keeps its length (what falls beyond is dropped); pos < 1 writes nothing.
+void OverwriteAt(SCString& s, long pos, const SCString& v);
+// Writes v over s from pos; s first grows with blanks to reach v's end; pos < 1 writes nothing.
+void OverwriteAtGrowing(SCString& s, long pos, const SCString& v);
+
+// ---- Numbers ----
+// The numeric value of a text (VAL: leading number, blank or garbage is 0).
+double Number(const SCString& s);
+// The numeric value of a text cut toward zero (INTEGER of VAL).
+long WholeNumber(const SCString& s);
+// "%.0f" for whole numbers below 1e15 (-0 gives "-0"), else "%.10g" (1e15 gives "1e+15").
+SCString CompactNumberText(double v);
+// "%lld" for whole numbers a long long holds (1e15 gives all 16 digits, -0 gives "0"), else "%.10g".
+SCString WholeNumberText(double v);
 
 // ---- Fields ----
 // True when the dictionary defines the field (with a length above 0).
 bool HasField(long rt, long field);
-// True when the field's dictionary format is numeric ("N…"); false for an
-// undefined field.
+// True when the field's dictionary format is numeric ("N…"); false for an undefined field.
 bool IsNumericField(long rt, long field);
-// The field's text, always of the field's length (blanks where the record is
-// shorter).
-std::string FieldText(const std::string& rec, long rt, long field);
-std::string FieldTextIfDefined(const std::string& rec, long rt, long field);
+// The field's text, blank-padded to the field's length where the record is shorter.
+SCString FieldText(const SCString& rec, long rt, long field);
+// The field's text as FieldText; "" for an undefined field.
+SCString FieldTextIfDefined(const SCString& rec, long rt, long field);
+// The field's text clipped at the record's end (MID: shorter, or "", where the record ends early).
+SCString FieldTextClipped(const SCString& rec, long rt, long field);
+// The field's first character; a blank for an empty or undefined field.
+char FieldChar1IfDefined(const SCString& rec, long rt, long field);
 // The field's text read as a number (a blank field is 0).
-double FieldNumber(const std::string& rec, long rt, long field);
-double FieldNumberIfDefined(const std::string& rec, long rt, long field);
-// Writes text left-aligned into the field, cut or blank-padded to its length;
-// a record shorter than the field's end is first filled up with blanks.
-void PutField(std::string& rec, long rt, long field, std::string_view text);
-void PutFieldIfDefined(std::string& rec, long rt, long field, std::string_view text);
-// Writes text right-aligned into the field: blanks in front, or only its
-// rightmost characters when it is longer than the field.
-void PutFieldRightIfDefined(std::string& rec, long rt, long field, std::string_view text);
+double FieldNumber(const SCString& rec, long rt, long field);
+// The field's text read as a number; 0 for an undefined field.
+double FieldNumberIfDefined(const SCString& rec, long rt, long field);
+// The field's number cut toward zero; 0 for an undefined field.
+long FieldWholeIfDefined(const SCString& rec, long rt, long field);
+// Writes text left-aligned into the field, cut or blank-padded; a shorter record first grows with blanks.
+void PutField(SCString& rec, long rt, long field, const SCString& text);
+// As PutField; an undefined field is not written.
+void PutFieldIfDefined(SCString& rec, long rt, long field, const SCString& text);
+// Writes text right-aligned into the field (FitRight); a shorter record grows; undefined: not written.
+void PutFieldRightIfDefined(SCString& rec, long rt, long field, const SCString& text);
+// Numeric field: the blank-trimmed text right-aligned; else text left-aligned; undefined: not written.
+void PutFieldByFormatIfDefined(SCString& rec, long rt, long field, const SCString& text);
+// Writes text (cut to the field) over the field's start, the rest stays; record grows; undefined: not written.
+void OverwriteFieldStartIfDefined(SCString& rec, long rt, long field, const SCString& text);
+// Blanks of the field's length.
+SCString BlankField(long rt, long field);
 // A record of blanks of the record type's length ("" for an unknown type).
 SCString BlankRecord(long rt);
 
 // ---- Globals ----
-// Text of global variable `name` of application appl (0 = process-wide);
-// binding creates it empty when it does not exist yet.
+// Text of global name of application appl (0 = process-wide); binds it, so a missing one is created empty.
 SCString GlobalText(const char* name, long appl = 0);
+// Text of global name of application appl (0 = process-wide); "" when missing, creates nothing.
+SCString GlobalTextNoCreate(const char* name, long appl = 0);
+// The application's own global when it exists (appl != 0), else the process-wide one; creates nothing.
+SCString GlobalTextOrProcess(const char* name, long appl);
+
+// ---- Transitional std::string forms ----
+// The forms the modules called before the SCString vocabulary above, with
+// their old results; they go once HOOKFN, SLSDOC and the purchasing library
+// call the names above.
+inline std::string Trim(std::string_view s) { return TrimBlanks(SCString(s)).str(); }
+inline std::string TrimRight(std::string_view s) { return TrimBlanksRight(SCString(s)).str(); }
+inline std::string Upper(std::string_view s) { return UpperCp850(SCString(s)).str(); }
+inline std::string Fit(std::string_view s, long n) { return FitLeft(SCString(s), n).str(); }
+inline std::string NumberText(double v) { return CompactNumberText(v).str(); }
+inline std::string FieldText(const std::string& rec, long rt, long field) {
+  return FieldText(SCString(rec), rt, field).str();
+}
+inline std::string FieldTextIfDefined(const std::string& rec, long rt, long field) {
+  return FieldTextIfDefined(SCString(rec), rt, field).str();
+}
+inline double FieldNumber(const std::string& rec, long rt, long field) { return FieldNumber(SCString(rec), rt, field); }
+inline double FieldNumberIfDefined(const std::string& rec, long rt, long field) {
+  return FieldNumberIfDefined(SCString(rec), rt, field);
+}
+inline void PutField(std::string& rec, long rt, long field, std::string_view text) {
+  SCString r(std::move(rec));
+  PutField(r, rt, field, SCString(text));
+  rec = std::move(r.str());
+}
+inline void PutFieldIfDefined(std::string& rec, long rt, long field, std::string_view text) {
+  SCString r(std::move(rec));
+  PutFieldIfDefined(r, rt, field, SCString(text));
+  rec = std::move(r.str());
+}
+inline void PutFieldRightIfDefined(std::string& rec, long rt, long field, std::string_view text) {
+  SCString r(std::move(rec));
+  PutFieldRightIfDefined(r, rt, field, SCString(text));
+  rec = std::move(r.str());
+}
 
 }  // namespace frame::fields
