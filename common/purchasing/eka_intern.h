@@ -1,41 +1,13 @@
-// Private helpers of the purchasing library: record fields by dictionary
-// position (beside the shared ones of frame/fields.h), the conversions of the price-condition lookup (units, currencies,
-// weights, scale checks) and the shared formatting steps. Not exported.
+// Private helpers of the purchasing library: the conversions of the
+// price-condition lookup (units, currencies, weights, scale checks) and the
+// shared formatting steps. Record fields are read and written with the
+// frame's field vocabulary (frame/fields.h), record types named by rtype::.
+// Not exported.
 #pragma once
 #include "frame/fields.h"
 #include "purchasing/purchasing.h"
 
 namespace eka {
-
-// Record types the library works on.
-enum : long {
-  kTeil = 6,           // part master
-  kEinheit = 25,       // unit conversion
-  kWaehrung = 44,      // currency
-  kBestellung = 106,   // purchase position of surcharge lines and weights
-  kBestellPos = 107,
-  kZuschlag = 110,     // surcharge / discount line
-  kKondition = 118,    // price condition
-  kStaffel = 119,      // its scales
-  kVertrag = 164,      // contract condition
-  kVertragStaffel = 165
-};
-
-// Field text of a record at the dictionary's position and length (clipped to
-// the record; an unknown field is a fatal escape like DDl/DDp).
-SCString Feld(const SCString& rec, long rt, long field);
-// The field read as a number (VAL).
-double FeldWert(const SCString& rec, long rt, long field);
-// Writes text left-aligned into the field, blank-padded or cut to its length.
-void FeldSetzen(SCString& rec, long rt, long field, const SCString& text);
-// Blanks of the field's length.
-SCString LeerFeld(long rt, long field);
-// text blank-padded or cut to n characters.
-SCString Auffuellen(const SCString& text, long n);
-// True when text holds only blanks (or nothing).
-bool IstLeer(const SCString& text);
-// Upper case without trailing blanks, for unit and currency comparisons.
-SCString Normiert(const SCString& text);
 
 // Resets the answer of the lookup.
 void AusgabeLeeren(EAEKA_Kond_Ausg& ausg);

@@ -6,6 +6,8 @@
 #include "runlib/fmt.h"
 #include "runlib/svc.h"
 
+using namespace frame::fields;
+
 namespace eka {
 
 long FormatAnwenden(long appl, double wert, const SCString& format, long laenge, SCString& out) {
@@ -24,11 +26,11 @@ void FormatFehlerMelden(long appl, long fehler, unsigned long satzart, unsigned 
                         const SCString& parameter) {
   EAInteraction rq;
   rq.appl = appl;
-  rq.sMeldung = IstLeer(key) ? SCString("F000020") : key;
+  rq.sMeldung = IsBlank(key) ? SCString("F000020") : key;
   rq.sPar1 = _iSCB2C::SPACE(20);
   rq.sPar2 = _iSCB2C::SPACE(20);
   SCString par;
-  if (!IstLeer(parameter))
+  if (!IsBlank(parameter))
     par = parameter;
   else if (satzart != 0 && feld != 0)
     par = "D" + SCString(std::to_string(satzart)) + "F" + SCString(std::to_string(feld));

@@ -16,6 +16,7 @@
 #include "runlib/ini.h"
 
 using namespace eka;
+using namespace frame::fields;
 
 namespace {
 
@@ -84,9 +85,10 @@ class Suche {
   SCString kandidatKond_, kandidatStaffel_;
 };
 
+// v in the format of field rt.field; blanks of the field's length when it does not fit.
 SCString Zahl(long rt, long field, double v) {
   SCString t;
-  if (WertFormatieren(0, rt, field, v, t) != 0) t = LeerFeld(rt, field);
+  if (WertFormatieren(0, rt, field, v, t) != 0) t = BlankField(rt, field);
   return t;
 }
 
@@ -102,10 +104,10 @@ long Suche::Ausfuehren() {
   scanArt_ = static_cast<long>(modus >= 11 && modus <= 13 ? modus - 10 : modus);
   if (scan_) {
     SCString l = e_.lieferant;
-    lieferantFilter_ = !(l.GetLength() > 0 && l[0] == '!' && IstLeer(l.Mid(1)));
+    lieferantFilter_ = !(l.GetLength() > 0 && l[0] == '!' && IsBlank(l.Mid(1)));
   }
 
-  if (vertragZuerst && frame::fields::HasField(kVertrag, 24)) {
+  if (vertragZuerst && HasField(rtype::EKVERTRAG, 24)) {
     bool gefunden = false;
     long r = Vertragssuche(gefunden);
     if (r != 0 || gefunden) return r;
@@ -117,60 +119,62 @@ long Suche::Ausfuehren() {
 // the price unit as given.
 long Suche::Einheiten() {
   SCString menge = e_.mengenEinheit;
-  SCString preis = IstLeer(e_.preisEinheit) ? e_.mengenEinheit : e_.preisEinheit;
-  a_.einheit = Auffuellen(preis, DDl(kKondition, 10));
-  mengenEinheitU_ = Normiert(menge);
-  preisEinheitU_ = Normiert(preis);
+  SCString preis = IsBlank(e_.preisEinheit) ? e_.mengenEinheit : e_.preisEinheit;
+  a_.einheit = FitLeft(preis, DDl(rtype::EKKONDITION, 10));
+  mengenEinheitU_ = TrimBlanksRight(UpperCp850(menge));
+  preisEinheitU_ = TrimBlanksRight(UpperCp850(preis));
   return 0;
 }
 
 long Suche::Vertragssuche(bool& gefunden) {
   gefunden = false;
   // Contract pass: condition kind 5, document-kind code "1".
-  if (IstLeer(e_.lieferant) && IstLeer(e_.teileNr) && IstLeer(e_.teileGruppe)) return 103;
-  if (IstLeer(e_.vertragTeileNr)) return 103;
+  if (IsBlank(e_.lieferant) && IsBlank(e_.teileNr) && IsBlank(e_.teileGruppe)) return 103;
+  if (IsBlank(e_.vertragTeileNr)) return 103;
   Einheiten();
 
-  SCString kond = frame::fields::BlankRecord(kVertrag);
-  FeldSetzen(kond, kVertrag, 1, e_.lieferant);
-  FeldSetzen(kond, kVertrag, 2, e_.teileNr);
-  FeldSetzen(kond, kVertrag, 4, e_.vertragTeileNr);
-  FeldSetzen(kond, kVertrag, 5, "1");
+  SCString kond = BlankRecord(rtype::EKVERTRAG);
+  PutField(kond, rtype::EKVERTRAG, 1, e_.lieferant);
+  PutField(kond, rtype::EKVERTRAG, 2, e_.teileNr);
+  PutField(kond, rtype::EKVERTRAG, 4, e_.vertragTeileNr);
+  PutField(kond, rtype::EKVERTRAG, 5, "1");
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl_, kVertrag, 0, 1, kond, isn);
-  if (st == 10 || st == 32) return 0;
-  if (st != 0) return DbFehler(st);
-  if (FeldWert(kond, kVertrag, 14) == 0) return 0;
-  long bis = static_cast<long>(FeldWert(kond, kVertrag, 15));
-  double u = FeldWert(kond, kVertrag, 12);
+  ULONG st = DbsSelect(appl_, rtype::EKVERTRAG, 0, 1, kond, isn);
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) return 0;
+  if (st != dbs::kOk) return DbFehler(st);
+  if (FieldNumber(kond, rtype::EKVERTRAG, 14) == 0) return 0;
+  long bis = static_cast<long>(FieldNumber(kond, rtype::EKVERTRAG, 15));
+  double u = FieldNumber(kond, rtype::EKVERTRAG, 12);
   if (u == 0) u = 1;
 
-  SCString schluessel = frame::fields::BlankRecord(kVertragStaffel);
-  for (long f = 1; f <= 4; ++f) FeldSetzen(schluessel, kVertragStaffel, f, Feld(kond, kVertrag, f));
-  FeldSetzen(schluessel, kVertragStaffel, 6, Zahl(kVertragStaffel, 6, 1));
-  if (IstLeer(e_.mengenEinheit)) return 106;
+  SCString schluessel = BlankRecord(rtype::EKVERTRAGSTAFFEL);
+  for (long f = 1; f <= 4; ++f)
+    PutField(schluessel, rtype::EKVERTRAGSTAFFEL, f, FieldTextClipped(kond, rtype::EKVERTRAG, f));
+  PutField(schluessel, rtype::EKVERTRAGSTAFFEL, 6, Zahl(rtype::EKVERTRAGSTAFFEL, 6, 1));
+  if (IsBlank(e_.mengenEinheit)) return 106;
   double wert = e_.menge;
-  if (mengenEinheitU_ != Normiert(Feld(kond, kVertrag, 10))) {
+  if (mengenEinheitU_ != TrimBlanksRight(UpperCp850(FieldTextClipped(kond, rtype::EKVERTRAG, 10)))) {
     double faktor = 1, dritter = 1;
     if (EinheitenFaktor(appl_, e_.mengenEinheit, e_.teileNr, faktor, dritter) != 0) return 54;
     wert = wert * faktor / u;
   }
   SCString wertText;
-  if (WertFormatieren(appl_, kVertragStaffel, 7, wert, wertText) != 0) return 53;
-  FeldSetzen(schluessel, kVertragStaffel, 7, wertText);
+  if (WertFormatieren(appl_, rtype::EKVERTRAGSTAFFEL, 7, wert, wertText) != 0) return 53;
+  PutField(schluessel, rtype::EKVERTRAGSTAFFEL, 7, wertText);
 
   SCString staffel;
-  switch (StaffelSuchen(kVertragStaffel, schluessel, kond, 1, bis, wertText, true, staffel)) {
+  switch (StaffelSuchen(rtype::EKVERTRAGSTAFFEL, schluessel, kond, 1, bis, wertText, true, staffel)) {
     case Staffelfund::Nehmen: break;
     case Staffelfund::Fehler: return 99;
     default: return 0;  // a fallback candidate or nothing usable: not found
   }
 
-  double r = FeldWert(staffel, kVertragStaffel, 9), s = 1, p = 1;
+  double r = FieldNumber(staffel, rtype::EKVERTRAGSTAFFEL, 9), s = 1, p = 1;
   long we = 1;
-  if (long f = PreisUmrechnen(kond, kVertrag, e_.vertragTeileNr, r, s, p, we)) return f;
+  if (long f = PreisUmrechnen(kond, rtype::EKVERTRAG, e_.vertragTeileNr, r, s, p, we)) return f;
   if (r == 0) return 0;
-  if (long f = AusgabeFuellen(kond, kVertrag, staffel, kVertragStaffel, true, true, r, s, p, we, r, true))
+  if (long f = AusgabeFuellen(kond, rtype::EKVERTRAG, staffel, rtype::EKVERTRAGSTAFFEL, true, true, r, s, p, we, r,
+                              true))
     return f;
   gefunden = true;
   return 0;
@@ -190,8 +194,8 @@ long Suche::Hauptdurchgang() {
   long kondArt = static_cast<long>(_iSCB2C::VAL(e_.konditionsArt));
   if (kondArt == 0) return 101;
   if (kondArt != 5 && kondArt != 9) return 102;
-  if (kondArt == 5 && IstLeer(e_.lieferant) && IstLeer(e_.teileNr) && IstLeer(e_.teileGruppe)) return 103;
-  if (scan_ && IstLeer(e_.teileNr)) return 103;
+  if (kondArt == 5 && IsBlank(e_.lieferant) && IsBlank(e_.teileNr) && IsBlank(e_.teileGruppe)) return 103;
+  if (scan_ && IsBlank(e_.teileNr)) return 103;
   Einheiten();
   if (!scan_) {
     SCString wert;
@@ -209,29 +213,29 @@ bool Suche::StufeGesucht(long stufe) const {
 
 SCString Suche::KonditionsSchluessel(long stufe, const SCString& belegCode, bool& ueberspringen) const {
   long kondArt = static_cast<long>(_iSCB2C::VAL(e_.konditionsArt));
-  SCString k = frame::fields::BlankRecord(kKondition);
-  FeldSetzen(k, kKondition, 4, e_.konditionsArt);
-  FeldSetzen(k, kKondition, 5, belegCode);
+  SCString k = BlankRecord(rtype::EKKONDITION);
+  PutField(k, rtype::EKKONDITION, 4, e_.konditionsArt);
+  PutField(k, rtype::EKKONDITION, 5, belegCode);
   ueberspringen = false;
-  bool ohneLieferant = IstLeer(e_.lieferant);
+  bool ohneLieferant = IsBlank(e_.lieferant);
   switch (stufe) {
     case 1:
-      ueberspringen = ohneLieferant || IstLeer(e_.teileNr);
-      FeldSetzen(k, kKondition, 1, e_.lieferant);
-      FeldSetzen(k, kKondition, 2, e_.teileNr);
+      ueberspringen = ohneLieferant || IsBlank(e_.teileNr);
+      PutField(k, rtype::EKKONDITION, 1, e_.lieferant);
+      PutField(k, rtype::EKKONDITION, 2, e_.teileNr);
       break;
     case 2:
-      ueberspringen = kondArt == 9 || ohneLieferant || IstLeer(e_.teileGruppe);
-      FeldSetzen(k, kKondition, 1, e_.lieferant);
-      FeldSetzen(k, kKondition, 3, e_.teileGruppe);
+      ueberspringen = kondArt == 9 || ohneLieferant || IsBlank(e_.teileGruppe);
+      PutField(k, rtype::EKKONDITION, 1, e_.lieferant);
+      PutField(k, rtype::EKKONDITION, 3, e_.teileGruppe);
       break;
     case 3:
       ueberspringen = ohneLieferant;
-      FeldSetzen(k, kKondition, 1, e_.lieferant);
+      PutField(k, rtype::EKKONDITION, 1, e_.lieferant);
       break;
     case 4:
-      ueberspringen = IstLeer(e_.teileNr);
-      FeldSetzen(k, kKondition, 2, e_.teileNr);
+      ueberspringen = IsBlank(e_.teileNr);
+      PutField(k, rtype::EKKONDITION, 2, e_.teileNr);
       break;
     default:
       ueberspringen = true;  // not a level
@@ -249,11 +253,11 @@ long Suche::Standardsuche() {
       SCString kond = KonditionsSchluessel(stufe, code, ueberspringen);
       if (ueberspringen) continue;
       ULONG isn = 0;
-      ULONG st = DbsSelect(appl_, kKondition, 0, 1, kond, isn);
+      ULONG st = DbsSelect(appl_, rtype::EKKONDITION, 0, 1, kond, isn);
       // 10: no condition with exactly this key; 32: none at or after it,
       // which says nothing about the other levels.
-      if (st == 10 || st == 32) continue;
-      if (st != 0) return DbFehler(st);
+      if (st == dbs::kNextDelivered || st == dbs::kNotFound) continue;
+      if (st != dbs::kOk) return DbFehler(st);
       Schritt s = Pruefen(kond, stufe);
       if (s.weiter == Weiter::Uebergehen) continue;
       return s.code;
@@ -282,23 +286,23 @@ long Suche::Scansuche() {
   }
   if (!positioniert) return 9;
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl_, kKondition, 0, 2, kond, isn);
-  if (st == 32) return 9;
-  if (st != 0 && st != 10) return DbFehler(st);
+  ULONG st = DbsSelect(appl_, rtype::EKKONDITION, 0, 2, kond, isn);
+  if (st == dbs::kNotFound) return 9;
+  if (st != dbs::kOk && st != dbs::kNextDelivered) return DbFehler(st);
   for (;;) {
-    Schritt s = Pruefen(kond, static_cast<long>(FeldWert(kond, kKondition, 6)));
+    Schritt s = Pruefen(kond, static_cast<long>(FieldNumber(kond, rtype::EKKONDITION, 6)));
     if (s.weiter == Weiter::Fehler || s.weiter == Weiter::Ende) return s.code;
     if (s.weiter == Weiter::Annehmen) {
       if (scanArt_ != 2 && scanArt_ != 3) return s.code;
       angenommen_ = true;
       letzterCode_ = s.code;
     }
-    st = DbsFetchNext(appl_, kKondition, 0, 2, kond, isn);
-    if (st == 17) {
+    st = DbsFetchNext(appl_, rtype::EKKONDITION, 0, 2, kond, isn);
+    if (st == dbs::kEndOfIndex) {
       if (!angenommen_) return 9;
       return letzterCode_ > 1 ? 9 : letzterCode_;
     }
-    if (st != 0 && st != 18) return DbFehler(st);
+    if (st != dbs::kOk && st != dbs::kOutsideRange) return DbFehler(st);
   }
 }
 
@@ -306,30 +310,30 @@ long Suche::Scansuche() {
 // scale value by price basis and the scale search.
 Schritt Suche::Pruefen(const SCString& kond, long stufe) {
   if (scan_) {
-    if (_iSCB2C::RTRIM(Feld(kond, kKondition, 2)) != _iSCB2C::RTRIM(e_.teileNr))
+    if (_iSCB2C::RTRIM(FieldTextClipped(kond, rtype::EKKONDITION, 2)) != _iSCB2C::RTRIM(e_.teileNr))
       return {Weiter::Ende, a_.preisGefunden == 1 ? 0L : 9L};
     if (stufe == 1 && lieferantFilter_) {
-      SCString lief = _iSCB2C::RTRIM(Feld(kond, kKondition, 1));
+      SCString lief = _iSCB2C::RTRIM(FieldTextClipped(kond, rtype::EKKONDITION, 1));
       SCString gesucht = _iSCB2C::RTRIM(e_.lieferant);
       if (lief > gesucht) return {Weiter::Ende, a_.preisGefunden == 1 ? 0L : 9L};
       if (lief < gesucht) return Uebergehen();
     }
     if (!StufeGesucht(stufe)) return Uebergehen();
   }
-  if (static_cast<long>(FeldWert(kond, kKondition, 8)) == 4) return Uebergehen();
-  bool preisKz = FeldWert(kond, kKondition, 14) != 0;
-  bool rabattKz = FeldWert(kond, kKondition, 15) != 0;
+  if (static_cast<long>(FieldNumber(kond, rtype::EKKONDITION, 8)) == 4) return Uebergehen();
+  bool preisKz = FieldNumber(kond, rtype::EKKONDITION, 14) != 0;
+  bool rabattKz = FieldNumber(kond, rtype::EKKONDITION, 15) != 0;
   if (scan_ && !preisKz) return Uebergehen();
   if (!preisKz && !rabattKz) return Uebergehen();
 
   // Validity: up to three periods; a to-date of 0 ends the list.
   static const long kVon[3] = {17, 20, 23}, kBis[3] = {18, 21, 24};
   long periode = 0;
-  SCString datum = Auffuellen(e_.datum, 8);
+  SCString datum = FitLeft(e_.datum, 8);
   for (long p = 0; p < 3; ++p) {
-    SCString bis = Feld(kond, kKondition, kBis[p]);
+    SCString bis = FieldTextClipped(kond, rtype::EKKONDITION, kBis[p]);
     if (_iSCB2C::VAL(bis) == 0) break;
-    SCString von = Feld(kond, kKondition, kVon[p]);
+    SCString von = FieldTextClipped(kond, rtype::EKKONDITION, kVon[p]);
     if (von <= datum && datum <= bis) {
       periode = p + 1;
       break;
@@ -338,34 +342,34 @@ Schritt Suche::Pruefen(const SCString& kond, long stufe) {
   if (periode == 0) return Uebergehen();
 
   // Scale value by price basis.
-  long basis = static_cast<long>(FeldWert(kond, kKondition, 7));
-  long bisKz = static_cast<long>(FeldWert(kond, kKondition, 26));
-  double u = FeldWert(kond, kKondition, 12);
+  long basis = static_cast<long>(FieldNumber(kond, rtype::EKKONDITION, 7));
+  long bisKz = static_cast<long>(FieldNumber(kond, rtype::EKKONDITION, 26));
+  double u = FieldNumber(kond, rtype::EKKONDITION, 12);
   if (u == 0) u = 1;
   SCString wertText;
   switch (basis) {
     case 0: {
-      if (IstLeer(e_.mengenEinheit)) return Fehler(106);
+      if (IsBlank(e_.mengenEinheit)) return Fehler(106);
       double wert = e_.menge;
-      if (mengenEinheitU_ != Normiert(Feld(kond, kKondition, 10))) {
+      if (mengenEinheitU_ != TrimBlanksRight(UpperCp850(FieldTextClipped(kond, rtype::EKKONDITION, 10)))) {
         double faktor = 1, dritter = 1;
         if (EinheitenFaktor(appl_, e_.mengenEinheit, e_.teileNr, faktor, dritter) != 0) return Fehler(54);
         wert = wert * faktor / u;
       }
-      if (WertFormatieren(appl_, kStaffel, 7, wert, wertText) != 0) return Fehler(53);
+      if (WertFormatieren(appl_, rtype::EKSTAFFEL, 7, wert, wertText) != 0) return Fehler(53);
       break;
     }
     case 10: case 11: case 12: {
       if (scan_) return Uebergehen();
       double betrag = basis == 10 ? e_.betrag10 : basis == 11 ? e_.betrag11 : e_.betrag12;
-      if (BetragUmrechnen(appl_, wertText, Feld(kond, kKondition, 9), e_.waehrungsCode, betrag) != 0)
-        return Fehler(50);
+      SCString kondWaehrung = FieldTextClipped(kond, rtype::EKKONDITION, 9);
+      if (BetragUmrechnen(appl_, wertText, kondWaehrung, e_.waehrungsCode, betrag) != 0) return Fehler(50);
       break;
     }
     case 20: case 21: {
       double gew = basis == 20 ? e_.gewicht20 : e_.gewicht21;
-      if (GewichtUmrechnen(appl_, wertText, Feld(kond, kKondition, 37), e_.gewichtsEinheit, gew) != 0)
-        return Fehler(51);
+      SCString kondEinheit = FieldTextClipped(kond, rtype::EKKONDITION, 37);
+      if (GewichtUmrechnen(appl_, wertText, kondEinheit, e_.gewichtsEinheit, gew) != 0) return Fehler(51);
       break;
     }
     default:
@@ -373,12 +377,13 @@ Schritt Suche::Pruefen(const SCString& kond, long stufe) {
       return Fehler(90);
   }
 
-  SCString schluessel = frame::fields::BlankRecord(kStaffel);
-  for (long f = 1; f <= 5; ++f) FeldSetzen(schluessel, kStaffel, f, Feld(kond, kKondition, f));
-  FeldSetzen(schluessel, kStaffel, 6, Zahl(kStaffel, 6, static_cast<double>(periode)));
-  FeldSetzen(schluessel, kStaffel, 7, wertText);
+  SCString schluessel = BlankRecord(rtype::EKSTAFFEL);
+  for (long f = 1; f <= 5; ++f)
+    PutField(schluessel, rtype::EKSTAFFEL, f, FieldTextClipped(kond, rtype::EKKONDITION, f));
+  PutField(schluessel, rtype::EKSTAFFEL, 6, Zahl(rtype::EKSTAFFEL, 6, static_cast<double>(periode)));
+  PutField(schluessel, rtype::EKSTAFFEL, 7, wertText);
   SCString staffel;
-  switch (StaffelSuchen(kStaffel, schluessel, kond, periode, bisKz, wertText, false, staffel)) {
+  switch (StaffelSuchen(rtype::EKSTAFFEL, schluessel, kond, periode, bisKz, wertText, false, staffel)) {
     case Staffelfund::Nehmen: return Bewerten(kond, staffel, false);
     case Staffelfund::Kandidat: return Bewerten(kond, staffel, true);
     case Staffelfund::Fehler: return Fehler(99);
@@ -396,18 +401,18 @@ Staffelfund Suche::StaffelSuchen(long rtStaffel, const SCString& schluessel, con
   ULONG isn = 0;
   ULONG st = DbsSelect(appl_, rtStaffel, 0, 1, staffel, isn);
   long pruef;
-  if (st == 32) {
+  if (st == dbs::kNotFound) {
     // Nothing at or after the key: the condition's scales, if any, end the
     // table; the cursor stands at its end, so the previous record is read as
     // after a scale of another condition.
     staffel = schluessel;
     pruef = bis != 0 ? 9 : 1;
-  } else if (st != 0 && st != 10) {
+  } else if (st != dbs::kOk && st != dbs::kNextDelivered) {
     a_.dbStatus = st;
     return Staffelfund::Fehler;
   } else {
     pruef = StaffelPruefen(staffel, kond, periode, bis, wertText, vertrag);
-    if (st == 0) return pruef == 0 ? Staffelfund::Nehmen : Staffelfund::Uebergehen;
+    if (st == dbs::kOk) return pruef == 0 ? Staffelfund::Nehmen : Staffelfund::Uebergehen;
   }
   switch (pruef) {
     case 0: return Staffelfund::Nehmen;
@@ -415,8 +420,8 @@ Staffelfund Suche::StaffelSuchen(long rtStaffel, const SCString& schluessel, con
     case 1:
     case 9: {
       st = DbsFetchPrev(appl_, rtStaffel, 0, 1, staffel, isn);
-      if (st == 17) return Staffelfund::Uebergehen;
-      if (st != 0 && st != 18) {
+      if (st == dbs::kEndOfIndex) return Staffelfund::Uebergehen;
+      if (st != dbs::kOk && st != dbs::kOutsideRange) {
         a_.dbStatus = st;
         return Staffelfund::Fehler;
       }
@@ -433,21 +438,21 @@ Staffelfund Suche::StaffelSuchen(long rtStaffel, const SCString& schluessel, con
 // change), waehrungsEinheit the unit count of the currency. 0, 54, 55 or 52.
 long Suche::PreisUmrechnen(const SCString& kond, long rtKond, const SCString& teil, double& r, double& s,
                            double& p, long& waehrungsEinheit) {
-  double u = FeldWert(kond, rtKond, 12);
+  double u = FieldNumber(kond, rtKond, 12);
   if (u == 0) u = 1;
-  double q = std::trunc(FeldWert(kond, rtKond, 13));
+  double q = std::trunc(FieldNumber(kond, rtKond, 13));
   if (q == 0) q = 1;
   s = u;
   p = q;
   waehrungsEinheit = 1;
-  if (preisEinheitU_ != Normiert(Feld(kond, rtKond, 10))) {
-    SCString preisEinheit = IstLeer(e_.preisEinheit) ? e_.mengenEinheit : e_.preisEinheit;
+  if (preisEinheitU_ != TrimBlanksRight(UpperCp850(FieldTextClipped(kond, rtKond, 10)))) {
+    SCString preisEinheit = IsBlank(e_.preisEinheit) ? e_.mengenEinheit : e_.preisEinheit;
     if (EinheitenFaktor(appl_, preisEinheit, teil, s, p) != 0) return 54;
     r = r * s / u / q * p;
   }
-  SCString kondWaehrung = Feld(kond, rtKond, 9);
-  if (Normiert(kondWaehrung) != Normiert(e_.waehrungsCode)) {
-    SCString heimat = SCGlbVar::GetText("GV_lwkz", 0);
+  SCString kondWaehrung = FieldTextClipped(kond, rtKond, 9);
+  if (TrimBlanksRight(UpperCp850(kondWaehrung)) != TrimBlanksRight(UpperCp850(e_.waehrungsCode))) {
+    SCString heimat = GlobalTextNoCreate("GV_lwkz");
     double kurs = 1, ergebnis = 0;
     long einheit = 1;
     if (WaehrungsKursLesen(appl_, kondWaehrung, kurs, einheit) != 0) return 55;
@@ -459,7 +464,7 @@ long Suche::PreisUmrechnen(const SCString& kond, long rtKond, const SCString& te
     waehrungsEinheit = einheit;
   }
   SCString text;
-  if (WertFormatieren(appl_, kStaffel, 10, r, text) != 0) return 52;
+  if (WertFormatieren(appl_, rtype::EKSTAFFEL, 10, r, text) != 0) return 52;
   r = _iSCB2C::VAL(text);
   return 0;
 }
@@ -467,14 +472,14 @@ long Suche::PreisUmrechnen(const SCString& kond, long rtKond, const SCString& te
 // Price, net price and discount of a condition on its scale; accepted, passed
 // over, or (fallback candidate) remembered and the answer reset.
 Schritt Suche::Bewerten(const SCString& kond, const SCString& staffel, bool kandidat) {
-  bool preisKz = FeldWert(kond, kKondition, 14) != 0;
-  bool rabattKz = FeldWert(kond, kKondition, 15) != 0;
+  bool preisKz = FieldNumber(kond, rtype::EKKONDITION, 14) != 0;
+  bool rabattKz = FieldNumber(kond, rtype::EKKONDITION, 15) != 0;
   long code = 0;
   double r = 0, s = 1, p = 1;
   long we = 1;
   if (preisKz) {
-    r = FeldWert(staffel, kStaffel, 10);
-    if (long f = PreisUmrechnen(kond, kKondition, e_.teileNr, r, s, p, we)) return Fehler(f);
+    r = FieldNumber(staffel, rtype::EKSTAFFEL, 10);
+    if (long f = PreisUmrechnen(kond, rtype::EKKONDITION, e_.teileNr, r, s, p, we)) return Fehler(f);
     if (r == 0) {
       if (scan_) return Uebergehen();
       code = 2;
@@ -482,7 +487,7 @@ Schritt Suche::Bewerten(const SCString& kond, const SCString& staffel, bool kand
   }
   double v = r;
   if (rabattKz) {
-    double d = FeldWert(staffel, kStaffel, 9);
+    double d = FieldNumber(staffel, rtype::EKSTAFFEL, 9);
     if (d != 0) v = (100 - d) * r / 100;
     else code += 1;
   }
@@ -490,13 +495,14 @@ Schritt Suche::Bewerten(const SCString& kond, const SCString& staffel, bool kand
     if (scanArt_ == 2 && v > a_.nettoPreis) return Uebergehen();
     if (scanArt_ == 3 && v < a_.nettoPreis) return Uebergehen();
   }
-  if (long f = AusgabeFuellen(kond, kKondition, staffel, kStaffel, preisKz, rabattKz, r, s, p, we, v, false))
+  if (long f = AusgabeFuellen(kond, rtype::EKKONDITION, staffel, rtype::EKSTAFFEL, preisKz, rabattKz, r, s, p, we, v,
+                              false))
     return Fehler(f);
   if (kandidat) {
     double preis = 0;
     if (r != 0) {
       SCString text;
-      if (WertFormatieren(appl_, kStaffel, 10, r, text) == 0) preis = _iSCB2C::VAL(text);
+      if (WertFormatieren(appl_, rtype::EKSTAFFEL, 10, r, text) == 0) preis = _iSCB2C::VAL(text);
     }
     if (!kandidat_ || (preis != 0 && (kandidatPreis_ == 0 || preis < kandidatPreis_))) {
       kandidat_ = true;
@@ -517,40 +523,40 @@ long Suche::AusgabeFuellen(const SCString& kond, long rtKond, const SCString& st
                            double v, bool vertrag) {
   if (preisKz) {
     a_.preisGefunden = 1;
-    if (WertFormatieren(appl_, kStaffel, 10, r, a_.preisText) != 0) return 52;
+    if (WertFormatieren(appl_, rtype::EKSTAFFEL, 10, r, a_.preisText) != 0) return 52;
     a_.preis = a_.nettoPreis = _iSCB2C::VAL(a_.preisText);
     a_.faktor12 = s;
-    if (WertFormatieren(appl_, kKondition, 12, s, a_.faktor12Text) != 0) return 52;
+    if (WertFormatieren(appl_, rtype::EKKONDITION, 12, s, a_.faktor12Text) != 0) return 52;
     a_.waehrungsEinheit = waehrungsEinheit;
-    if (WertFormatieren(appl_, kWaehrung, 5, static_cast<double>(waehrungsEinheit), a_.waehrungsEinheitText) != 0)
+    if (WertFormatieren(appl_, rtype::WAEHRUNG, 5, static_cast<double>(waehrungsEinheit), a_.waehrungsEinheitText) != 0)
       return 52;
     a_.faktor13 = p;
-    if (WertFormatieren(appl_, kKondition, 13, p, a_.faktor13Text) != 0) return 52;
+    if (WertFormatieren(appl_, rtype::EKKONDITION, 13, p, a_.faktor13Text) != 0) return 52;
   }
   if (vertrag) {
     // Contract prices carry their discount beside the price; nothing is deducted.
     a_.rabattGefunden = 1;
-    a_.rabatt = frame::fields::HasField(rtStaffel, 18) ? FeldWert(staffel, rtStaffel, 18) : 0;
-    if (WertFormatieren(appl_, kStaffel, 9, a_.rabatt, a_.rabattText) != 0) return 52;
+    a_.rabatt = HasField(rtStaffel, 18) ? FieldNumber(staffel, rtStaffel, 18) : 0;
+    if (WertFormatieren(appl_, rtype::EKSTAFFEL, 9, a_.rabatt, a_.rabattText) != 0) return 52;
   } else if (rabattKz) {
     a_.rabattGefunden = 1;
-    a_.rabattText = Feld(staffel, rtStaffel, 9);
+    a_.rabattText = FieldTextClipped(staffel, rtStaffel, 9);
     a_.rabatt = _iSCB2C::VAL(a_.rabattText);
   } else {
     a_.rabattGefunden = 0;
     a_.rabatt = 0;
-    if (WertFormatieren(appl_, kStaffel, 9, 0, a_.rabattText) != 0) return 52;
+    if (WertFormatieren(appl_, rtype::EKSTAFFEL, 9, 0, a_.rabattText) != 0) return 52;
   }
-  if (frame::fields::HasField(rtStaffel, 29)) {
-    a_.wert29Text = Feld(staffel, rtStaffel, 29);
+  if (HasField(rtStaffel, 29)) {
+    a_.wert29Text = FieldTextClipped(staffel, rtStaffel, 29);
     a_.wert29 = _iSCB2C::VAL(a_.wert29Text);
   }
   a_.nettoPreis = vertrag ? a_.preis : v;
-  a_.kennzeichen16 = frame::fields::HasField(rtKond, 16) && FeldWert(kond, rtKond, 16) != 0 ? 1 : 0;
+  a_.kennzeichen16 = HasField(rtKond, 16) && FieldNumber(kond, rtKond, 16) != 0 ? 1 : 0;
   a_.konditionsSatz = kond;
   a_.staffelSatz = staffel;
   a_.preisQuelle = vertrag ? 10 : 6;
-  a_.konditionsTyp = static_cast<long>(FeldWert(kond, rtKond, 8));
+  a_.konditionsTyp = static_cast<long>(FieldNumber(kond, rtKond, 8));
   return 0;
 }
 

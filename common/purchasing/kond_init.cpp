@@ -7,6 +7,9 @@
 #include "runlib/dd.h"
 #include "runlib/globals.h"
 #include "runlib/ini.h"
+#include "runlib/record_types.h"
+
+using namespace frame::fields;
 
 namespace eka {
 
@@ -20,15 +23,15 @@ void AusgabeLeeren(EAEKA_Kond_Ausg& a) {
   a.rabattGefunden = 0;
   a.kennzeichen16 = 0;
   a.preis = a.nettoPreis = a.faktor13 = a.rabatt = a.wert29 = a.faktor12 = 0;
-  a.konditionsSatz = frame::fields::BlankRecord(kKondition);
-  a.staffelSatz = frame::fields::BlankRecord(kStaffel);
-  a.einheit = LeerFeld(kKondition, 10);
-  a.preisText = LeerFeld(kStaffel, 10);
-  a.faktor13Text = LeerFeld(kKondition, 13);
-  a.rabattText = LeerFeld(kStaffel, 9);
-  a.wert29Text = LeerFeld(kStaffel, 9);
-  a.waehrungsEinheitText = LeerFeld(kWaehrung, 5);
-  a.faktor12Text = LeerFeld(kKondition, 12);
+  a.konditionsSatz = BlankRecord(rtype::EKKONDITION);
+  a.staffelSatz = BlankRecord(rtype::EKSTAFFEL);
+  a.einheit = BlankField(rtype::EKKONDITION, 10);
+  a.preisText = BlankField(rtype::EKSTAFFEL, 10);
+  a.faktor13Text = BlankField(rtype::EKKONDITION, 13);
+  a.rabattText = BlankField(rtype::EKSTAFFEL, 9);
+  a.wert29Text = BlankField(rtype::EKSTAFFEL, 9);
+  a.waehrungsEinheitText = BlankField(rtype::WAEHRUNG, 5);
+  a.faktor12Text = BlankField(rtype::EKKONDITION, 12);
 }
 
 }  // namespace eka
@@ -36,17 +39,17 @@ void AusgabeLeeren(EAEKA_Kond_Ausg& a) {
 using namespace eka;
 
 void EKA_Kond_Eing_Init(EAEKA_Kond_Eing& e) {
-  e.lieferant = LeerFeld(kKondition, 1);
-  e.teileNr = LeerFeld(kKondition, 2);
-  e.vertragTeileNr = LeerFeld(kKondition, 2);
-  e.teileGruppe = LeerFeld(kKondition, 3);
-  e.konditionsArt = LeerFeld(kKondition, 4);
-  e.belegArt = LeerFeld(kKondition, 5);
+  e.lieferant = BlankField(rtype::EKKONDITION, 1);
+  e.teileNr = BlankField(rtype::EKKONDITION, 2);
+  e.vertragTeileNr = BlankField(rtype::EKKONDITION, 2);
+  e.teileGruppe = BlankField(rtype::EKKONDITION, 3);
+  e.konditionsArt = BlankField(rtype::EKKONDITION, 4);
+  e.belegArt = BlankField(rtype::EKKONDITION, 5);
   e.datum = "00000000";
-  e.waehrungsCode = LeerFeld(kKondition, 9);
-  e.gewichtsEinheit = LeerFeld(kKondition, 37);
-  e.mengenEinheit = LeerFeld(kKondition, 10);
-  e.preisEinheit = LeerFeld(kKondition, 10);
+  e.waehrungsCode = BlankField(rtype::EKKONDITION, 9);
+  e.gewichtsEinheit = BlankField(rtype::EKKONDITION, 37);
+  e.mengenEinheit = BlankField(rtype::EKKONDITION, 10);
+  e.preisEinheit = BlankField(rtype::EKKONDITION, 10);
   e.menge = e.betrag10 = e.betrag11 = e.betrag12 = e.gewicht20 = e.gewicht21 = 0;
 }
 
@@ -59,7 +62,7 @@ long EKA_Kond_Init(EAEKA_Kond_Eing& e, EAEKA_Kond_Ausg& a) {
   e.stufen.SetDimension(0, 9);
   e.letzteStufe = -1;
 
-  if (Normiert(_iSCB2C::LTRIM(modul.Get())) == "VNK") {
+  if (TrimBlanksRight(UpperCp850(_iSCB2C::LTRIM(modul.Get()))) == "VNK") {
     e.stufen(0) = 4;
     e.stufen(1) = 1;
     e.letzteStufe = 1;

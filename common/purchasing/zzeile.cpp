@@ -4,8 +4,10 @@
 #include "purchasing/eka_intern.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
+#include "runlib/record_types.h"
 
 using namespace eka;
+using namespace frame::fields;
 
 long EKA_Zzeile(long appl, const SCString& position106, const SCString& zuschlag110, const double& basis1,
                 const double& basis2, const double& basis3, int /*unbenutzt*/, double* ergebnisse,
@@ -13,16 +15,17 @@ long EKA_Zzeile(long appl, const SCString& position106, const SCString& zuschlag
   zeilenKennung = _iSCB2C::SPACE(200);
   for (int i = 0; i < 6; ++i) ergebnisse[i] = 0;
 
-  double f = FeldWert(position106, kBestellung, 56);
-  double g = FeldWert(position106, kBestellung, 91);
-  long t4 = static_cast<long>(FeldWert(zuschlag110, kZuschlag, 4));
-  long art = static_cast<long>(FeldWert(zuschlag110, kZuschlag, 19));
-  double a = FeldWert(zuschlag110, kZuschlag, 25);
-  double r = FeldWert(zuschlag110, kZuschlag, 26);
-  double b52 = FeldWert(zuschlag110, kZuschlag, 52);
-  long methode = static_cast<long>(FeldWert(zuschlag110, kZuschlag, 18));
-  double vorzeichen = _iSCB2C::RTRIM(_iSCB2C::LTRIM(Feld(zuschlag110, kZuschlag, 17))) == "-" ? -1.0 : 1.0;
-  bool kopieren = FeldWert(zuschlag110, kZuschlag, 20) != 0;
+  double f = FieldNumber(position106, rtype::BESTELLUNG, 56);
+  double g = FieldNumber(position106, rtype::BESTELLUNG, 91);
+  long t4 = static_cast<long>(FieldNumber(zuschlag110, rtype::ZUSCHLAG, 4));
+  long art = static_cast<long>(FieldNumber(zuschlag110, rtype::ZUSCHLAG, 19));
+  double a = FieldNumber(zuschlag110, rtype::ZUSCHLAG, 25);
+  double r = FieldNumber(zuschlag110, rtype::ZUSCHLAG, 26);
+  double b52 = FieldNumber(zuschlag110, rtype::ZUSCHLAG, 52);
+  long methode = static_cast<long>(FieldNumber(zuschlag110, rtype::ZUSCHLAG, 18));
+  SCString zeichen = _iSCB2C::RTRIM(_iSCB2C::LTRIM(FieldTextClipped(zuschlag110, rtype::ZUSCHLAG, 17)));
+  double vorzeichen = zeichen == "-" ? -1.0 : 1.0;
+  bool kopieren = FieldNumber(zuschlag110, rtype::ZUSCHLAG, 20) != 0;
 
   const double basis[3] = {basis1, basis2, basis3};
   double o[3] = {0, 0, 0};
@@ -46,7 +49,7 @@ long EKA_Zzeile(long appl, const SCString& position106, const SCString& zuschlag
       for (int i = 0; i < 3; ++i) o[i] = basis[i];
       double d = basisBetrag * r / 100 * vorzeichen;
       double zahl = 0;
-      EKA_Formatprt(appl, d - basisBetrag, 1, static_cast<unsigned long>(kBestellPos), 58UL, 0, zahl, fehler);
+      EKA_Formatprt(appl, d - basisBetrag, 1, static_cast<unsigned long>(rtype::BESTELLPOS), 58UL, 0, zahl, fehler);
       methode = 0;
       // A divisor of 0 leaves the values 0 rather than infinite.
       for (int i = 0; i < 3; ++i) res[i] = divisor != 0 ? d * basis[i] / divisor : 0;
@@ -63,7 +66,7 @@ long EKA_Zzeile(long appl, const SCString& position106, const SCString& zuschlag
     case 2: {  // per unit
       for (int i = 0; i < 3; ++i) res[i] = o[i] * r * vorzeichen;
       if (art == 15) {
-        double teiler = FeldWert(zuschlag110, kZuschlag, 64);
+        double teiler = FieldNumber(zuschlag110, rtype::ZUSCHLAG, 64);
         for (int i = 0; i < 3; ++i) {
           res[i] /= 1000;
           if (teiler > 0) res[i] /= teiler;
@@ -108,10 +111,10 @@ long EKA_Zzeile(long appl, const SCString& position106, const SCString& zuschlag
 }
 
 double gewicht(long /*appl*/, const SCString& position106, const SCString& teil6, double& menge, double& faktor) {
-  double w = FeldWert(teil6, kTeil, 24) * menge * faktor;
-  double teiler = FeldWert(teil6, kTeil, 46);
+  double w = FieldNumber(teil6, rtype::TEILESTAMM, 24) * menge * faktor;
+  double teiler = FieldNumber(teil6, rtype::TEILESTAMM, 46);
   if (teiler != 0) w /= teiler;
-  SCString einheit = _iSCB2C::UCASE(_iSCB2C::MID(position106, DDp(kBestellung, 68, 0), 2));
+  SCString einheit = _iSCB2C::UCASE(_iSCB2C::MID(position106, DDp(rtype::BESTELLUNG, 68, 0), 2));
   if (einheit == "T ") {
     w /= 1000;
   } else if (einheit == "G ") {

@@ -5,22 +5,24 @@
 #include "winlib/winlib.h"
 #include "slsdoc.h"
 
+using namespace frame::fields;
+
 void SCSLSDOC::PositionLesen() {
   frame::LocalBlock blk;
   PositionStatus = 0;
-  PosPuffer = LeerSatz(47);
+  PosPuffer = BlankRecord(rtype::POSITION);
   SCString zeilentyp = MID(RestKennungen, ZeilentypIndex, 1);
-  FeldSetzen(PosPuffer, 47, 9, Belegbuchstabe);
-  FeldSetzen(PosPuffer, 47, 1, zeilentyp);
-  FeldSetzen(PosPuffer, 47, 10, Feld(KopfSatz, KopfSatzart, 1));
-  FeldSetzen(PosPuffer, 47, 11, MID(Feld(PosSatz, 47, 11), 1, 5));
+  PutField(PosPuffer, rtype::POSITION, 9, Belegbuchstabe);
+  PutField(PosPuffer, rtype::POSITION, 1, zeilentyp);
+  PutField(PosPuffer, rtype::POSITION, 10, FieldTextClipped(KopfSatz, KopfSatzart, 1));
+  PutField(PosPuffer, rtype::POSITION, 11, MID(FieldTextClipped(PosSatz, rtype::POSITION, 11), 1, 5));
   IndexPosition = 3;
   OpPosition = 0;
   SperreWarten = 0;
   PositionIO();
   if (Antwort < 0) return;
   PositionStatus = PositionFremd;
-  if (MID(Feld(PosPuffer, 47, 1), 1, 1) != zeilentyp) PositionStatus = 2;
+  if (MID(FieldTextClipped(PosPuffer, rtype::POSITION, 1), 1, 1) != zeilentyp) PositionStatus = 2;
 }
 
 void SCSLSDOC::ListeScrollen() {
@@ -68,7 +70,7 @@ void SCSLSDOC::RtfTextAufloesen(SCString& text) {
 long SCSLSDOC::MakroDateiAusfuehren(const SCString& datei) {
   frame::LocalBlock blk;
   GwCallbackFn fn = gw_def_mgr.function("CBpProcessMakroFile");
-  if (KopfSatzart == 49) {
+  if (KopfSatzart == rtype::ANGEBOTSKOPF) {
     long rahmen = 0;
     GwCore* objekt = nullptr;
     GuiApplQueryFocusFrame(static_cast<long>(appl), &rahmen);
@@ -90,14 +92,15 @@ void SCSLSDOC::KZeileInListe(long* zeilenNr, const SCString& position, long* wei
   }
   ++*zeilenNr;
   SCString zeile;
-  for (long f : {9L, 1L, 10L, 13L, 14L, 11L, 52L, 2L, 3L, 7L, 61L}) zeile += Feld(position, 47, f) + "|";
+  for (long f : {9L, 1L, 10L, 13L, 14L, 11L, 52L, 2L, 3L, 7L, 61L})
+    zeile += FieldTextClipped(position, rtype::POSITION, f) + "|";
   GuiScrollAddItem(a, "SCH435E_KZEIL_SC", zeile, -1);
 }
 
 long SCSLSDOC::PositionenGleich(const SCString& links, const SCString& rechts) {
   for (long f : {123L, 121L, 89L, 133L, 65L})
-    if (Feld(links, 47, f) != Feld(rechts, 47, f)) return 0;
+    if (FieldTextClipped(links, rtype::POSITION, f) != FieldTextClipped(rechts, rtype::POSITION, f)) return 0;
   if (MID(links, 639, 1) != MID(rechts, 639, 1)) return 0;
-  if (Feld(links, 47, 131) != Feld(rechts, 47, 131)) return 0;
+  if (FieldTextClipped(links, rtype::POSITION, 131) != FieldTextClipped(rechts, rtype::POSITION, 131)) return 0;
   return 1;
 }

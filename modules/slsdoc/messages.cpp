@@ -5,9 +5,9 @@
 void SCSLSDOC::DbFehlerBehandeln() {
   frame::LocalBlock blk;
   Wiederholen = 0;
-  if (DbStatus == 0) return;
+  if (DbStatus == dbs::kOk) return;
   if (DbStatus == 42 || DbStatus == 44) {
-    DbStatus = 0;
+    DbStatus = dbs::kOk;
     return;
   }
   if (SammelModus) {
@@ -90,8 +90,8 @@ void SCSLSDOC::MeldungSammelnOderZeigen() {
   SCString puffer = SPACE(96);
   MID(puffer, 1, 7) = schluessel;
   GV_STKPST_errorcode = "-3";
-  DbStatus = static_cast<long>(DbsSelect(static_cast<long>(appl), 2, 0, 1, puffer));
-  if (DbStatus != 0) {
+  DbStatus = static_cast<long>(DbsSelect(static_cast<long>(appl), rtype::MELDUNG, 0, 1, puffer));
+  if (DbStatus != dbs::kOk) {
     GV_STKPST_errortext = GV_STKPST_errortext.Get() + schluessel;
     return;
   }

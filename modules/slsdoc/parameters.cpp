@@ -4,20 +4,15 @@
 #include "runlib/ini.h"
 #include "slsdoc.h"
 
-namespace {
-// Character `pos` (1-based) of a parameter record as a digit value.
-long Ziffer(const SCString& satz, long pos, long len = 1) {
-  return _iSCB2C::INTEGER(_iSCB2C::VAL(_iSCB2C::MID(satz, pos, len)));
-}
-}  // namespace
+using namespace frame::fields;
 
 bool SCSLSDOC::ParameterSatzLesen(const SCString& schluessel) {
   P800Satz = SPACE(128);
-  MID(P800Satz, 1, 8) = LEFT(schluessel + SPACE(8), 8);
+  MID(P800Satz, 1, 8) = FitLeft(schluessel, 8);
   OpParameter = 0;
   ParameterLesen();
   if (Antwort < 0) return false;
-  return DbStatus == 0;
+  return DbStatus == dbs::kOk;
 }
 
 void SCSLSDOC::ParameterFehlt(const SCString& parameter) {
@@ -38,10 +33,10 @@ void SCSLSDOC::ParameterRecordsP800() {
   P800Schalter67 = MID(P800Satz, 67, 1) == "1" ? FALSCH : WAHR;
   if (MID(P800Satz, 68, 1) == "1") {
     P800Schalter68 = FALSCH;
-    HilfeIdDetail = LEFT(SCString("H:SLSDOC,801#xx##") + SPACE(20), 20);
+    HilfeIdDetail = FitLeft("H:SLSDOC,801#xx##", 20);
   } else {
     P800Schalter68 = WAHR;
-    HilfeIdDetail = LEFT(SCString("H:SLSDOC,800#xx##") + SPACE(20), 20);
+    HilfeIdDetail = FitLeft("H:SLSDOC,800#xx##", 20);
   }
   P800Schalter71 = MID(P800Satz, 71, 1) == "1" ? FALSCH : WAHR;
 }
@@ -61,22 +56,22 @@ void SCSLSDOC::ParameterRecordsMenue() {
     if (Antwort >= 0) ParameterFehlt(Menuecode);
     return;
   }
-  DatumsArt = Ziffer(P800Satz, 9);
+  DatumsArt = WholeNumber(MidClipped(P800Satz, 9, 1));
   for (auto& zeile : ZeilentypTabelle)
     for (long& wert : zeile) wert = 0;
   ZeilentypenErlaubt = FALSCH;
   for (long i = 10; i <= 19; ++i) {
-    long z = Ziffer(P800Satz, i);
+    long z = WholeNumber(MidClipped(P800Satz, i, 1));
     if (z < 1 || z > 9) continue;
-    ZeilentypTabelle[z][1] = Ziffer(P800Satz, 4 * z + 16, 2);
-    ZeilentypTabelle[z][2] = Ziffer(P800Satz, 4 * z + 18, 2);
+    ZeilentypTabelle[z][1] = WholeNumber(MidClipped(P800Satz, 4 * z + 16, 2));
+    ZeilentypTabelle[z][2] = WholeNumber(MidClipped(P800Satz, 4 * z + 18, 2));
     if (ZeilentypTabelle[z][1] < 2 && ZeilentypTabelle[z][2] > 0) ZeilentypenErlaubt = WAHR;
   }
   MaskenWahl = MID(P800Satz, 60, 8);
-  UposSchritt = Ziffer(P800Satz, 70, 2);
+  UposSchritt = WholeNumber(MidClipped(P800Satz, 70, 2));
   if (UposSchritt < 1) UposSchritt = 20;
-  Menue72 = Ziffer(P800Satz, 72);
-  for (long n = 1; n <= 27; ++n) BelegSchalter(n) = Ziffer(P800Satz, 73 + n);
+  Menue72 = WholeNumber(MidClipped(P800Satz, 72, 1));
+  for (long n = 1; n <= 27; ++n) BelegSchalter(n) = WholeNumber(MidClipped(P800Satz, 73 + n, 1));
 
   // "P435-AW ": minimum document value, -1 = no check
   MindestBelegwert = ParameterSatzLesen("P435-AW ") ? VAL(MID(P800Satz, 9, 15)) : -1;
@@ -92,8 +87,8 @@ void SCSLSDOC::ParameterRecordsMenue() {
   } else {
     if (Antwort < 0) return;
     RohProzent = 0;
-    FrachtTeil = LEFT(SCString("FRACHT") + SPACE(25), 25);
-    AbschlagTeil = LEFT(SCString("ABSCHLAG") + SPACE(25), 25);
+    FrachtTeil = FitLeft("FRACHT", 25);
+    AbschlagTeil = FitLeft("ABSCHLAG", 25);
     KundenVorgabe = SPACE(29);
     DetailWert = SPACE(2);
   }
@@ -110,10 +105,10 @@ void SCSLSDOC::ParameterRecordsMenue() {
   if (Antwort < 0) return;
   if (TnrUmsetzen) {
     TnrMarker = MID(P800Satz, 9, 1);
-    TnrSatzart = Ziffer(P800Satz, 10, 3);
-    TnrIndex = Ziffer(P800Satz, 13, 2);
-    TnrSchluesselFeld = Ziffer(P800Satz, 15, 3);
-    TnrErgebnisFeld = Ziffer(P800Satz, 18, 3);
+    TnrSatzart = WholeNumber(MidClipped(P800Satz, 10, 3));
+    TnrIndex = WholeNumber(MidClipped(P800Satz, 13, 2));
+    TnrSchluesselFeld = WholeNumber(MidClipped(P800Satz, 15, 3));
+    TnrErgebnisFeld = WholeNumber(MidClipped(P800Satz, 18, 3));
   }
 }
 
@@ -121,20 +116,20 @@ void SCSLSDOC::FremdTeilnummerUmsetzen() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
   if (!TnrUmsetzen) return;
-  long p13 = DDp(47, 13);
+  long p13 = DDp(rtype::POSITION, 13);
   if (MID(PosPuffer, p13, 1) != MID(TnrMarker, 1, 1)) return;
   long satzlaenge = 0, posS = 0, lenS = 0, posE = 0, lenE = 0;
-  if (DbsDDQueryTable(TnrSatzart, &satzlaenge) != 0 ||
-      DbsDDQueryField(TnrSatzart, TnrSchluesselFeld, &posS, &lenS) != 0 ||
-      DbsDDQueryField(TnrSatzart, TnrErgebnisFeld, &posE, &lenE) != 0) {
+  if (DbsDDQueryTable(TnrSatzart, &satzlaenge) != dbs::kOk ||
+      DbsDDQueryField(TnrSatzart, TnrSchluesselFeld, &posS, &lenS) != dbs::kOk ||
+      DbsDDQueryField(TnrSatzart, TnrErgebnisFeld, &posE, &lenE) != dbs::kOk) {
     SysFehlerAnfrage.appl = a;
-    SysFehlerAnfrage.lFehler = 99;
+    SysFehlerAnfrage.lFehler = dbs::kUnknownType;
     Antwort = SvcSysError(SysFehlerAnfrage);
     return;
   }
   SCString satz = SPACE(satzlaenge);
-  MID(satz, posS, lenS) = LEFT(MID(PosPuffer, p13 + 1, 24) + SPACE(lenS), lenS);
+  MID(satz, posS, lenS) = FitLeft(MID(PosPuffer, p13 + 1, 24), lenS);
   ULONG isn = 0;
-  if (DbsSelect(a, TnrSatzart, 0, TnrIndex, satz, isn) != 0) return;
-  MID(PosPuffer, p13, 25) = LEFT(MID(satz, posE, lenE) + SPACE(25), 25);
+  if (DbsSelect(a, TnrSatzart, 0, TnrIndex, satz, isn) != dbs::kOk) return;
+  MID(PosPuffer, p13, 25) = FitLeft(MID(satz, posE, lenE), 25);
 }

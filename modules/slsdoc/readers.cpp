@@ -8,6 +8,8 @@
 #include "runlib/ini.h"
 #include "slsdoc.h"
 
+using namespace frame::fields;
+
 namespace {
 long L(unsigned long status) { return static_cast<long>(status); }
 }  // namespace
@@ -15,115 +17,116 @@ long L(unsigned long status) { return static_cast<long>(status); }
 void SCSLSDOC::StammsatzLesen(SCString& satz, long satzart, bool isnMerken) {
   const long a = static_cast<long>(appl);
   DbStatus = L(isnMerken ? DbsSelect(a, satzart, 0, 1, satz, LetzteIsn) : DbsSelect(a, satzart, 0, 1, satz));
-  if (DbStatus != 0) satz = LeerSatz(satzart);
+  if (DbStatus != dbs::kOk) satz = BlankRecord(satzart);
 }
 
 void SCSLSDOC::AnsprechpartnerLesen() {
   frame::LocalBlock blk;
-  AnsprechpartnerSatz = LeerSatz(98);
-  if (!Kopf123Definiert || Leer(Feld(KopfSatz, KopfSatzart, 120))) return;
-  FeldSetzen(AnsprechpartnerSatz, 98, 3, Feld(KopfSatz, KopfSatzart, 13));
-  FeldSetzen(AnsprechpartnerSatz, 98, 4, Feld(KopfSatz, KopfSatzart, 120));
-  StammsatzLesen(AnsprechpartnerSatz, 98, false);
+  AnsprechpartnerSatz = BlankRecord(rtype::ANSPRECHPARTNER);
+  if (!Kopf123Definiert || IsBlank(FieldTextClipped(KopfSatz, KopfSatzart, 120))) return;
+  PutField(AnsprechpartnerSatz, rtype::ANSPRECHPARTNER, 3, FieldTextClipped(KopfSatz, KopfSatzart, 13));
+  PutField(AnsprechpartnerSatz, rtype::ANSPRECHPARTNER, 4, FieldTextClipped(KopfSatz, KopfSatzart, 120));
+  StammsatzLesen(AnsprechpartnerSatz, rtype::ANSPRECHPARTNER, false);
 }
 
 void SCSLSDOC::Ansprechpartner2Lesen() {
   frame::LocalBlock blk;
-  Ansprechpartner2Satz = LeerSatz(98);
-  if (!DDFeldDefiniert(38, 230)) return;
-  if (Leer(Feld(KopfSatz, KopfSatzart, 229)) || Leer(Feld(KopfSatz, KopfSatzart, 230))) return;
-  FeldSetzen(Ansprechpartner2Satz, 98, 3, Feld(KopfSatz, KopfSatzart, 229));
-  FeldSetzen(Ansprechpartner2Satz, 98, 4, Feld(KopfSatz, KopfSatzart, 230));
-  StammsatzLesen(Ansprechpartner2Satz, 98, false);
+  Ansprechpartner2Satz = BlankRecord(rtype::ANSPRECHPARTNER);
+  if (!DDFeldDefiniert(rtype::AUFTRAGSKOPF, 230)) return;
+  if (IsBlank(FieldTextClipped(KopfSatz, KopfSatzart, 229)) || IsBlank(FieldTextClipped(KopfSatz, KopfSatzart, 230)))
+    return;
+  PutField(Ansprechpartner2Satz, rtype::ANSPRECHPARTNER, 3, FieldTextClipped(KopfSatz, KopfSatzart, 229));
+  PutField(Ansprechpartner2Satz, rtype::ANSPRECHPARTNER, 4, FieldTextClipped(KopfSatz, KopfSatzart, 230));
+  StammsatzLesen(Ansprechpartner2Satz, rtype::ANSPRECHPARTNER, false);
 }
 
 void SCSLSDOC::Kunde183Lesen() {
   frame::LocalBlock blk;
-  Kunde183Satz = LeerSatz(41);
-  if (!DDFeldDefiniert(38, 183) || Leer(Feld(KopfSatz, KopfSatzart, 183))) return;
-  FeldSetzen(Kunde183Satz, 41, 3, Feld(KopfSatz, KopfSatzart, 183));
-  StammsatzLesen(Kunde183Satz, 41, true);
+  Kunde183Satz = BlankRecord(rtype::KUNDE);
+  if (!DDFeldDefiniert(rtype::AUFTRAGSKOPF, 183) || IsBlank(FieldTextClipped(KopfSatz, KopfSatzart, 183))) return;
+  PutField(Kunde183Satz, rtype::KUNDE, 3, FieldTextClipped(KopfSatz, KopfSatzart, 183));
+  StammsatzLesen(Kunde183Satz, rtype::KUNDE, true);
 }
 
 void SCSLSDOC::Kunde86Lesen() {
   frame::LocalBlock blk;
-  Kunde86Satz = LeerSatz(41);
-  SCString kunde = MID(Feld(KopfSatz, KopfSatzart, 86), 1, 8);
-  if (Leer(kunde)) {
-    DbStatus = 0;
+  Kunde86Satz = BlankRecord(rtype::KUNDE);
+  SCString kunde = MID(FieldTextClipped(KopfSatz, KopfSatzart, 86), 1, 8);
+  if (IsBlank(kunde)) {
+    DbStatus = dbs::kOk;
     return;
   }
-  FeldSetzen(Kunde86Satz, 41, 3, kunde);
-  StammsatzLesen(Kunde86Satz, 41, true);
+  PutField(Kunde86Satz, rtype::KUNDE, 3, kunde);
+  StammsatzLesen(Kunde86Satz, rtype::KUNDE, true);
 }
 
 void SCSLSDOC::Kunde67Anzeigen() {
   frame::LocalBlock blk;
-  Kunde67Satz = LeerSatz(41);
+  Kunde67Satz = BlankRecord(rtype::KUNDE);
   MID(Maskenpuffer, 300, 30) = SPACE(30);
-  SCString kunde = MID(Feld(KopfSatz, KopfSatzart, 67), 1, 8);
-  if (Leer(kunde)) {
-    DbStatus = 0;
+  SCString kunde = MID(FieldTextClipped(KopfSatz, KopfSatzart, 67), 1, 8);
+  if (IsBlank(kunde)) {
+    DbStatus = dbs::kOk;
     return;
   }
-  FeldSetzen(Kunde67Satz, 41, 3, kunde);
-  StammsatzLesen(Kunde67Satz, 41, true);
-  if (DbStatus != 0) return;
-  MID(Maskenpuffer, 300, 30) = LEFT(Feld(Kunde67Satz, 41, 4) + SPACE(30), 30);
+  PutField(Kunde67Satz, rtype::KUNDE, 3, kunde);
+  StammsatzLesen(Kunde67Satz, rtype::KUNDE, true);
+  if (DbStatus != dbs::kOk) return;
+  MID(Maskenpuffer, 300, 30) = FitLeft(FieldTextClipped(Kunde67Satz, rtype::KUNDE, 4), 30);
 }
 
 void SCSLSDOC::SpediteurLesen(long modus) {
   frame::LocalBlock blk;
-  SpediteurSatz = LeerSatz(100);
-  if (!DDFeldDefiniert(41, 309) || !DDFeldDefiniert(38, 239)) return;
-  if (Leer(Feld(KopfSatz, KopfSatzart, 239))) return;
-  FeldSetzen(SpediteurSatz, 100, 3, Feld(KopfSatz, KopfSatzart, 239));
-  StammsatzLesen(SpediteurSatz, 100, false);
+  SpediteurSatz = BlankRecord(rtype::LIEFERANT);
+  if (!DDFeldDefiniert(rtype::KUNDE, 309) || !DDFeldDefiniert(rtype::AUFTRAGSKOPF, 239)) return;
+  if (IsBlank(FieldTextClipped(KopfSatz, KopfSatzart, 239))) return;
+  PutField(SpediteurSatz, rtype::LIEFERANT, 3, FieldTextClipped(KopfSatz, KopfSatzart, 239));
+  StammsatzLesen(SpediteurSatz, rtype::LIEFERANT, false);
   if (modus == 2) return;
   // The header field named by VbKopfAusSped takes forwarder field 19.
   SCString wert;
   IniQueryValue("SLSDOC", "VbKopfAusSped", wert);
   long n = INTEGER(VAL(wert));
   if (n > 0 && DDFeldDefiniert(KopfSatzart, n)) {
-    FeldSetzen(KopfSatz, KopfSatzart, n, Feld(SpediteurSatz, 100, 19));  // blank-padded
+    PutField(KopfSatz, KopfSatzart, n, FieldTextClipped(SpediteurSatz, rtype::LIEFERANT, 19));  // blank-padded
   }
 }
 
 void SCSLSDOC::Satz101Lesen() {
   frame::LocalBlock blk;
-  Satz101 = LeerSatz(101);
-  if (!ZAHAUS101 || Leer(Feld(KopfSatz, KopfSatzart, 88))) return;
-  FeldSetzen(Satz101, 101, 1, Feld(KopfSatz, KopfSatzart, 88));
-  StammsatzLesen(Satz101, 101, true);
+  Satz101 = BlankRecord(rtype::ZAHLBED);
+  if (!ZAHAUS101 || IsBlank(FieldTextClipped(KopfSatz, KopfSatzart, 88))) return;
+  PutField(Satz101, rtype::ZAHLBED, 1, FieldTextClipped(KopfSatz, KopfSatzart, 88));
+  StammsatzLesen(Satz101, rtype::ZAHLBED, true);
 }
 
 void SCSLSDOC::WaehrungLesen() {
   frame::LocalBlock blk;
-  DbStatus = 0;
-  SCString kopf49 = Feld(KopfSatz, KopfSatzart, 49);
+  DbStatus = dbs::kOk;
+  SCString kopf49 = FieldTextClipped(KopfSatz, KopfSatzart, 49);
   if (WaehrungOp != 2) {
-    WaehrungSatz = LeerSatz(44);
-    FeldSetzen(WaehrungSatz, 44, 1, kopf49);
+    WaehrungSatz = BlankRecord(rtype::WAEHRUNG);
+    PutField(WaehrungSatz, rtype::WAEHRUNG, 1, kopf49);
   }
-  SCString code = Feld(WaehrungSatz, 44, 1);
+  SCString code = FieldTextClipped(WaehrungSatz, rtype::WAEHRUNG, 1);
   // The home currency: the characters from position 33 of the flag string,
   // in the length of currency field 1.
-  SCString hauswaehrung = MID(RestKennungen, 33, DDl(44, 1));
-  bool lesen = !Leer(code);
+  SCString hauswaehrung = MID(RestKennungen, 33, DDl(rtype::WAEHRUNG, 1));
+  bool lesen = !IsBlank(code);
   if (lesen && WaehrungOp == 2 && code == hauswaehrung) {
-    WaehrungSatz = LeerSatz(44);
+    WaehrungSatz = BlankRecord(rtype::WAEHRUNG);
     lesen = false;
   }
   if (lesen) {
-    DbStatus = L(DbsSelect(static_cast<long>(appl), 44, 0, 1, WaehrungSatz, LetzteIsn));
-    if (DbStatus != 0) {
-      if (DbStatus != 10 && DbStatus != 32) DbFehlerBehandeln();
-      if (LEFT(kopf49 + SPACE(DDl(44, 1)), DDl(44, 1)) == hauswaehrung) {
-        WaehrungSatz = LeerSatz(44);
-        FeldSetzen(WaehrungSatz, 44, 1, Lwkz);
-        DbStatus = 0;
+    DbStatus = L(DbsSelect(static_cast<long>(appl), rtype::WAEHRUNG, 0, 1, WaehrungSatz, LetzteIsn));
+    if (DbStatus != dbs::kOk) {
+      if (DbStatus != dbs::kNextDelivered && DbStatus != dbs::kNotFound) DbFehlerBehandeln();
+      if (FitLeft(kopf49, DDl(rtype::WAEHRUNG, 1)) == hauswaehrung) {
+        WaehrungSatz = BlankRecord(rtype::WAEHRUNG);
+        PutField(WaehrungSatz, rtype::WAEHRUNG, 1, Lwkz);
+        DbStatus = dbs::kOk;
       } else {
-        WaehrungSatz = LeerSatz(44);
+        WaehrungSatz = BlankRecord(rtype::WAEHRUNG);
         if (WaehrungOp != 2) {
           ParameterSetzen(Interaktion.sPar1, RTRIM(kopf49));
           Interaktion.sMeldung = "F000150";
@@ -133,79 +136,82 @@ void SCSLSDOC::WaehrungLesen() {
     }
   }
   if (WaehrungOp != 2 && !BelegVorhanden) {
-    FeldSetzen(KopfSatz, KopfSatzart, 51, Feld(WaehrungSatz, 44, 5));
-    FeldSetzen(KopfSatz, KopfSatzart, 74, Feld(WaehrungSatz, 44, 4));
+    PutField(KopfSatz, KopfSatzart, 51, FieldTextClipped(WaehrungSatz, rtype::WAEHRUNG, 5));
+    PutField(KopfSatz, KopfSatzart, 74, FieldTextClipped(WaehrungSatz, rtype::WAEHRUNG, 4));
   }
 }
 
 void SCSLSDOC::SchluesselTextAnzeigen() {
   frame::LocalBlock blk;
   long breite = MID(SchluesselSatz, 1, 1) == "7" ? 40 : 20;
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 35, 0, 1, SchluesselSatz, LetzteIsn));
+  DbStatus = L(DbsSelect(static_cast<long>(appl), rtype::SCHLUESSELTEXT, 0, 1, SchluesselSatz, LetzteIsn));
   if (AnzeigeSpalte < 1) return;
-  if (DbStatus != 0) {
-    SchluesselSatz = LeerSatz(35);
+  if (DbStatus != dbs::kOk) {
+    SchluesselSatz = BlankRecord(rtype::SCHLUESSELTEXT);
     MID(Maskenpuffer, AnzeigeSpalte, breite) = SPACE(breite);
     return;
   }
-  MID(Maskenpuffer, AnzeigeSpalte, breite) = LEFT(Feld(SchluesselSatz, 35, 3) + SPACE(breite), breite);
+  MID(Maskenpuffer, AnzeigeSpalte, breite) =
+      FitLeft(FieldTextClipped(SchluesselSatz, rtype::SCHLUESSELTEXT, 3), breite);
 }
 
 void SCSLSDOC::SchluesselText0Lesen() {
   frame::LocalBlock blk;
-  SchluesselSatz0 = LeerSatz(35);
+  SchluesselSatz0 = BlankRecord(rtype::SCHLUESSELTEXT);
   if (!Kopf124Definiert) return;
   MID(SchluesselSatz0, 1, 1) = "0";
-  FeldSetzen(SchluesselSatz0, 35, 2, MID(Feld(KopfSatz, KopfSatzart, 124), 1, 3));
-  StammsatzLesen(SchluesselSatz0, 35, true);
+  PutField(SchluesselSatz0, rtype::SCHLUESSELTEXT, 2, MID(FieldTextClipped(KopfSatz, KopfSatzart, 124), 1, 3));
+  StammsatzLesen(SchluesselSatz0, rtype::SCHLUESSELTEXT, true);
 }
 
 void SCSLSDOC::SchluesselText3Lesen(long quelle) {
   frame::LocalBlock blk;
   GV_VZmax = SPACE(20);
   const SCString& kopf = quelle == 1 ? KopfSatz : KopfPuffer;
-  SchluesselSatz = LeerSatz(35);
+  SchluesselSatz = BlankRecord(rtype::SCHLUESSELTEXT);
   MID(SchluesselSatz, 1, 1) = "3";
-  SCString schluessel = MID(Belegbuchstabe, 1, 1) + MID(Feld(kopf, KopfSatzart, 2), 1, 1) +
-                        MID(Feld(kopf, KopfSatzart, 4), 1, 2);
-  MID(SchluesselSatz, DDp(35, 2), schluessel.GetLength()) = schluessel;
-  StammsatzLesen(SchluesselSatz, 35, true);
-  if (DbStatus != 0) return;
-  GV_VZmax = LEFT(Feld(SchluesselSatz, 35, 3) + SPACE(20), 20);
+  SCString schluessel = MID(Belegbuchstabe, 1, 1) + MID(FieldTextClipped(kopf, KopfSatzart, 2), 1, 1) +
+                        MID(FieldTextClipped(kopf, KopfSatzart, 4), 1, 2);
+  MID(SchluesselSatz, DDp(rtype::SCHLUESSELTEXT, 2), schluessel.GetLength()) = schluessel;
+  StammsatzLesen(SchluesselSatz, rtype::SCHLUESSELTEXT, true);
+  if (DbStatus != dbs::kOk) return;
+  GV_VZmax = FitLeft(FieldTextClipped(SchluesselSatz, rtype::SCHLUESSELTEXT, 3), 20);
 }
 
 void SCSLSDOC::LagerPlatzLesen() {
   frame::LocalBlock blk;
-  LagerSatz = LeerSatz(24);
-  LagerPlatzSatz = LeerSatz(84);
-  if (ZeilenArt >= 7 || MID(Feld(TeilSatz, 6, 1), 1, 1) == "P" || MID(Feld(TeilSatz, 6, 87), 1, 1) != "1") return;
-  FeldSetzen(LagerSatz, 24, 3, MID(Feld(PosSatz, 47, 13), 1, 25));
-  FeldSetzen(LagerSatz, 24, 4, MID(Feld(DispoSatz, 23, 8), 1, 3));
+  LagerSatz = BlankRecord(rtype::LAGERSATZ);
+  LagerPlatzSatz = BlankRecord(rtype::LAGERPLATZ);
+  if (ZeilenArt >= 7 || MID(FieldTextClipped(TeilSatz, rtype::TEILESTAMM, 1), 1, 1) == "P" ||
+      MID(FieldTextClipped(TeilSatz, rtype::TEILESTAMM, 87), 1, 1) != "1")
+    return;
+  PutField(LagerSatz, rtype::LAGERSATZ, 3, MID(FieldTextClipped(PosSatz, rtype::POSITION, 13), 1, 25));
+  PutField(LagerSatz, rtype::LAGERSATZ, 4, MID(FieldTextClipped(DispoSatz, rtype::DISPOSATZ, 8), 1, 3));
   OpLagerBestand = 0;
   LagerBestandIO();
   Antwort = 0;
-  if (DbStatus != 0) {
-    LagerSatz = LeerSatz(24);
+  if (DbStatus != dbs::kOk) {
+    LagerSatz = BlankRecord(rtype::LAGERSATZ);
     return;
   }
-  if (Leer(Feld(LagerSatz, 24, 52))) return;
-  FeldSetzen(LagerPlatzSatz, 84, 1, Feld(LagerSatz, 24, 4));
-  FeldSetzen(LagerPlatzSatz, 84, 2, Feld(LagerSatz, 24, 52));
-  StammsatzLesen(LagerPlatzSatz, 84, false);
+  if (IsBlank(FieldTextClipped(LagerSatz, rtype::LAGERSATZ, 52))) return;
+  PutField(LagerPlatzSatz, rtype::LAGERPLATZ, 1, FieldTextClipped(LagerSatz, rtype::LAGERSATZ, 4));
+  PutField(LagerPlatzSatz, rtype::LAGERPLATZ, 2, FieldTextClipped(LagerSatz, rtype::LAGERSATZ, 52));
+  StammsatzLesen(LagerPlatzSatz, rtype::LAGERPLATZ, false);
 }
 
 void SCSLSDOC::StuecklistenzeileSuchen() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  Arbeitssatz = LeerSatz(7);
+  Arbeitssatz = BlankRecord(rtype::STUECKLISTE);
   SCString teil = MID(Maskenpuffer, 1400, 25);
-  FeldSetzen(Arbeitssatz, 7, 3, teil);
-  const SCString teilSchluessel = Feld(Arbeitssatz, 7, 3);
+  PutField(Arbeitssatz, rtype::STUECKLISTE, 3, teil);
+  const SCString teilSchluessel = FieldTextClipped(Arbeitssatz, rtype::STUECKLISTE, 3);
   bool naechste = OpSatz196 == 2;
   if (!naechste) {
-    DbStatus = L(DbsSelect(a, 7, 0, 1, Arbeitssatz));
-    if (DbStatus == 32) return;
-    if (DbStatus != 0 && DbStatus != 10) {
+    DbStatus = L(DbsSelect(a, rtype::STUECKLISTE, 0, 1, Arbeitssatz));
+    if (DbStatus == dbs::kNotFound) return;
+    if (DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered) {
       DbFehlerBehandeln();
       return;
     }
@@ -215,34 +221,34 @@ void SCSLSDOC::StuecklistenzeileSuchen() {
   const SCString heute = Jahrhundert + MID(Tagesdatum, 1, 6);
   for (;;) {
     if (naechste) {
-      DbStatus = L(DbsFetchNext(a, 7, 0, 1, Arbeitssatz));
-      if (DbStatus == 17) return;
-      if (DbStatus != 0 && DbStatus != 18) {
+      DbStatus = L(DbsFetchNext(a, rtype::STUECKLISTE, 0, 1, Arbeitssatz));
+      if (DbStatus == dbs::kEndOfIndex) return;
+      if (DbStatus != dbs::kOk && DbStatus != dbs::kOutsideRange) {
         DbFehlerBehandeln();
         return;
       }
     }
     naechste = true;
-    if (Feld(Arbeitssatz, 7, 3) != teilSchluessel) {
-      DbStatus = 17;
+    if (FieldTextClipped(Arbeitssatz, rtype::STUECKLISTE, 3) != teilSchluessel) {
+      DbStatus = dbs::kEndOfIndex;
       return;
     }
-    SCString variante = RTRIM(Feld(Arbeitssatz, 7, 1));
+    SCString variante = RTRIM(FieldTextClipped(Arbeitssatz, rtype::STUECKLISTE, 1));
     if (!S_ZEILEVAR.IsEmpty()) {
       if (variante != S_ZEILEVAR) continue;
     } else if (S_ZEILEVL && !variante.IsEmpty()) {
       continue;
     }
-    if (SLmenge0 == 0 && VAL(Feld(Arbeitssatz, 7, 8)) == 0) continue;
-    SCString datum = MID(Feld(Arbeitssatz, 7, 12), 1, 6);
+    if (SLmenge0 == 0 && VAL(FieldTextClipped(Arbeitssatz, rtype::STUECKLISTE, 8)) == 0) continue;
+    SCString datum = MID(FieldTextClipped(Arbeitssatz, rtype::STUECKLISTE, 12), 1, 6);
     if (VAL(datum) != 0) {
       SCString jahrhundert = LEFT(datum, 2) < SCString("80") ? "20" : "19";
-      SCString art = MID(Feld(Arbeitssatz, 7, 11), 1, 1);
+      SCString art = MID(FieldTextClipped(Arbeitssatz, rtype::STUECKLISTE, 11), 1, 1);
       SCString zeile = jahrhundert + datum;
       if (art == gueltigAb && zeile > heute) continue;
       if (art == gueltigBis && zeile < heute) continue;
     }
-    DbStatus = 0;
+    DbStatus = dbs::kOk;
     return;
   }
 }

@@ -8,6 +8,8 @@
 #include "runlib/ini.h"
 #include "slsdoc.h"
 
+using namespace frame::fields;
+
 namespace {
 long L(unsigned long status) { return static_cast<long>(status); }
 ULONG U(long isn) { return static_cast<ULONG>(isn); }
@@ -28,21 +30,21 @@ void SCSLSDOC::ProTextIO() {
   };
   switch (OpProText) {
     case 2:
-      DbStatus = L(DbsLockSelected(a, 46, 1, 1, TextSatz, U(IsnText)));
-      if (DbStatus != 0) ProTextFehlt = 1;
+      DbStatus = L(DbsLockSelected(a, rtype::TEXTE, 1, 1, TextSatz, U(IsnText)));
+      if (DbStatus != dbs::kOk) ProTextFehlt = 1;
       melden();
       return;
     case 3:
-      DbStatus = L(DbsDelete(a, 46, TextSatz, U(IsnText)));
-      if (!In(DbStatus, {0, 19, 30})) melden();
+      DbStatus = L(DbsDelete(a, rtype::TEXTE, TextSatz, U(IsnText)));
+      if (!In(DbStatus, {dbs::kOk, dbs::kGone, 30})) melden();
       return;
     case 4:
-      DbStatus = L(DbsUpdate(a, 46, TextSatz, U(IsnText), 0));
+      DbStatus = L(DbsUpdate(a, rtype::TEXTE, TextSatz, U(IsnText), 0));
       melden();
       return;
     case 5: {
       long isn = 0;  // the insert keeps its ISN nowhere
-      DbStatus = L(DbsInsert(a, 46, TextSatz, isn, 0));
+      DbStatus = L(DbsInsert(a, rtype::TEXTE, TextSatz, isn, 0));
       melden();
       return;
     }
@@ -51,19 +53,20 @@ void SCSLSDOC::ProTextIO() {
   }
   // Select the "PRO" text of the header: field 1 "PRO", field 2 header
   // field 75, "1" in the fourth character of field 10.
-  SCString schluessel = LeerSatz(46);
-  FeldSetzen(schluessel, 46, 1, "PRO");
-  FeldSetzen(schluessel, 46, 2, Feld(KopfSatz, KopfSatzart, 75));
-  long p10 = DDp(46, 10);
+  SCString schluessel = BlankRecord(rtype::TEXTE);
+  PutField(schluessel, rtype::TEXTE, 1, "PRO");
+  PutField(schluessel, rtype::TEXTE, 2, FieldTextClipped(KopfSatz, KopfSatzart, 75));
+  long p10 = DDp(rtype::TEXTE, 10);
   MID(schluessel, p10 + 3, 1) = "1";
   TextSatz = schluessel;
-  DbStatus = L(DbsSelect(a, 46, 0, 1, TextSatz, IsnText));
-  if (DbStatus != 0 && DbStatus != 10) {
+  DbStatus = L(DbsSelect(a, rtype::TEXTE, 0, 1, TextSatz, IsnText));
+  if (DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered) {
     ProTextFehlt = 1;
-    if (DbStatus != 32) melden();
+    if (DbStatus != dbs::kNotFound) melden();
     return;
   }
-  if (Feld(TextSatz, 46, 1) != Feld(schluessel, 46, 1) || Feld(TextSatz, 46, 2) != Feld(schluessel, 46, 2) ||
+  if (FieldTextClipped(TextSatz, rtype::TEXTE, 1) != FieldTextClipped(schluessel, rtype::TEXTE, 1) ||
+      FieldTextClipped(TextSatz, rtype::TEXTE, 2) != FieldTextClipped(schluessel, rtype::TEXTE, 2) ||
       MID(TextSatz, p10 + 3, 1) != "1")
     ProTextFehlt = 1;
 }
@@ -74,11 +77,11 @@ void SCSLSDOC::ParameterLesen() {
   Antwort = 0;
   if (P800Satz.GetLength() < 128) P800Satz.GetBuffer(128);
   bool select = OpParameter < 2;
-  if (select) DbStatus = L(DbsSelect(a, 1, OpParameter, 1, P800Satz, LetzteIsn));
-  else DbStatus = L(DbsFetchNext(a, 1, 0, 1, P800Satz, LetzteIsn));
+  if (select) DbStatus = L(DbsSelect(a, rtype::PARAMETER, OpParameter, 1, P800Satz, LetzteIsn));
+  else DbStatus = L(DbsFetchNext(a, rtype::PARAMETER, 0, 1, P800Satz, LetzteIsn));
   // 32 (nothing at or after the key) is "not found" like 10.
-  if (select && In(DbStatus, {0, 10, 32})) return;
-  if (!select && In(DbStatus, {0, 17, 18})) return;
+  if (select && In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
+  if (!select && In(DbStatus, {dbs::kOk, dbs::kEndOfIndex, dbs::kOutsideRange})) return;
   SysFehlerAnfrage.appl = a;
   SysFehlerAnfrage.lFehler = DbStatus;
   long antwort = SvcSysError(SysFehlerAnfrage);
@@ -93,22 +96,22 @@ void SCSLSDOC::TeilIO() {
   for (;;) {
     long op = OpTeil;
     if (op == 3) {
-      DbStatus = L(DbsLockSelected(a, 6, 1, 1, TeilSatz, U(IsnTeil)));
+      DbStatus = L(DbsLockSelected(a, rtype::TEILESTAMM, 1, 1, TeilSatz, U(IsnTeil)));
     } else if (op == 4) {
       if (IsnTeil == 0) {
         Antwort = -2;
         return;
       }
-      DbStatus = L(DbsUpdate(a, 6, TeilSatz, U(IsnTeil), 0));
+      DbStatus = L(DbsUpdate(a, rtype::TEILESTAMM, TeilSatz, U(IsnTeil), 0));
     } else if (op == 5) {
-      DbStatus = L(DbsInsert(a, 6, TeilSatz, LetzteIsn, 0));
+      DbStatus = L(DbsInsert(a, rtype::TEILESTAMM, TeilSatz, LetzteIsn, 0));
     } else if (op == 6 || op == 7) {
-      if (op == 6) DbStatus = L(DbsFetchPrev(a, 6, 0, 1, TeilSatz, LetzteIsn));
-      else DbStatus = L(DbsFetchNext(a, 6, 0, 1, TeilSatz, LetzteIsn));
+      if (op == 6) DbStatus = L(DbsFetchPrev(a, rtype::TEILESTAMM, 0, 1, TeilSatz, LetzteIsn));
+      else DbStatus = L(DbsFetchNext(a, rtype::TEILESTAMM, 0, 1, TeilSatz, LetzteIsn));
       return;
     } else {
-      DbStatus = L(DbsSelect(a, 6, op, 1, TeilSatz, LetzteIsn));
-      if (In(DbStatus, {0, 10, 32})) return;
+      DbStatus = L(DbsSelect(a, rtype::TEILESTAMM, op, 1, TeilSatz, LetzteIsn));
+      if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
     }
     DbFehlerBehandeln();
     if (Wiederholen == 1 && op < 4) continue;
@@ -122,22 +125,22 @@ void SCSLSDOC::LagerBestandIO() {
   for (;;) {
     long op = OpLagerBestand;
     if (op == 3) {
-      DbStatus = L(DbsLockSelected(a, 24, 1, 1, LagerSatz, U(IsnLagerBestand)));
+      DbStatus = L(DbsLockSelected(a, rtype::LAGERSATZ, 1, 1, LagerSatz, U(IsnLagerBestand)));
     } else if (op == 4) {
       if (IsnLagerBestand == 0) {
         Antwort = -2;
         return;
       }
-      DbStatus = L(DbsUpdate(a, 24, LagerSatz, U(IsnLagerBestand), 0));
+      DbStatus = L(DbsUpdate(a, rtype::LAGERSATZ, LagerSatz, U(IsnLagerBestand), 0));
     } else if (op == 5) {
-      FeldSetzen(LagerSatz, 24, 1, "E");
-      FeldSetzen(LagerSatz, 24, 2, MID(Tagesdatum, 1, 6));
-      FeldSetzen(LagerSatz, 24, 3, MID(Feld(TeilSatz, 6, 3), 1, 25));
-      FeldSetzen(LagerSatz, 24, 4, MID(Feld(Teil27Satz, 27, 2), 1, 3));
-      DbStatus = L(DbsInsert(a, 24, LagerSatz, LetzteIsn, 0));
+      PutField(LagerSatz, rtype::LAGERSATZ, 1, "E");
+      PutField(LagerSatz, rtype::LAGERSATZ, 2, MID(Tagesdatum, 1, 6));
+      PutField(LagerSatz, rtype::LAGERSATZ, 3, MID(FieldTextClipped(TeilSatz, rtype::TEILESTAMM, 3), 1, 25));
+      PutField(LagerSatz, rtype::LAGERSATZ, 4, MID(FieldTextClipped(Teil27Satz, rtype::TEILEDISPO, 2), 1, 3));
+      DbStatus = L(DbsInsert(a, rtype::LAGERSATZ, LagerSatz, LetzteIsn, 0));
     } else {
-      DbStatus = L(DbsSelect(a, 24, op, 1, LagerSatz, LetzteIsn));
-      if (In(DbStatus, {0, 10, 32})) return;
+      DbStatus = L(DbsSelect(a, rtype::LAGERSATZ, op, 1, LagerSatz, LetzteIsn));
+      if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
     }
     DbFehlerBehandeln();
     if (Wiederholen == 1 && op < 4) continue;
@@ -148,8 +151,8 @@ void SCSLSDOC::LagerBestandIO() {
 void SCSLSDOC::EinheitUmrechnungIO() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  long p1 = DDp(25, 1);
-  long p2 = DDp(25, 2);
+  long p1 = DDp(rtype::EINHEITUMR, 1);
+  long p2 = DDp(rtype::EINHEITUMR, 2);
   if (EinheitSatz.GetLength() < p1 + 11) EinheitSatz.GetBuffer(p1 + 11);
   MID(EinheitSatz, p1, 12) = UCASE(MID(EinheitSatz, p1, 12));
   if (MID(EinheitSatz, p2, 6) == MID(EinheitSatz, p1, 6)) {
@@ -160,10 +163,10 @@ void SCSLSDOC::EinheitUmrechnungIO() {
   for (;;) {
     long op = OpEinheit;
     if (op == 2) {
-      DbStatus = L(DbsInsert(a, 25, EinheitSatz, LetzteIsn, 0));
+      DbStatus = L(DbsInsert(a, rtype::EINHEITUMR, EinheitSatz, LetzteIsn, 0));
     } else {
-      DbStatus = L(DbsSelect(a, 25, op, 1, EinheitSatz, LetzteIsn));
-      if (In(DbStatus, {0, 10, 32})) return;
+      DbStatus = L(DbsSelect(a, rtype::EINHEITUMR, op, 1, EinheitSatz, LetzteIsn));
+      if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
     }
     DbFehlerBehandeln();
     if (Wiederholen == 1 && op < 2) continue;
@@ -178,29 +181,29 @@ void SCSLSDOC::DispoIO() {
     long op = OpDispo;
     switch (op) {
       case 3:
-        DbStatus = L(DbsLockSelected(a, 23, 1, 4, DispoPuffer, U(IsnDispo)));
+        DbStatus = L(DbsLockSelected(a, rtype::DISPOSATZ, 1, 4, DispoPuffer, U(IsnDispo)));
         break;
       case 4:
-        DbStatus = L(DbsUpdate(a, 23, DispoPuffer, U(IsnDispo), 0));
+        DbStatus = L(DbsUpdate(a, rtype::DISPOSATZ, DispoPuffer, U(IsnDispo), 0));
         break;
       case 5:
-        DbStatus = L(DbsInsert(a, 23, DispoPuffer, LetzteIsn, 0));
+        DbStatus = L(DbsInsert(a, rtype::DISPOSATZ, DispoPuffer, LetzteIsn, 0));
         break;
       case 6:
-        DbStatus = L(DbsDelete(a, 23, DispoPuffer, U(IsnDispo)));
-        if (In(DbStatus, {0, 19, 30})) return;
+        DbStatus = L(DbsDelete(a, rtype::DISPOSATZ, DispoPuffer, U(IsnDispo)));
+        if (In(DbStatus, {dbs::kOk, dbs::kGone, 30})) return;
         break;
       case 8:
       case 10:
-        DbStatus = L(DbsFetchNext(a, 23, 0, op == 8 ? 8 : 9, DispoPuffer, LetzteIsn));
-        if (In(DbStatus, {0, 17, 18})) return;
+        DbStatus = L(DbsFetchNext(a, rtype::DISPOSATZ, 0, op == 8 ? 8 : 9, DispoPuffer, LetzteIsn));
+        if (In(DbStatus, {dbs::kOk, dbs::kEndOfIndex, dbs::kOutsideRange})) return;
         break;
       default: {
         long modus = op, index = 4;
         if (op == 7) modus = 0, index = 8;
         if (op == 9) modus = 0, index = 9;
-        DbStatus = L(DbsSelect(a, 23, modus, index, DispoPuffer, LetzteIsn));
-        if (In(DbStatus, {0, 10, 32})) return;
+        DbStatus = L(DbsSelect(a, rtype::DISPOSATZ, modus, index, DispoPuffer, LetzteIsn));
+        if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
         break;
       }
     }
@@ -219,52 +222,54 @@ void SCSLSDOC::PositionIO() {
     bool pruefen = false;
     switch (op) {
       case 3:
-        DbStatus = L(DbsLockSelected(a, 47, 1, IndexPosition, PosPuffer, U(IsnPosition)));
+        DbStatus = L(DbsLockSelected(a, rtype::POSITION, 1, IndexPosition, PosPuffer, U(IsnPosition)));
         break;
       case 4:
-        DbStatus = L(DbsUpdate(a, 47, PosPuffer, U(IsnPosition), 0));
+        DbStatus = L(DbsUpdate(a, rtype::POSITION, PosPuffer, U(IsnPosition), 0));
         break;
       case 5: {
         SCString presskosten;
         IniQueryValue("PGM105", "Presskosten", presskosten);
         if (presskosten == "Y") PresskostenBerechnen(PosPuffer);
-        DatBestIDSetzen(PosPuffer, 1, 47);
-        DbStatus = L(DbsInsert(a, 47, PosPuffer, LetzteIsn, 0));
+        DatBestIDSetzen(PosPuffer, 1, rtype::POSITION);
+        DbStatus = L(DbsInsert(a, rtype::POSITION, PosPuffer, LetzteIsn, 0));
         break;
       }
       case 6:
-        DbStatus = L(DbsDelete(a, 47, PosPuffer, U(IsnPosition)));
-        if (In(DbStatus, {0, 19, 30})) return;
+        DbStatus = L(DbsDelete(a, rtype::POSITION, PosPuffer, U(IsnPosition)));
+        if (In(DbStatus, {dbs::kOk, dbs::kGone, 30})) return;
         break;
       case 7:
       case 8:
-        if (op == 7) DbStatus = L(DbsFetchNext(a, 47, 0, IndexPosition, PosPuffer, LetzteIsn));
-        else DbStatus = L(DbsFetchPrev(a, 47, 0, IndexPosition, PosPuffer, LetzteIsn));
-        if (DbStatus == 17) {
+        if (op == 7) DbStatus = L(DbsFetchNext(a, rtype::POSITION, 0, IndexPosition, PosPuffer, LetzteIsn));
+        else DbStatus = L(DbsFetchPrev(a, rtype::POSITION, 0, IndexPosition, PosPuffer, LetzteIsn));
+        if (DbStatus == dbs::kEndOfIndex) {
           PositionFremd = 2;
           return;
         }
-        pruefen = DbStatus == 0 || DbStatus == 18;
+        pruefen = DbStatus == dbs::kOk || DbStatus == dbs::kOutsideRange;
         break;
       default:
-        DbStatus = L(DbsSelect(a, 47, op, IndexPosition, PosPuffer, LetzteIsn));
-        if (DbStatus == 32) {
+        DbStatus = L(DbsSelect(a, rtype::POSITION, op, IndexPosition, PosPuffer, LetzteIsn));
+        if (DbStatus == dbs::kNotFound) {
           PositionFremd = 2;
           return;
         }
-        pruefen = DbStatus == 0 || DbStatus == 10;
+        pruefen = DbStatus == dbs::kOk || DbStatus == dbs::kNextDelivered;
         break;
     }
     if (pruefen) {
-      if (Feld(PosPuffer, 47, 9) != MID(Belegbuchstabe, 1, 1) ||
-          Feld(PosPuffer, 47, 10) != MID(Feld(KopfPuffer, KopfSatzart, 1), 1, DDl(47, 10))) {
+      if (FieldTextClipped(PosPuffer, rtype::POSITION, 9) != MID(Belegbuchstabe, 1, 1) ||
+          FieldTextClipped(PosPuffer, rtype::POSITION, 10) !=
+              MID(FieldTextClipped(KopfPuffer, KopfSatzart, 1), 1, DDl(rtype::POSITION, 10))) {
         PositionFremd = 2;
         return;
       }
-      if (Feld(PosPuffer, 47, 11) != Feld(PosSatz, 47, 11)) PositionFremd = 1;
+      if (FieldTextClipped(PosPuffer, rtype::POSITION, 11) != FieldTextClipped(PosSatz, rtype::POSITION, 11))
+        PositionFremd = 1;
       // The hook reads into its own buffers; the routine's status stays.
       long status = DbStatus;
-      Verweissatz124Lesen(47, 254, "P");
+      Verweissatz124Lesen(rtype::POSITION, 254, "P");
       DbStatus = status;
       return;
     }
@@ -290,7 +295,7 @@ void SCSLSDOC::KopfIO() {
       DatBestIDSetzen(KopfPuffer, 2, KopfSatzart);
       DbStatus = L(DbsInsert(a, KopfSatzart, KopfPuffer, LetzteIsn, 0));
       DbFehlerBehandeln();
-      if (Antwort >= 0 && DbStatus == 0) {
+      if (Antwort >= 0 && DbStatus == dbs::kOk) {
         OpKopf = 2;  // reread the new header with search mode 2
         continue;
       }
@@ -299,11 +304,11 @@ void SCSLSDOC::KopfIO() {
     if (op == 6 || op == 7) {
       if (op == 6) DbStatus = L(DbsFetchNext(a, KopfSatzart, 0, IndexKopf, KopfPuffer, LetzteIsn));
       else DbStatus = L(DbsFetchPrev(a, KopfSatzart, 0, IndexKopf, KopfPuffer, LetzteIsn));
-      if (!In(DbStatus, {0, 17, 18})) DbFehlerBehandeln();
+      if (!In(DbStatus, {dbs::kOk, dbs::kEndOfIndex, dbs::kOutsideRange})) DbFehlerBehandeln();
       return;
     }
     DbStatus = L(DbsSelect(a, KopfSatzart, op, IndexKopf, KopfPuffer, LetzteIsn));
-    if (!In(DbStatus, {0, 10, 32})) {
+    if (!In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) {
       DbFehlerBehandeln();
       return;
     }
@@ -313,8 +318,8 @@ void SCSLSDOC::KopfIO() {
       KopfZusatzsatzLesen(2);
       DbStatus = status;
     }
-    if (DbStatus == 0 && KopfSatzart == 38) {
-      Verweissatz124Lesen(38, 255, "K");
+    if (DbStatus == dbs::kOk && KopfSatzart == rtype::AUFTRAGSKOPF) {
+      Verweissatz124Lesen(rtype::AUFTRAGSKOPF, 255, "K");
       DbStatus = status;
     }
     return;
@@ -323,8 +328,8 @@ void SCSLSDOC::KopfIO() {
 
 void SCSLSDOC::KundeLesen() {
   frame::LocalBlock blk;
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 41, 0, 1, KundenSatz, LetzteIsn));
-  if (!In(DbStatus, {0, 10, 32})) DbFehlerBehandeln();
+  DbStatus = L(DbsSelect(static_cast<long>(appl), rtype::KUNDE, 0, 1, KundenSatz, LetzteIsn));
+  if (!In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) DbFehlerBehandeln();
 }
 
 void SCSLSDOC::KonditionLesen(long nurLeere) {
@@ -334,29 +339,29 @@ void SCSLSDOC::KonditionLesen(long nurLeere) {
   long modus = OpKondition;
   for (;;) {
     if (modus == 2 || modus == 3) {
-      if (modus == 2) DbStatus = L(DbsFetchNext(a, 43, 0, IndexKondition, KondSatz, LetzteIsn));
-      else DbStatus = L(DbsFetchPrev(a, 43, 0, IndexKondition, KondSatz, LetzteIsn));
-      if (DbStatus == 17) return;
-      if (DbStatus != 0 && DbStatus != 18) {
+      if (modus == 2) DbStatus = L(DbsFetchNext(a, rtype::VKKONDITION, 0, IndexKondition, KondSatz, LetzteIsn));
+      else DbStatus = L(DbsFetchPrev(a, rtype::VKKONDITION, 0, IndexKondition, KondSatz, LetzteIsn));
+      if (DbStatus == dbs::kEndOfIndex) return;
+      if (DbStatus != dbs::kOk && DbStatus != dbs::kOutsideRange) {
         DbFehlerBehandeln();
         return;
       }
     } else {
-      DbStatus = L(DbsSelect(a, 43, 0, IndexKondition, KondSatz, LetzteIsn));
-      if (DbStatus == 32) return;
-      if (DbStatus != 0 && DbStatus != 10) {
+      DbStatus = L(DbsSelect(a, rtype::VKKONDITION, 0, IndexKondition, KondSatz, LetzteIsn));
+      if (DbStatus == dbs::kNotFound) return;
+      if (DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered) {
         DbFehlerBehandeln();
         return;
       }
     }
     for (long f = 3; f <= 7; ++f) {
-      if (Feld(KondSatz, 43, f) != Feld(schluessel, 43, f)) {
-        DbStatus = 10;
+      if (FieldTextClipped(KondSatz, rtype::VKKONDITION, f) != FieldTextClipped(schluessel, rtype::VKKONDITION, f)) {
+        DbStatus = dbs::kNextDelivered;
         return;
       }
     }
-    DbStatus = 0;
-    if (nurLeere != 0 && MID(Feld(KondSatz, 43, 1), 1, 1) != " ") {
+    DbStatus = dbs::kOk;
+    if (nurLeere != 0 && MID(FieldTextClipped(KondSatz, rtype::VKKONDITION, 1), 1, 1) != " ") {
       modus = OpKondition == 3 ? 3 : 2;  // pass the record over
       continue;
     }
@@ -368,13 +373,14 @@ void SCSLSDOC::Satz196Lesen() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
   SCString schluessel = MID(Arbeitssatz, 1, 70);
-  SCString schluessel2 = MID(schluessel, DDp(196, 2), DDl(196, 2));
+  SCString schluessel2 = MID(schluessel, DDp(rtype::ARTIKELNR, 2), DDl(rtype::ARTIKELNR, 2));
   for (;;) {
     long op = OpSatz196;
-    DbStatus = L(DbsSelect(a, 196, op, 1, Arbeitssatz, LetzteIsn));
-    if (In(DbStatus, {0, 10, 32})) {
-      if (DbStatus == 0 && (Feld(Arbeitssatz, 196, 2) != schluessel2 || MID(Feld(Arbeitssatz, 196, 1), 1, 1) == "D"))
-        DbStatus = 10;
+    DbStatus = L(DbsSelect(a, rtype::ARTIKELNR, op, 1, Arbeitssatz, LetzteIsn));
+    if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) {
+      if (DbStatus == dbs::kOk && (FieldTextClipped(Arbeitssatz, rtype::ARTIKELNR, 2) != schluessel2 ||
+                                   MID(FieldTextClipped(Arbeitssatz, rtype::ARTIKELNR, 1), 1, 1) == "D"))
+        DbStatus = dbs::kNextDelivered;
       return;
     }
     DbFehlerBehandeln();
@@ -386,23 +392,23 @@ void SCSLSDOC::Satz196Lesen() {
 void SCSLSDOC::Satz199Lesen() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  SCString schluessel = Feld(Arbeitssatz, 199, 2);
+  SCString schluessel = FieldTextClipped(Arbeitssatz, rtype::SCHLUESSELDEF, 2);
   if (OpSatz199 == 2) {
-    DbStatus = L(DbsFetchNext(a, 199, 0, 1, Arbeitssatz, LetzteIsn));
-    if (DbStatus == 17) return;  // no further record
-    if (DbStatus != 0 && DbStatus != 18) {
+    DbStatus = L(DbsFetchNext(a, rtype::SCHLUESSELDEF, 0, 1, Arbeitssatz, LetzteIsn));
+    if (DbStatus == dbs::kEndOfIndex) return;  // no further record
+    if (DbStatus != dbs::kOk && DbStatus != dbs::kOutsideRange) {
       DbFehlerBehandeln();
       return;
     }
   } else {
-    DbStatus = L(DbsSelect(a, 199, 0, 1, Arbeitssatz, LetzteIsn));
-    if (DbStatus == 32) return;  // no record: the buffer was not replaced
-    if (DbStatus != 0 && DbStatus != 10) {
+    DbStatus = L(DbsSelect(a, rtype::SCHLUESSELDEF, 0, 1, Arbeitssatz, LetzteIsn));
+    if (DbStatus == dbs::kNotFound) return;  // no record: the buffer was not replaced
+    if (DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered) {
       DbFehlerBehandeln();
       return;
     }
   }
-  DbStatus = Feld(Arbeitssatz, 199, 2) == schluessel ? 0 : 17;
+  DbStatus = FieldTextClipped(Arbeitssatz, rtype::SCHLUESSELDEF, 2) == schluessel ? dbs::kOk : dbs::kEndOfIndex;
 }
 
 void SCSLSDOC::Datei36IO() {
@@ -412,18 +418,18 @@ void SCSLSDOC::Datei36IO() {
   for (;;) {
     long op = OpDatei36;
     if (op == 2) {
-      DbStatus = L(DbsUpdate(a, 36, Datei36Satz, U(IsnDatei36), 0));
+      DbStatus = L(DbsUpdate(a, rtype::DISPOINDEX, Datei36Satz, U(IsnDatei36), 0));
     } else if (op == 3) {
-      DbStatus = L(DbsInsert(a, 36, Datei36Satz, LetzteIsn, 0));
+      DbStatus = L(DbsInsert(a, rtype::DISPOINDEX, Datei36Satz, LetzteIsn, 0));
     } else if (op == 4) {
-      DbStatus = L(DbsDelete(a, 36, Datei36Satz, U(IsnDatei36)));
-      if (In(DbStatus, {0, 19, 30})) return;
+      DbStatus = L(DbsDelete(a, rtype::DISPOINDEX, Datei36Satz, U(IsnDatei36)));
+      if (In(DbStatus, {dbs::kOk, dbs::kGone, 30})) return;
     } else {
-      DbStatus = L(DbsSelect(a, 36, 0, 2, Datei36Satz, LetzteIsn));
-      if (DbStatus == 10 || DbStatus == 32) return;
-      if (DbStatus == 0) {
+      DbStatus = L(DbsSelect(a, rtype::DISPOINDEX, 0, 2, Datei36Satz, LetzteIsn));
+      if (DbStatus == dbs::kNextDelivered || DbStatus == dbs::kNotFound) return;
+      if (DbStatus == dbs::kOk) {
         IsnDatei36 = LetzteIsn;
-        DbStatus = L(DbsLockSelected(a, 36, 1, 2, Datei36Satz, U(IsnDatei36)));
+        DbStatus = L(DbsLockSelected(a, rtype::DISPOINDEX, 1, 2, Datei36Satz, U(IsnDatei36)));
       }
     }
     DbFehlerBehandeln();
@@ -438,10 +444,10 @@ void SCSLSDOC::Satz27IO() {
   for (;;) {
     long op = OpSatz27;
     if (op == 2) {
-      DbStatus = L(DbsInsert(a, 27, Teil27Satz, LetzteIsn, 0));
+      DbStatus = L(DbsInsert(a, rtype::TEILEDISPO, Teil27Satz, LetzteIsn, 0));
     } else {
-      DbStatus = L(DbsSelect(a, 27, op, 1, Teil27Satz, LetzteIsn));
-      if (In(DbStatus, {0, 10, 32})) return;
+      DbStatus = L(DbsSelect(a, rtype::TEILEDISPO, op, 1, Teil27Satz, LetzteIsn));
+      if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
     }
     DbFehlerBehandeln();
     if (Wiederholen == 1 && op < 2) continue;
@@ -455,10 +461,10 @@ void SCSLSDOC::Satz28IO() {
   for (;;) {
     long op = OpSatz28;
     if (op == 2) {
-      DbStatus = L(DbsInsert(a, 28, Teil28Satz, LetzteIsn, 0));
+      DbStatus = L(DbsInsert(a, rtype::TEILEVERKAUF, Teil28Satz, LetzteIsn, 0));
     } else {
-      DbStatus = L(DbsSelect(a, 28, op, 1, Teil28Satz, LetzteIsn));
-      if (In(DbStatus, {0, 10, 32})) return;
+      DbStatus = L(DbsSelect(a, rtype::TEILEVERKAUF, op, 1, Teil28Satz, LetzteIsn));
+      if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
     }
     DbFehlerBehandeln();
     if (Wiederholen == 1 && op < 2) continue;
@@ -469,7 +475,7 @@ void SCSLSDOC::Satz28IO() {
 // ---- Hooks of the record routines ----
 
 long SCSLSDOC::DDFeldDefiniert(long satzart, long feld) {
-  return DbsDDQueryField(satzart, feld) == 0 ? 1 : 0;
+  return DbsDDQueryField(satzart, feld) == dbs::kOk ? 1 : 0;
 }
 
 void SCSLSDOC::Verweissatz124Lesen(long satzart, long feld, const SCString& art) {
@@ -477,25 +483,26 @@ void SCSLSDOC::Verweissatz124Lesen(long satzart, long feld, const SCString& art)
   const long a = static_cast<long>(appl);
   if (!DDFeldDefiniert(satzart, feld)) return;
   bool kopf = art == "K";
-  SCString wert = Feld(kopf ? KopfPuffer : PosSatz, satzart, feld);
-  if (Leer(wert)) return;
+  SCString wert = FieldTextClipped(kopf ? KopfPuffer : PosSatz, satzart, feld);
+  if (IsBlank(wert)) return;
   if (kopf) Verweis124Kopf = wert;
-  Verweis124Satz = LeerSatz(124);
-  FeldSetzen(Verweis124Satz, 124, 1, wert);
-  SCString schluessel = Feld(Verweis124Satz, 124, 1);
+  Verweis124Satz = BlankRecord(rtype::SERIENNR);
+  PutField(Verweis124Satz, rtype::SERIENNR, 1, wert);
+  SCString schluessel = FieldTextClipped(Verweis124Satz, rtype::SERIENNR, 1);
   ULONG isn = 0;
-  DbStatus = L(DbsSelect(a, 124, 0, 1, Verweis124Satz, isn));
-  if (!(DbStatus == 0 || (DbStatus == 10 && Feld(Verweis124Satz, 124, 1) == schluessel)))
-    Verweis124Satz = LeerSatz(124);
-  Verweis124Teil = LeerSatz(6);
-  FeldSetzen(Verweis124Teil, 6, 3, Feld(Verweis124Satz, 124, 70));
-  DbStatus = L(DbsSelect(a, 6, 0, 1, Verweis124Teil, isn));
-  if (DbStatus != 0) Verweis124Teil = LeerSatz(6);
+  DbStatus = L(DbsSelect(a, rtype::SERIENNR, 0, 1, Verweis124Satz, isn));
+  if (!(DbStatus == dbs::kOk ||
+        (DbStatus == dbs::kNextDelivered && FieldTextClipped(Verweis124Satz, rtype::SERIENNR, 1) == schluessel)))
+    Verweis124Satz = BlankRecord(rtype::SERIENNR);
+  Verweis124Teil = BlankRecord(rtype::TEILESTAMM);
+  PutField(Verweis124Teil, rtype::TEILESTAMM, 3, FieldTextClipped(Verweis124Satz, rtype::SERIENNR, 70));
+  DbStatus = L(DbsSelect(a, rtype::TEILESTAMM, 0, 1, Verweis124Teil, isn));
+  if (DbStatus != dbs::kOk) Verweis124Teil = BlankRecord(rtype::TEILESTAMM);
 }
 
 void SCSLSDOC::DatBestIDSetzen(SCString& satz, long typ, long satzart) {
   frame::LocalBlock blk;
-  if (!DDFeldDefiniert(47, 255) || !DDFeldDefiniert(satzart, 257)) return;
+  if (!DDFeldDefiniert(rtype::POSITION, 255) || !DDFeldDefiniert(satzart, 257)) return;
   SCString praefix;
   IniQueryValue("STKPST", "PC897-DatBestID", praefix);
   praefix.Trim();
@@ -503,34 +510,38 @@ void SCSLSDOC::DatBestIDSetzen(SCString& satz, long typ, long satzart) {
   SCString zeit = TIME();
   SCString stempel = jahrhundert + MID(Tagesdatum, 1, 6) + MID(zeit, 1, 2) + MID(zeit, 4, 2);
   if (typ == 1) {
-    SCString id = praefix + Feld(satz, 47, 9) + Feld(satz, 47, 10) + Feld(satz, 47, 11) + Feld(satz, 47, 12) + stempel;
-    FeldSetzen(satz, 47, 255, id);
+    SCString id = praefix + FieldTextClipped(satz, rtype::POSITION, 9) + FieldTextClipped(satz, rtype::POSITION, 10) +
+                  FieldTextClipped(satz, rtype::POSITION, 11) + FieldTextClipped(satz, rtype::POSITION, 12) + stempel;
+    PutField(satz, rtype::POSITION, 255, id);
   } else if (typ == 2) {
-    SCString id = praefix + Feld(satz, satzart, 7) + Feld(satz, satzart, 1) + stempel;
-    FeldSetzen(satz, satzart, 257, id);
+    SCString id = praefix + FieldTextClipped(satz, satzart, 7) + FieldTextClipped(satz, satzart, 1) + stempel;
+    PutField(satz, satzart, 257, id);
   }
 }
 
 void SCSLSDOC::KopfZusatzsatzLesen(long art) {
   frame::LocalBlock blk;
   if (!BelegSchalter.IsDimensioned() || BelegSchalter(24) == 0) return;
-  if (KopfZusatzSatz.GetLength() < SvcQueryRecordLen(93)) KopfZusatzSatz = LeerSatz(93);
-  if (art == 0) KopfZusatzSatz = LeerSatz(93);
+  if (KopfZusatzSatz.GetLength() < SvcQueryRecordLen(rtype::KOPFZUSATZ))
+    KopfZusatzSatz = BlankRecord(rtype::KOPFZUSATZ);
+  if (art == 0) KopfZusatzSatz = BlankRecord(rtype::KOPFZUSATZ);
   if (art == 0 || art == 1 || art == 9) {
     const SCString& kopf = art == 9 ? KopfPuffer : KopfSatz;
-    SCString f93 = Feld(kopf, KopfSatzart, 93);
-    if (!Leer(f93)) {
-      FeldSetzen(KopfZusatzSatz, 93, 1, Feld(kopf, KopfSatzart, 13));
-      FeldSetzen(KopfZusatzSatz, 93, 2, f93);
+    SCString f93 = FieldTextClipped(kopf, KopfSatzart, 93);
+    if (!IsBlank(f93)) {
+      PutField(KopfZusatzSatz, rtype::KOPFZUSATZ, 1, FieldTextClipped(kopf, KopfSatzart, 13));
+      PutField(KopfZusatzSatz, rtype::KOPFZUSATZ, 2, f93);
     }
     if (art == 9) return;
   }
-  if (Leer(Feld(KopfZusatzSatz, 93, 1)) || Leer(Feld(KopfZusatzSatz, 93, 2))) return;
+  if (IsBlank(FieldTextClipped(KopfZusatzSatz, rtype::KOPFZUSATZ, 1)) ||
+      IsBlank(FieldTextClipped(KopfZusatzSatz, rtype::KOPFZUSATZ, 2)))
+    return;
   ULONG isn = 0;
-  DbStatus = L(DbsSelect(static_cast<long>(appl), 93, 0, 1, KopfZusatzSatz, isn));
-  if (DbStatus == 10 || DbStatus == 32) {
-    KopfZusatzSatz = LeerSatz(93);
-  } else if (DbStatus != 0) {
+  DbStatus = L(DbsSelect(static_cast<long>(appl), rtype::KOPFZUSATZ, 0, 1, KopfZusatzSatz, isn));
+  if (DbStatus == dbs::kNextDelivered || DbStatus == dbs::kNotFound) {
+    KopfZusatzSatz = BlankRecord(rtype::KOPFZUSATZ);
+  } else if (DbStatus != dbs::kOk) {
     SysFehlerAnfrage.appl = static_cast<long>(appl);
     SysFehlerAnfrage.lFehler = DbStatus;
     Antwort = SvcSysError(SysFehlerAnfrage);
@@ -574,35 +585,38 @@ long SCSLSDOC::MaTypZugelassen(const SCString& art) {
 long SCSLSDOC::PresskostenBerechnen(SCString& position) {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  if (KopfSatzart == 38) return 1;
-  if (MID(Feld(position, 47, 1), 1, 1) != "K") return 1;
-  double q = VAL(Feld(DispoSatz, 23, 22));
+  if (KopfSatzart == rtype::AUFTRAGSKOPF) return 1;
+  if (MID(FieldTextClipped(position, rtype::POSITION, 1), 1, 1) != "K") return 1;
+  double q = VAL(FieldTextClipped(DispoSatz, rtype::DISPOSATZ, 22));
   if (q == 0) return 1;
-  SCString teil = LeerSatz(6);
-  FeldSetzen(teil, 6, 3, Feld(position, 47, 13));
-  DbStatus = L(DbsSelect(a, 6, 0, 0, teil));
-  if (DbStatus != 0) return 0;
-  SCString arbeitsplan = Feld(teil, 6, 25);
-  if (Leer(arbeitsplan)) return 0;
-  SCString ag = LeerSatz(10);
-  FeldSetzen(ag, 10, 3, arbeitsplan);
-  const SCString planSchluessel = Feld(ag, 10, 3);
-  DbStatus = L(DbsSelect(a, 10, 0, 0, ag));
-  if (DbStatus != 0 && DbStatus != 10) return 0;
-  if (Feld(ag, 10, 3) != planSchluessel) return 0;
+  SCString teil = BlankRecord(rtype::TEILESTAMM);
+  PutField(teil, rtype::TEILESTAMM, 3, FieldTextClipped(position, rtype::POSITION, 13));
+  DbStatus = L(DbsSelect(a, rtype::TEILESTAMM, 0, 0, teil));
+  if (DbStatus != dbs::kOk) return 0;
+  SCString arbeitsplan = FieldTextClipped(teil, rtype::TEILESTAMM, 25);
+  if (IsBlank(arbeitsplan)) return 0;
+  SCString ag = BlankRecord(rtype::ARBEITSPLAN);
+  PutField(ag, rtype::ARBEITSPLAN, 3, arbeitsplan);
+  const SCString planSchluessel = FieldTextClipped(ag, rtype::ARBEITSPLAN, 3);
+  DbStatus = L(DbsSelect(a, rtype::ARBEITSPLAN, 0, 0, ag));
+  if (DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered) return 0;
+  if (FieldTextClipped(ag, rtype::ARBEITSPLAN, 3) != planSchluessel) return 0;
   double zeit = 0, kosten = 0;
   for (;;) {
-    SCString art = MID(Feld(ag, 10, 6), 1, 1);
+    SCString art = MID(FieldTextClipped(ag, rtype::ARBEITSPLAN, 6), 1, 1);
     if (MaTypZugelassen(art)) {
-      SCString kat = LeerSatz(9);
-      FeldSetzen(kat, 9, 16, Feld(ag, 10, 16));
-      FeldSetzen(kat, 9, 3, Feld(ag, 10, 6));
-      if (DbsSelect(a, 9, 0, 0, kat) == 0) {
-        double tl = VAL(Feld(ag, 10, 11)), tp = VAL(Feld(ag, 10, 12)), n = VAL(Feld(ag, 10, 7));
-        double p1 = VAL(Feld(ag, 10, 23)), p2 = VAL(Feld(ag, 10, 24));
-        SCString einheit = MID(Feld(ag, 10, 10), 1, 1);
-        double r = VAL(Feld(kat, 9, 11));
-        if (p1 == 0) p1 = VAL(Feld(kat, 9, 44));
+      SCString kat = BlankRecord(rtype::RESSOURCE);
+      PutField(kat, rtype::RESSOURCE, 16, FieldTextClipped(ag, rtype::ARBEITSPLAN, 16));
+      PutField(kat, rtype::RESSOURCE, 3, FieldTextClipped(ag, rtype::ARBEITSPLAN, 6));
+      if (DbsSelect(a, rtype::RESSOURCE, 0, 0, kat) == dbs::kOk) {
+        double tl = VAL(FieldTextClipped(ag, rtype::ARBEITSPLAN, 11)),
+               tp = VAL(FieldTextClipped(ag, rtype::ARBEITSPLAN, 12)),
+               n = VAL(FieldTextClipped(ag, rtype::ARBEITSPLAN, 7));
+        double p1 = VAL(FieldTextClipped(ag, rtype::ARBEITSPLAN, 23)),
+               p2 = VAL(FieldTextClipped(ag, rtype::ARBEITSPLAN, 24));
+        SCString einheit = MID(FieldTextClipped(ag, rtype::ARBEITSPLAN, 10), 1, 1);
+        double r = VAL(FieldTextClipped(kat, rtype::RESSOURCE, 11));
+        if (p1 == 0) p1 = VAL(FieldTextClipped(kat, rtype::RESSOURCE, 44));
         if (einheit == "M") r /= 60;
         else if (einheit == "S") r /= 3600;
         double t1 = (tp * q + tl) / q;
@@ -616,17 +630,19 @@ long SCSLSDOC::PresskostenBerechnen(SCString& position) {
         kosten += aa + b;
       }
     }
-    DbStatus = L(DbsFetchNext(a, 10, 0, 0, ag));
-    if ((DbStatus != 0 && DbStatus != 10 && DbStatus != 18) || Feld(ag, 10, 3) != planSchluessel) break;
+    DbStatus = L(DbsFetchNext(a, rtype::ARBEITSPLAN, 0, 0, ag));
+    if ((DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered && DbStatus != dbs::kOutsideRange) ||
+        FieldTextClipped(ag, rtype::ARBEITSPLAN, 3) != planSchluessel)
+      break;
   }
   FormatAnfrage.appl = a;
   FormatAnfrage.lModus = 1;
   FormatAnfrage.sFormat = "N6.2 ";
   FormatAnfrage.dWert = kosten;
   if (SvcFormatValue(FormatAnfrage) != 0) return 0;
-  FeldSetzen(position, 47, 66, RIGHT(FormatAnfrage.sErgebnis, DDl(47, 66)));
+  PutField(position, rtype::POSITION, 66, RIGHT(FormatAnfrage.sErgebnis, DDl(rtype::POSITION, 66)));
   FormatAnfrage.dWert = zeit;
   if (SvcFormatValue(FormatAnfrage) != 0) return 0;
-  FeldSetzen(position, 47, 97, RIGHT(FormatAnfrage.sErgebnis, DDl(47, 97)));
+  PutField(position, rtype::POSITION, 97, RIGHT(FormatAnfrage.sErgebnis, DDl(rtype::POSITION, 97)));
   return 1;
 }

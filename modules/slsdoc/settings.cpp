@@ -11,6 +11,8 @@
 #include "runlib/ini.h"
 #include "slsdoc.h"
 
+using namespace frame::fields;
+
 namespace {
 constexpr const char* kSLSDOC = "SLSDOC";
 
@@ -27,8 +29,6 @@ std::vector<SCString> ListenElemente(const SCString& wert, int maximal) {
   }
   return items;
 }
-
-long Zahl(const SCString& s) { return _iSCB2C::INTEGER(_iSCB2C::VAL(s)); }
 }  // namespace
 
 bool SCSLSDOC::IniLesen(const char* section, const char* key) {
@@ -51,16 +51,16 @@ void SCSLSDOC::SettingsPositionen() {
   auto yy = [&](const char* key) { return IniLesen(kSLSDOC, key) && (IniText == "Y" || IniText == "y") ? WAHR : FALSCH; };
 
   IniLesen(kSLSDOC, "ANZPOS");
-  ANZPOS = Zahl(IniText);
+  ANZPOS = WholeNumber(IniText);
   if (ANZPOS < 10) ANZPOS = 299;
   ANZPOSStart = ANZPOS;
   ZeilenTabelle.SetDimension(0, ANZPOS + 2, 0, 6);
 
   ANZPOSOHNEAKT = 99999;
-  if (IniLesen(kSLSDOC, "ANZPOSOHNEAKT") && !IniText.IsEmpty()) ANZPOSOHNEAKT = Zahl(IniText);
+  if (IniLesen(kSLSDOC, "ANZPOSOHNEAKT") && !IniText.IsEmpty()) ANZPOSOHNEAKT = WholeNumber(IniText);
 
   IniLesen(kSLSDOC, "ZTYP");
-  long ztyp = Zahl(IniText);
+  long ztyp = WholeNumber(IniText);
   if (ztyp >= 1 && ztyp <= 7) ZTYP = ztyp + 3;
   else if (ztyp == 99) ZTYP = 99;
   else ZTYP = 4;
@@ -87,7 +87,7 @@ void SCSLSDOC::SettingsPositionen() {
     auto items = ListenElemente(IniText, 3);
     for (int n = 1; n <= 3; ++n) {
       if (items[n - 1].IsEmpty()) break;
-      TEXTGENIDK[n] = LEFT(items[n - 1] + SPACE(3), 3);
+      TEXTGENIDK[n] = FitLeft(items[n - 1], 3);
       TEXTGENIDKEin[n] = WAHR;
     }
   }
@@ -96,12 +96,12 @@ void SCSLSDOC::SettingsPositionen() {
   // position field 11.
   auto positionsnummer = [&](const char* key) -> long {
     IniLesen(kSLSDOC, key);
-    long v = Zahl(IniText);
+    long v = WholeNumber(IniText);
     if (v <= 0) return 0;
     FormatAnfrage.appl = static_cast<long>(appl);
     FormatAnfrage.lModus = 1;
     FormatAnfrage.dWert = static_cast<double>(v);
-    FormatAnfrage.sFormat = DDf(47, 11);
+    FormatAnfrage.sFormat = DDf(rtype::POSITION, 11);
     if (SvcFormatValue(FormatAnfrage) != 0) return 0;
     return v;
   };
@@ -109,10 +109,10 @@ void SCSLSDOC::SettingsPositionen() {
   VBposKfirst = positionsnummer("VBposKfirst");
 
   UPOSBEIABRUF = 0;
-  if (IniLesen(kSLSDOC, "UPOSBEIABRUF") && !IniText.IsEmpty()) UPOSBEIABRUF = Zahl(IniText);
+  if (IniLesen(kSLSDOC, "UPOSBEIABRUF") && !IniText.IsEmpty()) UPOSBEIABRUF = WholeNumber(IniText);
 
   IniLesen(kSLSDOC, "S-Zeile");
-  if (Zahl(IniText) == 1) {
+  if (WholeNumber(IniText) == 1) {
     MID(Schalterzeile, 16, 1) = "1";
     SZeilenSchalter = 0;
   } else {
@@ -122,14 +122,14 @@ void SCSLSDOC::SettingsPositionen() {
 
   OhnePosEingabeK = y("OhnePosEingabeK");
   OhnePosFeldK = 13;
-  if (IniLesen(kSLSDOC, "OhnePosFeldK") && Zahl(IniText) > 0) OhnePosFeldK = Zahl(IniText);
+  if (IniLesen(kSLSDOC, "OhnePosFeldK") && WholeNumber(IniText) > 0) OhnePosFeldK = WholeNumber(IniText);
   OhnePosFeldKA = 122;
-  if (IniLesen(kSLSDOC, "OhnePosFeldKA") && Zahl(IniText) > 0) OhnePosFeldKA = Zahl(IniText);
+  if (IniLesen(kSLSDOC, "OhnePosFeldKA") && WholeNumber(IniText) > 0) OhnePosFeldKA = WholeNumber(IniText);
 
   FocusK = 0;
-  if (IniLesen(aufMenue, "FocusK") && !IniText.IsEmpty()) FocusK = std::max(0L, Zahl(IniText));
+  if (IniLesen(aufMenue, "FocusK") && !IniText.IsEmpty()) FocusK = std::max(0L, WholeNumber(IniText));
   TZnachK = 0;
-  if (IniLesen(aufMenue, "TZnachK") && !IniText.IsEmpty()) TZnachK = Zahl(IniText) == 1 ? 1 : 0;
+  if (IniLesen(aufMenue, "TZnachK") && !IniText.IsEmpty()) TZnachK = WholeNumber(IniText) == 1 ? 1 : 0;
 
   PflichtfelderLesen();
 
@@ -139,7 +139,7 @@ void SCSLSDOC::SettingsPositionen() {
   {
     auto items = ListenElemente(IniText, 29);
     for (const auto& item : items) {
-      long f = Zahl(item);
+      long f = WholeNumber(item);
       if (item.IsEmpty() || f == 0) break;
       MBPLOCKEDFIELDS[++MBPLOCKEDFIELDSAnzahl] = f;
     }
@@ -166,7 +166,7 @@ void SCSLSDOC::SettingsPositionen() {
   // Index record types: 230 to 499 without 255, and the type must have field 2.
   auto indexDatei = [&](const char* key) -> long {
     IniLesen(kSLSDOC, key);
-    long n = Zahl(IniText);
+    long n = WholeNumber(IniText);
     if (n < 230 || n > 499 || n == 255 || !DDFeldDefiniert(n, 2)) return 0;
     return n;
   };
@@ -184,7 +184,7 @@ void SCSLSDOC::SettingsPositionen() {
   VbPos_ErfDatKopf = yy("VbPos-ErfDatKopf");
   VbPos_ErfDatKopfF90 = yy("VbPos-ErfDatKopfF90");
   IniLesen(kSLSDOC, "ALLESERL");
-  ALLESERL = Zahl(IniText);
+  ALLESERL = WholeNumber(IniText);
   VbErledigenG = " ";
   if (IniLesen(kSLSDOC, "VbErledigenG") && (IniText == "2" || IniText == "3")) VbErledigenG = IniText;
   RegBestell = y("RegBestell");
@@ -208,7 +208,7 @@ void SCSLSDOC::PflichtfelderLesen() {
     for (int i = 0; i < 3; ++i) {
       SCString v = items[i].Unwrap('"');
       v.Trim();
-      werte[i] = Zahl(v);
+      werte[i] = WholeNumber(v);
     }
     if (werte[0] < 1) break;
     if (werte[1] != 1 && werte[1] != 2 && werte[1] != 9) break;  // the row stays clear
@@ -239,13 +239,13 @@ void SCSLSDOC::SettingsBestand() {
   if (SERIENNRMNG) SERIENNR = 3;
   SERIENNRMNG_S_B = yy("SERIENNRMNG-S-B");
   IniLesen(kSLSDOC, "SerienNrEdit");
-  SerienNrEdit = (IniText == "1" || IniText == "2" || IniText == "3") ? Zahl(IniText) : 0;
+  SerienNrEdit = (IniText == "1" || IniText == "2" || IniText == "3") ? WholeNumber(IniText) : 0;
 
   AusKinS[0] = AusKinS[1] = AusKinS[2] = 0;
   if (IniLesen(kSLSDOC, "AusKinS") && !IniText.IsEmpty()) {
-    AusKinS[0] = Zahl(MID(IniText, 1, 3));
-    AusKinS[1] = Zahl(MID(IniText, 5, 3));
-    AusKinS[2] = Zahl(MID(IniText, 9, 2));
+    AusKinS[0] = WholeNumber(MID(IniText, 1, 3));
+    AusKinS[1] = WholeNumber(MID(IniText, 5, 3));
+    AusKinS[2] = WholeNumber(MID(IniText, 9, 2));
   }
 
   // VRFAUTOFELD: "ALL" = every part (9999), "F<n>" = parts whose part field n
@@ -255,8 +255,8 @@ void SCSLSDOC::SettingsBestand() {
   if (IniText == "ALL") {
     VRFAUTOFELD = 9999;
   } else if (IniText.GetLength() >= 2 && MID(IniText, 1, 1) == "F") {
-    long n = Zahl(MID(IniText, 2));
-    if (DDFeldDefiniert(6, n)) {
+    long n = WholeNumber(MID(IniText, 2));
+    if (DDFeldDefiniert(rtype::TEILESTAMM, n)) {
       VRFAUTOFELD = n;
     } else {
       VRFAUTOFELD = 0;
@@ -280,9 +280,9 @@ void SCSLSDOC::SettingsBestand() {
   }
 
   SNR_Ausk = y("SNR-Ausk");
-  long laenge19 = DDl(47, 19);
+  long laenge19 = DDl(rtype::POSITION, 19);
   PROTSNRLNG = laenge19;
-  if (IniLesen(kSLSDOC, "PROTSNRLNG") && !IniText.IsEmpty()) PROTSNRLNG = std::min(Zahl(IniText), laenge19);
+  if (IniLesen(kSLSDOC, "PROTSNRLNG") && !IniText.IsEmpty()) PROTSNRLNG = std::min(WholeNumber(IniText), laenge19);
 
   VRFBB = text("VRFBB");
   VRFFB = text("VRFFB");
@@ -291,12 +291,12 @@ void SCSLSDOC::SettingsBestand() {
   VbLagerVertr = y("VbLagerVertr");
   VbInternLager = y("VbInternLager");
   IniLesen(kSLSDOC, "VbLagStoDat");
-  VbLagStoDat = Zahl(IniText);
+  VbLagStoDat = WholeNumber(IniText);
   LBlief = text("LBlief");
   LBMELDEN = y("LBMELDEN");
   NEXTTSS = text("NEXTTSS");
   IniLesen(kSLSDOC, "VBKTAUSTSS");
-  VBKTAUSTSS = Zahl(IniText) >= 1 ? Zahl(IniText) : 0;
+  VBKTAUSTSS = WholeNumber(IniText) >= 1 ? WholeNumber(IniText) : 0;
   COMSG = text("COMSG");
   S_ZEILEMNG = code12("S-ZEILEMNG");
   S_ZEILEMNGLIEF = code12("S-ZEILEMNGLIEF");
@@ -306,20 +306,20 @@ void SCSLSDOC::SettingsBestand() {
   if (IniLesen(kSLSDOC, "S-ZEILEVAR") && !IniText.IsEmpty()) S_ZEILEVAR = IniText;
   VARPRSMULT = y("VARPRSMULT");
   IniLesen(kSLSDOC, "SpezMenge");
-  SpezMenge = Zahl(IniText) == 1 ? 1 : 0;
+  SpezMenge = WholeNumber(IniText) == 1 ? 1 : 0;
   IniLesen(kSLSDOC, "SLmenge0");
-  SLmenge0 = Zahl(IniText) > 2 ? 0 : Zahl(IniText);
+  SLmenge0 = WholeNumber(IniText) > 2 ? 0 : WholeNumber(IniText);
   MNGFAKTAUSLIEF = 0;
   if (IniLesen(kSLSDOC, "MNGFAKTAUSLIEF")) {
-    long v = Zahl(IniText);
+    long v = WholeNumber(IniText);
     MNGFAKTAUSLIEF = (v < 0 || v > 3) ? 0 : v;
   }
   IniLesen(kSLSDOC, "VbMngGutschrift");
-  VbMngGutschrift = Zahl(IniText);
+  VbMngGutschrift = WholeNumber(IniText);
   IniLesen(kSLSDOC, "VbMngSpezFeld");
   {
-    long n = Zahl(IniText);
-    VbMngSpezFeld = (n > 0 && DDp(38, n, 1) >= 1) ? n : 0;
+    long n = WholeNumber(IniText);
+    VbMngSpezFeld = (n > 0 && DDp(rtype::AUFTRAGSKOPF, n, 1) >= 1) ? n : 0;
   }
   GEWICHTNEU = y("GEWICHTNEU");
 }
@@ -333,21 +333,21 @@ void SCSLSDOC::SettingsPreise() {
   };
   // A part number put left-aligned into a blank string of the length of
   // part field 3.
-  auto teilnummer = [&](const SCString& wert) { return LEFT(wert + SPACE(DDl(6, 3)), DDl(6, 3)); };
+  auto teilnummer = [&](const SCString& wert) { return FitLeft(wert, DDl(rtype::TEILESTAMM, 3)); };
   auto teilFeld = [&](const SCString& wert) -> long {
-    long n = Zahl(wert);
-    return (n > 0 && DDFeldDefiniert(6, n)) ? n : 0;
+    long n = WholeNumber(wert);
+    return (n > 0 && DDFeldDefiniert(rtype::TEILESTAMM, n)) ? n : 0;
   };
 
   IniLesen(kSLSDOC, "CO-RAB");
-  CO_RAB = (Zahl(IniText) == 1 || Zahl(IniText) == 2) ? Zahl(IniText) : 0;
+  CO_RAB = (WholeNumber(IniText) == 1 || WholeNumber(IniText) == 2) ? WholeNumber(IniText) : 0;
   CO_OHNEVK = y("CO-OHNEVK");
   CO_KNDRAB = y("CO-KNDRAB");
-  CO_Verpackung = y("CO-Verpackung") && DDl(43, 119, 1) >= 2 ? WAHR : FALSCH;
+  CO_Verpackung = y("CO-Verpackung") && DDl(rtype::VKKONDITION, 119, 1) >= 2 ? WAHR : FALSCH;
   COPREIS0 = y("COPREIS0");
   COPEUME = y("COPEUME");
   IniLesen(kSLSDOC, "COaktuellMon");
-  COaktuellMon = Zahl(IniText);
+  COaktuellMon = WholeNumber(IniText);
   CoLiefTerm = text("CoLiefTerm") == "1" ? 1 : 0;
   COUPD = text("COUPD");
   COMSGTYP = text("COMSGTYP");
@@ -359,7 +359,7 @@ void SCSLSDOC::SettingsPreise() {
   VARPRSLOCK = text("VARPRSLOCK") == "N" ? FALSCH : WAHR;
   TESTPREIS = 3;
   if (IniLesen(kSLSDOC, "TESTPREIS") && !IniText.IsEmpty()) {
-    long v = Zahl(IniText);
+    long v = WholeNumber(IniText);
     TESTPREIS = (v < 0 || v > 3) ? 3 : v;
   }
 
@@ -368,14 +368,14 @@ void SCSLSDOC::SettingsPreise() {
     SCString v = UCASE(IniText);
     ZINKPREISPRUEF = v == "Y" ? 1 : v == "M" ? 2 : 0;
   }
-  if (!DDFeldDefiniert(41, 116)) ZINKPREISPRUEF = 0;
-  ZINKTEIL = SPACE(DDl(6, 3));
+  if (!DDFeldDefiniert(rtype::KUNDE, 116)) ZINKPREISPRUEF = 0;
+  ZINKTEIL = SPACE(DDl(rtype::TEILESTAMM, 3));
   if (IniLesen("PGM156", "ZINKTEIL")) ZINKTEIL = teilnummer(IniText);
   else ZINKPREISPRUEF = 0;
 
   METALLZUS = 0;
   if (IniLesen(kSLSDOC, "METALLZUS") && !IniText.IsEmpty()) {
-    long v = Zahl(IniText);
+    long v = WholeNumber(IniText);
     METALLZUS = (v < 0 || v > 4) ? 0 : v;
   }
   ZZBEIABRUF = y("ZZBEIABRUF");
@@ -387,7 +387,7 @@ void SCSLSDOC::SettingsPreise() {
   ZZmetVD = y("ZZmetVD");
   S_ZEILEZUAB2 = text("S-ZEILEZUAB2") == "Y" ? WAHR : FALSCH;
 
-  TNRWKZ = SPACE(DDl(6, 3));
+  TNRWKZ = SPACE(DDl(rtype::TEILESTAMM, 3));
   TNRWKZPRS = TNRWKZzz = 0;
   if (IniLesen(kSLSDOC, "TNRWKZ") && !IniText.IsEmpty()) {
     TNRWKZ = teilnummer(IniText);
@@ -395,31 +395,31 @@ void SCSLSDOC::SettingsPreise() {
   }
   if (IniLesen(kSLSDOC, "TNRWKZzz") && !IniText.IsEmpty()) {
     TNRWKZPRS = 0;
-    TNRWKZ = SPACE(DDl(6, 3));
+    TNRWKZ = SPACE(DDl(rtype::TEILESTAMM, 3));
     TNRWKZzz = teilFeld(IniText);
   }
 
   IniLesen(kSLSDOC, "SperrePreisFeldD6");
   {
-    long n = Zahl(IniText);
-    SperrePreisFeldD6 = (n > 0 && DDp(6, n, 1) >= 1) ? n : 0;
+    long n = WholeNumber(IniText);
+    SperrePreisFeldD6 = (n > 0 && DDp(rtype::TEILESTAMM, n, 1) >= 1) ? n : 0;
   }
   IniLesen(kSLSDOC, "SperrePreisFeldwert");
   SperrePreisFeldwert = IniText;
   SperrePreisFeldwert.Trim();
   if (SperrePreisFeldwert.IsEmpty()) SperrePreisFeldD6 = 0;
 
-  FRACHTTNR = SPACE(DDl(6, 3));
+  FRACHTTNR = SPACE(DDl(rtype::TEILESTAMM, 3));
   if (IniLesen(kSLSDOC, "FRACHTTNR") && !IniText.IsEmpty()) FRACHTTNR = teilnummer(IniText);
   MIN = text("MIN");
   AF4 = text("AF4");
   VBVZK = "10";
   if (Menuecode != "431" && IniLesen(kSLSDOC, "VBVZK")) {
-    long v = Zahl(IniText);
+    long v = WholeNumber(IniText);
     if (v >= 10 && v <= 39) VBVZK = SCString(std::to_string(v));
   }
   IniLesen(kSLSDOC, "VBVPM");
-  VBVPM = Zahl(IniText);
+  VBVPM = WholeNumber(IniText);
   VBGZ = text("VBGZ");
   VBverdeckt = y("VBverdeckt") ? "1" : "0";
 }
@@ -442,7 +442,7 @@ void SCSLSDOC::SettingsKopf() {
   };
   auto bereich = [&](const char* key, long lo, long hi, long standard) -> long {
     if (!IniLesen(kSLSDOC, key) || IniText.IsEmpty()) return standard;
-    long v = Zahl(IniText);
+    long v = WholeNumber(IniText);
     return (v < lo || v > hi) ? standard : v;
   };
 
@@ -472,17 +472,18 @@ void SCSLSDOC::SettingsKopf() {
   MWST_NEUKundePos = MWST_NEUKopfPos = MWST_NEUWertLaenge = 0;
   if (MWST_NEULaenge <= 13) MWST_NEULaenge = 0;
   if (MWST_NEULaenge > 0) {
-    MWST_NEUKundePos = Zahl(MID(MWST_NEU, 1, 4));
-    MWST_NEUKopfPos = Zahl(MID(MWST_NEU, 6, 4));
-    MWST_NEUWertLaenge = Zahl(MID(MWST_NEU, 11, 2));
-    if (MWST_NEUKundePos < 1 || MWST_NEUKundePos > SvcQueryRecordLen(41) || MWST_NEUKopfPos < 1 ||
-        MWST_NEUKopfPos > SvcQueryRecordLen(38) || MWST_NEUWertLaenge < 1)
+    MWST_NEUKundePos = WholeNumber(MID(MWST_NEU, 1, 4));
+    MWST_NEUKopfPos = WholeNumber(MID(MWST_NEU, 6, 4));
+    MWST_NEUWertLaenge = WholeNumber(MID(MWST_NEU, 11, 2));
+    if (MWST_NEUKundePos < 1 || MWST_NEUKundePos > SvcQueryRecordLen(rtype::KUNDE) || MWST_NEUKopfPos < 1 ||
+        MWST_NEUKopfPos > SvcQueryRecordLen(rtype::AUFTRAGSKOPF) || MWST_NEUWertLaenge < 1)
       MWST_NEULaenge = 0;
   }
 
   KREDANZ = y("KREDANZ");
   KREDPRUEF = 0;
-  if (IniLesen(kSLSDOC, "KREDPRUEF") && !IniText.IsEmpty()) KREDPRUEF = Zahl(IniText) > 2 ? 0 : Zahl(IniText);
+  if (IniLesen(kSLSDOC, "KREDPRUEF") && !IniText.IsEmpty())
+    KREDPRUEF = WholeNumber(IniText) > 2 ? 0 : WholeNumber(IniText);
   CHECKSB = bereich("CHECKSB", 0, 2, 0);
   if (CHECKSB == 0 && Menue72 == 4) CHECKSB = 1;
   CHECKIB = bereich("CHECKIB", 0, 2, 0);
@@ -491,18 +492,19 @@ void SCSLSDOC::SettingsKopf() {
   VBEMAILVERSAND = bereich("VBEMAILVERSAND", 1, 3, 1);
   VBEMAIL_IMMER = y("VBEMAIL_IMMER");
   VBLIEFTERM = -1;
-  if (IniLesen(kSLSDOC, "VBLIEFTERM") && !IniText.IsEmpty()) VBLIEFTERM = Zahl(IniText);
+  if (IniLesen(kSLSDOC, "VBLIEFTERM") && !IniText.IsEmpty()) VBLIEFTERM = WholeNumber(IniText);
   TERMBINLIEF = code("TERMBINLIEF", {{"Y", 1}, {"Q", 2}});
   TermBinWunsch = y("TermBinWunsch");
   TermBinWunschP = code("TermBinWunschP", {{"Y", 1}, {"N", 2}, {"Q", 3}});
   TERMLIEFINB = code("TERMLIEFINB", {{"Y", 1}, {"Q", 2}});
   IniLesen(kSLSDOC, "TERMB1FELD");
-  TERMB1FELD = (Zahl(IniText) > 0 && DDFeldDefiniert(47, Zahl(IniText))) ? Zahl(IniText) : 0;
+  TERMB1FELD =
+      (WholeNumber(IniText) > 0 && DDFeldDefiniert(rtype::POSITION, WholeNumber(IniText))) ? WholeNumber(IniText) : 0;
   TERMB1FELDnicht3 = y("TERMB1FELDnicht3");
   TermLiefInAF = 0;
   if (IniLesen(kSLSDOC, "TermLiefInAF")) {
-    long n = Zahl(IniText);
-    TermLiefInAF = (n > 0 && DDFeldDefiniert(23, n)) ? n : 0;
+    long n = WholeNumber(IniText);
+    TermLiefInAF = (n > 0 && DDFeldDefiniert(rtype::DISPOSATZ, n)) ? n : 0;
   }
   TermLiefInAZ = y("TermLiefInAZ");
   TermLZprioSpez = y("TermLZprioSpez");
@@ -512,8 +514,8 @@ void SCSLSDOC::SettingsKopf() {
   LiefAdrPrio = text("LiefAdrPrio") == "1" ? 1 : 0;
   Zediz = text("Zediz") == "1" ? 1 : 0;
   SpezKunde = 0;
-  if (IniLesen(kSLSDOC, "SpezKunde")) SpezKunde = Zahl(IniText);
-  PL1ausVersand = y("PL1ausVersand") && DDFeldDefiniert(42, 42) ? WAHR : FALSCH;
+  if (IniLesen(kSLSDOC, "SpezKunde")) SpezKunde = WholeNumber(IniText);
+  PL1ausVersand = y("PL1ausVersand") && DDFeldDefiniert(rtype::ADRESSE, 42) ? WAHR : FALSCH;
   PSKOMMSPEZ = y("PSKOMMSPEZ");
   AENDUNSZEICH = y("AENDUNSZEICH");
   AENDSB42 = y("AENDSB42");
@@ -523,7 +525,7 @@ void SCSLSDOC::SettingsKopf() {
   VP0melden = y("VP0melden");
   IniLesen(kSLSDOC, "NIVTEST");
   {
-    long n = Zahl(IniText);
+    long n = WholeNumber(IniText);
     NIVTEST = (n > 0 && DDFeldDefiniert(n, 2) && DDFeldDefiniert(n + 1, 2)) ? n : 0;
   }
 }

@@ -1,8 +1,7 @@
-// Entry function, program object, body and the field helpers shared by all
-// procedures of SLSDOC.
+// Entry function, program object, body and the message-parameter helper
+// shared by all procedures of SLSDOC. Record fields are read and written with
+// the frame's field vocabulary (frame/fields.h).
 #include "slsdoc.h"
-
-#include "frame/fields.h"
 
 SCSLSDOC::SCSLSDOC() { frame::ProgramConstructed(this); }
 
@@ -19,24 +18,8 @@ void SCSLSDOC::Body() {
 
 int SLSDOC(int applHandle) { return frame::RunEntry<SCSLSDOC>(applHandle); }
 
-// ---- Field helpers ----
-
-// Own rule: clipped at the record's end (not blank-padded to the field's
-// length like frame::fields::FieldText).
-SCString SCSLSDOC::Feld(const SCString& satz, long satzart, long feld) const {
-  return MID(satz, DDp(satzart, feld), DDl(satzart, feld));
-}
-
-void SCSLSDOC::FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert) {
-  frame::fields::PutField(satz.str(), satzart, feld, wert.str());
-}
-
-SCString SCSLSDOC::LeerSatz(long satzart) { return frame::fields::BlankRecord(satzart); }
-
-bool SCSLSDOC::Leer(const SCString& text) { return frame::fields::IsBlank(text.str()); }
+// ---- Message parameters ----
 
 void SCSLSDOC::ParameterSetzen(SCString& par, const SCString& text) {
-  SCString v = text + "@";
-  if (v.GetLength() >= par.GetLength()) par = v;
-  else MID(par, 1, v.GetLength()) = v;
+  frame::fields::OverwriteAtGrowing(par, 1, text + "@");
 }

@@ -20,6 +20,7 @@
 // working copy), PosPuffer (buffer of PositionIO) and PosSatz (the position
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
+#include "frame/fields.h"
 #include "frame/program.h"
 #include "frame/rounding.h"
 #include "frame/subframe.h"
@@ -166,7 +167,7 @@ class SCSLSDOC : public _iSCB2C {
 
   // ======== Start-up values (VbStartKonfig) ========
   SCString Menuecode;        // first three characters of GV_menue
-  long KopfSatzart = 38;     // 38 orders, 49 quotes
+  long KopfSatzart = rtype::AUFTRAGSKOPF;  // orders; ANGEBOTSKOPF for quotes
   SCString Belegbuchstabe;   // document-kind letter of the positions (position field 9)
   SCString Jahrhundert;      // "19" / "20" of the working date
   SCString Zustandscode;
@@ -378,15 +379,7 @@ class SCSLSDOC : public _iSCB2C {
   // settings.cpp
   void EinstellungenLesen();
 
-  // ---- Field access helpers (position and length from the dictionary) ----
-  // Field `feld` of record type `satzart` in `satz` (clipped to the record).
-  SCString Feld(const SCString& satz, long satzart, long feld) const;
-  // Writes `wert` into the field, cut or blank-padded to the field's length.
-  void FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert);
-  // A blank record of the record type.
-  static SCString LeerSatz(long satzart);
-  // True when `text` is empty or made of blanks only.
-  static bool Leer(const SCString& text);
+  // ---- Message parameters ----
   // Puts `text` followed by "@" at the start of a message parameter field.
   static void ParameterSetzen(SCString& par, const SCString& text);
 

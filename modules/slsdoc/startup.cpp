@@ -9,6 +9,8 @@
 #include "runlib/pgi.h"
 #include "slsdoc.h"
 
+using namespace frame::fields;
+
 void SCSLSDOC::StandardGlobaleBinden() {
   const long a = static_cast<long>(appl);
   GV_modul.Use("GV_modul", a);
@@ -51,7 +53,7 @@ void SCSLSDOC::VbVariablenInit() {
   SnrErsteStelle = 5;
   SnrStellenzahl = 9;
   EASvcText* anfragen[4] = {&TextAnfrage, &TextAnfrage2, &TextAnfrage3, &TextAnfrage114};
-  const long satzarten[4] = {46, 46, 46, 114};
+  const long satzarten[4] = {rtype::TEXTE, rtype::TEXTE, rtype::TEXTE, rtype::TEXTKOPF};
   for (int i = 0; i < 4; ++i) {
     anfragen[i]->appl = a;
     anfragen[i]->lSatzart = satzarten[i];
@@ -72,20 +74,20 @@ void SCSLSDOC::VbVariablenInit() {
 void SCSLSDOC::ProgrammGlobaleBinden() {
   const long a = static_cast<long>(appl);
   GV_BruttWertFaktFW.Use("GV_BruttWertFaktFW", a);
-  GV_BruttWertFaktFW = SPACE(DDl(47, 50));
+  GV_BruttWertFaktFW = SPACE(DDl(rtype::POSITION, 50));
   GV_GUI_lastbufferchangedvalue.Use("GV_GUI_lastbufferchangedvalue", a);
   GV_NettPrsFW.Use("GV_NettPrsFW", a);
-  GV_NettPrsFW = SPACE(DDl(23, 36));
+  GV_NettPrsFW = SPACE(DDl(rtype::DISPOSATZ, 36));
   GV_KonsiLag.Use("GV_KonsiLag", a);
-  GV_KonsiLag = SPACE(DDl(24, 4));
+  GV_KonsiLag = SPACE(DDl(rtype::LAGERSATZ, 4));
   GV_WOTEXT_AG.Use("GV_WOTEXT_AG", a);
   GV_WOTEXT_AG = " ";
   GV_WOTEXT_AEB.Use("GV_WOTEXT_AEB", a);
   GV_WOTEXT_AEB = " ";
   GV_VrfAlle.Use("GV_VrfAlle", a);
-  GV_VrfAlle = SPACE(DDl(6, 26));
+  GV_VrfAlle = SPACE(DDl(rtype::TEILESTAMM, 26));
   GV_VrfLag.Use("GV_VrfLag", a);
-  GV_VrfLag = SPACE(DDl(6, 26));
+  GV_VrfLag = SPACE(DDl(rtype::TEILESTAMM, 26));
   GV_VZmax.Use("GV_VZmax", a);
   GV_VZmax = SPACE(20);
   GV_AdrDivJN.Use("GV_AdrDivJN", a);
@@ -98,18 +100,18 @@ void SCSLSDOC::ProgrammGlobaleBinden() {
   const char* adrNamen[6] = {"GV_AdrPLZ1", "GV_AdrEmail", "GV_AdrWeb", "GV_AdrEUUSTID", "GV_AdrMW", "GV_AdrEULAND"};
   for (int i = 0; i < 6; ++i) {
     adr[i]->Use(adrNamen[i], a);
-    if (Adresse28Definiert) *adr[i] = SPACE(DDl(42, 23 + i));
+    if (Adresse28Definiert) *adr[i] = SPACE(DDl(rtype::ADRESSE, 23 + i));
   }
   GV_multiscroll.Use("GV_multiscroll", a);
   GV_multiscroll = 0;
   GV_auskeingModul.Use("GV_auskeing", a);
   GV_standort.Use("GV_standort", 0);
   GV_ZuFaktAuftrag.Use("GV_ZuFaktAuftrag", a);
-  GV_ZuFaktAuftrag = SPACE(DDl(47, 25));
+  GV_ZuFaktAuftrag = SPACE(DDl(rtype::POSITION, 25));
   GV_NeuePosition.Use("GV_NeuePosition", a);
-  GV_NeuePosition = SPACE(DDl(47, 11));
+  GV_NeuePosition = SPACE(DDl(rtype::POSITION, 11));
   GV_LagerPlatz.Use("GV_LagerPlatz", a);
-  GV_LagerPlatz = SPACE(DDl(84, 4));
+  GV_LagerPlatz = SPACE(DDl(rtype::LAGERPLATZ, 4));
   GV_STKPST_xmldata.Use("GV_STKPST_xmldata", 0);
   GV_STKPST_errorcode.Use("GV_STKPST_errorcode", 0);
   GV_STKPST_errortext.Use("GV_STKPST_errortext", 0);
@@ -124,33 +126,40 @@ void SCSLSDOC::PufferAnlegen() {
     long satzart;
   };
   const Puffer puffer[] = {
-      {&TeilSatz, 6}, {&ZweitTeilSatz, 6}, {&Verweis124Teil, 6}, {&TeilSatz4, 6}, {&Teil1246, 6},
-      {&SLZeile, 7}, {&SLUnterzeileSatz, 8}, {&BewegungSatz, 22},
-      {&DispoSatz, 23}, {&DispoPuffer, 23}, {&DispoAlt, 23}, {&ErsteDispoSatz, 23}, {&DispoSatz5, 23},
-      {&DispoSatz6, 23}, {&DispoSatz7, 23},
-      {&LagerSatz, 24}, {&LagerSatz2, 24}, {&LagerSatz3, 24}, {&LagerSatz4, 24},
-      {&EinheitSatz, 25}, {&Teil27Satz, 27}, {&Teil28Satz, 28}, {&ZweitTeil28Satz, 28},
-      {&SchluesselSatz, 35}, {&SchluesselSatz0, 35}, {&Datei36Satz, 36},
-      {&KopfPuffer, KopfSatzart}, {&KopfSatz, KopfSatzart}, {&KopfGesichert, KopfSatzart},
-      {&KundenSatz, 41}, {&Kunde86Satz, 41}, {&Kunde67Satz, 41}, {&KundenSatz5, 41}, {&KundenSatz6, 41},
-      {&KundenSatz7, 41}, {&KundenSatz8, 41}, {&KundenSatz9, 41}, {&KundenSatz10, 41},
-      {&AdresseSatz, 42}, {&AdresseNeu, 42}, {&AdresseSatz3, 42}, {&AdresseSatz4, 42}, {&AdresseSatz5, 42},
-      {&AdresseSatz6, 42}, {&AdresseSatz7, 42},
-      {&KondSatz, 43}, {&WaehrungSatz, 44}, {&WaehrungSatz2, 44}, {&TextSatz, 46}, {&TextSatz2, 46},
-      {&PosPuffer, 47}, {&PosSatz, 47}, {&PosGelesen, 47}, {&ErstePosSatz, 47}, {&PosSatz5, 47},
-      {&PosSatz6, 47}, {&PosSatz7, 47},
-      {&Satz83Puffer, 83}, {&Satz83Puffer2, 83}, {&LagerPlatzSatz, 84}, {&KopfZusatzSatz, 93},
-      {&ZusatzSatz, 94}, {&ZusatzSatzAktuell, 94}, {&ZusatzSatzGeladen, 94}, {&ZusatzSatzVergleich, 94},
-      {&AnsprechpartnerSatz, 98}, {&Ansprechpartner2Satz, 98},
-      {&SpediteurSatz, 100}, {&SpediteurSatz2, 100}, {&SpediteurSatz3, 100},
-      {&Satz101, 101}, {&BenutzerSatz, 103}, {&Teil104Satz, 104}, {&Verweis124Satz, 124},
-      {&Verweis124Zweit, 124}, {&Satz190, 190},
+      {&TeilSatz, rtype::TEILESTAMM}, {&ZweitTeilSatz, rtype::TEILESTAMM}, {&Verweis124Teil, rtype::TEILESTAMM},
+      {&TeilSatz4, rtype::TEILESTAMM}, {&Teil1246, rtype::TEILESTAMM}, {&SLZeile, rtype::STUECKLISTE},
+      {&SLUnterzeileSatz, rtype::STLTEXT}, {&BewegungSatz, rtype::LAGERBEWEGUNG}, {&DispoSatz, rtype::DISPOSATZ},
+      {&DispoPuffer, rtype::DISPOSATZ}, {&DispoAlt, rtype::DISPOSATZ}, {&ErsteDispoSatz, rtype::DISPOSATZ},
+      {&DispoSatz5, rtype::DISPOSATZ}, {&DispoSatz6, rtype::DISPOSATZ}, {&DispoSatz7, rtype::DISPOSATZ},
+      {&LagerSatz, rtype::LAGERSATZ}, {&LagerSatz2, rtype::LAGERSATZ}, {&LagerSatz3, rtype::LAGERSATZ},
+      {&LagerSatz4, rtype::LAGERSATZ}, {&EinheitSatz, rtype::EINHEITUMR}, {&Teil27Satz, rtype::TEILEDISPO},
+      {&Teil28Satz, rtype::TEILEVERKAUF}, {&ZweitTeil28Satz, rtype::TEILEVERKAUF},
+      {&SchluesselSatz, rtype::SCHLUESSELTEXT}, {&SchluesselSatz0, rtype::SCHLUESSELTEXT},
+      {&Datei36Satz, rtype::DISPOINDEX}, {&KopfPuffer, KopfSatzart}, {&KopfSatz, KopfSatzart},
+      {&KopfGesichert, KopfSatzart}, {&KundenSatz, rtype::KUNDE}, {&Kunde86Satz, rtype::KUNDE},
+      {&Kunde67Satz, rtype::KUNDE}, {&KundenSatz5, rtype::KUNDE}, {&KundenSatz6, rtype::KUNDE},
+      {&KundenSatz7, rtype::KUNDE}, {&KundenSatz8, rtype::KUNDE}, {&KundenSatz9, rtype::KUNDE},
+      {&KundenSatz10, rtype::KUNDE}, {&AdresseSatz, rtype::ADRESSE}, {&AdresseNeu, rtype::ADRESSE},
+      {&AdresseSatz3, rtype::ADRESSE}, {&AdresseSatz4, rtype::ADRESSE}, {&AdresseSatz5, rtype::ADRESSE},
+      {&AdresseSatz6, rtype::ADRESSE}, {&AdresseSatz7, rtype::ADRESSE}, {&KondSatz, rtype::VKKONDITION},
+      {&WaehrungSatz, rtype::WAEHRUNG}, {&WaehrungSatz2, rtype::WAEHRUNG}, {&TextSatz, rtype::TEXTE},
+      {&TextSatz2, rtype::TEXTE}, {&PosPuffer, rtype::POSITION}, {&PosSatz, rtype::POSITION},
+      {&PosGelesen, rtype::POSITION}, {&ErstePosSatz, rtype::POSITION}, {&PosSatz5, rtype::POSITION},
+      {&PosSatz6, rtype::POSITION}, {&PosSatz7, rtype::POSITION}, {&Satz83Puffer, rtype::KUNDENTEIL},
+      {&Satz83Puffer2, rtype::KUNDENTEIL}, {&LagerPlatzSatz, rtype::LAGERPLATZ}, {&KopfZusatzSatz, rtype::KOPFZUSATZ},
+      {&ZusatzSatz, rtype::POSZUSATZ}, {&ZusatzSatzAktuell, rtype::POSZUSATZ}, {&ZusatzSatzGeladen, rtype::POSZUSATZ},
+      {&ZusatzSatzVergleich, rtype::POSZUSATZ}, {&AnsprechpartnerSatz, rtype::ANSPRECHPARTNER},
+      {&Ansprechpartner2Satz, rtype::ANSPRECHPARTNER}, {&SpediteurSatz, rtype::LIEFERANT},
+      {&SpediteurSatz2, rtype::LIEFERANT}, {&SpediteurSatz3, rtype::LIEFERANT}, {&Satz101, rtype::ZAHLBED},
+      {&BenutzerSatz, rtype::BENUTZER}, {&Teil104Satz, rtype::TEILEEINKAUF}, {&Verweis124Satz, rtype::SERIENNR},
+      {&Verweis124Zweit, rtype::SERIENNR}, {&Satz190, rtype::ARBEITSSTATION},
   };
-  for (const auto& p : puffer) *p.s = LeerSatz(p.satzart);
+  for (const auto& p : puffer) *p.s = BlankRecord(p.satzart);
   // Kunde183Satz (buffer 417) is sized by its reader.
-  Satz143 = Tabelle143Definiert ? LeerSatz(143) : SPACE(500);
+  Satz143 = Tabelle143Definiert ? BlankRecord(rtype::LIEFERABRUF) : SPACE(500);
   long groesste = 0;
-  for (long rt : {192L, 195L, 196L, 7L}) groesste = std::max(groesste, SvcQueryRecordLen(rt));
+  for (long rt : {rtype::ARBEITSPUFFER, rtype::KATALOGTEIL, rtype::ARTIKELNR, rtype::STUECKLISTE})
+    groesste = std::max(groesste, SvcQueryRecordLen(rt));
   Arbeitssatz = SPACE(groesste);
   Druckpuffer = SPACE(549);
   Maskenpuffer = SPACE(2600);
@@ -172,25 +181,25 @@ void SCSLSDOC::PufferAnlegen() {
   // Search bound: from character 6 the character 254 over the length of
   // stock field 4, from character 15 "9" over the length of position field
   // 11 less one.
-  MID(Suchgrenze256, 6, DDl(24, 4)) = STRINGS(DDl(24, 4), 254);
-  MID(Suchgrenze256, 15, DDl(47, 11) - 1) = STRINGS(DDl(47, 11) - 1, '9');
+  MID(Suchgrenze256, 6, DDl(rtype::LAGERSATZ, 4)) = STRINGS(DDl(rtype::LAGERSATZ, 4), 254);
+  MID(Suchgrenze256, 15, DDl(rtype::POSITION, 11) - 1) = STRINGS(DDl(rtype::POSITION, 11) - 1, '9');
 
   // Text requests: key strings as long as the key part of their record.
   EASvcText* texte46[3] = {&TextAnfrage, &TextAnfrage2, &TextAnfrage3};
   for (EASvcText* t : texte46) {
-    t->sSchluessel = SPACE(DDp(46, 11) - 1);
+    t->sSchluessel = SPACE(DDp(rtype::TEXTE, 11) - 1);
     t->sText = SPACE(3000);
     t->sZeile = SPACE(80);
     t->sAttribute = SPACE(6);
   }
-  TextAnfrage114.sSchluessel = SPACE(DDp(114, 5) - 2);
+  TextAnfrage114.sSchluessel = SPACE(DDp(rtype::TEXTKOPF, 5) - 2);
   TextAnfrage114.sText = SPACE(3000);
   TextAnfrage114.sZeile = SPACE(80);
   TextAnfrage114.sZusatz = SPACE(66);
   TextAnfrage114.sKennung = SPACE(2);
 
   // Help ids, 20 characters, left-aligned.
-  auto id = [](const char* text) { return LEFT(SCString(text) + SPACE(20), 20); };
+  auto id = [](const char* text) { return FitLeft(text, 20); };
   SCString* ids18[8] = {&HilfeId1, &HilfeId2, &HilfeId3, &HilfeId4, &HilfeId5, &HilfeId6, &HilfeId7, &HilfeId8};
   for (int i = 0; i < 8; ++i) *ids18[i] = id(("H:SLSDOC  ," + std::to_string(i + 1) + "#xx##").c_str());
   HilfeId9 = id("H:SLSDOC,9#xx##");
@@ -235,24 +244,25 @@ void SCSLSDOC::VbStartKonfig() {
 
   // 2. feature flags from the data dictionary
   auto feld = [&](long rt, long f) { return DDFeldDefiniert(rt, f) != 0; };
-  auto tabelle = [](long rt) { return DbsDDQueryTable(rt) == 0; };
-  Adresse28Definiert = feld(42, 28);
-  Kopf145Definiert = feld(38, 145);
-  Kopf172Definiert = feld(38, 172);
-  Kunde149Definiert = feld(41, 149);
-  Kunde167Kopf169Definiert = feld(41, 167) && feld(38, 169);
-  Kunde166Definiert = feld(41, 166);
-  Satz83Feld9Definiert = feld(83, 9);
-  Tabelle143Definiert = tabelle(143);
-  Kopf123Definiert = feld(38, 123);
-  Kopf124Definiert = feld(38, 124);
-  StandortFelderDefiniert = feld(38, 171) && feld(41, 171) && feld(23, 75) && tabelle(145);
-  Teil123Definiert = feld(6, 123) && feld(23, 78) && tabelle(147);
+  auto tabelle = [](long rt) { return DbsDDQueryTable(rt) == dbs::kOk; };
+  Adresse28Definiert = feld(rtype::ADRESSE, 28);
+  Kopf145Definiert = feld(rtype::AUFTRAGSKOPF, 145);
+  Kopf172Definiert = feld(rtype::AUFTRAGSKOPF, 172);
+  Kunde149Definiert = feld(rtype::KUNDE, 149);
+  Kunde167Kopf169Definiert = feld(rtype::KUNDE, 167) && feld(rtype::AUFTRAGSKOPF, 169);
+  Kunde166Definiert = feld(rtype::KUNDE, 166);
+  Satz83Feld9Definiert = feld(rtype::KUNDENTEIL, 9);
+  Tabelle143Definiert = tabelle(rtype::LIEFERABRUF);
+  Kopf123Definiert = feld(rtype::AUFTRAGSKOPF, 123);
+  Kopf124Definiert = feld(rtype::AUFTRAGSKOPF, 124);
+  StandortFelderDefiniert = feld(rtype::AUFTRAGSKOPF, 171) && feld(rtype::KUNDE, 171) && feld(rtype::DISPOSATZ, 75) &&
+                            tabelle(rtype::STANDORT);
+  Teil123Definiert = feld(rtype::TEILESTAMM, 123) && feld(rtype::DISPOSATZ, 78) && tabelle(rtype::DATWERTE);
   if (Kopf145Definiert) {
-    KopfFeld133 = SPACE(DDl(38, 133));
-    KopfFeld134 = SPACE(DDl(38, 134));
-    KopfFeld135 = SPACE(DDl(38, 135));
-    KopfFeld136 = SPACE(DDl(38, 136));
+    KopfFeld133 = SPACE(DDl(rtype::AUFTRAGSKOPF, 133));
+    KopfFeld134 = SPACE(DDl(rtype::AUFTRAGSKOPF, 134));
+    KopfFeld135 = SPACE(DDl(rtype::AUFTRAGSKOPF, 135));
+    KopfFeld136 = SPACE(DDl(rtype::AUFTRAGSKOPF, 136));
   }
 
   // 3. the module's global variables
@@ -286,7 +296,7 @@ void SCSLSDOC::VbStartKonfig() {
   JaZeichen = MID(Abfragetabelle, 1, 1);
   NeinZeichen = MID(Abfragetabelle, 2, 1);
   Menuecode = LEFT(GV_menue.Get(), 3);
-  KopfSatzart = Menuecode == "431" ? 49 : 38;
+  KopfSatzart = Menuecode == "431" ? rtype::ANGEBOTSKOPF : rtype::AUFTRAGSKOPF;
   if (Menuecode == "431") {
     Belegbuchstabe = MID(Bukennz, 15, 1);
     if (Belegbuchstabe.IsEmpty() || Belegbuchstabe == " ") Belegbuchstabe = "A";
@@ -312,11 +322,11 @@ void SCSLSDOC::VbStartKonfig() {
     FormatAnfrage.sFormat = DDf(rt, f);
     if (SvcFormatValue(FormatAnfrage) == 0 && FormatAnfrage.lFehler == 0) ziel = RIGHT(FormatAnfrage.sErgebnis, laenge);
   };
-  formatiert(0, 6, 15, DDl(23, 22), FormNull);
-  formatiert(1, 6, 15, DDl(23, 22), FormEins);
-  formatiert(0, 22, 36, DDl(47, 30), FormNullBewegung);
-  formatiert(0, 6, 27, DDl(47, 25), FormNullPreis);
-  MaxUnterposition = static_cast<long>(std::pow(10.0, DDl(47, 12))) - 1;
+  formatiert(0, rtype::TEILESTAMM, 15, DDl(rtype::DISPOSATZ, 22), FormNull);
+  formatiert(1, rtype::TEILESTAMM, 15, DDl(rtype::DISPOSATZ, 22), FormEins);
+  formatiert(0, rtype::LAGERBEWEGUNG, 36, DDl(rtype::POSITION, 30), FormNullBewegung);
+  formatiert(0, rtype::TEILESTAMM, 27, DDl(rtype::POSITION, 25), FormNullPreis);
+  MaxUnterposition = static_cast<long>(std::pow(10.0, DDl(rtype::POSITION, 12))) - 1;
   ParameterFK821();
   GV_mostpp = 0;
   GV_mostfeld = 0;
@@ -330,12 +340,12 @@ void SCSLSDOC::VbStartKonfig() {
   {
     SCGlbVarSTRING station;
     station.Use("GV_station", 0);
-    Arbeitsplatz = LEFT(RTRIM(station.Get()) + SPACE(16), 16);
+    Arbeitsplatz = FitLeft(RTRIM(station.Get()), 16);
   }
-  BenutzerSatz = LeerSatz(103);
-  FeldSetzen(BenutzerSatz, 103, 1, GV_sbkurz.Get());
+  BenutzerSatz = BlankRecord(rtype::BENUTZER);
+  PutField(BenutzerSatz, rtype::BENUTZER, 1, GV_sbkurz.Get());
   ULONG isn = 0;
-  if (DbsSelect(a, 103, 0, 1, BenutzerSatz, isn) != 0) BenutzerSatz = LeerSatz(103);
+  if (DbsSelect(a, rtype::BENUTZER, 0, 1, BenutzerSatz, isn) != dbs::kOk) BenutzerSatz = BlankRecord(rtype::BENUTZER);
 
   // 11. the INI settings
   EinstellungenLesen();

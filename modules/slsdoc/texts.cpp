@@ -5,6 +5,8 @@
 // the key without database access; TexteLoeschen deletes all lines of a text.
 #include "slsdoc.h"
 
+using namespace frame::fields;
+
 namespace {
 long L(unsigned long status) { return static_cast<long>(status); }
 
@@ -31,49 +33,49 @@ void SCSLSDOC::TextSchluesselRegeln(bool positionsText) {
   if (TextSpalte1 > 0) MID(Maskenpuffer, TextSpalte1, 80) = SPACE(80);
   if (TextSpalte2 > 0) MID(Maskenpuffer2, TextSpalte2, 80) = SPACE(80);
   if (AttributSpalte > 0) MID(Maskenpuffer2, AttributSpalte, 6) = SPACE(6);
-  if (TextSatz.GetLength() < SvcQueryRecordLen(46)) TextSatz = LeerSatz(46);
-  FeldSetzen(TextSatz, 46, 1, TextArt);
-  FeldSetzen(TextSatz, 46, 2, SPACE(50));
-  FeldSetzen(TextSatz, 46, 9, Feld(KopfSatz, KopfSatzart, 48));
+  if (TextSatz.GetLength() < SvcQueryRecordLen(rtype::TEXTE)) TextSatz = BlankRecord(rtype::TEXTE);
+  PutField(TextSatz, rtype::TEXTE, 1, TextArt);
+  PutField(TextSatz, rtype::TEXTE, 2, SPACE(50));
+  PutField(TextSatz, rtype::TEXTE, 9, FieldTextClipped(KopfSatz, KopfSatzart, 48));
   bool individuell = false;
   if (!positionsText) {
-    SCString nummer = LEFT(Feld(KopfSatz, KopfSatzart, TextFeld) + SPACE(DDl(46, 3)), DDl(46, 3));
-    if (Leer(nummer)) return;
+    SCString nummer = FitLeft(FieldTextClipped(KopfSatz, KopfSatzart, TextFeld), DDl(rtype::TEXTE, 3));
+    if (IsBlank(nummer)) return;
     TextSchluesselErgebnis = 0;
     SCString t = RTRIM(nummer);
     bool nullen = !t.IsEmpty() && t.str().find_first_not_of('0') == std::string::npos;
     if (!nullen) {
-      FeldSetzen(TextSatz, 46, 3, nummer);  // number of a shared text
+      PutField(TextSatz, rtype::TEXTE, 3, nummer);  // number of a shared text
       return;
     }
-    FeldSetzen(TextSatz, 46, 8, Feld(TextSatz, 46, 1));
-    if (const char* art = KopfTextArt(TextFeld)) FeldSetzen(TextSatz, 46, 8, art);
+    PutField(TextSatz, rtype::TEXTE, 8, FieldTextClipped(TextSatz, rtype::TEXTE, 1));
+    if (const char* art = KopfTextArt(TextFeld)) PutField(TextSatz, rtype::TEXTE, 8, art);
     individuell = true;
   } else {
-    SCString art = MID(Feld(PosSatz, 47, 40), 1, 3);
-    if (Leer(art)) return;
-    FeldSetzen(TextSatz, 46, 1, art);
+    SCString art = MID(FieldTextClipped(PosSatz, rtype::POSITION, 40), 1, 3);
+    if (IsBlank(art)) return;
+    PutField(TextSatz, rtype::TEXTE, 1, art);
     TextSchluesselErgebnis = 0;
     if (art == "IND") {
-      FeldSetzen(TextSatz, 46, 7, Feld(PosSatz, 47, 11));
-      FeldSetzen(TextSatz, 46, 8, Feld(PosSatz, 47, 12));
+      PutField(TextSatz, rtype::TEXTE, 7, FieldTextClipped(PosSatz, rtype::POSITION, 11));
+      PutField(TextSatz, rtype::TEXTE, 8, FieldTextClipped(PosSatz, rtype::POSITION, 12));
       individuell = true;
     } else if (LEFT(art, 2) == "TN") {
-      FeldSetzen(TextSatz, 46, 4, MID(Feld(PosSatz, 47, 13), 1, 25));
+      PutField(TextSatz, rtype::TEXTE, 4, MID(FieldTextClipped(PosSatz, rtype::POSITION, 13), 1, 25));
     } else if (LEFT(art, 2) == "TK") {
-      FeldSetzen(TextSatz, 46, 4, MID(Feld(PosSatz, 47, 13), 1, 25));
-      FeldSetzen(TextSatz, 46, 13, Feld(PosSatz, 47, 14));
+      PutField(TextSatz, rtype::TEXTE, 4, MID(FieldTextClipped(PosSatz, rtype::POSITION, 13), 1, 25));
+      PutField(TextSatz, rtype::TEXTE, 13, FieldTextClipped(PosSatz, rtype::POSITION, 14));
     } else if (art == "URS") {
-      long n = DDl(46, 3);
-      FeldSetzen(TextSatz, 46, 3, STRINGS(n - 1, '0') + "1");
+      long n = DDl(rtype::TEXTE, 3);
+      PutField(TextSatz, rtype::TEXTE, 3, STRINGS(n - 1, '0') + "1");
     } else {
-      FeldSetzen(TextSatz, 46, 3, Feld(PosSatz, 47, 41));
+      PutField(TextSatz, rtype::TEXTE, 3, FieldTextClipped(PosSatz, rtype::POSITION, 41));
     }
   }
   if (individuell) {
-    FeldSetzen(TextSatz, 46, 5, Belegbuchstabe);
-    FeldSetzen(TextSatz, 46, 6, Feld(KopfSatz, KopfSatzart, 1));
-    FeldSetzen(TextSatz, 46, 1, "IND");
+    PutField(TextSatz, rtype::TEXTE, 5, Belegbuchstabe);
+    PutField(TextSatz, rtype::TEXTE, 6, FieldTextClipped(KopfSatz, KopfSatzart, 1));
+    PutField(TextSatz, rtype::TEXTE, 1, "IND");
   }
 }
 
@@ -86,37 +88,37 @@ void SCSLSDOC::TextSchluesselBilden() {
 void SCSLSDOC::TexteIO() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  DbStatus = 32;
+  DbStatus = dbs::kNotFound;
   if (OpText < 2) {
     TextSchluesselRegeln(ZeilenArt > 3 && ProgrammModus != 10);
     if (TextSchluesselErgebnis != 0) return;
   }
-  Suchschluessel = LEFT(TextSatz, DDp(46, 10) - 1);
+  Suchschluessel = LEFT(TextSatz, DDp(rtype::TEXTE, 10) - 1);
   if (OpText > 6) OpText -= 7;
   bool pruefen = false;
   switch (OpText) {
     case 2:
-      DbStatus = L(DbsFetchNext(a, 46, 0, 1, TextSatz, LetzteIsn));
-      if (DbStatus == 17) return;
-      pruefen = DbStatus == 0 || DbStatus == 18;
+      DbStatus = L(DbsFetchNext(a, rtype::TEXTE, 0, 1, TextSatz, LetzteIsn));
+      if (DbStatus == dbs::kEndOfIndex) return;
+      pruefen = DbStatus == dbs::kOk || DbStatus == dbs::kOutsideRange;
       break;
     case 3:
-      DbStatus = L(DbsDelete(a, 46, TextSatz, static_cast<ULONG>(IsnText)));
-      if (DbStatus == 0 || DbStatus == 19 || DbStatus == 30) return;
+      DbStatus = L(DbsDelete(a, rtype::TEXTE, TextSatz, static_cast<ULONG>(IsnText)));
+      if (DbStatus == dbs::kOk || DbStatus == dbs::kGone || DbStatus == 30) return;
       break;
     case 4:
-      DbStatus = L(DbsUpdate(a, 46, TextSatz, static_cast<ULONG>(IsnText), 0));
+      DbStatus = L(DbsUpdate(a, rtype::TEXTE, TextSatz, static_cast<ULONG>(IsnText), 0));
       break;
     case 5:
-      DbStatus = L(DbsInsert(a, 46, TextSatz, LetzteIsn, 0));
+      DbStatus = L(DbsInsert(a, rtype::TEXTE, TextSatz, LetzteIsn, 0));
       break;
     case 6:
-      DbStatus = L(DbsLockSelected(a, 46, 1, 1, TextSatz, static_cast<ULONG>(IsnText)));
+      DbStatus = L(DbsLockSelected(a, rtype::TEXTE, 1, 1, TextSatz, static_cast<ULONG>(IsnText)));
       break;
     default:
-      DbStatus = L(DbsSelect(a, 46, OpText, 1, TextSatz, LetzteIsn));
-      if (DbStatus == 32) return;
-      pruefen = DbStatus == 0 || DbStatus == 10;
+      DbStatus = L(DbsSelect(a, rtype::TEXTE, OpText, 1, TextSatz, LetzteIsn));
+      if (DbStatus == dbs::kNotFound) return;
+      pruefen = DbStatus == dbs::kOk || DbStatus == dbs::kNextDelivered;
       break;
   }
   if (!pruefen) {
@@ -124,16 +126,17 @@ void SCSLSDOC::TexteIO() {
     return;
   }
   if (LEFT(TextSatz, Suchschluessel.GetLength()) != Suchschluessel) {
-    DbStatus = 17;  // no further line of the same text
+    DbStatus = dbs::kEndOfIndex;  // no further line of the same text
     return;
   }
-  DbStatus = 0;
-  SCString zeile = LEFT(Feld(TextSatz, 46, 11) + SPACE(80), 80);
+  DbStatus = dbs::kOk;
+  SCString zeile = FitLeft(FieldTextClipped(TextSatz, rtype::TEXTE, 11), 80);
   if (TextSpalte1 > 0) MID(Maskenpuffer, TextSpalte1, 80) = zeile;
   if (TextSpalte2 > 0) MID(Maskenpuffer2, TextSpalte2, 80) = zeile;
   if (AttributSpalte > 0) {
-    SCString attribute = MID(Feld(TextSatz, 46, 15), 1, 1) + LEFT(Feld(TextSatz, 46, 12) + SPACE(4), 4);
-    if (DDFeldDefiniert(46, 16)) attribute += MID(Feld(TextSatz, 46, 16), 1, 1);
+    SCString attribute = MID(FieldTextClipped(TextSatz, rtype::TEXTE, 15), 1, 1) +
+                         FitLeft(FieldTextClipped(TextSatz, rtype::TEXTE, 12), 4);
+    if (DDFeldDefiniert(rtype::TEXTE, 16)) attribute += MID(FieldTextClipped(TextSatz, rtype::TEXTE, 16), 1, 1);
     MID(Maskenpuffer2, AttributSpalte, attribute.GetLength()) = attribute;
   }
 }
@@ -141,11 +144,11 @@ void SCSLSDOC::TexteIO() {
 void SCSLSDOC::TexteLoeschen() {
   frame::LocalBlock blk;
   SCString gesichert = TextSatz;
-  FeldSetzen(TextSatz, 46, 10, SPACE(4));
+  PutField(TextSatz, rtype::TEXTE, 10, SPACE(4));
   for (;;) {
     OpText = 7;
     TexteIO();
-    if (Antwort < 0 || DbStatus != 0) break;
+    if (Antwort < 0 || DbStatus != dbs::kOk) break;
     IsnText = LetzteIsn;
     OpText = 6;
     TexteIO();

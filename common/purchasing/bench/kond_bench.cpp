@@ -17,6 +17,8 @@
 
 namespace {
 
+using frame::fields::FitLeft;
+
 constexpr int kKonditionen = 10000;
 
 std::string Teil(int i) { return "B-" + std::to_string(100000 + i); }
@@ -31,14 +33,14 @@ struct Welt {
     appl = co.App("PURINV");
     scope.emplace(appl);
     erptest::Records r(co);
-    r.Rec(6, {{3, "B-0"}, {13, "ST"}});
+    r.Rec(rtype::TEILESTAMM, {{3, "B-0"}, {13, "ST"}});
     for (int i = 0; i < kKonditionen; ++i) {
       std::string lief = Lieferant(i), teil = Teil(i);
-      r.Rec(118, {{1, lief}, {2, teil}, {4, "5"}, {5, "1"}, {6, "1"}, {9, "EUR"}, {10, "ST"}, {12, "1"},
-                  {13, "1"}, {14, "1"}, {15, "1"}, {17, "20260101"}, {18, "20261231"}});
+      r.Rec(rtype::EKKONDITION, {{1, lief}, {2, teil}, {4, "5"}, {5, "1"}, {6, "1"}, {9, "EUR"}, {10, "ST"},
+                                 {12, "1"}, {13, "1"}, {14, "1"}, {15, "1"}, {17, "20260101"}, {18, "20261231"}});
       for (int s : {1, 10, 100})
-        r.Rec(119, {{1, lief}, {2, teil}, {4, "5"}, {5, "1"}, {6, "1"}, {7, std::to_string(s)},
-                    {9, "2"}, {10, std::to_string(10.0 - s / 100.0)}});
+        r.Rec(rtype::EKSTAFFEL, {{1, lief}, {2, teil}, {4, "5"}, {5, "1"}, {6, "1"}, {7, std::to_string(s)},
+                                 {9, "2"}, {10, std::to_string(10.0 - s / 100.0)}});
     }
   }
 };
@@ -53,7 +55,7 @@ EAEKA_Kond_Eing Frage(Welt& w, int i) {
   e.appl = static_cast<unsigned long>(w.appl);
   EAEKA_Kond_Ausg a;
   EKA_Kond_Init(e, a);
-  auto setze = [](SCString& f, const std::string& v) { f = eka::Auffuellen(SCString(v), f.GetLength()); };
+  auto setze = [](SCString& f, const std::string& v) { f = FitLeft(SCString(v), f.GetLength()); };
   setze(e.lieferant, Lieferant(i));
   setze(e.teileNr, Teil(i));
   setze(e.konditionsArt, "5");
@@ -71,7 +73,7 @@ std::vector<EAEKA_Kond_Eing> Fragen(Welt& w, unsigned long modus, const char* li
   for (int i = 0; i < 1000; ++i) {
     v.push_back(Frage(w, (i * 7919) % kKonditionen));
     v.back().suchModus = modus;
-    if (lieferant) v.back().lieferant = eka::Auffuellen(lieferant, v.back().lieferant.GetLength());
+    if (lieferant) v.back().lieferant = FitLeft(lieferant, v.back().lieferant.GetLength());
   }
   return v;
 }
@@ -95,7 +97,7 @@ BENCHMARK(BM_KondGet);
 void BM_KondGetNichtsGefunden(benchmark::State& state) {
   Welt& w = Daten();
   EAEKA_Kond_Eing e = Frage(w, 0);
-  e.teileNr = eka::Auffuellen("X-0", e.teileNr.GetLength());
+  e.teileNr = FitLeft("X-0", e.teileNr.GetLength());
   for (auto _ : state) {
     EAEKA_Kond_Ausg a;
     if (EKA_Kond_Get(e, a) != 9) state.SkipWithError("unexpected result");
@@ -122,9 +124,9 @@ void BM_EinSelect(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     int n = (i++ * 7919) % kKonditionen;
-    SCString k(erptest::KeyRecord(118, {{1, Lieferant(n)}, {2, Teil(n)}, {4, "5"}, {5, "1"}}));
+    SCString k(erptest::KeyRecord(rtype::EKKONDITION, {{1, Lieferant(n)}, {2, Teil(n)}, {4, "5"}, {5, "1"}}));
     ULONG isn = 0;
-    if (DbsSelect(w.appl, 118, 0, 1, k, isn) != 0) state.SkipWithError("select failed");
+    if (DbsSelect(w.appl, rtype::EKKONDITION, 0, 1, k, isn) != dbs::kOk) state.SkipWithError("select failed");
   }
 }
 BENCHMARK(BM_EinSelect);

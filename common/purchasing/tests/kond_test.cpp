@@ -15,12 +15,14 @@
 #include "runlib/company_setup.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
+#include "runlib/record_types.h"
 
 namespace {
 
 using erptest::FieldValues;
 using erptest::Records;
 using erptest::TestCompany;
+using frame::fields::FitLeft;
 
 struct Staffel {
   int periode;
@@ -39,28 +41,28 @@ void Kondition(Records& r, const std::string& lief, const std::string& teil, con
                    {7, "0"},   {8, "1"},   {9, "EUR"},  {10, "ST"},      {12, "1"},       {13, "1"},
                    {14, "1"},  {15, "0"},  {17, "20260101"}, {18, "20261231"}};
   v.insert(v.end(), extra.begin(), extra.end());
-  r.Rec(118, v);
+  r.Rec(rtype::EKKONDITION, v);
   for (const Staffel& s : staffeln)
-    r.Rec(119, {{1, lief},
-                {2, teil},
-                {3, gruppe},
-                {4, art},
-                {5, beleg},
-                {6, std::to_string(s.periode)},
-                {7, std::to_string(s.wert)},
-                {9, std::to_string(s.rabatt)},
-                {10, std::to_string(s.preis)}});
+    r.Rec(rtype::EKSTAFFEL, {{1, lief},
+                             {2, teil},
+                             {3, gruppe},
+                             {4, art},
+                             {5, beleg},
+                             {6, std::to_string(s.periode)},
+                             {7, std::to_string(s.wert)},
+                             {9, std::to_string(s.rabatt)},
+                             {10, std::to_string(s.preis)}});
 }
 
 // The seeded master data and conditions of the lookup table.
 void Stammdaten(Records& r) {
-  r.Rec(6, {{3, "T-100"}, {13, "ST"}, {23, "1"}});
-  r.Rec(6, {{3, "T-200"}, {13, "ST"}, {23, "1"}});
-  r.Rec(6, {{3, "T-300"}, {13, "ST"}, {23, "1"}});
+  r.Rec(rtype::TEILESTAMM, {{3, "T-100"}, {13, "ST"}, {23, "1"}});
+  r.Rec(rtype::TEILESTAMM, {{3, "T-200"}, {13, "ST"}, {23, "1"}});
+  r.Rec(rtype::TEILESTAMM, {{3, "T-300"}, {13, "ST"}, {23, "1"}});
   // 12 ST are 1 KAR (price per KAR = 12 x price per ST).
-  r.Rec(25, {{1, "ST"}, {2, "KAR"}, {3, "T-100"}, {4, "12"}, {5, "1"}, {8, "1"}});
-  r.Rec(44, {{1, "USD"}, {4, "1.25"}, {5, "1"}});
-  r.Rec(44, {{1, "JPY"}, {4, "1.60"}, {5, "100"}});
+  r.Rec(rtype::EINHEITUMR, {{1, "ST"}, {2, "KAR"}, {3, "T-100"}, {4, "12"}, {5, "1"}, {8, "1"}});
+  r.Rec(rtype::WAEHRUNG, {{1, "USD"}, {4, "1.25"}, {5, "1"}});
+  r.Rec(rtype::WAEHRUNG, {{1, "JPY"}, {4, "1.60"}, {5, "100"}});
 
   // Level 1, from-scales with discounts.
   Kondition(r, "L1", "T-100", "", 1, {{15, "1"}}, {{1, 1, 10.0, 0}, {1, 10, 9.0, 5}, {1, 50, 8.0, 10}});
@@ -106,9 +108,9 @@ void Stammdaten(Records& r) {
   Kondition(r, "ZZ", "T-100", "", 1, {{26, "1"}}, {{1, 10, 12.0, 0}, {1, 20, 11.0, 0}, {1, 50, 10.0, 0}});
 
   // Contract of L1 for T-100 under contract part number V-100.
-  r.Rec(164, {{1, "L1"}, {2, "T-100"}, {4, "V-100"}, {5, "1"}, {8, "7"}, {9, "EUR"}, {10, "ST"},
-              {12, "1"}, {13, "1"}, {14, "1"}, {15, "0"}});
-  r.Rec(165, {{1, "L1"}, {2, "T-100"}, {4, "V-100"}, {6, "1"}, {7, "1"}, {9, "7.5"}, {18, "3"}});
+  r.Rec(rtype::EKVERTRAG, {{1, "L1"}, {2, "T-100"}, {4, "V-100"}, {5, "1"}, {8, "7"}, {9, "EUR"}, {10, "ST"},
+                           {12, "1"}, {13, "1"}, {14, "1"}, {15, "0"}});
+  r.Rec(rtype::EKVERTRAGSTAFFEL, {{1, "L1"}, {2, "T-100"}, {4, "V-100"}, {6, "1"}, {7, "1"}, {9, "7.5"}, {18, "3"}});
 }
 
 class KondTest : public ::testing::Test {
@@ -125,7 +127,7 @@ class KondTest : public ::testing::Test {
     EAEKA_Kond_Ausg a;
     init = EKA_Kond_Init(e, a);
     EKA_Kond_Eing_Init(e);
-    auto setze = [](SCString& f, const char* v) { f = eka::Auffuellen(v, f.GetLength()); };
+    auto setze = [](SCString& f, const char* v) { f = FitLeft(v, f.GetLength()); };
     setze(e.konditionsArt, "5");
     setze(e.belegArt, "B");
     e.datum = "20260316";
@@ -181,7 +183,7 @@ TEST_F(KondTest, LevelsFromIniAndModule) {
     // Question blanked to the field lengths, answer reset.
     EXPECT_EQ(e.teileNr.GetLength(), 25);
     EXPECT_EQ(e.datum, "00000000");
-    EXPECT_EQ(a.konditionsSatz.GetLength(), SvcQueryRecordLen(118));
+    EXPECT_EQ(a.konditionsSatz.GetLength(), SvcQueryRecordLen(rtype::EKKONDITION));
     EXPECT_EQ(a.preisText.str(), std::string(15, ' '));
   }
 }
@@ -200,7 +202,7 @@ struct Fall {
   long ersatz = 0;
 };
 
-void Setze(SCString& f, const char* v) { f = eka::Auffuellen(v, f.GetLength()); }
+void Setze(SCString& f, const char* v) { f = FitLeft(v, f.GetLength()); }
 auto Lt(const char* lief, const char* teil, double menge) {
   return [=](EAEKA_Kond_Eing& e) {
     Setze(e.lieferant, lief);
@@ -337,7 +339,7 @@ TEST_F(KondTest, LookupTable) {
     EXPECT_EQ(a.preisQuelle, f.quelle);
     EXPECT_EQ(a.staffelErsatz, f.ersatz);
     if (f.lieferant) {
-      long rtKond = f.quelle == 10 ? 164 : 118;
+      long rtKond = f.quelle == 10 ? rtype::EKVERTRAG : rtype::EKKONDITION;
       EXPECT_EQ(Records::Field(rtKond, a.konditionsSatz.str(), 1), f.lieferant);
     }
   }
@@ -362,8 +364,8 @@ TEST_F(KondTest, AnswerTextsAndFactors) {
   EXPECT_DOUBLE_EQ(a.faktor13, 1);
   EXPECT_EQ(a.waehrungsEinheit, 1);
   EXPECT_EQ(a.konditionsTyp, 1);
-  EXPECT_EQ(Records::Number(119, a.staffelSatz.str(), 7), 10);
-  EXPECT_EQ(a.wert29Text.GetLength(), DDl(119, 29));  // field 29 of the scale as stored
+  EXPECT_EQ(Records::Number(rtype::EKSTAFFEL, a.staffelSatz.str(), 7), 10);
+  EXPECT_EQ(a.wert29Text.GetLength(), DDl(rtype::EKSTAFFEL, 29));  // field 29 of the scale as stored
 
   // A discount-only condition leaves the price empty.
   Setze(e.konditionsArt, "9");
@@ -388,7 +390,7 @@ TEST_F(KondTest, FallbackScale) {
     EXPECT_EQ(a.staffelErsatz, 1);
     EXPECT_EQ(a.preisGefunden, 1);
     EXPECT_DOUBLE_EQ(a.preis, 10.0);
-    EXPECT_EQ(Records::Number(119, a.staffelSatz.str(), 7), 50);
+    EXPECT_EQ(Records::Number(rtype::EKSTAFFEL, a.staffelSatz.str(), 7), 50);
     // Within the table the switch changes nothing.
     e.menge = 15;
     EXPECT_EQ(EKA_Kond_Get(e, a), 0);
@@ -408,7 +410,7 @@ TEST_F(KondTest, FallbackScale) {
 // With levels "4,1" the part's own condition comes before the supplier's.
 TEST_F(KondTest, LevelOrderFromIni) {
   Stammdaten(recs_);
-  recs_.Rec(6, {{3, "T-400"}, {13, "ST"}});
+  recs_.Rec(rtype::TEILESTAMM, {{3, "T-400"}, {13, "ST"}});
   Kondition(recs_, "L3", "T-400", "", 1, {}, {{1, 0, 9.5, 0}});
   for (auto [level, preis] : {std::pair{"1,3,4", 9.5}, std::pair{"4,1", 5.0}, std::pair{"3", 6.0}}) {
     SCOPED_TRACE(level);

@@ -11,6 +11,7 @@
 #include "purchasing/purchasing.h"
 #include "runlib/dd.h"
 #include "runlib/globals.h"
+#include "runlib/record_types.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(PurchasingTest, SurchargeLineValues) {
   };
   for (const ZeileFall& f : faelle) {
     SCOPED_TRACE(f.name);
-    SCString pos(Record(106, f.position)), zus(Record(110, f.zuschlag));
+    SCString pos(Record(rtype::BESTELLUNG, f.position)), zus(Record(rtype::ZUSCHLAG, f.zuschlag));
     double erg[9];
     for (double& d : erg) d = -999;
     SCString kennung = "x";
@@ -103,7 +104,7 @@ TEST_F(PurchasingTest, SurchargeLineValues) {
 
 // Kinds 6 and 7 report a line value that does not fit record 107 field 58.
 TEST_F(PurchasingTest, SurchargeLineFormatError) {
-  SCString pos(Record(106, {})), zus(Record(110, {{19, "6"}, {18, "1"}, {26, "5"}}));
+  SCString pos(Record(rtype::BESTELLUNG, {})), zus(Record(rtype::ZUSCHLAG, {{19, "6"}, {18, "1"}, {26, "5"}}));
   double erg[9] = {};
   SCString kennung;
   long r = EKA_Zzeile(appl_, pos, zus, 1, 1, 1, 0, erg, kennung, 1e15, 0, 1);
@@ -129,8 +130,8 @@ TEST_F(PurchasingTest, PositionWeight) {
   };
   for (auto& f : faelle) {
     SCOPED_TRACE(f.einheit);
-    SCString pos(Record(106, {{68, f.einheit}}));
-    SCString teil(Record(6, {{3, "T-100"}, {24, "2.5"}, {46, f.teiler46}}));
+    SCString pos(Record(rtype::BESTELLUNG, {{68, f.einheit}}));
+    SCString teil(Record(rtype::TEILESTAMM, {{3, "T-100"}, {24, "2.5"}, {46, f.teiler46}}));
     double menge = 4, faktor = 1;
     EXPECT_NEAR(gewicht(appl_, pos, teil, menge, faktor), f.erwartet, 1e-9);
   }
@@ -139,8 +140,8 @@ TEST_F(PurchasingTest, PositionWeight) {
 // ---------------------------------------------------------------- formats
 
 TEST_F(PurchasingTest, FormatOverflowReportsTheField) {
-  long len = DDl(106, 49);
-  SCString t = EKA_Format(appl_, 1e15, 1, 106UL, 49UL);
+  long len = DDl(rtype::BESTELLUNG, 49);
+  SCString t = EKA_Format(appl_, 1e15, 1, rtype::BESTELLUNG, 49UL);
   EXPECT_EQ(t.str(), std::string(static_cast<size_t>(len), '*'));
   auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -150,11 +151,11 @@ TEST_F(PurchasingTest, FormatOverflowReportsTheField) {
 
   // Message switch 0: the same text, no message.
   co_.company().ClearCapture();
-  EXPECT_EQ(EKA_Format(appl_, 1e15, 0, 106UL, 49UL).str(), t.str());
+  EXPECT_EQ(EKA_Format(appl_, 1e15, 0, rtype::BESTELLUNG, 49UL).str(), t.str());
   EXPECT_TRUE(Boxes().empty());
 
   // The caller's key and parameter.
-  EKA_Format(appl_, 1e15, 1, 106UL, 49UL, "F000087", "Preis");
+  EKA_Format(appl_, 1e15, 1, rtype::BESTELLUNG, 49UL, "F000087", "Preis");
   boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].data["key"], "F000087");
@@ -180,8 +181,8 @@ TEST_F(PurchasingTest, FormatValues) {
   EXPECT_EQ(fehler, 0);
   EXPECT_EQ(zahl, 0);
 
-  t = EKA_Formatprt(appl_, 0, 1, 106UL, 49UL, 0, zahl, fehler);
-  EXPECT_EQ(t.GetLength(), DDl(106, 49));
+  t = EKA_Formatprt(appl_, 0, 1, rtype::BESTELLUNG, 49UL, 0, zahl, fehler);
+  EXPECT_EQ(t.GetLength(), DDl(rtype::BESTELLUNG, 49));
   EXPECT_EQ(fehler, 0);
 
   t = EKA_Formatprt(appl_, 7.125, 1, SCString("N6.2 "), 9UL, 1, zahl, fehler);
@@ -226,12 +227,12 @@ TEST_F(PurchasingTest, WeightFactors) {
 }
 
 TEST_F(PurchasingTest, AmountConversion) {
-  recs_.Rec(44, {{1, "USD"}, {4, "1.25"}, {5, "1"}});
+  recs_.Rec(rtype::WAEHRUNG, {{1, "USD"}, {4, "1.25"}, {5, "1"}});
   SCString text = "unchanged";
   // Amount 0: no currency is read, 0 is formatted.
   EXPECT_EQ(eka::BetragUmrechnen(appl_, text, "QQQ", "RRR", 0), 0);
   EXPECT_EQ(_iSCB2C::VAL(text), 0);
-  EXPECT_EQ(text.GetLength(), DDl(119, 7));
+  EXPECT_EQ(text.GetLength(), DDl(rtype::EKSTAFFEL, 7));
   EXPECT_EQ(eka::BetragUmrechnen(appl_, text, "USD", "EUR", 100), 0);
   EXPECT_DOUBLE_EQ(_iSCB2C::VAL(text), 125);
   EXPECT_EQ(eka::BetragUmrechnen(appl_, text, "EUR", "USD", 100), 0);
@@ -253,9 +254,9 @@ TEST_F(PurchasingTest, AmountConversion) {
 }
 
 TEST_F(PurchasingTest, UnitFactors) {
-  recs_.Rec(6, {{3, "T-1"}, {13, "st"}, {23, "100"}});
-  recs_.Rec(6, {{3, "T-2"}, {13, "KG"}, {23, "0"}});
-  recs_.Rec(25, {{1, "KG"}, {2, "T"}, {3, "T-2"}, {4, "1000"}, {5, "0"}, {8, "2"}});
+  recs_.Rec(rtype::TEILESTAMM, {{3, "T-1"}, {13, "st"}, {23, "100"}});
+  recs_.Rec(rtype::TEILESTAMM, {{3, "T-2"}, {13, "KG"}, {23, "0"}});
+  recs_.Rec(rtype::EINHEITUMR, {{1, "KG"}, {2, "T"}, {3, "T-2"}, {4, "1000"}, {5, "0"}, {8, "2"}});
   double faktor = 0, dritter = 0;
   // Same unit as the part: no record 25 needed, third factor from the part.
   EXPECT_EQ(eka::EinheitenFaktor(appl_, "ST", "T-1", faktor, dritter), 0);
@@ -272,10 +273,10 @@ TEST_F(PurchasingTest, UnitFactors) {
 }
 
 TEST_F(PurchasingTest, ScaleCheck) {
-  SCString kond(Record(118, {{1, "L1"}, {2, "T-100"}, {4, "5"}, {5, "1"}}));
+  SCString kond(Record(rtype::EKKONDITION, {{1, "L1"}, {2, "T-100"}, {4, "5"}, {5, "1"}}));
   auto staffel = [](const char* lief, int periode, const char* wert) {
-    return SCString(Record(119, {{1, lief}, {2, "T-100"}, {4, "5"}, {5, "1"}, {6, std::to_string(periode)},
-                                 {7, wert}}));
+    return SCString(Record(rtype::EKSTAFFEL,
+                           {{1, lief}, {2, "T-100"}, {4, "5"}, {5, "1"}, {6, std::to_string(periode)}, {7, wert}}));
   };
   struct {
     const char* name;
@@ -299,10 +300,10 @@ TEST_F(PurchasingTest, ScaleCheck) {
     EXPECT_EQ(eka::StaffelPruefen(f.staffel, kond, 1, f.bis, f.wert, false), f.erwartet);
   }
   // Contract form: the period is not compared, the key is fields 1-4.
-  SCString vertrag(Record(164, {{1, "L1"}, {2, "T-100"}, {4, "V-1"}}));
-  SCString vs(Record(165, {{1, "L1"}, {2, "T-100"}, {4, "V-1"}, {6, "3"}, {7, "10"}}));
+  SCString vertrag(Record(rtype::EKVERTRAG, {{1, "L1"}, {2, "T-100"}, {4, "V-1"}}));
+  SCString vs(Record(rtype::EKVERTRAGSTAFFEL, {{1, "L1"}, {2, "T-100"}, {4, "V-1"}, {6, "3"}, {7, "10"}}));
   EXPECT_EQ(eka::StaffelPruefen(vs, vertrag, 1, 0, "15", true), 0);
-  SCString andere(Record(165, {{1, "L1"}, {2, "T-100"}, {4, "V-2"}, {6, "1"}, {7, "10"}}));
+  SCString andere(Record(rtype::EKVERTRAGSTAFFEL, {{1, "L1"}, {2, "T-100"}, {4, "V-2"}, {6, "1"}, {7, "10"}}));
   EXPECT_EQ(eka::StaffelPruefen(andere, vertrag, 1, 1, "15", true), 9);
 }
 

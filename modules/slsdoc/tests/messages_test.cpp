@@ -98,7 +98,7 @@ TEST_F(Sammeln, FillsPlaceholdersAndAppendsKey) {
 
 TEST_F(Sammeln, PlaceholderRules) {
   SCSLSDOC& p = Sammelnd();
-  recs.Raw(2, "F999001A@ B@ C@ D@ E@");
+  recs.Raw(rtype::MELDUNG, "F999001A@ B@ C@ D@ E@");
   p.Interaktion.sMeldung = "F999001";
   p.Interaktion.sPar1 = "  x@rest";     // value up to the first "@", trimmed
   p.Interaktion.sPar2 = SCString(20, ' ');     // empty: one blank
@@ -110,7 +110,7 @@ TEST_F(Sammeln, PlaceholderRules) {
 
 TEST_F(Sammeln, TextWithoutPlaceholdersIgnoresParameters) {
   SCSLSDOC& p = Sammelnd();
-  recs.Raw(2, "F999002   Ohne Platzhalter   ");
+  recs.Raw(rtype::MELDUNG, "F999002   Ohne Platzhalter   ");
   p.Interaktion.sMeldung = "F999002";
   SCSLSDOC::ParameterSetzen(p.Interaktion.sPar1, "123");
   p.MeldungSammelnOderZeigen();

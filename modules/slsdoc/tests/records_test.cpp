@@ -3,39 +3,41 @@
 // routines' own checks.
 #include "fixture.h"
 
+using namespace frame::fields;
+
 using slsdoctest::Programm;
 
 class Records : public Programm {
  protected:
   SCSLSDOC& Teile(const std::string& script = "") {
-    recs.Rec(6, {{3, "A-100"}, {4, "Achse"}});
-    recs.Rec(6, {{3, "B-200"}, {4, "Buchse"}});
+    recs.Rec(rtype::TEILESTAMM, {{3, "A-100"}, {4, "Achse"}});
+    recs.Rec(rtype::TEILESTAMM, {{3, "B-200"}, {4, "Buchse"}});
     SCSLSDOC& p = Start("435", script);
-    p.TeilSatz = SCSLSDOC::LeerSatz(6);
+    p.TeilSatz = BlankRecord(rtype::TEILESTAMM);
     return p;
   }
   // Another SLSDOC run selects part A-100 with a lock; returns that run's
   // handle and fills the record read and its ISN.
-  long AndereSperrtTeil(SCSLSDOC& p, SCString& buf, ULONG& isn) {
+  long AndereSperrtTeil(SCString& buf, ULONG& isn) {
     long andere = co.App("SLSDOC");
-    buf = SCSLSDOC::LeerSatz(6);
-    p.FeldSetzen(buf, 6, 3, "A-100");
+    buf = BlankRecord(rtype::TEILESTAMM);
+    PutField(buf, rtype::TEILESTAMM, 3, "A-100");
     isn = 0;
-    EXPECT_EQ(DbsSelect(andere, 6, 1, 1, buf, isn), 0u);
+    EXPECT_EQ(DbsSelect(andere, rtype::TEILESTAMM, 1, 1, buf, isn), dbs::kOk);
     return andere;
   }
   static SCString Teil(SCSLSDOC& p) {
-    SCString t = p.Feld(p.TeilSatz, 6, 3);
+    SCString t = FieldTextClipped(p.TeilSatz, rtype::TEILESTAMM, 3);
     return t.TrimRight();
   }
 };
 
 TEST_F(Records, TeilIOFoundNotFoundAndNext) {
   SCSLSDOC& p = Teile();
-  p.FeldSetzen(p.TeilSatz, 6, 3, "A-100");
+  PutField(p.TeilSatz, rtype::TEILESTAMM, 3, "A-100");
   p.OpTeil = 0;
   p.TeilIO();
-  EXPECT_EQ(p.DbStatus, 0);
+  EXPECT_EQ(p.DbStatus, dbs::kOk);
   EXPECT_EQ(Teil(p), "A-100");
   EXPECT_GT(p.LetzteIsn, 0);
   long isnA = p.LetzteIsn;
@@ -47,18 +49,18 @@ TEST_F(Records, TeilIOFoundNotFoundAndNext) {
   EXPECT_NE(p.LetzteIsn, isnA);
   p.OpTeil = 7;
   p.TeilIO();
-  EXPECT_EQ(p.DbStatus, 17);
+  EXPECT_EQ(p.DbStatus, dbs::kEndOfIndex);
 
   // not found: the next record is delivered (10), none after the key (32);
   // neither shows anything
-  p.TeilSatz = SCSLSDOC::LeerSatz(6);
-  p.FeldSetzen(p.TeilSatz, 6, 3, "AB");
+  p.TeilSatz = BlankRecord(rtype::TEILESTAMM);
+  PutField(p.TeilSatz, rtype::TEILESTAMM, 3, "AB");
   p.OpTeil = 0;
   p.TeilIO();
-  EXPECT_EQ(p.DbStatus, 10);
-  p.FeldSetzen(p.TeilSatz, 6, 3, "Z");
+  EXPECT_EQ(p.DbStatus, dbs::kNextDelivered);
+  PutField(p.TeilSatz, rtype::TEILESTAMM, 3, "Z");
   p.TeilIO();
-  EXPECT_EQ(p.DbStatus, 32);
+  EXPECT_EQ(p.DbStatus, dbs::kNotFound);
   EXPECT_TRUE(Boxen().empty());
 }
 
@@ -78,10 +80,10 @@ TEST_F(Records, LockedByAnotherApplicationAsksAndRetries) {
   // another application holds the part
   SCString buf;
   ULONG isn = 0;
-  long andere = AndereSperrtTeil(p, buf, isn);
+  long andere = AndereSperrtTeil(buf, isn);
   ASSERT_FALSE(HasFailure());
 
-  p.FeldSetzen(p.TeilSatz, 6, 3, "A-100");
+  PutField(p.TeilSatz, rtype::TEILESTAMM, 3, "A-100");
   p.SperreWarten = 1;
   p.OpTeil = 1;  // select and lock
   p.TeilIO();
@@ -91,19 +93,19 @@ TEST_F(Records, LockedByAnotherApplicationAsksAndRetries) {
   ASSERT_EQ(boxen.size(), 2u);
   EXPECT_EQ(boxen[0].data.at("key"), "Q000100");
   EXPECT_EQ(boxen[1].data.at("key"), "Q000100");
-  EXPECT_EQ(p.DbStatus, 41);
+  EXPECT_EQ(p.DbStatus, dbs::kForeignLock);
   EXPECT_EQ(p.Antwort, -2);
 
   // once the other application lets go, the retry gets the record
   co.company().ClearCapture();
   rt::SetInputScript(h, "box Q000100 2\n");
-  DbsUnlock(andere, 6, 0, 0);
+  DbsUnlock(andere, rtype::TEILESTAMM, 0, 0);
   p.Antwort = 0;
   p.TeilIO();
-  EXPECT_EQ(p.DbStatus, 0);
+  EXPECT_EQ(p.DbStatus, dbs::kOk);
   EXPECT_TRUE(Boxen().empty());
   long state = 0;
-  DbsTestLockOnISN(andere, 6, static_cast<ULONG>(p.LetzteIsn), state);
+  DbsTestLockOnISN(andere, rtype::TEILESTAMM, static_cast<ULONG>(p.LetzteIsn), state);
   EXPECT_NE(state, 0);  // now held by SLSDOC
 }
 
@@ -111,23 +113,23 @@ TEST_F(Records, WriteOverForeignLock) {
   SCSLSDOC& p = Teile("box Q000100 1\n");
   SCString buf;
   ULONG isn = 0;
-  AndereSperrtTeil(p, buf, isn);
+  AndereSperrtTeil(buf, isn);
   ASSERT_FALSE(HasFailure());
 
   p.TeilSatz = buf;
-  p.FeldSetzen(p.TeilSatz, 6, 4, "geaendert");
+  PutField(p.TeilSatz, rtype::TEILESTAMM, 4, "geaendert");
   p.IsnTeil = static_cast<long>(isn);
   p.OpTeil = 4;
   p.SperreWarten = 0;
   p.Antwort = 0;
   p.TeilIO();
   // refused, no box, a failure for the caller
-  EXPECT_EQ(p.DbStatus, 41);
+  EXPECT_EQ(p.DbStatus, dbs::kForeignLock);
   EXPECT_EQ(p.Antwort, -2);
   EXPECT_TRUE(Boxen().empty());
-  auto teil = recs.Find(6, 1, {{3, "A-100"}});
+  auto teil = recs.Find(rtype::TEILESTAMM, 1, {{3, "A-100"}});
   ASSERT_TRUE(teil);
-  EXPECT_EQ(erptest::Records::Field(6, *teil, 4), "Achse");
+  EXPECT_EQ(erptest::Records::Field(rtype::TEILESTAMM, *teil, 4), "Achse");
 
   // with waiting the lock question is asked; updates are not repeated
   p.SperreWarten = 1;
@@ -138,43 +140,45 @@ TEST_F(Records, WriteOverForeignLock) {
 
 TEST_F(Records, EinheitUmrechnungIOEqualUnitsMakeNoCall) {
   SCSLSDOC& p = Start();
-  p.EinheitSatz = SCSLSDOC::LeerSatz(25);
-  p.FeldSetzen(p.EinheitSatz, 25, 1, "kg");
-  p.FeldSetzen(p.EinheitSatz, 25, 2, "KG");
+  p.EinheitSatz = BlankRecord(rtype::EINHEITUMR);
+  PutField(p.EinheitSatz, rtype::EINHEITUMR, 1, "kg");
+  PutField(p.EinheitSatz, rtype::EINHEITUMR, 2, "KG");
   p.DbStatus = 77;
   p.EinheitUmrechnungIO();
   EXPECT_EQ(p.EinheitenVerschieden, 0);
   EXPECT_EQ(p.DbStatus, 77);
-  EXPECT_EQ(p.Feld(p.EinheitSatz, 25, 1), SCString("KG    "));
+  EXPECT_EQ(FieldTextClipped(p.EinheitSatz, rtype::EINHEITUMR, 1), SCString("KG    "));
 
-  recs.Rec(25, {{1, "ST"}, {2, "KG"}, {4, "2.5"}});
-  p.EinheitSatz = SCSLSDOC::LeerSatz(25);
-  p.FeldSetzen(p.EinheitSatz, 25, 1, "st");
-  p.FeldSetzen(p.EinheitSatz, 25, 2, "kg");
+  recs.Rec(rtype::EINHEITUMR, {{1, "ST"}, {2, "KG"}, {4, "2.5"}});
+  p.EinheitSatz = BlankRecord(rtype::EINHEITUMR);
+  PutField(p.EinheitSatz, rtype::EINHEITUMR, 1, "st");
+  PutField(p.EinheitSatz, rtype::EINHEITUMR, 2, "kg");
   p.OpEinheit = 0;
   p.EinheitUmrechnungIO();
   EXPECT_EQ(p.EinheitenVerschieden, 1);
-  EXPECT_EQ(p.DbStatus, 0);
+  EXPECT_EQ(p.DbStatus, dbs::kOk);
 }
 
 class Positionen : public Programm {
  protected:
   SCSLSDOC& Beleg() {
-    recs.Rec(38, {{1, "100"}, {13, "K1"}});
-    recs.Rec(47, {{9, "K"}, {10, "100"}, {11, "10"}, {12, "0"}, {1, "K"}, {13, "A-100"}});
-    recs.Rec(47, {{9, "K"}, {10, "100"}, {11, "20"}, {12, "0"}, {1, "K"}, {13, "B-200"}});
-    recs.Rec(47, {{9, "K"}, {10, "101"}, {11, "10"}, {12, "0"}, {1, "K"}, {13, "C-300"}});
+    recs.Rec(rtype::AUFTRAGSKOPF, {{1, "100"}, {13, "K1"}});
+    recs.Rec(rtype::POSITION, {{9, "K"}, {10, "100"}, {11, "10"}, {12, "0"}, {1, "K"}, {13, "A-100"}});
+    recs.Rec(rtype::POSITION, {{9, "K"}, {10, "100"}, {11, "20"}, {12, "0"}, {1, "K"}, {13, "B-200"}});
+    recs.Rec(rtype::POSITION, {{9, "K"}, {10, "101"}, {11, "10"}, {12, "0"}, {1, "K"}, {13, "C-300"}});
     SCSLSDOC& p = Start("435");
     p.PufferAnlegen();
     p.Belegbuchstabe = "K";
-    p.KopfPuffer = erptest::Record(38, {{1, "100"}});
+    p.KopfPuffer = erptest::Record(rtype::AUFTRAGSKOPF, {{1, "100"}});
     p.KopfSatz = p.KopfPuffer;
     return p;
   }
   // Looks up position number `nr` of the document like the main dialog does.
   long Lesen(SCSLSDOC& p, const std::string& nr) {
-    p.PosSatz = SCSLSDOC::LeerSatz(47);
-    p.FeldSetzen(p.PosSatz, 47, 11, erptest::Record(47, {{11, nr}}).substr(DDp(47, 11) - 1, DDl(47, 11)));
+    p.PosSatz = BlankRecord(rtype::POSITION);
+    PutField(
+        p.PosSatz, rtype::POSITION, 11,
+        erptest::Record(rtype::POSITION, {{11, nr}}).substr(DDp(rtype::POSITION, 11) - 1, DDl(rtype::POSITION, 11)));
     p.RestKennungen = "K" + std::string(127, ' ');
     p.ZeilentypIndex = 1;
     p.Antwort = 0;
@@ -194,14 +198,14 @@ TEST_F(Positionen, PositionLesenExistingOtherNumberAndBehindTheLast) {
 
 TEST_F(Positionen, PositionIOOfAnotherDocumentIsForeign) {
   SCSLSDOC& p = Beleg();
-  p.PosPuffer = SCSLSDOC::LeerSatz(47);
-  p.FeldSetzen(p.PosPuffer, 47, 9, "K");
-  p.FeldSetzen(p.PosPuffer, 47, 10, p.Feld(p.KopfPuffer, 38, 1));
+  p.PosPuffer = BlankRecord(rtype::POSITION);
+  PutField(p.PosPuffer, rtype::POSITION, 9, "K");
+  PutField(p.PosPuffer, rtype::POSITION, 10, FieldTextClipped(p.KopfPuffer, rtype::AUFTRAGSKOPF, 1));
   p.PosSatz = p.PosPuffer;
   p.IndexPosition = 1;
   p.OpPosition = 0;
   p.PositionIO();
-  EXPECT_EQ(p.DbStatus, 10);
+  EXPECT_EQ(p.DbStatus, dbs::kNextDelivered);
   EXPECT_EQ(p.PositionFremd, 1);  // first position of the document, other number
   p.OpPosition = 7;
   p.PositionIO();  // 20
@@ -211,61 +215,61 @@ TEST_F(Positionen, PositionIOOfAnotherDocumentIsForeign) {
   EXPECT_EQ(p.PositionFremd, 2);
   p.OpPosition = 7;
   p.PositionIO();
-  EXPECT_EQ(p.DbStatus, 17);
+  EXPECT_EQ(p.DbStatus, dbs::kEndOfIndex);
   EXPECT_EQ(p.PositionFremd, 2);
 }
 
 TEST_F(Positionen, KopfIOInsertRereadsTheNewHeader) {
   SCSLSDOC& p = Beleg();
-  p.KopfSatzart = 38;
+  p.KopfSatzart = rtype::AUFTRAGSKOPF;
   p.BelegSchalter.SetDimension(0, 28);
-  p.KopfPuffer = erptest::Record(38, {{1, "200"}, {13, "K2"}});
+  p.KopfPuffer = erptest::Record(rtype::AUFTRAGSKOPF, {{1, "200"}, {13, "K2"}});
   p.OpKopf = 5;
   p.Antwort = 0;
   p.KopfIO();
-  EXPECT_EQ(p.DbStatus, 0);
+  EXPECT_EQ(p.DbStatus, dbs::kOk);
   EXPECT_EQ(p.OpKopf, 2);
-  auto kopf = recs.Find(38, 1, {{1, "200"}});
+  auto kopf = recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, "200"}});
   ASSERT_TRUE(kopf);
   EXPECT_EQ(std::string(p.KopfPuffer.str()), *kopf);
   ULONG isn = 0;
-  SCString key = erptest::KeyRecord(38, {{1, "200"}});
-  DbsSelect(h, 38, 0, 1, key, isn);
+  SCString key = erptest::KeyRecord(rtype::AUFTRAGSKOPF, {{1, "200"}});
+  DbsSelect(h, rtype::AUFTRAGSKOPF, 0, 1, key, isn);
   EXPECT_EQ(p.LetzteIsn, static_cast<long>(isn));
   // the reread locked the new header for this application
   long state = 0;
-  DbsTestLockOnISN(co.App("SLSDOC"), 38, isn, state);
+  DbsTestLockOnISN(co.App("SLSDOC"), rtype::AUFTRAGSKOPF, isn, state);
   EXPECT_NE(state, 0);
 }
 
 TEST_F(Records, KonditionLesenStopsAtTheFirstOtherKey) {
-  recs.Rec(43, {{1, "X"}, {3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "1"}});
-  recs.Rec(43, {{3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "2"}});
+  recs.Rec(rtype::VKKONDITION, {{1, "X"}, {3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "1"}});
+  recs.Rec(rtype::VKKONDITION, {{3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "2"}});
   SCSLSDOC& p = Start();
-  p.KondSatz = erptest::KeyRecord(43, {{3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "1"}});
+  p.KondSatz = erptest::KeyRecord(rtype::VKKONDITION, {{3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "1"}});
   p.OpKondition = 0;
   p.IndexKondition = 1;
   p.KonditionLesen(0);
-  EXPECT_EQ(p.DbStatus, 0);
-  EXPECT_EQ(p.Feld(p.KondSatz, 43, 1), SCString("X"));
+  EXPECT_EQ(p.DbStatus, dbs::kOk);
+  EXPECT_EQ(FieldTextClipped(p.KondSatz, rtype::VKKONDITION, 1), SCString("X"));
   // only blank field 1: the first record is passed over and the next one
   // carries another key field 7
-  p.KondSatz = erptest::KeyRecord(43, {{3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "1"}});
+  p.KondSatz = erptest::KeyRecord(rtype::VKKONDITION, {{3, "A"}, {4, "B"}, {5, "1"}, {6, "1"}, {7, "1"}});
   p.KonditionLesen(1);
-  EXPECT_EQ(p.DbStatus, 10);
+  EXPECT_EQ(p.DbStatus, dbs::kNextDelivered);
 }
 
 TEST_F(Records, Satz199LesenWithoutRecordIsNotFound) {
   SCSLSDOC& p = Start();
-  p.Arbeitssatz = erptest::KeyRecord(199, {{2, "DEF"}});
+  p.Arbeitssatz = erptest::KeyRecord(rtype::SCHLUESSELDEF, {{2, "DEF"}});
   p.OpSatz199 = 0;
   p.Satz199Lesen();
-  EXPECT_EQ(p.DbStatus, 32);  // nothing after the key: not "found"
-  recs.Rec(199, {{2, "DEF"}});
-  p.Arbeitssatz = erptest::KeyRecord(199, {{2, "DEF"}});
+  EXPECT_EQ(p.DbStatus, dbs::kNotFound);  // nothing after the key: not "found"
+  recs.Rec(rtype::SCHLUESSELDEF, {{2, "DEF"}});
+  p.Arbeitssatz = erptest::KeyRecord(rtype::SCHLUESSELDEF, {{2, "DEF"}});
   p.Satz199Lesen();
-  EXPECT_EQ(p.DbStatus, 0);
+  EXPECT_EQ(p.DbStatus, dbs::kOk);
   p.OpSatz199 = 2;
   p.Satz199Lesen();
-  EXPECT_EQ(p.DbStatus, 17);
+  EXPECT_EQ(p.DbStatus, dbs::kEndOfIndex);
 }

@@ -94,8 +94,8 @@ TEST_F(Start, DemoCompanyQuotes) {
   EXPECT_EQ(p.VBEMAILRECH, 3);
   EXPECT_EQ(p.TERMBINLIEF, 2);
   // buffers of their record lengths, registered for masks and scripts
-  EXPECT_EQ(p.KopfSatz.GetLength(), SvcQueryRecordLen(49));  // the quote header
-  EXPECT_EQ(p.PosSatz.GetLength(), SvcQueryRecordLen(47));
+  EXPECT_EQ(p.KopfSatz.GetLength(), SvcQueryRecordLen(rtype::ANGEBOTSKOPF));  // the quote header
+  EXPECT_EQ(p.PosSatz.GetLength(), SvcQueryRecordLen(rtype::POSITION));
   SCString teil;
   EXPECT_EQ(PgiQueryAreaBUFINDEX(254, 1, 64, teil, h), 0);
   EXPECT_EQ(teil.GetLength(), 64);
@@ -243,7 +243,7 @@ TEST_F(Start, NumberSettings) {
       {"VRFAUTOFELD=F", &SCSLSDOC::VRFAUTOFELD, 0},
       {"VRFAUTOFELD=ALL", &SCSLSDOC::VRFAUTOFELD, 9999},
       {"VRFAUTOFELD=F4", &SCSLSDOC::VRFAUTOFELD, 4},
-      {"PROTSNRLNG=999", &SCSLSDOC::PROTSNRLNG, DDl(47, 19)},
+      {"PROTSNRLNG=999", &SCSLSDOC::PROTSNRLNG, DDl(rtype::POSITION, 19)},
       {"PROTSNRLNG=5", &SCSLSDOC::PROTSNRLNG, 5},
       {"INDDATEI41=255", &SCSLSDOC::INDDATEI41, 0},
       {"INDDATEI41=229", &SCSLSDOC::INDDATEI41, 0},
@@ -314,7 +314,7 @@ TEST_F(Start, ListAndTextSettings) {
   EXPECT_EQ(p.TEXTGENIDKEin[2], 0);  // items are read until the first empty one
   EXPECT_EQ(p.TEXTGENIDKEin[3], 0);
   // TNRWKZzz clears TNRWKZ and TNRWKZPRS
-  EXPECT_EQ(p.TNRWKZ, SCString(DDl(6, 3), ' '));
+  EXPECT_EQ(p.TNRWKZ, SCString(DDl(rtype::TEILESTAMM, 3), ' '));
   EXPECT_EQ(p.TNRWKZPRS, 0);
   EXPECT_EQ(p.TNRWKZzz, 4);
   EXPECT_EQ(p.VbErledigenG, " ");
