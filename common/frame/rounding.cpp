@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "runlib/b2c.h"
+#include "frame/fields.h"
 #include "runlib/ini.h"
+
+using namespace frame::fields;
 
 namespace {
 double multiplierOf(double step) { return step == 0.0 ? 100.0 : 1.0 / step; }
@@ -18,11 +20,11 @@ WaehrungRundung::WaehrungRundung() {
     return;
   }
   RundungEin = 1;
-  Standardfaktor = multiplierOf(_iSCB2C::VAL(value));
+  Standardfaktor = multiplierOf(Number(value));
 
   SCString count;
   IniQueryValue("ROUNDING", "Waehrungsanzahl", count);
-  long n = _iSCB2C::INTEGER(_iSCB2C::VAL(count));
+  long n = WholeNumber(count);
   // More entries than slots are not read; a negative count reads none.
   if (n > MaxWaehrungen) n = MaxWaehrungen;
   if (n < 0) n = 0;
@@ -33,8 +35,8 @@ WaehrungRundung::WaehrungRundung() {
     // A listed but missing key leaves an empty code: it rounds like an
     // unknown currency.
     IniQueryValue("ROUNDING", key.c_str(), entry);
-    Waehrungsfaktoren[i] = multiplierOf(_iSCB2C::VAL(_iSCB2C::MID(entry, 5, 5)));
-    Waehrungscodes[i] = _iSCB2C::MID(entry, 1, 3);
+    Waehrungsfaktoren[i] = multiplierOf(Number(MidClipped(entry, 5, 5)));
+    Waehrungscodes[i] = MidClipped(entry, 1, 3);
   }
 }
 

@@ -11,14 +11,11 @@
 #include "runlib/dd.h"
 #include "runlib/dos.h"
 #include "runlib/globals.h"
+#include "runlib/record_types.h"
 
 namespace {
 
 using namespace frame::fields;
-
-// Part master: field 3 is the 25-character part number, field 4 follows it,
-// field 15 has a numeric format, field 9 is not defined.
-constexpr long kRt = 6;
 
 // ---- Texts ----
 
@@ -192,86 +189,89 @@ TEST(FieldsNumbers, CompactSwitchesToTenDigitsAt1e15WholeKeepsAllDigits) {
 }
 
 // ---- Fields ----
+// The records are part masters (rtype::TEILESTAMM): field 3 is the
+// 25-character part number, field 4 follows it, field 15 has a numeric
+// format, field 9 is not defined.
 
 TEST(FieldsRecord, ReadsPaddedOrClippedToTheFieldLength) {
   erptest::TestCompany co;
-  long pos = DDp(kRt, 3);
-  ASSERT_EQ(DDl(kRt, 3), 25);
+  long pos = DDp(rtype::TEILESTAMM, 3);
+  ASSERT_EQ(DDl(rtype::TEILESTAMM, 3), 25);
   SCString endsInside = SCString(static_cast<size_t>(pos - 1), 'r') + "P-100";
   SCString endsBefore(static_cast<size_t>(pos - 1), 'r');
-  EXPECT_EQ(FieldText(endsInside, kRt, 3), FitLeft("P-100", 25));
-  EXPECT_EQ(FieldTextIfDefined(endsInside, kRt, 3), FitLeft("P-100", 25));
-  EXPECT_EQ(FieldTextClipped(endsInside, kRt, 3), "P-100");
-  EXPECT_EQ(FieldText(endsBefore, kRt, 3), SCString(25, ' '));
-  EXPECT_EQ(FieldTextClipped(endsBefore, kRt, 3), "");
-  EXPECT_EQ(FieldChar1IfDefined(endsInside, kRt, 3), 'P');
-  EXPECT_EQ(FieldChar1IfDefined(endsBefore, kRt, 3), ' ');
-  EXPECT_TRUE(HasField(kRt, 3));
-  EXPECT_FALSE(HasField(kRt, 9));
-  EXPECT_TRUE(IsNumericField(kRt, 15));
-  EXPECT_FALSE(IsNumericField(kRt, 3));
-  EXPECT_FALSE(IsNumericField(kRt, 9));
+  EXPECT_EQ(FieldText(endsInside, rtype::TEILESTAMM, 3), FitLeft("P-100", 25));
+  EXPECT_EQ(FieldTextIfDefined(endsInside, rtype::TEILESTAMM, 3), FitLeft("P-100", 25));
+  EXPECT_EQ(FieldTextClipped(endsInside, rtype::TEILESTAMM, 3), "P-100");
+  EXPECT_EQ(FieldText(endsBefore, rtype::TEILESTAMM, 3), SCString(25, ' '));
+  EXPECT_EQ(FieldTextClipped(endsBefore, rtype::TEILESTAMM, 3), "");
+  EXPECT_EQ(FieldChar1IfDefined(endsInside, rtype::TEILESTAMM, 3), 'P');
+  EXPECT_EQ(FieldChar1IfDefined(endsBefore, rtype::TEILESTAMM, 3), ' ');
+  EXPECT_TRUE(HasField(rtype::TEILESTAMM, 3));
+  EXPECT_FALSE(HasField(rtype::TEILESTAMM, 9));
+  EXPECT_TRUE(IsNumericField(rtype::TEILESTAMM, 15));
+  EXPECT_FALSE(IsNumericField(rtype::TEILESTAMM, 3));
+  EXPECT_FALSE(IsNumericField(rtype::TEILESTAMM, 9));
 }
 
 TEST(FieldsRecord, ReadsNumbersOfTheField) {
   erptest::TestCompany co;
-  SCString rec = BlankRecord(kRt);
-  PutField(rec, kRt, 15, " -12.75");
-  EXPECT_EQ(FieldNumber(rec, kRt, 15), -12.75);
-  EXPECT_EQ(FieldNumberIfDefined(rec, kRt, 15), -12.75);
-  EXPECT_EQ(FieldWholeIfDefined(rec, kRt, 15), -12);
-  EXPECT_EQ(FieldNumber(rec, kRt, 3), 0);
+  SCString rec = BlankRecord(rtype::TEILESTAMM);
+  PutField(rec, rtype::TEILESTAMM, 15, " -12.75");
+  EXPECT_EQ(FieldNumber(rec, rtype::TEILESTAMM, 15), -12.75);
+  EXPECT_EQ(FieldNumberIfDefined(rec, rtype::TEILESTAMM, 15), -12.75);
+  EXPECT_EQ(FieldWholeIfDefined(rec, rtype::TEILESTAMM, 15), -12);
+  EXPECT_EQ(FieldNumber(rec, rtype::TEILESTAMM, 3), 0);
 }
 
 TEST(FieldsRecord, WritesCutPaddedAlignedAndGrowsTheRecord) {
   erptest::TestCompany co;
-  long pos = DDp(kRt, 3);
+  long pos = DDp(rtype::TEILESTAMM, 3);
   SCString rec;
-  PutField(rec, kRt, 3, SCString(30, 'x'));
+  PutField(rec, rtype::TEILESTAMM, 3, SCString(30, 'x'));
   EXPECT_EQ(rec.GetLength(), pos - 1 + 25);
-  EXPECT_EQ(FieldText(rec, kRt, 3), SCString(25, 'x'));
-  PutFieldIfDefined(rec, kRt, 3, "ab");
-  EXPECT_EQ(FieldText(rec, kRt, 3), FitLeft("ab", 25));
-  PutFieldRightIfDefined(rec, kRt, 3, "17");
-  EXPECT_EQ(FieldText(rec, kRt, 3), FitRight("17", 25));
-  PutFieldRightIfDefined(rec, kRt, 3, SCString(20, '1') + "abcdefgh");
-  EXPECT_EQ(FieldText(rec, kRt, 3), SCString(17, '1') + "abcdefgh");
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), SCString(25, 'x'));
+  PutFieldIfDefined(rec, rtype::TEILESTAMM, 3, "ab");
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), FitLeft("ab", 25));
+  PutFieldRightIfDefined(rec, rtype::TEILESTAMM, 3, "17");
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), FitRight("17", 25));
+  PutFieldRightIfDefined(rec, rtype::TEILESTAMM, 3, SCString(20, '1') + "abcdefgh");
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), SCString(17, '1') + "abcdefgh");
   rec[0] = 'Z';
-  PutFieldRightIfDefined(rec, kRt, 3, "5");
+  PutFieldRightIfDefined(rec, rtype::TEILESTAMM, 3, "5");
   EXPECT_EQ(rec[0], 'Z');  // only the field is written
 }
 
 TEST(FieldsRecord, PutByFormatAlignsNumbersRightAndTextLeft) {
   erptest::TestCompany co;
-  long numLen = DDl(kRt, 15);
-  SCString rec = BlankRecord(kRt);
-  PutFieldByFormatIfDefined(rec, kRt, 15, "  10 ");
-  PutFieldByFormatIfDefined(rec, kRt, 3, "  10 ");
-  EXPECT_EQ(FieldText(rec, kRt, 15), FitRight("10", numLen));
-  EXPECT_EQ(FieldText(rec, kRt, 3), FitLeft("  10 ", 25));
-  PutFieldByFormatIfDefined(rec, kRt, 15, "   ");
-  EXPECT_TRUE(IsBlank(FieldText(rec, kRt, 15)));
+  long numLen = DDl(rtype::TEILESTAMM, 15);
+  SCString rec = BlankRecord(rtype::TEILESTAMM);
+  PutFieldByFormatIfDefined(rec, rtype::TEILESTAMM, 15, "  10 ");
+  PutFieldByFormatIfDefined(rec, rtype::TEILESTAMM, 3, "  10 ");
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 15), FitRight("10", numLen));
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), FitLeft("  10 ", 25));
+  PutFieldByFormatIfDefined(rec, rtype::TEILESTAMM, 15, "   ");
+  EXPECT_TRUE(IsBlank(FieldText(rec, rtype::TEILESTAMM, 15)));
 }
 
 TEST(FieldsRecord, OverwriteFieldStartKeepsTheRestOfTheFieldAndTheNextField) {
   erptest::TestCompany co;
-  SCString rec = BlankRecord(kRt);
-  PutField(rec, kRt, 3, "abcdef");
-  PutField(rec, kRt, 4, "next");
-  OverwriteFieldStartIfDefined(rec, kRt, 3, "XY");
-  EXPECT_EQ(FieldText(rec, kRt, 3), FitLeft("XYcdef", 25));
-  OverwriteFieldStartIfDefined(rec, kRt, 3, SCString(30, 'L'));
-  EXPECT_EQ(FieldText(rec, kRt, 3), SCString(25, 'L'));
-  EXPECT_EQ(FieldText(rec, kRt, 4), FitLeft("next", 30));
+  SCString rec = BlankRecord(rtype::TEILESTAMM);
+  PutField(rec, rtype::TEILESTAMM, 3, "abcdef");
+  PutField(rec, rtype::TEILESTAMM, 4, "next");
+  OverwriteFieldStartIfDefined(rec, rtype::TEILESTAMM, 3, "XY");
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), FitLeft("XYcdef", 25));
+  OverwriteFieldStartIfDefined(rec, rtype::TEILESTAMM, 3, SCString(30, 'L'));
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), SCString(25, 'L'));
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 4), FitLeft("next", 30));
   SCString shortRec;
-  OverwriteFieldStartIfDefined(shortRec, kRt, 3, "XY");
-  EXPECT_EQ(shortRec, SCString(static_cast<size_t>(DDp(kRt, 3) - 1), ' ') + "XY");
+  OverwriteFieldStartIfDefined(shortRec, rtype::TEILESTAMM, 3, "XY");
+  EXPECT_EQ(shortRec, SCString(static_cast<size_t>(DDp(rtype::TEILESTAMM, 3) - 1), ' ') + "XY");
 }
 
 TEST(FieldsRecord, BlankFieldAndBlankRecord) {
   erptest::TestCompany co;
-  EXPECT_EQ(BlankField(kRt, 3), SCString(25, ' '));
-  EXPECT_EQ(BlankRecord(kRt), SCString(static_cast<size_t>(SvcQueryRecordLen(kRt)), ' '));
+  EXPECT_EQ(BlankField(rtype::TEILESTAMM, 3), SCString(25, ' '));
+  EXPECT_EQ(BlankRecord(rtype::TEILESTAMM), SCString(static_cast<size_t>(SvcQueryRecordLen(rtype::TEILESTAMM)), ' '));
   EXPECT_EQ(BlankRecord(99999), "");
 }
 
@@ -279,19 +279,19 @@ TEST(FieldsRecord, UndefinedFieldEscapesOrIsQuiet) {
   erptest::TestCompany co;
   const SCString original(100, 'r');
   SCString rec = original;
-  EXPECT_THROW(FieldText(rec, kRt, 9), rt::RuntimeEscape);
-  EXPECT_THROW(FieldTextClipped(rec, kRt, 9), rt::RuntimeEscape);
-  EXPECT_THROW(FieldNumber(rec, kRt, 9), rt::RuntimeEscape);
-  EXPECT_THROW(PutField(rec, kRt, 9, "x"), rt::RuntimeEscape);
-  EXPECT_THROW(BlankField(kRt, 9), rt::RuntimeEscape);
-  EXPECT_EQ(FieldTextIfDefined(rec, kRt, 9), "");
-  EXPECT_EQ(FieldNumberIfDefined(rec, kRt, 9), 0);
-  EXPECT_EQ(FieldWholeIfDefined(rec, kRt, 9), 0);
-  EXPECT_EQ(FieldChar1IfDefined(rec, kRt, 9), ' ');
-  PutFieldIfDefined(rec, kRt, 9, "x");
-  PutFieldRightIfDefined(rec, kRt, 9, "x");
-  PutFieldByFormatIfDefined(rec, kRt, 9, "x");
-  OverwriteFieldStartIfDefined(rec, kRt, 9, "x");
+  EXPECT_THROW(FieldText(rec, rtype::TEILESTAMM, 9), rt::RuntimeEscape);
+  EXPECT_THROW(FieldTextClipped(rec, rtype::TEILESTAMM, 9), rt::RuntimeEscape);
+  EXPECT_THROW(FieldNumber(rec, rtype::TEILESTAMM, 9), rt::RuntimeEscape);
+  EXPECT_THROW(PutField(rec, rtype::TEILESTAMM, 9, "x"), rt::RuntimeEscape);
+  EXPECT_THROW(BlankField(rtype::TEILESTAMM, 9), rt::RuntimeEscape);
+  EXPECT_EQ(FieldTextIfDefined(rec, rtype::TEILESTAMM, 9), "");
+  EXPECT_EQ(FieldNumberIfDefined(rec, rtype::TEILESTAMM, 9), 0);
+  EXPECT_EQ(FieldWholeIfDefined(rec, rtype::TEILESTAMM, 9), 0);
+  EXPECT_EQ(FieldChar1IfDefined(rec, rtype::TEILESTAMM, 9), ' ');
+  PutFieldIfDefined(rec, rtype::TEILESTAMM, 9, "x");
+  PutFieldRightIfDefined(rec, rtype::TEILESTAMM, 9, "x");
+  PutFieldByFormatIfDefined(rec, rtype::TEILESTAMM, 9, "x");
+  OverwriteFieldStartIfDefined(rec, rtype::TEILESTAMM, 9, "x");
   EXPECT_EQ(rec, original);
 }
 
@@ -331,17 +331,17 @@ TEST(FieldsTransitional, StdStringFormsKeepTheirResults) {
   EXPECT_EQ(Upper("gr\x94\xe1" "e"), "GR\x99\xe1" "E");  // ö -> Ö, ß stays
   EXPECT_EQ(Fit("abcdef", 3), "abc");
   EXPECT_EQ(NumberText(1e15), "1e+15");
-  long pos = DDp(kRt, 3);
+  long pos = DDp(rtype::TEILESTAMM, 3);
   std::string rec(static_cast<size_t>(pos - 1), ' ');
   rec += "P-100";
-  EXPECT_EQ(FieldText(rec, kRt, 3), Fit("P-100", 25));
-  EXPECT_EQ(FieldTextIfDefined(rec, kRt, 9), "");
-  PutField(rec, kRt, 3, "17");
-  PutFieldRightIfDefined(rec, kRt, 15, "5");
-  EXPECT_EQ(FieldNumber(rec, kRt, 3), 17);
-  EXPECT_EQ(FieldNumberIfDefined(rec, kRt, 15), 5);
-  PutFieldIfDefined(rec, kRt, 9, "x");
-  EXPECT_EQ(rec.size(), static_cast<size_t>(DDp(kRt, 15) - 1 + DDl(kRt, 15)));
+  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), Fit("P-100", 25));
+  EXPECT_EQ(FieldTextIfDefined(rec, rtype::TEILESTAMM, 9), "");
+  PutField(rec, rtype::TEILESTAMM, 3, "17");
+  PutFieldRightIfDefined(rec, rtype::TEILESTAMM, 15, "5");
+  EXPECT_EQ(FieldNumber(rec, rtype::TEILESTAMM, 3), 17);
+  EXPECT_EQ(FieldNumberIfDefined(rec, rtype::TEILESTAMM, 15), 5);
+  PutFieldIfDefined(rec, rtype::TEILESTAMM, 9, "x");
+  EXPECT_EQ(rec.size(), static_cast<size_t>(DDp(rtype::TEILESTAMM, 15) - 1 + DDl(rtype::TEILESTAMM, 15)));
 }
 
 }  // namespace
