@@ -49,9 +49,9 @@ void Kondition(Records& r, const std::string& lief, const std::string& teil, con
                              {4, art},
                              {5, beleg},
                              {6, std::to_string(s.periode)},
-                             {7, std::to_string(s.wert)},
-                             {9, std::to_string(s.rabatt)},
-                             {10, std::to_string(s.preis)}});
+                             {7, _iSCB2C::STR(s.wert).str()},
+                             {9, _iSCB2C::STR(s.rabatt).str()},
+                             {10, _iSCB2C::STR(s.preis).str()}});
 }
 
 // The seeded master data and conditions of the lookup table.
