@@ -3,6 +3,7 @@
 // customer named in a header field, creating a new (also a one-time) address
 // from the address entry area of the header mask, and tying an address to
 // the current document.
+#include "frame/fields.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;

@@ -1,5 +1,6 @@
 // Position lookup, the line table of the position list, list rows of
 // positions and the GUI callbacks of SLSDOC.
+#include "frame/fields.h"
 #include "runlib/gui.h"
 #include "runlib/mim.h"
 #include "winlib/winlib.h"

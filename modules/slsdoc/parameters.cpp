@@ -1,6 +1,7 @@
 // Parameter records of SLSDOC (record type 1, 8-character keys): the values
 // the start-up takes from them, and the substitution of foreign part numbers
 // that "P435 TNR" switches on.
+#include "frame/fields.h"
 #include "runlib/ini.h"
 #include "slsdoc.h"
 
@@ -123,7 +124,7 @@ void SCSLSDOC::FremdTeilnummerUmsetzen() {
       DbsDDQueryField(TnrSatzart, TnrSchluesselFeld, &posS, &lenS) != dbs::kOk ||
       DbsDDQueryField(TnrSatzart, TnrErgebnisFeld, &posE, &lenE) != dbs::kOk) {
     SysFehlerAnfrage.appl = a;
-    SysFehlerAnfrage.lFehler = dbs::kUnknownType;
+    SysFehlerAnfrage.lFehler = dbs::kUnknownType;  // also for an unknown field
     Antwort = SvcSysError(SysFehlerAnfrage);
     return;
   }

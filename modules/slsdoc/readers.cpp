@@ -5,6 +5,7 @@
 // buffer, selects once (index 1, no lock) and blanks the buffer again when
 // nothing is found. Only WaehrungLesen and StuecklistenzeileSuchen report
 // database errors.
+#include "frame/fields.h"
 #include "runlib/ini.h"
 #include "slsdoc.h"
 

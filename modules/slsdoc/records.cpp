@@ -5,6 +5,7 @@
 // routines run around their reads and inserts.
 #include <initializer_list>
 
+#include "frame/fields.h"
 #include "runlib/ini.h"
 #include "slsdoc.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/fields.h"
 #include "runlib/ini.h"
 #include "slsdoc.h"
 

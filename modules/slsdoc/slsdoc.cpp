@@ -3,6 +3,8 @@
 // the frame's field vocabulary (frame/fields.h).
 #include "slsdoc.h"
 
+#include "frame/fields.h"
+
 SCSLSDOC::SCSLSDOC() { frame::ProgramConstructed(this); }
 
 SCSLSDOC::~SCSLSDOC() { frame::ProgramDestroyed(this); }

@@ -20,7 +20,6 @@
 // working copy), PosPuffer (buffer of PositionIO) and PosSatz (the position
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
-#include "frame/fields.h"
 #include "frame/program.h"
 #include "frame/rounding.h"
 #include "frame/subframe.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/fields.h"
 #include "runlib/pgi.h"
 #include "slsdoc.h"
 

@@ -3,6 +3,7 @@
 // number). TexteIO builds the key of the current header text field or
 // position and reads, writes or deletes lines; TextSchluesselBilden builds
 // the key without database access; TexteLoeschen deletes all lines of a text.
+#include "frame/fields.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;

@@ -1,6 +1,7 @@
 // Master-data readers, text records, addresses, the line table, list rows,
 // GUI callbacks and the press costs of a quote line.
 #include "fixture.h"
+#include "frame/fields.h"
 #include "runlib/gui.h"
 
 using namespace frame::fields;

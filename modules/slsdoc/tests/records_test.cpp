@@ -2,6 +2,7 @@
 // locks held by another application, writes over a foreign lock, and the
 // routines' own checks.
 #include "fixture.h"
+#include "frame/fields.h"
 
 using namespace frame::fields;
 
