@@ -469,6 +469,12 @@ long SLaufloesenRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   return SLaufloesen(appl, inst, data, l[0], l[1], s[0], l[2], l[3], l[4], l[5], s[1], s[2]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{72, &SLaufloesenRoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::BomExplosionRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"SLaufloesen", &SLaufloesenRoute},
+  };
+  return kRoutes;
+}

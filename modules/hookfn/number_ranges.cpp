@@ -438,6 +438,13 @@ long BelegnummerRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   return Belegnummer(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{1, &BewLnrRoute}, {79, &BelegnummerRoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::NumberRangeRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"BewLnr", &BewLnrRoute},
+      {"Belegnummer", &BelegnummerRoute},
+  };
+  return kRoutes;
+}

@@ -166,17 +166,15 @@ std::string sevenDigits(std::string v) {
   return v;
 }
 
-long postAnschriftRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* longs, double*,
+long PostAnschriftRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* longs, double*,
                         SCString* strings) {
   return PostAnschrift(appl, inst, data, longs[0], longs[1], strings[0], longs[2], strings[1], strings[2],
                        strings[3]);
 }
 
-long vesrRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* strings) {
+long VesrRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* strings) {
   return Vesr(appl, inst, data, strings[0], strings[1], strings[2]);
 }
-
-const hookfn::RouteRegistrar kRoutes({{76, &postAnschriftRoute}, {153, &vesrRoute}});
 
 }  // namespace
 
@@ -306,4 +304,13 @@ long Vesr(unsigned long, HookRtInstance& inst, HookRtDataMWI&, SCString& orderBu
   inst.BufSetStringAtPIS(outputBuf.c_str(), 1, length, line);
   inst.SyncApplBuffer(outputBuf.c_str());
   return 0;
+}
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PostalRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"PostAnschrift", &PostAnschriftRoute},
+      {"Vesr", &VesrRoute},
+  };
+  return kRoutes;
 }

@@ -325,5 +325,13 @@ long DispositionsSatzRoute(unsigned long appl, HookRtInstance& inst, HookRtDataM
 long BewegungsSatzRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return BewegungsSatz(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5]);
 }
-const hookfn::RouteRegistrar kRoutes({{20, &DispositionsSatzRoute}, {19, &BewegungsSatzRoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PostingRecordRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"DispositionsSatz", &DispositionsSatzRoute},
+      {"BewegungsSatz", &BewegungsSatzRoute},
+  };
+  return kRoutes;
+}

@@ -114,6 +114,12 @@ long KopfupdEKARoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
   return KopfupdEKA(appl, inst, data, s[0], s[1]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{101, &KopfupdEKARoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PurchOrderRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"KopfupdEKA", &KopfupdEKARoute},
+  };
+  return kRoutes;
+}

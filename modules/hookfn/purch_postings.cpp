@@ -380,7 +380,7 @@ long BPosSatzEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long
 long ZPosSatzEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return ZPosSatzEKA(a, i, d, s[0], s[1]);
 }
-long TLBpflegenRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long TLBpflegen_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return TLBpflegen_EKA(a, i, d, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8]);
 }
 long ProtokollSatzEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
@@ -391,10 +391,16 @@ long DispositionZustandEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMW
   return DispositionZustandEKA(a, i, d, s[0], s[1], s[2], s[3]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{106, &BPosSatzEKARoute},
-                                      {107, &ZPosSatzEKARoute},
-                                      {108, &TLBpflegenRoute},
-                                      {109, &ProtokollSatzEKARoute},
-                                      {110, &DispositionZustandEKARoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PurchPostingRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"BPosSatzEKA", &BPosSatzEKARoute},
+      {"ZPosSatzEKA", &ZPosSatzEKARoute},
+      {"TLBpflegen_EKA", &TLBpflegen_EKARoute},
+      {"ProtokollSatzEKA", &ProtokollSatzEKARoute},
+      {"DispositionZustandEKA", &DispositionZustandEKARoute},
+  };
+  return kRoutes;
+}

@@ -393,5 +393,12 @@ long StatistikEKARoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
                        SCString* s) {
   return StatistikEKA(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], l[0]);
 }
-const hookfn::RouteRegistrar kRoutes({{113, &StatistikEKARoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PurchaseStatisticsRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"StatistikEKA", &StatistikEKARoute},
+  };
+  return kRoutes;
+}

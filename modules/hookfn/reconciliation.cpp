@@ -324,8 +324,6 @@ long KA_AB_AbgleichRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI
                         strings[2]);
 }
 
-const RouteRegistrar kRoutes({{162, &KA_AB_AbgleichRoute}});
-
 }  // namespace
 
 }  // namespace hookfn::recon
@@ -342,4 +340,12 @@ extern "C" long KA_AB_Abgleich(unsigned long appl, HookRtInstance& inst, HookRtD
   hookfn::recon::Run run(appl, inst, data, header, headerIsn, headerType, mode, options, valueText, errorCount,
                          errorList);
   return run.Execute();
+}
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::ReconciliationRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"KA_AB_Abgleich", &recon::KA_AB_AbgleichRoute},
+  };
+  return kRoutes;
 }

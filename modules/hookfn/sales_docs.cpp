@@ -918,26 +918,32 @@ long RechnungAusgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
 
 namespace {
 
-long routePositionAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+long PositionAUFRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return PositionAUF(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8]);
 }
-long routeKopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+long KopfupdAUFRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return KopfupdAUF(appl, inst, data, s[0], s[1], s[2]);
 }
-long routeSerieAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* l, double*, SCString* s) {
+long SerieAUFRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* l, double*, SCString* s) {
   return SerieAUF(appl, inst, data, s[0], s[1], s[2], l[0], s[3], s[4], s[5], s[6], s[7], s[8], s[9]);
 }
-long routeBewegungsSatzAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+long BewegungsSatzAUFRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return BewegungsSatzAUF(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5]);
 }
-long routeRechnungAusgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+long RechnungAusgangRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return RechnungAusgang(appl, inst, data, s[0], s[1], s[2], s[3], s[4]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{150, &routePositionAUF},
-                                      {151, &routeKopfupdAUF},
-                                      {81, &routeSerieAUF},
-                                      {152, &routeBewegungsSatzAUF},
-                                      {154, &routeRechnungAusgang}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::SalesDocRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"PositionAUF", &PositionAUFRoute},
+      {"KopfupdAUF", &KopfupdAUFRoute},
+      {"SerieAUF", &SerieAUFRoute},
+      {"BewegungsSatzAUF", &BewegungsSatzAUFRoute},
+      {"RechnungAusgang", &RechnungAusgangRoute},
+  };
+  return kRoutes;
+}

@@ -83,7 +83,7 @@ long PreisUmrechnen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& dat
 
 namespace {
 
-long routePreisUmrechnen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* longs, double*,
+long PreisUmrechnenRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* longs, double*,
                          SCString* s) {
   return PreisUmrechnen(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5], longs[0], longs[1], s[6], s[7], s[8],
                         s[9], s[10], s[11], s[12], s[13]);
@@ -534,7 +534,7 @@ long PreisVorbelegen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
 
 namespace {
 
-long routePreisVorbelegen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+long PreisVorbelegenRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return PreisVorbelegen(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10]);
 }
 
@@ -746,6 +746,11 @@ long Metallzuschlag(unsigned long appl, SCString area, SCString, SCString option
   }
 }
 
-namespace {
-const hookfn::RouteRegistrar kRoutes({{77, &routePreisVorbelegen}, {78, &routePreisUmrechnen}});
-}  // namespace
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::SalesPriceRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"PreisVorbelegen", &PreisVorbelegenRoute},
+      {"PreisUmrechnen", &PreisUmrechnenRoute},
+  };
+  return kRoutes;
+}

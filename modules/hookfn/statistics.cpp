@@ -392,5 +392,13 @@ long StatistikRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& dat
 long StatistikMWIRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return StatistikMWI(appl, inst, data, s[0], s[1], s[2]);
 }
-const hookfn::RouteRegistrar kRoutes({{21, &StatistikRoute}, {18, &StatistikMWIRoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::StatisticsRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"Statistik", &StatistikRoute},
+      {"StatistikMWI", &StatistikMWIRoute},
+  };
+  return kRoutes;
+}

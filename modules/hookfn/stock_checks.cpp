@@ -236,5 +236,14 @@ long FehlbedarfRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
 long NachrAusgabeRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return NachrAusgabe(appl, inst, data, s[0], s[1], s[2], s[3], s[4]);
 }
-const hookfn::RouteRegistrar kRoutes({{80, &PruefeUnter0Route}, {97, &FehlbedarfRoute}, {17, &NachrAusgabeRoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::StockCheckRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"PruefeUnter0", &PruefeUnter0Route},
+      {"Fehlbedarf", &FehlbedarfRoute},
+      {"NachrAusgabe", &NachrAusgabeRoute},
+  };
+  return kRoutes;
+}

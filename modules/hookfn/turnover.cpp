@@ -395,45 +395,51 @@ long UmsatzZugangKND(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
 }
 
 namespace {
-using R = long;
-R r102(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzTeilAbgang_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzTeilAbgang_EKA(a, i, d, s[0], s[1], s[2]);
 }
-R r103(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzTeilZugang_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzTeilZugang_EKA(a, i, d, s[0], s[1], s[2]);
 }
-R r111(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzTeilKorrektur_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzTeilKorrektur_EKA(a, i, d, s[0], s[1], s[2]);
 }
-R r104(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzAbgangLIF_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzAbgangLIF_EKA(a, i, d, s[0]);
 }
-R r105(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzZugangLIF_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzZugangLIF_EKA(a, i, d, s[0]);
 }
-R r112(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzKorrekturLIF_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzKorrekturLIF_EKA(a, i, d, s[0]);
 }
-R r155(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzTeilAbgang_AUFRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzTeilAbgang_AUF(a, i, d, s[0], x[0], x[1]);
 }
-R r156(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzTeilZugang_AUFRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzTeilZugang_AUF(a, i, d, s[0], x[0], x[1]);
 }
-R r157(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzAbgangKNDRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzAbgangKND(a, i, d, s[0], x[0]);
 }
-R r158(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzZugangKNDRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzZugangKND(a, i, d, s[0], x[0]);
 }
-const hookfn::RouteRegistrar kRoutes({{102, &r102},
-                                      {103, &r103},
-                                      {111, &r111},
-                                      {104, &r104},
-                                      {105, &r105},
-                                      {112, &r112},
-                                      {155, &r155},
-                                      {156, &r156},
-                                      {157, &r157},
-                                      {158, &r158}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::TurnoverRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"UmsatzTeilAbgang_EKA", &UmsatzTeilAbgang_EKARoute},
+      {"UmsatzTeilZugang_EKA", &UmsatzTeilZugang_EKARoute},
+      {"UmsatzTeilKorrektur_EKA", &UmsatzTeilKorrektur_EKARoute},
+      {"UmsatzAbgangLIF_EKA", &UmsatzAbgangLIF_EKARoute},
+      {"UmsatzZugangLIF_EKA", &UmsatzZugangLIF_EKARoute},
+      {"UmsatzKorrekturLIF_EKA", &UmsatzKorrekturLIF_EKARoute},
+      {"UmsatzTeilAbgang_AUF", &UmsatzTeilAbgang_AUFRoute},
+      {"UmsatzTeilZugang_AUF", &UmsatzTeilZugang_AUFRoute},
+      {"UmsatzAbgangKND", &UmsatzAbgangKNDRoute},
+      {"UmsatzZugangKND", &UmsatzZugangKNDRoute},
+  };
+  return kRoutes;
+}

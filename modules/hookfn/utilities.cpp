@@ -149,5 +149,14 @@ long WEPBnummerRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
 long OSIWriteRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return OSIWrite(appl, inst, data, s[0], s[1], s[2]);
 }
-const hookfn::RouteRegistrar kRoutes({{22, &BufGetSubStringRoute}, {69, &WEPBnummerRoute}, {70, &OSIWriteRoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::UtilityRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"BufGetSubString", &BufGetSubStringRoute},
+      {"WEPBnummer", &WEPBnummerRoute},
+      {"OSIWrite", &OSIWriteRoute},
+  };
+  return kRoutes;
+}

@@ -9,6 +9,7 @@
 #include "erptest/company.h"
 #include "hookfn.h"
 #include "hooks/hookrt.h"
+#include "internal.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
@@ -130,6 +131,64 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
   HookRtDataMWI data;
   for (long id : {68L, 0L, -1L, 189L, 233L, 920L, 916L, 923L, 3000L})
     EXPECT_EQ(FunktionsVerteiler(id, 1, &inst, &data, longs, doubles, strings), 2) << id;
+}
+
+// Every row of the function table has a route, except the functions not
+// built yet and the row the table leaves without one; every route names a
+// row. The list of functions not built yet shrinks as they land.
+TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
+  const std::set<std::string> notYetBuilt = {
+      // stock postings of parts
+      "TSSAbgang", "TSSZugang", "TSSUebernahme", "TSSKorrektur", "TSSStornoAbgang", "TSSStornoZugang",
+      "TSSStornoAbgangMWI", "TSSStornoZugangMWI", "TSSStornoKorrektur", "TSSGleitenderEK", "TSSFAAbgang",
+      "TSSStornoFAAbgang", "TSSBBAbgang", "TSSStornoBBAbgang", "TSSFRBAbgang", "TSSStornoRBAbgang", "TSSKAAbgang",
+      "TSSStornoKAAbgang",
+      // stock places: postings, strategies, checks
+      "LPLAbgang", "LPLZugang", "LPLKorrektur", "LPLStornoAbgang", "LPLStornoZugang", "LPLStornoKorrektur",
+      "LagerplatzBewegung", "LagerplatzBewegungLesen", "CheckLagerplatz", "LPZEinlagStrat", "LPZEinlagStrat2",
+      "EinlagerungsStrategie", "LPBcheck", "EntnahmStrat", "EntnahmStratKenn", "EntnahmStratStammLpl",
+      "EntnahmeStrategie", "LagerplatzbestaendeLesenCHBAlle",
+      // batches: postings, states, structure, numbers
+      "CHBAbgang", "CHBAbgleich", "CHBZugang", "CHBKorrektur", "CHBWerteKorrektur", "CHBStornoAbgang",
+      "CHBStornoZugang", "CHBStornoKorrektur", "CHBAbgangVon", "CHBZugangVon", "CHBKorrekturVon",
+      "CHBStornoAbgangVon", "CHBStornoZugangVon", "CHBStornoKorrekturVon", "CZSAbgang", "CZSZugang", "CZSKorrektur",
+      "CZSStornoAbgang", "CZSStornoZugang", "CZSStornoKorrektur", "CZSAbgangVon", "CZSZugangVon",
+      "CZSStornoAbgangVon", "CZSStornoZugangVon", "CHBchkcreate", "NrCharge", "NrChargeAuft", "ChaCzsLpbLesenInit",
+      "CZVAbgang", "CZVZugang", "CZVKorrektur", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
+      "ZustandssummenLesenCHBAlle",
+      // posting preparation and assignments
+      "InitBuchungLPZ", "InitBuchungMenge", "InitBuchungZUO", "InitBuchungZUO2", "InitBuchungStorno",
+      "ZuordnungLesen", "ZuordnungLesenD", "ZuordnungLesenAlle", "ZuordnungLesenCHBAlle", "ZuordnungLesenLPBAlle",
+      "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
+      "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
+      // shop-floor feedback
+      "UpdateFaAusLS", "UpdateFaStatLS", "LMEarbgang", "LMEZkoArbgang", "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
+      "DatumZuAbneuStorno", "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
+      "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC905", "LMEPC916", "LME_PC917", "LME_PC918", "LME_PC919",
+      "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",
+  };
+  // The table's own row without a route (id 920 has no row at all).
+  const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};
+
+  Table t;
+  for (const std::string& name : notYetBuilt) EXPECT_NE(t.Find(name), nullptr) << "no such row: " << name;
+  for (unsigned long i = 0; i < t.count; ++i) {
+    const std::string name = nameOf(t.rows[i]);
+    const hookfn::Route route = hookfn::RouteForId(static_cast<long>(t.rows[i].ulId));
+    const bool unrouted = notYetBuilt.count(name) != 0 || neverRouted.count(name) != 0;
+    EXPECT_EQ(route == nullptr, unrouted) << name;
+    EXPECT_EQ(route, hookfn::RouteOf(name)) << name;
+  }
+  std::set<std::string> routed;
+  for (const hookfn::RouteEntry& e : hookfn::Routes()) {
+    EXPECT_NE(t.Find(e.name), nullptr) << "route of a function the table lacks: " << e.name;
+    EXPECT_TRUE(routed.insert(e.name).second) << "two routes: " << e.name;
+    EXPECT_NE(e.route, nullptr) << e.name;
+  }
+  EXPECT_EQ(routed.size() + notYetBuilt.size() + neverRouted.size(), size_t{t.count});
+  // Rows that share one procedure dispatch alike.
+  EXPECT_EQ(hookfn::RouteForId(919), hookfn::RouteForId(918));
+  EXPECT_EQ(hookfn::RouteForId(951), hookfn::RouteForId(950));
 }
 
 // ---- shared procedures ----
