@@ -35,8 +35,9 @@ std::span<const RouteEntry> Routes() {
     std::vector<RouteEntry> v;
     for (std::span<const RouteEntry> table :
          {BomExplosionRoutes(), NumberRangeRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(),
-          PurchPostingRoutes(), PurchaseStatisticsRoutes(), ReconciliationRoutes(), SalesDocRoutes(),
-          SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(), TurnoverRoutes(), UtilityRoutes()})
+          PurchPostingRoutes(), PurchaseStatisticsRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(),
+          SalesHeaderRoutes(), SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(),
+          TurnoverRoutes(), UtilityRoutes()})
       v.insert(v.end(), table.begin(), table.end());
     return v;
   }();
