@@ -4,10 +4,14 @@
 // outgoing-invoice record (RechnungAusgang).
 #include <string>
 
+#include "frame/fields.h"
 #include "internal.h"
+#include "runlib/b2c.h"
+#include "runlib/dd.h"
 #include "sales_docs.h"
 #include "sales_docs_internal.h"
 
+using namespace frame::fields;
 using namespace hookfn::sales;
 
 // ---------------------------------------------------------------------------
@@ -33,7 +37,7 @@ long SerieAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCS
 
   if (mode != "ST") {
     if (mode == "INS") {
-      inst.BufAssignStringAtPIS(sn.c_str(), SCString(" "), 1, SvcQueryRecordLen(124));
+      inst.BufAssignStringAtPIS(sn.c_str(), SCString(" "), 1, SvcQueryRecordLen(rtype::SERIENNR));
       b.set(sn, 1, serial);
       b.copy(sn, 70, b10, 13);
     }
@@ -104,7 +108,7 @@ long BewegungsSatzAUF(unsigned long, HookRtInstance& inst, HookRtDataMWI& data, 
   b.setNum(mov, 22, _iSCB2C::VAL(data.OffeneMenge()) - booked);
   b.setNum(mov, 23, 0.0);
   b.setNum(mov, 27, 0.0);
-  if (Num(posText, 47, 37) != 0) {
+  if (FieldNumber(posText, rtype::POSITION, 37) != 0) {
     b.set(mov, 40, "3");
     b.copy(mov, 41, positionBuffer, 36);
   } else {

@@ -4,6 +4,7 @@
 #pragma once
 #include <initializer_list>
 
+#include "frame/fields.h"
 #include "sales_support.h"
 
 namespace hookfn::sales {
@@ -43,6 +44,8 @@ struct Buffers {
 };
 
 // Trimmed texts are equal (document numbers stored left- or right-aligned).
-inline bool sameNumber(const SCString& a, const SCString& b) { return Trimmed(a) == Trimmed(b); }
+inline bool sameNumber(const SCString& a, const SCString& b) {
+  return frame::fields::TrimWhitespace(a) == frame::fields::TrimWhitespace(b);
+}
 
 }  // namespace hookfn::sales

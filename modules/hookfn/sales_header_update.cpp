@@ -5,12 +5,16 @@
 // its sub-lines are not all complete.
 #include <string>
 
+#include "frame/fields.h"
 #include "internal.h"
+#include "runlib/b2c.h"
 #include "runlib/dbs.h"
+#include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "sales_docs.h"
 #include "sales_docs_internal.h"
 
+using namespace frame::fields;
 using namespace hookfn::sales;
 
 long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString kind, SCString controlBuffer,
@@ -29,7 +33,7 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
     code = 0;
     SCString v;
     IniQueryValue("PGM105", "AGerlVZegal", v);
-    threshold = Upper(Trimmed(v)) == "Y" ? "10" : "20";
+    threshold = UpperCp850(TrimWhitespace(v)) == "Y" ? "10" : "20";
   } else if (kind == "AB") {
     code = 1;
   } else if (kind == "AEB") {
@@ -53,14 +57,14 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
   }
   SCString setLines;
   inst.GetIni(setLines, "SLSDOC", "GZ-VZkopf");
-  bool setLinesCount = Upper(Trimmed(setLines)) == "Y";
-  if (SvcQueryRecordLen(23) == 0 || SvcQueryRecordLen(47) == 0) return -2;
+  bool setLinesCount = UpperCp850(TrimWhitespace(setLines)) == "Y";
+  if (SvcQueryRecordLen(rtype::DISPOSATZ) == 0 || SvcQueryRecordLen(rtype::POSITION) == 0) return -2;
 
   double c175 = _iSCB2C::VAL(SCString(std::string(1, CharAt(ctl, 175))));
   SCString lowest("99"), lowestComplete("99"), highest("00");
   long countedLines = 0, openPrepayments = 0;
   bool allComplete = true, groupComplete = true, groupSeen = false;
-  bool has118 = DDFeldVorhanden(47, 118) != 0;
+  bool has118 = DDFeldVorhanden(rtype::POSITION, 118) != 0;
   auto track = [&](const SCString& J, char W) {
     if (J < lowest) lowest = J;
     if (J > highest) highest = J;
@@ -72,8 +76,8 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
     SCString rec = text;
     long isn = 0;
     long st = DbsZugriff(appl, inst, data, "Select", rt, 1, index, rec, isn);
-    if (st == 0) {
-      SetFld(rec, rt, rt == 47 ? 2 : 1, " ");
+    if (st == dbs::kOk) {
+      PutField(rec, rt, rt == rtype::POSITION ? 2 : 1, " ");
       DbsZugriff(appl, inst, data, "Update", rt, 0, 0, rec, isn);
     } else {
       SatzEntsperren(appl, inst, data, rt, 3, 0);
@@ -87,17 +91,17 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
       long k = EntryLineKind(e->Text1);
       const SCString& dText = e->Text1;
       const SCString& pText = e->Text3;
-      char W = CharAt(Fld(pText, 47, 2), 1);
-      SCString J = Fld(pText, 47, 3).Left(2);
+      char W = CharAt(FieldText(pText, rtype::POSITION, 2), 1);
+      SCString J = FieldText(pText, rtype::POSITION, 3).Left(2);
 
       if (isOneOf(k, {200, 201, 210, 211})) {
         groupSeen = true;
         if (W != 'E') groupComplete = false;
       } else if (isOneOf(k, {100, 101, 110, 111}) && groupSeen) {
-        if (has118 && Num(pText, 47, 118) != 0) groupComplete = true;
+        if (has118 && FieldNumber(pText, rtype::POSITION, 118) != 0) groupComplete = true;
         if (!groupComplete) {
-          if (W == 'E') takeBack(47, 1, pText);
-          if (CharAt(Fld(dText, 23, 1), 1) == 'E') takeBack(23, 4, dText);
+          if (W == 'E') takeBack(rtype::POSITION, 1, pText);
+          if (CharAt(FieldText(dText, rtype::DISPOSATZ, 1), 1) == 'E') takeBack(rtype::DISPOSATZ, 4, dText);
         }
         groupComplete = true;
         groupSeen = false;
@@ -114,7 +118,7 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
         if (setLinesCount && (W != 'E' || J >= threshold)) track(J, W);
         if ((code == 2 || code == 3) && W != 'E') allComplete = false;
       } else if (k == 600) {
-        double n82 = Num(pText, 47, 82), n83 = Num(pText, 47, 83);
+        double n82 = FieldNumber(pText, rtype::POSITION, 82), n83 = FieldNumber(pText, rtype::POSITION, 83);
         if ((W == ' ' && n82 == 0) || n83 == 0) ++openPrepayments;
         if (W == 'E' && n82 != 0 && n83 != 0) allComplete = false;
       } else if (k == 700) {
@@ -128,7 +132,7 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
     b.set(head, 4, highest);
   }
 
-  bool has175 = DDFeldVorhanden(38, 175) != 0;
+  bool has175 = DDFeldVorhanden(rtype::AUFTRAGSKOPF, 175) != 0;
   if (code == 2) {
     if (CharAt(ctl, 174) == '2' && c175 == 0 && allComplete && !(has175 && b.num(head, 175) != 0)) b.set(head, 2, "E");
     if (!data.Lieferscheinnummer().IsEmpty()) {
@@ -143,8 +147,10 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
       bool present = false;
       long kg = b.iniNumber("PGM106L", "KgInKopf", &present);
       if (present && kg != 0)
-        b.set(head, 116, FeldwertFormatieren(appl, inst, data, _iSCB2C::VAL(Bytes(ctl, 406, 420)), 6, 28, "", ""));
-      if (DDFeldVorhanden(38, 164)) b.setLong(head, 164, 0);
+        b.set(head, 116,
+              FeldwertFormatieren(appl, inst, data, _iSCB2C::VAL(MidPadded(ctl, 406, 15)), rtype::TEILESTAMM, 28, "",
+                                  ""));
+      if (DDFeldVorhanden(rtype::AUFTRAGSKOPF, 164)) b.setLong(head, 164, 0);
     }
   } else if (code == 3 || code == 4) {
     if (reversal) {
@@ -157,7 +163,7 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
       b.set(head, 25, data.Rechnungsnummer());
       b.set(head, 26, data.Buchungsdatum());
     }
-    double a1 = _iSCB2C::VAL(Bytes(ctl, 61, 75)), a2 = _iSCB2C::VAL(Bytes(ctl, 76, 90));
+    double a1 = _iSCB2C::VAL(MidPadded(ctl, 61, 15)), a2 = _iSCB2C::VAL(MidPadded(ctl, 76, 15));
     if (reversal) {
       a1 = -a1;
       a2 = -a2;
@@ -165,19 +171,19 @@ long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
     b.setNum(head, 106, b.num(head, 106) + a1);
     b.setNum(head, 107, b.num(head, 107) + a2);
   } else if (code == 32) {
-    if (DDFeldVorhanden(38, 140)) {
+    if (DDFeldVorhanden(rtype::AUFTRAGSKOPF, 140)) {
       b.set(head, 140, data.Rechnungsnummer());
       b.set(head, 139, data.Buchungsdatum());
     }
   } else if (code == 33) {
-    if (DDFeldVorhanden(38, 142)) {
+    if (DDFeldVorhanden(rtype::AUFTRAGSKOPF, 142)) {
       b.set(head, 142, data.Rechnungsnummer());
       b.set(head, 141, data.Buchungsdatum());
     }
   }
 
   if ((code == 2 && c175 == 0) || code == 3 || code == 4) {
-    if (CharAt(ctl, 174) == '3' && Trimmed(b.text(head, 72)) != "1" && openPrepayments != 0) allComplete = false;
+    if (CharAt(ctl, 174) == '3' && TrimWhitespace(b.text(head, 72)) != "1" && openPrepayments != 0) allComplete = false;
     if (allComplete) b.set(head, 2, "E");
     if (reversal) b.set(head, 2, " ");
   }

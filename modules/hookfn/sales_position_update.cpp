@@ -6,11 +6,15 @@
 #include <string>
 
 #include "euro/euro.h"
+#include "frame/fields.h"
 #include "internal.h"
+#include "runlib/b2c.h"
 #include "runlib/dbs.h"
+#include "runlib/dd.h"
 #include "sales_docs.h"
 #include "sales_docs_internal.h"
 
+using namespace frame::fields;
 using namespace hookfn::sales;
 
 namespace {
@@ -91,7 +95,7 @@ void PositionUpdate::firstPass() {
       if (b.status(pos, 3) < dz) b.set(pos, 3, dz);
       if (statusCopy && d2AtLeast10()) b.copy(dispo, 2, pos, 3);
       if (kind == Kind::AEB) {
-        if (DDFeldVorhanden(47, 155)) b.set(pos, 155, date);
+        if (DDFeldVorhanden(rtype::POSITION, 155)) b.set(pos, 155, date);
       } else {
         b.setChar(pos, 4, 2, "1");
         b.set(pos, CharAt(dateSwitch, 1) == '1' ? 86 : 85, date);
@@ -123,7 +127,7 @@ void PositionUpdate::firstPass() {
   // Delivery note, invoice and credit note of a booking line.
   S = dz;
   if (reversal) {
-    double q = Num(dispoStart, 23, 25), p = Num(dispoStart, 23, 27);
+    double q = FieldNumber(dispoStart, rtype::DISPOSATZ, 25), p = FieldNumber(dispoStart, rtype::DISPOSATZ, 27);
     if (p - V <= 0) {
       S = "40";
       if (N <= 0) S = "60";
@@ -151,7 +155,7 @@ void PositionUpdate::firstPass() {
     S = "60";
   }
   if (ctlByte(174) == '2' && counted && data.ErledigtKz() && S == "60") {
-    if (DDFeldVorhanden(38, 175) && b.num(head, 175) != 0) data.ErledigtKz() = 0;
+    if (DDFeldVorhanden(rtype::AUFTRAGSKOPF, 175) && b.num(head, 175) != 0) data.ErledigtKz() = 0;
     if (data.ErledigtKz()) {
       b.setNum(dispo, 26, 0.0);
       b.set(dispo, 1, "E");
@@ -171,7 +175,7 @@ void PositionUpdate::firstPass() {
   }
   deliverySwitch();
 
-  if (DDFeldVorhanden(47, 118)) {
+  if (DDFeldVorhanden(rtype::POSITION, 118)) {
     long t = static_cast<long>(b.num(pos, 118));
     bool invoice = kind == Kind::RE || kind == Kind::GU;
     if ((t == 1 && counted) || (t == 2 && invoice)) {
@@ -185,7 +189,7 @@ void PositionUpdate::firstPass() {
 }
 
 void PositionUpdate::deliveredToInvoice() {
-  if (mode == "UPAL") A = _iSCB2C::VAL(Bytes(lineText, 41, 56));
+  if (mode == "UPAL") A = _iSCB2C::VAL(MidPadded(lineText, 41, 16));
   bool applies = ctlNumber(175) != 0 || (counted && mode != "UPAL");
   long toInvoice = applies ? b.iniNumber("PGM106L", "LiefNachFakt") : 0;
   if (A == 0 || toInvoice == 0) return;
@@ -203,7 +207,7 @@ void PositionUpdate::deliverySwitch() {
     SCString rec(128, ' ');
     rec.str().replace(0, 6, "P435" + b.text(head, 6).Left(2).str());
     ULONG isn = 0;
-    if (DbsSelect(static_cast<long>(appl), 1, 0, 1, rec, isn) == 0) {
+    if (DbsSelect(static_cast<long>(appl), rtype::PARAMETER, 0, 1, rec, isn) == dbs::kOk) {
       char c = CharAt(rec, 19);
       value = SCString(std::string(1, c == ' ' ? '0' : c));
     }
@@ -214,25 +218,25 @@ void PositionUpdate::deliverySwitch() {
 void PositionUpdate::setLine() {
   double R = b.num(dispo, 22), Q = 0, P = 0;
   bool allComplete = true;
-  SCString lineKey = Fld(dispoStart, 23, 12);
+  SCString lineKey = FieldText(dispoStart, rtype::DISPOSATZ, 12);
   if (data.Satzliste && data.SatzlisteVon >= 0) {
     for (long i = data.SatzlisteVon; i <= data.SatzlisteBis; ++i) {
       const DreiTextSatz* e = ListEntry(data, i);
       if (!e) continue;
-      SCString key = Fld(e->Text1, 23, 12);
+      SCString key = FieldText(e->Text1, rtype::DISPOSATZ, 12);
       if (key < lineKey) continue;
       if (key > lineKey) break;
       long k = EntryLineKind(e->Text1);
-      if (booking(k) && CharAt(Fld(e->Text3, 47, 2), 1) != 'E') allComplete = false;
-      if (isOneOf(k, {101, 111, 201, 211})) Q += Num(e->Text1, 23, 25);
-      if (isOneOf(k, {110, 111, 210, 211})) P += Num(e->Text1, 23, 27);
+      if (booking(k) && CharAt(FieldText(e->Text3, rtype::POSITION, 2), 1) != 'E') allComplete = false;
+      if (isOneOf(k, {101, 111, 201, 211})) Q += FieldNumber(e->Text1, rtype::DISPOSATZ, 25);
+      if (isOneOf(k, {110, 111, 210, 211})) P += FieldNumber(e->Text1, rtype::DISPOSATZ, 27);
     }
   }
   b.setNum(dispo, 24, 0.0);
   b.setNum(dispo, 25, Q);
   b.setNum(dispo, 27, P);
   if (ctlByte(174) == '2' && data.ErledigtKz() && Q >= R) {
-    if (DDFeldVorhanden(38, 175) && b.num(head, 175) != 0 && R > P) data.ErledigtKz() = 0;
+    if (DDFeldVorhanden(rtype::AUFTRAGSKOPF, 175) && b.num(head, 175) != 0 && R > P) data.ErledigtKz() = 0;
     if (data.ErledigtKz() && allComplete) b.set(dispo, 1, "E");
   }
   b.set(dispo, 6, shortDate);
@@ -296,7 +300,7 @@ void PositionUpdate::setLine() {
   } else {
     SCString byQuantity;
     inst.GetIni(byQuantity, "SLSDOC", "GZ-VZausMng");
-    if (Upper(Trimmed(byQuantity)) == "Y") {
+    if (UpperCp850(TrimWhitespace(byQuantity)) == "Y") {
       S = P <= 0 ? (Q >= R ? "60" : "40") : (R > Q ? "50" : "60");
       b.set(pos, 3, S);
     }
@@ -349,7 +353,7 @@ void PositionUpdate::secondPass() {
     } else if (isOneOf(K, {110, 111, 210, 211})) {
       bookInvoice();
     } else if (K == 400) {
-      double L = _iSCB2C::VAL(Bytes(lineText, 233, 247));
+      double L = _iSCB2C::VAL(MidPadded(lineText, 233, 15));
       if (reversal) {
         b.setNum(pos, 27, b.num(pos, 27) - L);
         b.set(pos, 2, " ");
@@ -404,12 +408,12 @@ void PositionUpdate::secondPass() {
   }
   if (kind == Kind::RP) {
     b.setChar(pos, 4, 7, "1");
-    if (DDFeldVorhanden(47, 92)) {
+    if (DDFeldVorhanden(rtype::POSITION, 92)) {
       b.set(pos, 92, data.Rechnungsnummer());
       b.set(pos, 91, data.Buchungsdatum());
     }
   } else if (kind == Kind::RV) {
-    if (DDFeldVorhanden(47, 94)) {
+    if (DDFeldVorhanden(rtype::POSITION, 94)) {
       b.set(pos, 94, data.Rechnungsnummer());
       b.set(pos, 93, data.Buchungsdatum());
     }
@@ -422,7 +426,7 @@ void PositionUpdate::bookInvoice() {
   if (reversal) {
     P -= V;
     b.setNum(dispo, 27, P);
-    double J = b.num(pos, 27) - _iSCB2C::VAL(Bytes(lineText, 233, 247));
+    double J = b.num(pos, 27) - _iSCB2C::VAL(MidPadded(lineText, 233, 15));
     b.setNum(pos, 27, J);
     b.setNum(dispo, 38, homeAmount(J));
     T += V;
@@ -470,7 +474,7 @@ void PositionUpdate::bookInvoice() {
   }
   b.setLong(pos, 24, 0);
   b.setLong(pos, 25, 0);
-  if (DDFeldVorhanden(47, 118) && b.num(pos, 118) == 3) {
+  if (DDFeldVorhanden(rtype::POSITION, 118) && b.num(pos, 118) == 3) {
     b.set(dispo, 1, " ");
     b.set(pos, 2, " ");
   }
@@ -513,13 +517,13 @@ long PositionAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, 
 
   PositionUpdate u{appl, inst, data, Buffers{inst}, mode, k, mode == "ST", dateSwitch, controlBuffer, headerBuffer,
                    lineBuffer, dispoBuffer, positionBuffer, ctlText, lineText, dispoText, home};
-  if (u.reversal) u.V = _iSCB2C::VAL(Bytes(lineText, 61, 76));
+  if (u.reversal) u.V = _iSCB2C::VAL(MidPadded(lineText, 61, 16));
   u.D2 = u.b.text(dispoBuffer, 2);
   GVterminLesen(appl, u.date);
   u.shortDate = u.date.Right(6);
   u.A = _iSCB2C::VAL(data.Buchungsmenge());
   u.N = _iSCB2C::VAL(data.OffeneMenge()) - _iSCB2C::VAL(data.Buchungsmenge());
-  u.K = static_cast<long>(_iSCB2C::VAL(Bytes(lineText, 630, 632)));
+  u.K = static_cast<long>(_iSCB2C::VAL(MidPadded(lineText, 630, 3)));
   u.Y = u.b.charOf(positionBuffer, 4, 2);
   u.counted = mode == "UPAL" || ((k == Kind::LS || k == Kind::LG || k == Kind::LGE) && u.ctlNumber(175) == 0);
   u.statusCopy = booking(u.K) || u.K == 300;
