@@ -146,7 +146,7 @@ TEST_F(InconsistentOrder, ModeFiveGivesTheOpenValueAndWritesNothing) {
   EXPECT_EQ(count, 0);
   // Remaining values 100 (pos 1) + 10 (pos 2, recomputed in memory).
   EXPECT_EQ(valueText.GetLength(), DDl(47, 25));
-  EXPECT_EQ(Trim(valueText.str()), "110.00");
+  EXPECT_EQ(TrimBlanks(valueText).str(), "110.00");
 }
 
 TEST_F(ReconTest, ModeFiveTakesTheHeaderDiscountsOff) {
@@ -157,7 +157,7 @@ TEST_F(ReconTest, ModeFiveTakesTheHeaderDiscountsOff) {
   Dispo(2, 0, {{22, "5"}, {26, "5"}, {37, "1"}});
   EXPECT_EQ(Run(5), 0);
   // Pos 2 is not released for delivery (47.47 not "1"): out of the sums.
-  EXPECT_EQ(Trim(valueText.str()), "90.00");
+  EXPECT_EQ(TrimBlanks(valueText).str(), "90.00");
 }
 
 TEST_F(ReconTest, DiscountLargerThanTheRemainingValueGivesZero) {
@@ -165,7 +165,7 @@ TEST_F(ReconTest, DiscountLargerThanTheRemainingValueGivesZero) {
   Line("K", 1, 0, {{57, "1"}, {46, "2"}, {18, "1"}, {47, "1"}, {23, "10"}, {50, "100"}, {25, "100"}});
   Dispo(1, 0, {{22, "10"}, {26, "10"}, {37, "1"}});
   EXPECT_EQ(Run(5), 0);
-  EXPECT_EQ(Trim(valueText.str()), "0.00");
+  EXPECT_EQ(TrimBlanks(valueText).str(), "0.00");
 }
 
 TEST_F(ReconTest, UnknownModeIsRefused) {
