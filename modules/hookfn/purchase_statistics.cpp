@@ -105,7 +105,7 @@ long reExpress(EkaPosting& p) {
   check(p.inst.SelectBuffer(p.stat, 4, status, 0));
   SCString f2;
   BufText(p.inst, p.stat, 2, f2);
-  if (status == 32 || TrimBlanksRight(f2) != p.statPart) return 0;
+  if (status == dbs::kNotFound || TrimBlanksRight(f2) != p.statPart) return 0;
   SCString J, F;
   BufText(p.inst, p.stat, 12, J);
   BufText(p.inst, p.stat, 13, F);
@@ -141,7 +141,7 @@ long reExpress(EkaPosting& p) {
     weight(p, false);
     check(p.inst.UpdateBuffer(p.stat));
     check(p.inst.FetchNextBuffer(p.stat, 4, status, 0));
-    if (status != 0 && status != 18) break;
+    if (status != dbs::kOk && status != dbs::kOutsideRange) break;
     BufText(p.inst, p.stat, 2, f2);
     if (TrimBlanksRight(f2) != p.statPart) break;
   }
@@ -193,10 +193,10 @@ bool readWork(HookRtInstance& inst, const char* name, long rt, long keyField, co
   long status = 0;
   long rc = inst.BufSetField(name, keyField, key);
   if (rc == 0) rc = inst.SelectBuffer(name, 1, status, 0);
-  if (rc == 0 && status == 0) BufRecord(inst, name, rec);
+  if (rc == 0 && status == dbs::kOk) BufRecord(inst, name, rec);
   inst.RemoveBuffer(name);
   check(rc);
-  return status == 0;
+  return status == dbs::kOk;
 }
 
 long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& kindArg,
@@ -354,7 +354,7 @@ long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   check(inst.SaveBuffer(st));
   long status = 0;
   check(inst.SelectBuffer(st, 4, status, 0));
-  if (status != 0) {
+  if (status != dbs::kOk) {
     check(inst.RestoreBuffer(st));
     check(inst.BufSetField(st, 12, p.K));
     check(inst.BufSetField(st, 13, p.G));

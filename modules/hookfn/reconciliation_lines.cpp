@@ -599,7 +599,7 @@ void Run::NettowertSchreiben() {
   for (long f : {9L, 10L, 11L, 12L})
     PutFieldIfDefined(schluessel, rtype::POSITION, f, FieldTextIfDefined(traeger, rtype::POSITION, f));
   ULONG isn = 0;
-  if (DbsSelect(appl_, rtype::POSITION, 0, 1, schluessel, isn) != 0) return;
+  if (DbsSelect(appl_, rtype::POSITION, 0, 1, schluessel, isn) != dbs::kOk) return;
   double netto = (zZeile ? FieldNumberIfDefined(traeger, rtype::POSITION, 112)
                          : FieldNumberIfDefined(traeger, rtype::POSITION, 50)) +
                  Zuschlagsumme;

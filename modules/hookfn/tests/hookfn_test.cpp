@@ -254,25 +254,25 @@ TEST_F(SharedTest, GlobalsAndDictionary) {
   EXPECT_EQ(out.str(), "20260316");
   GVsbkurzLesen(appl, out);
   EXPECT_EQ(out.str(), "MM");
-  EXPECT_EQ(DDFeldVorhanden(6, 15), 1);
-  EXPECT_EQ(DDFeldVorhanden(6, 16), 0);
+  EXPECT_EQ(DDFeldVorhanden(rtype::TEILESTAMM, 15), 1);
+  EXPECT_EQ(DDFeldVorhanden(rtype::TEILESTAMM, 16), 0);
   EXPECT_EQ(DDFeldVorhanden(9999, 1), 0);
 }
 
 TEST_F(SharedTest, FeldwertFormatierenOverflowShowsOnlyWithMessageSwitch) {
-  long len = DDl(6, 15);
-  SCString ok = FeldwertFormatieren(appl, inst, data, 12.345, 6, 15, "", "");
+  long len = DDl(rtype::TEILESTAMM, 15);
+  SCString ok = FeldwertFormatieren(appl, inst, data, 12.345, rtype::TEILESTAMM, 15, "", "");
   EXPECT_EQ(ok.GetLength(), len);
   EXPECT_EQ(SCString(ok).Trim().str(), "12.35");
 
   size_t before = Boxes();
-  SCString over = FeldwertFormatieren(appl, inst, data, 1234567.0, 6, 15, "", "");
+  SCString over = FeldwertFormatieren(appl, inst, data, 1234567.0, rtype::TEILESTAMM, 15, "", "");
   EXPECT_EQ(over.GetLength(), len);
   EXPECT_EQ(over[0], '*');
   EXPECT_EQ(Boxes(), before) << "no box without the message switch";
 
   data.MeldungFlag = 1;
-  over = FeldwertFormatieren(appl, inst, data, 1234567.0, 6, 15, "", "");
+  over = FeldwertFormatieren(appl, inst, data, 1234567.0, rtype::TEILESTAMM, 15, "", "");
   EXPECT_EQ(over[0], '*');
   auto boxes = tc.Captured("box");
   ASSERT_EQ(boxes.size(), before + 1);
@@ -282,7 +282,7 @@ TEST_F(SharedTest, FeldwertFormatierenOverflowShowsOnlyWithMessageSwitch) {
   EXPECT_NE(all.find("D6F15"), std::string::npos) << all;
 
   // The caller's key and text win.
-  FeldwertFormatieren(appl, inst, data, 1234567.0, 6, 15, "F742033", "Menge");
+  FeldwertFormatieren(appl, inst, data, 1234567.0, rtype::TEILESTAMM, 15, "F742033", "Menge");
   boxes = tc.Captured("box");
   all = boxes.back().text;
   for (auto& [k, v] : boxes.back().data) all += "|" + k + "=" + v;
@@ -326,7 +326,7 @@ struct FakeStore {
 TEST_F(SharedTest, DbsZugriffByOperationText) {
   hookfn::DbsCallTable() = {FakeStore::Select, FakeStore::Next, FakeStore::Prev, FakeStore::SelectISN,
                             FakeStore::Insert, FakeStore::Update, FakeStore::FilRead};
-  long rl = SvcQueryRecordLen(6);
+  long rl = SvcQueryRecordLen(rtype::TEILESTAMM);
   struct Case {
     const char* op;
     ULONG status;        // status of the operation's own call
@@ -361,7 +361,7 @@ TEST_F(SharedTest, DbsZugriffByOperationText) {
     SCString rec("ALT");
     long isn = 3;
     size_t before = Boxes();
-    EXPECT_EQ(DbsZugriff(appl, inst, data, c.op, 6, 0, 1, rec, isn), c.rc);
+    EXPECT_EQ(DbsZugriff(appl, inst, data, c.op, rtype::TEILESTAMM, 0, 1, rec, isn), c.rc);
     EXPECT_EQ(FakeStore::last, c.calls);
     EXPECT_EQ(Boxes(), before + (c.box ? 1 : 0));
     if (c.blanked) {
@@ -384,20 +384,20 @@ SCString Record(long rt, std::initializer_list<std::pair<long, std::string>> fie
 TEST_F(SharedTest, DbsZugriffNextAtTheEndOfTheRealStore) {
   SCString a = Record(6, {{3, "A"}}), b = Record(6, {{3, "B"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsInsert(appl, 6, a, isn), 0u);
-  ASSERT_EQ(DbsInsert(appl, 6, b, isn), 0u);
+  ASSERT_EQ(DbsInsert(appl, rtype::TEILESTAMM, a, isn), 0u);
+  ASSERT_EQ(DbsInsert(appl, rtype::TEILESTAMM, b, isn), 0u);
   SCString rec = Record(6, {{3, "B"}});
   long n = 0;
   size_t before = Boxes();
-  EXPECT_EQ(DbsZugriff(appl, inst, data, "Select", 6, 0, 1, rec, n), 0);
+  EXPECT_EQ(DbsZugriff(appl, inst, data, "Select", rtype::TEILESTAMM, 0, 1, rec, n), 0);
   EXPECT_NE(n, 0);
-  EXPECT_EQ(DbsZugriff(appl, inst, data, "Next", 6, 0, 1, rec, n), 17);
-  EXPECT_EQ(rec.str(), std::string(static_cast<size_t>(SvcQueryRecordLen(6)), ' '));
+  EXPECT_EQ(DbsZugriff(appl, inst, data, "Next", rtype::TEILESTAMM, 0, 1, rec, n), 17);
+  EXPECT_EQ(rec.str(), std::string(static_cast<size_t>(SvcQueryRecordLen(rtype::TEILESTAMM)), ' '));
   EXPECT_EQ(n, 0);
   EXPECT_EQ(Boxes(), before);
   // Insert reads the new record back by its key.
   SCString c = Record(6, {{3, "C"}, {15, "1.5"}});
-  EXPECT_EQ(DbsZugriff(appl, inst, data, "Insert", 6, 0, 1, c, n), 0);
+  EXPECT_EQ(DbsZugriff(appl, inst, data, "Insert", rtype::TEILESTAMM, 0, 1, c, n), 0);
   EXPECT_NE(n, 0);
   EXPECT_EQ(c.str().substr(1, 1), "C");
 }
@@ -405,7 +405,7 @@ TEST_F(SharedTest, DbsZugriffNextAtTheEndOfTheRealStore) {
 TEST_F(SharedTest, MEUmrechnungLesen) {
   SCString r = Record(25, {{1, "KG"}, {2, "ST"}, {3, "4711"}, {4, "3"}, {5, "0"}, {8, "0"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsInsert(appl, 25, r, isn), 0u);
+  ASSERT_EQ(DbsInsert(appl, rtype::EINHEITUMR, r, isn), 0u);
   double factor = 9, num = 0, den = 0;
   EXPECT_EQ(MEUmrechnungLesen(appl, "KG", "ST", "4711", factor, num, den), 0);
   EXPECT_EQ(num, 3);

@@ -105,7 +105,7 @@ class ReconTest : public ::testing::Test {
 
   std::vector<Entry> Entries() const {
     std::vector<Entry> out;
-    const size_t r = static_cast<size_t>(SvcQueryRecordLen(47));
+    const size_t r = static_cast<size_t>(SvcQueryRecordLen(rtype::POSITION));
     const std::string& s = list.str();
     for (size_t at = 0; at + 129 + r <= s.size(); at += 129 + r)
       out.push_back({TrimBlanks(s.substr(at, 20)).str(), TrimBlanks(s.substr(at + 20, 20)).str(),
