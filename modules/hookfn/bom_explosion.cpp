@@ -90,9 +90,7 @@ class Explosion {
     v(kP84) = DDp(rtype::STLTEXT, 4, 1);
     v(kP85) = DDp(rtype::STLTEXT, 5, 1);
     d_.SlText[0] = SCString(static_cast<size_t>(kLevelText), ' ');
-    std::string top = part.str().substr(0, 25);
-    top.resize(25, ' ');
-    d_.SlText[0].str().replace(0, 25, top);
+    OverwriteAt(d_.SlText[0], 1, FitLeft(part, 25));
     return v(kMode) == 2 ? Run(kDescend) : Run(kOpen);
   }
 

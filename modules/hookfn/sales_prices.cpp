@@ -296,14 +296,12 @@ long PreisVorbelegen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
   SCString targetCurrency(static_cast<size_t>(DDl(rtype::WAEHRUNG, 1)), ' ');
   double targetRate = 1;
   if (target == "I22F31") {
-    resRt = 22;
+    resRt = rtype::LAGERBEWEGUNG;
     resField = 31;
   } else if (target == "I47F23") {
-    resRt = 47;
+    resRt = rtype::POSITION;
     resField = 23;
-    SCString c = BufText(inst, mov, 50);
-    c.str().resize(static_cast<size_t>(DDl(rtype::WAEHRUNG, 1)), ' ');
-    targetCurrency = c;
+    targetCurrency = FitLeft(BufText(inst, mov, 50), DDl(rtype::WAEHRUNG, 1));
     targetRate = BufNumber(inst, mov, 53);
   } else {
     return inst.SetGeneralError(3, "VBP", target.c_str());
