@@ -24,18 +24,17 @@
 #include <tuple>
 
 #include "bom_explosion.h"
+#include "frame/fields.h"
 #include "internal.h"
-#include "purch_records.h"
+#include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/svc.h"
 
 namespace {
 
-using namespace hookfn::purch;
+using namespace frame::fields;
 
-constexpr long kPosRt = 7;
-constexpr long kSubRt = 8;
 constexpr long kPos = 0, kSub = 1, kNone = -1;
 constexpr long kLevelWidth = 41;
 constexpr long kLevelText = 1500;
@@ -80,20 +79,18 @@ class Explosion {
     returned(1) = 0;
     visited(1) = 0;
     v(kSubWanted) = subWanted ? 1 : 0;
-    v(kP73) = DDp(kPosRt, 3, 1);
-    v(kL73) = std::min(DDl(kPosRt, 3, 1), 25L);
-    v(kP74) = DDp(kPosRt, 4, 1);
-    v(kL74) = std::min(DDl(kPosRt, 4, 1), 5L);
-    v(kP75) = DDp(kPosRt, 5, 1);
-    v(kL75) = std::min(DDl(kPosRt, 5, 1), 3L);
-    v(kP77) = DDp(kPosRt, 7, 1);
-    v(kP83) = DDp(kSubRt, 3, 1);
-    v(kP84) = DDp(kSubRt, 4, 1);
-    v(kP85) = DDp(kSubRt, 5, 1);
+    v(kP73) = DDp(rtype::STUECKLISTE, 3, 1);
+    v(kL73) = std::min(DDl(rtype::STUECKLISTE, 3, 1), 25L);
+    v(kP74) = DDp(rtype::STUECKLISTE, 4, 1);
+    v(kL74) = std::min(DDl(rtype::STUECKLISTE, 4, 1), 5L);
+    v(kP75) = DDp(rtype::STUECKLISTE, 5, 1);
+    v(kL75) = std::min(DDl(rtype::STUECKLISTE, 5, 1), 3L);
+    v(kP77) = DDp(rtype::STUECKLISTE, 7, 1);
+    v(kP83) = DDp(rtype::STLTEXT, 3, 1);
+    v(kP84) = DDp(rtype::STLTEXT, 4, 1);
+    v(kP85) = DDp(rtype::STLTEXT, 5, 1);
     d_.SlText[0] = SCString(static_cast<size_t>(kLevelText), ' ');
-    std::string top = part.str().substr(0, 25);
-    top.resize(25, ' ');
-    d_.SlText[0].str().replace(0, 25, top);
+    OverwriteAt(d_.SlText[0], 1, FitLeft(part, 25));
     return v(kMode) == 2 ? Run(kDescend) : Run(kOpen);
   }
 
@@ -101,7 +98,7 @@ class Explosion {
     if (v(kLastKind) == kSub && request_ > 3) {
       request_ = 3;
     } else if (request_ > 3) {
-      v(kLastPosNr) = _iSCB2C::INTEGER(Num(wPos, kPosRt, 4));
+      v(kLastPosNr) = _iSCB2C::INTEGER(FieldNumberIfDefined(wPos, rtype::STUECKLISTE, 4));
     }
     if (v(kMode) == 2) return Run(kMarkAndAdvance);
     if (request_ >= 4) return Run(kAgain);
@@ -150,28 +147,12 @@ class Explosion {
   void setLevel(long l, long offset, const std::string& value) { levels().replace(at(l, offset), value.size(), value); }
   std::string exhausted() { return std::string(static_cast<size_t>(v(kL74)), '\xFF'); }
 
-  static std::string mid(const SCString& rec, long pos, long len) {
-    std::string out(static_cast<size_t>(len), ' ');
-    for (long i = 0; i < len; ++i) {
-      size_t p = static_cast<size_t>(pos - 1 + i);
-      if (pos > 0 && p < rec.str().size()) out[static_cast<size_t>(i)] = rec.str()[p];
-    }
-    return out;
-  }
-  static void put(SCString& rec, long pos, const std::string& value) {
-    if (pos <= 0) return;
-    std::string& r = rec.str();
-    size_t end = static_cast<size_t>(pos - 1) + value.size();
-    if (r.size() < end) r.resize(end, ' ');
-    r.replace(static_cast<size_t>(pos - 1), value.size(), value);
-  }
-
   // ---- reading steps ----
   void storePos(long l, ULONG isn) {
     posIsn(l) = static_cast<long>(isn);
-    setLevel(l, 25, mid(wPos, v(kP74), v(kL74)));
-    setLevel(l, 30, mid(wPos, v(kP75), v(kL75)));
-    if (l + 1 <= (kLevelText - 1) / kLevelWidth) setLevel(l + 1, 0, mid(wPos, v(kP77), v(kL73)));
+    setLevel(l, 25, MidPadded(wPos, v(kP74), v(kL74)).str());
+    setLevel(l, 30, MidPadded(wPos, v(kP75), v(kL75)).str());
+    if (l + 1 <= (kLevelText - 1) / kLevelWidth) setLevel(l + 1, 0, MidPadded(wPos, v(kP77), v(kL73)).str());
   }
   void exhaustPos(long l) {
     posIsn(l) = 0;
@@ -179,22 +160,22 @@ class Explosion {
   }
   void storeSub(long l, ULONG isn) {
     subIsn(l) = static_cast<long>(isn);
-    setLevel(l, 33, mid(wSub, v(kP84), v(kL74)));
-    setLevel(l, 38, mid(wSub, v(kP85), v(kL75)));
+    setLevel(l, 33, MidPadded(wSub, v(kP84), v(kL74)).str());
+    setLevel(l, 38, MidPadded(wSub, v(kP85), v(kL75)).str());
   }
   void exhaustSub(long l) {
     subIsn(l) = 0;
     setLevel(l, 33, exhausted());
   }
-  bool ofParent(const SCString& rec, long pos, long l) { return mid(rec, pos, v(kL73)) == parent(l); }
+  bool ofParent(const SCString& rec, long pos, long l) { return MidPadded(rec, pos, v(kL73)) == parent(l); }
 
   long PosFirst(long l) {
-    wPos = BlankRecord(kPosRt);
-    put(wPos, v(kP73), parent(l));
+    wPos = BlankRecord(rtype::STUECKLISTE);
+    OverwriteAtGrowing(wPos, v(kP73), parent(l));
     ULONG isn = 0;
-    ULONG st = DbsSelect(appl_, kPosRt, 0, 1, wPos, isn);
-    if (st != 0 && st != 10 && st != 32) SvcSysError(appl_, static_cast<long>(st));
-    if ((st == 0 || st == 10) && ofParent(wPos, v(kP73), l)) {
+    ULONG st = DbsSelect(appl_, rtype::STUECKLISTE, 0, 1, wPos, isn);
+    if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound) SvcSysError(appl_, static_cast<long>(st));
+    if ((st == dbs::kOk || st == dbs::kNextDelivered) && ofParent(wPos, v(kP73), l)) {
       storePos(l, isn);
       return kPos;
     }
@@ -202,15 +183,15 @@ class Explosion {
     return kNone;
   }
   long SubFirst(long l) {
-    wSub = BlankRecord(kSubRt);
+    wSub = BlankRecord(rtype::STLTEXT);
     if (!v(kSubWanted)) {
       exhaustSub(l);
       return kNone;
     }
-    put(wSub, v(kP83), parent(l));
+    OverwriteAtGrowing(wSub, v(kP83), parent(l));
     ULONG isn = 0;
-    ULONG st = DbsSelect(appl_, kSubRt, 0, 1, wSub, isn);
-    if ((st == 0 || st == 10) && ofParent(wSub, v(kP83), l)) {
+    ULONG st = DbsSelect(appl_, rtype::STLTEXT, 0, 1, wSub, isn);
+    if ((st == dbs::kOk || st == dbs::kNextDelivered) && ofParent(wSub, v(kP83), l)) {
       storeSub(l, isn);
       return kSub;
     }
@@ -223,10 +204,10 @@ class Explosion {
   }
   long PosWeiter(long l) {
     ULONG isn = 0;
-    ULONG st = DbsFetchNext(appl_, kPosRt, 0, 1, wPos, isn);
-    if (st != 0 && st != 17 && st != 18) SvcSysError(appl_, static_cast<long>(st));
+    ULONG st = DbsFetchNext(appl_, rtype::STUECKLISTE, 0, 1, wPos, isn);
+    if (st != dbs::kOk && st != dbs::kEndOfIndex && st != dbs::kOutsideRange) SvcSysError(appl_, static_cast<long>(st));
     long next = kNone;
-    if ((st == 0 || st == 18) && ofParent(wPos, v(kP73), l)) {
+    if ((st == dbs::kOk || st == dbs::kOutsideRange) && ofParent(wPos, v(kP73), l)) {
       storePos(l, isn);
       next = kPos;
     } else {
@@ -237,20 +218,20 @@ class Explosion {
   }
   long SubWeiter(long l) {
     ULONG isn = 0;
-    ULONG st = DbsFetchNext(appl_, kSubRt, 0, 1, wSub, isn);
-    if ((st == 0 || st == 18) && ofParent(wSub, v(kP83), l)) storeSub(l, isn);
+    ULONG st = DbsFetchNext(appl_, rtype::STLTEXT, 0, 1, wSub, isn);
+    if ((st == dbs::kOk || st == dbs::kOutsideRange) && ofParent(wSub, v(kP83), l)) storeSub(l, isn);
     else exhaustSub(l);
     return Choose(l);
   }
   long Weiter(long l) { return subNr(l) < posNr(l) ? SubWeiter(l) : PosWeiter(l); }
   bool PosWieder(long l) {
     if (posNr(l) == exhausted()) return true;
-    put(wPos, v(kP73), parent(l));
-    put(wPos, v(kP74), posNr(l));
-    put(wPos, v(kP75), posKey(l));
+    OverwriteAtGrowing(wPos, v(kP73), parent(l));
+    OverwriteAtGrowing(wPos, v(kP74), posNr(l));
+    OverwriteAtGrowing(wPos, v(kP75), posKey(l));
     SCString& scratch = d_.SlText[1];
-    ULONG st = DbsSelectISN(appl_, kPosRt, 0, 1, scratch, static_cast<ULONG>(posIsn(l)));
-    if (st != 0) {
+    ULONG st = DbsSelectISN(appl_, rtype::STUECKLISTE, 0, 1, scratch, static_cast<ULONG>(posIsn(l)));
+    if (st != dbs::kOk) {
       SvcSysError(appl_, static_cast<long>(st));
       return false;
     }
@@ -258,11 +239,11 @@ class Explosion {
   }
   bool SubWieder(long l) {
     if (subNr(l) == exhausted()) return true;
-    put(wSub, v(kP83), parent(l));
-    put(wSub, v(kP84), subNr(l));
-    put(wSub, v(kP85), subKey(l));
-    ULONG st = DbsSelectISN(appl_, kSubRt, 0, 1, wSub, static_cast<ULONG>(subIsn(l)));
-    if (st != 0) {
+    OverwriteAtGrowing(wSub, v(kP83), parent(l));
+    OverwriteAtGrowing(wSub, v(kP84), subNr(l));
+    OverwriteAtGrowing(wSub, v(kP85), subKey(l));
+    ULONG st = DbsSelectISN(appl_, rtype::STLTEXT, 0, 1, wSub, static_cast<ULONG>(subIsn(l)));
+    if (st != dbs::kOk) {
       SvcSysError(appl_, static_cast<long>(st));
       return false;
     }
@@ -270,29 +251,29 @@ class Explosion {
   }
   bool Mark(long l, const char* marker) {
     ULONG isn = 0;
-    ULONG st = DbsSelect(appl_, kPosRt, 0, 1, wPos, isn);
-    if (st != 0) {
-      if (st != 10 && st != 32) SvcSysError(appl_, static_cast<long>(st));
+    ULONG st = DbsSelect(appl_, rtype::STUECKLISTE, 0, 1, wPos, isn);
+    if (st != dbs::kOk) {
+      if (st != dbs::kNextDelivered && st != dbs::kNotFound) SvcSysError(appl_, static_cast<long>(st));
       return false;
     }
-    Put(wPos, kPosRt, 13, marker);
-    st = DbsUpdate(appl_, kPosRt, wPos, static_cast<ULONG>(posIsn(l)), 0);
-    if (st != 0 && st != 42 && st != 44) {
+    PutFieldIfDefined(wPos, rtype::STUECKLISTE, 13, marker);
+    st = DbsUpdate(appl_, rtype::STUECKLISTE, wPos, static_cast<ULONG>(posIsn(l)), 0);
+    if (st != dbs::kOk && st != 42 && st != 44) {
       SvcSysError(appl_, static_cast<long>(st));
       return false;
     }
     return true;
   }
-  bool marked() { return Text(wPos, kPosRt, 13) == "1"; }
+  bool marked() { return FieldTextIfDefined(wPos, rtype::STUECKLISTE, 13) == "1"; }
 
   // ---- results ----
   void WriteBuffers() {
-    for (auto [rt, buf, rec] : {std::tuple<long, const char*, SCString*>{kPosRt, posBuf_, &wPos},
-                                {kSubRt, subBuf_, &wSub}}) {
+    for (auto [rt, buf, rec] : {std::tuple<long, const char*, SCString*>{rtype::STUECKLISTE, posBuf_, &wPos},
+                                {rtype::STLTEXT, subBuf_, &wSub}}) {
       long fields = 0;
       DbsDDQueryTable(rt, nullptr, nullptr, &fields);
       for (long f = 1; f <= std::min(fields, 500L); ++f)
-        if (DDl(rt, f, 1) > 0) inst_.BufSetField(buf, f, SCString(Text(*rec, rt, f)));
+        if (DDl(rt, f, 1) > 0) inst_.BufSetField(buf, f, SCString(FieldTextIfDefined(*rec, rt, f)));
     }
   }
   long Emit(long kind, long status) {
@@ -469,6 +450,12 @@ long SLaufloesenRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   return SLaufloesen(appl, inst, data, l[0], l[1], s[0], l[2], l[3], l[4], l[5], s[1], s[2]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{72, &SLaufloesenRoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::BomExplosionRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"SLaufloesen", &SLaufloesenRoute},
+  };
+  return kRoutes;
+}

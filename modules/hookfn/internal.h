@@ -1,6 +1,8 @@
-// Inside HOOKFN: the script-function table and the routes of the dispatcher.
+// Inside HOOKFN: the script-function table, the routes of the dispatcher and
+// the route tables the topic files offer.
 #pragma once
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "hookfn.h"
 
@@ -15,17 +17,38 @@ extern const unsigned long kRefFunctionCount;
 // elements themselves.
 using Route = long (*)(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* longs, double* doubles,
                        SCString* strings);
+// The route of one script function, named as the function's row of
+// kRefFunctions is (the row gives its id). Routes are named <Function>Route.
 struct RouteEntry {
-  long id;
+  const char* name;
   Route route;
 };
-// The routes of every function that exists; an id without an entry has no
-// route and its calls return 2. Each topic file registers the routes of its
-// own functions with a static RouteRegistrar:
-//   static const hookfn::RouteRegistrar kRoutes({{162, &KA_AB_AbgleichRoute}, ...});
-std::vector<RouteEntry> Routes();
-struct RouteRegistrar {
-  RouteRegistrar(std::initializer_list<RouteEntry> entries);
-};
+
+// The route tables of the topic files; routes.cpp lists them all.
+std::span<const RouteEntry> BomExplosionRoutes();
+std::span<const RouteEntry> NumberRangeRoutes();
+std::span<const RouteEntry> PostalRoutes();
+std::span<const RouteEntry> PostingRecordRoutes();
+std::span<const RouteEntry> PurchOrderRoutes();
+std::span<const RouteEntry> PurchPostingRoutes();
+std::span<const RouteEntry> PurchaseStatisticsRoutes();
+std::span<const RouteEntry> ReconciliationRoutes();
+std::span<const RouteEntry> SalesDocRecordRoutes();
+std::span<const RouteEntry> SalesHeaderRoutes();
+std::span<const RouteEntry> SalesPositionRoutes();
+std::span<const RouteEntry> SalesPriceRoutes();
+std::span<const RouteEntry> StatisticsRoutes();
+std::span<const RouteEntry> StockCheckRoutes();
+std::span<const RouteEntry> TurnoverRoutes();
+std::span<const RouteEntry> UtilityRoutes();
+
+// Every route of the library: the topic tables one after the other.
+HOOKFN_API std::span<const RouteEntry> Routes();
+// The route of the script function of this name, or of the function whose
+// procedure it shares; null when it has none (its calls return 2).
+HOOKFN_API Route RouteOf(std::string_view name);
+// The route the dispatcher takes for a script id (its row's route, looked up
+// once for the whole table); null for an id without one.
+HOOKFN_API Route RouteForId(long id);
 
 }  // namespace hookfn

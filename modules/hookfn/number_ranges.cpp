@@ -9,9 +9,10 @@
 // layout: 9, 16, 23, 30, 35; long layout: 9, 20, 31, 42, 47.
 #include <string>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "number_ranges.h"
-#include "purch_records.h"
+#include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/fmt.h"
@@ -20,15 +21,13 @@
 
 namespace {
 
-using namespace hookfn::purch;
+using namespace frame::fields;
 
 struct Layout {
   long current = 9, highest = 16, restart = 23, firstSub = 30, step = 35;
 };
 Layout shortLayout() { return Layout{}; }
 Layout longLayout() { return Layout{9, 20, 31, 42, 47}; }
-
-double numberAt(const SCString& rec, long pos, long width) { return _iSCB2C::VAL(_iSCB2C::MID(rec, pos, width)); }
 
 // value in the format `fmt`, the rightmost `width` characters; false when it
 // does not fit.
@@ -49,9 +48,7 @@ bool askSearchOn(long appl, const std::string& param) {
   EAInteraction rq;
   rq.appl = appl;
   rq.sMeldung = "Q000031";
-  std::string p = param + "@";
-  if (p.size() < 20) p.resize(20, ' ');
-  rq.sPar1 = p;
+  rq.sPar1 = PadAtLeast(param + "@", 20);
   rq.lTyp = 1;
   rq.lDefault = 2;
   rq.lFlag = 0;
@@ -75,8 +72,10 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
     return code;
   };
 
-  if ((kind == "RP" && !DDFeldVorhanden(38, 140)) || (kind == "RV" && !DDFeldVorhanden(38, 142))) return 0;
-  long recLen = SvcQueryRecordLen(1);
+  if ((kind == "RP" && !DDFeldVorhanden(rtype::AUFTRAGSKOPF, 140)) ||
+      (kind == "RV" && !DDFeldVorhanden(rtype::AUFTRAGSKOPF, 142)))
+    return 0;
+  long recLen = SvcQueryRecordLen(rtype::PARAMETER);
   if (recLen == 0) return error(6, "LNR");
   if (kind == "LS" && !IsBlank(data.Lieferscheinnummer().str())) return 0;
   if ((invoice || kind == "RP" || kind == "RV") && !IsBlank(data.Rechnungsnummer().str())) return 0;
@@ -90,8 +89,8 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
     GVterminLesen(applU, termin);
   }
 
-  long width = DDl(22, 41, 1);
-  Layout lay = Trim(DDf(22, 41, 1).str()) == "N10" ? longLayout() : shortLayout();
+  long width = DDl(rtype::LAGERBEWEGUNG, 41, 1);
+  Layout lay = TrimBlanks(DDf(rtype::LAGERBEWEGUNG, 41, 1)) == "N10" ? longLayout() : shortLayout();
 
   long limit = 0;
   inst.GetIni(limit, "GENERAL", "NKsuchAnz");
@@ -104,7 +103,7 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
     std::string siteCode;
     if (siteIni) {
       if (inst.GetIni(siteText, "AUF", "STANDORT") != 0 || IsBlank(siteText.str())) siteIni = false;
-      else siteCode = Trim(siteText.str());
+      else siteCode = TrimBlanks(siteText).str();
     }
     bool siteRanges = false;
     const std::string site = data.Standort().str();
@@ -126,7 +125,7 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
         if (inst.QueryBufferWork(plantBuffer.c_str(), work) != 0) return 1;
         SCString p;
         inst.BufQueryField(plantBuffer.c_str(), 85, p);
-        plant = Trim(p.str());
+        plant = TrimBlanks(p).str();
         plantRanges = plant >= "1" && plant <= "3";
       }
     }
@@ -146,39 +145,39 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
   }
 
   SCString rec(static_cast<size_t>(recLen), ' ');
-  PutAt(rec, 1, key);
+  OverwriteAt(rec, 1, key);
   if (IsBlank(key)) return error(3, "BENR", kind, true, rangeKey.str(), true);
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl, 1, 0, 1, rec, isn);
-  if (st == 10 || st == 32) return error(4, "BENR", key, true, kind, true);
+  ULONG st = DbsSelect(appl, rtype::PARAMETER, 0, 1, rec, isn);
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) return error(4, "BENR", key, true, kind, true);
   std::string key8 = rec.str().substr(0, 8);
-  if (st != 0) {
+  if (st != dbs::kOk) {
     SvcSysError(appl, static_cast<long>(st));
     return error(3, "LNR", key8, true);
   }
-  st = DbsLockSelected(appl, 1, 1, 1, rec, isn);
-  if (st != 0) {
+  st = DbsLockSelected(appl, rtype::PARAMETER, 1, 1, rec, isn);
+  if (st != dbs::kOk) {
     SvcSysError(appl, static_cast<long>(st));
     return error(3, "LNR", key8, true);
   }
-  auto unlock = [&] { DbsUnlock(appl, 1, 1, isn); };
+  auto unlock = [&] { DbsUnlock(appl, rtype::PARAMETER, 1, isn); };
 
-  double current = numberAt(rec, lay.current, width);
-  double highest = numberAt(rec, lay.highest, width);
-  double restart = numberAt(rec, lay.restart, width);
+  double current = Number(MidClipped(rec, lay.current, width));
+  double highest = Number(MidClipped(rec, lay.highest, width));
+  double restart = Number(MidClipped(rec, lay.restart, width));
   long attempts = 0;
   SCString work;
   while (true) {
     double next = current < highest ? current + 1 : restart;
-    number = FeldwertFormatieren(applU, inst, data, next, 22, 41, SCString(), SCString());
+    number = FeldwertFormatieren(applU, inst, data, next, rtype::LAGERBEWEGUNG, 41, SCString(), SCString());
     // A number of 0 or below is no document number: the range is malformed.
     if (number.IsEmpty() || number[0] == '*' || next < 1) {
       unlock();
-      return error(5, "BENR", NumberText(next), true);
+      return error(5, "BENR", CompactNumberText(next).str(), true);
     }
     std::string formatted = number.str();
-    PutAt(rec, lay.current, std::string(static_cast<size_t>(width), ' '));
-    PutAt(rec, lay.current + width - static_cast<long>(formatted.size()), formatted);
+    OverwriteAt(rec, lay.current, std::string(static_cast<size_t>(width), ' '));
+    OverwriteAt(rec, lay.current + width - static_cast<long>(formatted.size()), formatted);
     if (!invoice) break;
 
     const char* reg = registerBuffer.c_str();
@@ -196,21 +195,22 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
       return 1;
     }
     SCString probe = work;
-    ULONG rst = DbsSelect(appl, 50, 0, 1, probe);
-    if (rst != 0 && rst != 10 && rst != 32) {
+    ULONG rst = DbsSelect(appl, rtype::RECHNUNG, 0, 1, probe);
+    if (rst != dbs::kOk && rst != dbs::kNextDelivered && rst != dbs::kNotFound) {
       unlock();
       return error(7, "BENR", rangeKey.str(), true, kind, true);
     }
-    bool taken = rst == 0 || (rst == 10 && Text(probe, 50, 20) == formatted);
+    bool taken =
+        rst == dbs::kOk || (rst == dbs::kNextDelivered && FieldTextIfDefined(probe, rtype::RECHNUNG, 20) == formatted);
     if (!taken) {
-      probe = BlankRecord(50);
-      Put(probe, 50, 20, formatted);
-      rst = DbsSelect(appl, 50, 0, 3, probe);
-      if (rst != 0 && rst != 10 && rst != 32) {
+      probe = BlankRecord(rtype::RECHNUNG);
+      PutFieldIfDefined(probe, rtype::RECHNUNG, 20, formatted);
+      rst = DbsSelect(appl, rtype::RECHNUNG, 0, 3, probe);
+      if (rst != dbs::kOk && rst != dbs::kNextDelivered && rst != dbs::kNotFound) {
         unlock();
         return error(7, "BENR", rangeKey.str(), true, kind, true);
       }
-      taken = rst != 32 && Text(probe, 50, 20) == formatted;
+      taken = rst != dbs::kNotFound && FieldTextIfDefined(probe, rtype::RECHNUNG, 20) == formatted;
     }
     if (!taken) break;
     current = next;
@@ -224,8 +224,8 @@ long Belegnummer(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data,
     ++attempts;
   }
 
-  st = DbsUpdate(appl, 1, rec, isn, 0);
-  if (st != 0 && st != 42 && st != 44) {
+  st = DbsUpdate(appl, rtype::PARAMETER, rec, isn, 0);
+  if (st != dbs::kOk && st != 42 && st != 44) {
     SvcSysError(appl, static_cast<long>(st));
     unlock();
     return error(3, "LNR", key8, true);
@@ -262,23 +262,22 @@ long BewLnr(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data, SCSt
     inst.SetGeneralError(c, "LNR", one ? p1.c_str() : nullptr, two ? p2.c_str() : nullptr);
     return c;
   };
-  SCString bukennz = Global("GV_bukennz", applU);
-  auto bukChar = [&](long n) { return bukennz.GetLength() >= n ? std::string(1, bukennz[n - 1]) : std::string(" "); };
-  std::string c11 = bukChar(11), c12 = bukChar(12), c13 = bukChar(13), c14 = bukChar(14);
+  SCString bukennz = GlobalTextOrProcess("GV_bukennz", static_cast<long>(applU));
+  const char c11 = CharAt(bukennz, 11), c12 = CharAt(bukennz, 12), c13 = CharAt(bukennz, 13), c14 = CharAt(bukennz, 14);
 
-  long recLen = SvcQueryRecordLen(1);
+  long recLen = SvcQueryRecordLen(rtype::PARAMETER);
   if (recLen == 0) return error(6);
 
   const std::string mode = modeArg.str();
   const bool modeE = mode == "E", modeL = mode == "L";
   RunningMode m;
-  if (modeE) m = {22, 10, 22, 11, SCString(), SCString(), 0, 0};
-  else m = {86, 42, 86, 43, SCString(), SCString(), 0, 0};
+  if (modeE) m = {rtype::LAGERBEWEGUNG, 10, rtype::LAGERBEWEGUNG, 11, SCString(), SCString(), 0, 0};
+  else m = {rtype::PLATZBEWEGUNG, 42, rtype::PLATZBEWEGUNG, 43, SCString(), SCString(), 0, 0};
   m.mainFmt = DDf(m.mainRt, m.mainField, 1);
   m.subFmt = DDf(m.subRt, m.subField, 1);
   m.mainWidth = DDl(m.mainRt, m.mainField, 1);
   m.subWidth = DDl(m.subRt, m.subField, 1);
-  Layout lay = Trim(m.mainFmt.str()) == "N6" ? shortLayout() : longLayout();
+  Layout lay = TrimBlanks(m.mainFmt) == "N6" ? shortLayout() : longLayout();
 
   long limit = 1000;
   SCString limitText;
@@ -296,20 +295,21 @@ long BewLnr(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data, SCSt
 
   // A pair counts as used when a movement already carries it.
   auto usedE = [&](const std::string& mainNo, const std::string& subNo) {
-    SCString probe = BlankRecord(22);
-    Put(probe, 22, 7, data.Buchungsart().str());
-    Put(probe, 22, 10, mainNo);
-    Put(probe, 22, 11, subNo);
+    SCString probe = BlankRecord(rtype::LAGERBEWEGUNG);
+    PutFieldIfDefined(probe, rtype::LAGERBEWEGUNG, 7, data.Buchungsart());
+    PutFieldIfDefined(probe, rtype::LAGERBEWEGUNG, 10, mainNo);
+    PutFieldIfDefined(probe, rtype::LAGERBEWEGUNG, 11, subNo);
     SCString p138 = probe;
-    return DbsSelect(appl, 22, 0, 4, probe) == 0 || DbsSelect(appl, 138, 0, 4, p138) == 0;
+    return DbsSelect(appl, rtype::LAGERBEWEGUNG, 0, 4, probe) == dbs::kOk ||
+           DbsSelect(appl, rtype::LAGERBEWEGUNG2, 0, 4, p138) == dbs::kOk;
   };
   auto usedL = [&](const std::string& mainNo, const std::string& subNo, bool withDate) {
-    SCString probe = BlankRecord(86);
-    Put(probe, 86, 12, data.LplBuchungsart().str());
-    Put(probe, 86, 42, mainNo);
-    Put(probe, 86, 43, subNo);
-    if (withDate) Put(probe, 86, 11, data.Buchungsdatum().str());
-    return DbsSelect(appl, 86, 0, 5, probe) == 0;
+    SCString probe = BlankRecord(rtype::PLATZBEWEGUNG);
+    PutFieldIfDefined(probe, rtype::PLATZBEWEGUNG, 12, data.LplBuchungsart());
+    PutFieldIfDefined(probe, rtype::PLATZBEWEGUNG, 42, mainNo);
+    PutFieldIfDefined(probe, rtype::PLATZBEWEGUNG, 43, subNo);
+    if (withDate) PutFieldIfDefined(probe, rtype::PLATZBEWEGUNG, 11, data.Buchungsdatum());
+    return DbsSelect(appl, rtype::PLATZBEWEGUNG, 0, 5, probe) == dbs::kOk;
   };
 
   // Stepping under the current main number.
@@ -341,7 +341,7 @@ long BewLnr(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data, SCSt
     if (!rangeKey.IsEmpty()) {
       key = rangeKey.str();
     } else {
-      std::string pc = code.IsEmpty() ? std::string(" ") : std::string(1, code[0]);
+      const char pc = CharAt(code, 1);
       if (pc == c13) key = "NK600eff";
       if (pc == c12) key = "NK350eff";
       if (pc == c11) key = "NK400eff";
@@ -351,40 +351,40 @@ long BewLnr(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data, SCSt
     key = rangeKey.str();
   }
   SCString rec(static_cast<size_t>(recLen), ' ');
-  PutAt(rec, 1, key);
-  if (IsBlank(rec.str().substr(0, 8))) return error(4, code.str(), true);
+  OverwriteAt(rec, 1, key);
+  if (IsBlank(MidClipped(rec, 1, 8))) return error(4, code.str(), true);
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl, 1, 0, 1, rec, isn);
-  if (st == 10 || st == 32) return error(7, key, true, code.str(), true);
-  if (st != 0) {
+  ULONG st = DbsSelect(appl, rtype::PARAMETER, 0, 1, rec, isn);
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) return error(7, key, true, code.str(), true);
+  if (st != dbs::kOk) {
     SvcSysError(appl, static_cast<long>(st));
     return error(3, key, true);
   }
-  st = DbsLockSelected(appl, 1, 1, 1, rec, isn);
+  st = DbsLockSelected(appl, rtype::PARAMETER, 1, 1, rec, isn);
   std::string key8 = rec.str().substr(0, 8);
-  if (st != 0) {
+  if (st != dbs::kOk) {
     SvcSysError(appl, static_cast<long>(st));
     return error(3, key8, true);
   }
-  auto unlock = [&] { DbsUnlock(appl, 1, 1, isn); };
+  auto unlock = [&] { DbsUnlock(appl, rtype::PARAMETER, 1, isn); };
 
   long attempts = 0;
   std::string mainNo, firstSub;
   double stepValue = 0;
   while (true) {
-    double current = numberAt(rec, lay.current, m.mainWidth);
-    double highest = numberAt(rec, lay.highest, m.mainWidth);
-    double restart = numberAt(rec, lay.restart, m.mainWidth);
+    double current = Number(MidClipped(rec, lay.current, m.mainWidth));
+    double highest = Number(MidClipped(rec, lay.highest, m.mainWidth));
+    double restart = Number(MidClipped(rec, lay.restart, m.mainWidth));
     double next = current < highest ? current + 1 : restart;
     // A main number of 0 or below is no running number: the range is malformed.
     if (!formatNumber(appl, next, m.mainFmt, m.mainWidth, mainNo) || next < 1) {
       unlock();
       return error(5, mainNo, true, std::string(), true);
     }
-    PutAt(rec, lay.current, mainNo);
-    double first = numberAt(rec, lay.firstSub, m.subWidth);
+    OverwriteAt(rec, lay.current, mainNo);
+    double first = Number(MidClipped(rec, lay.firstSub, m.subWidth));
     if (first == 0) first = 10;
-    stepValue = numberAt(rec, lay.step, m.subWidth);
+    stepValue = Number(MidClipped(rec, lay.step, m.subWidth));
     if (stepValue == 0) stepValue = 10;
     if (!formatNumber(appl, first, m.subFmt, m.subWidth, firstSub)) {
       unlock();
@@ -405,8 +405,8 @@ long BewLnr(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& data, SCSt
     unlock();
     return error(3, key8, true);
   }
-  st = DbsUpdate(appl, 1, rec, isn, 0);
-  if (st != 0 && st != 42 && st != 44) {
+  st = DbsUpdate(appl, rtype::PARAMETER, rec, isn, 0);
+  if (st != dbs::kOk && st != 42 && st != 44) {
     SvcSysError(appl, static_cast<long>(st));
     unlock();
     return error(3, key8, true);
@@ -438,6 +438,13 @@ long BelegnummerRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   return Belegnummer(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{1, &BewLnrRoute}, {79, &BelegnummerRoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::NumberRangeRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"BewLnr", &BewLnrRoute},
+      {"Belegnummer", &BelegnummerRoute},
+  };
+  return kRoutes;
+}

@@ -2,17 +2,18 @@
 // template; the coding line of the Swiss inpayment slip with its check
 // digits.
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "postal.h"
-#include "prod_records.h"
+#include "runlib/b2c.h"
+#include "runlib/dd.h"
 
 namespace {
 
-using namespace hookfn::prodrec;
+using namespace frame::fields;
 
 // ---------------------------------------------------------------- address
 
@@ -59,8 +60,6 @@ void replaceAll(std::string& s, const std::string& what, const std::string& with
     s.replace(at, what.size(), with);
 }
 
-std::string upper(const std::string& s) { return _iSCB2C::UCASE(SCString(s)).str(); }
-
 // Template text -> working lines: a non-empty segment is a line; every
 // second empty segment in a row (the first right after a line) keeps an
 // empty line, written as the separator itself.
@@ -92,7 +91,7 @@ void substitute(std::vector<std::string>& lines, const std::string& placeholder,
                 bool street, bool box) {
   std::string plain = placeholder;
   std::string upperForm = placeholder.substr(0, placeholder.size() - 1) + "/UP%";
-  std::string v = Trim(value), u = upper(v);
+  std::string v = TrimBlanks(value).str(), u = UpperCp850(v).str();
   if (street) {
     const std::string open = "%Street/";
     for (const auto& l : lines) {
@@ -111,7 +110,9 @@ void substitute(std::vector<std::string>& lines, const std::string& placeholder,
       plain = construct;
       upperForm.clear();
       if (box) {
-        std::string label = Trim(construct.substr(open.size(), construct.size() - open.size() - (upperConstruct ? tail : 1)));
+        std::string label =
+            TrimBlanks(construct.substr(open.size(), construct.size() - open.size() - (upperConstruct ? tail : 1)))
+                .str();
         if (!label.empty() && !v.empty()) {
           v = label + " " + v;
           u = label + " " + u;
@@ -134,10 +135,10 @@ void substitute(std::vector<std::string>& lines, const std::string& placeholder,
 
 int addressIndex(long rt) {
   switch (rt) {
-    case 41: return 0;
-    case 42: return 1;
-    case 100: return 2;
-    case 117: return 3;
+    case rtype::KUNDE: return 0;
+    case rtype::ADRESSE: return 1;
+    case rtype::LIEFERANT: return 2;
+    case rtype::LIEFADRESSE: return 3;
     default: return -1;
   }
 }
@@ -166,17 +167,15 @@ std::string sevenDigits(std::string v) {
   return v;
 }
 
-long postAnschriftRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* longs, double*,
+long PostAnschriftRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long* longs, double*,
                         SCString* strings) {
   return PostAnschrift(appl, inst, data, longs[0], longs[1], strings[0], longs[2], strings[1], strings[2],
                        strings[3]);
 }
 
-long vesrRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* strings) {
+long VesrRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* strings) {
   return Vesr(appl, inst, data, strings[0], strings[1], strings[2]);
 }
-
-const hookfn::RouteRegistrar kRoutes({{76, &postAnschriftRoute}, {153, &vesrRoute}});
 
 }  // namespace
 
@@ -187,7 +186,9 @@ long PostAnschrift(unsigned long, HookRtInstance& inst, HookRtDataMWI&, long& st
   if (inst.QueryBufferWork(addressBuf.c_str(), address) != 0) return 1;
   const long contactType = contactRt;
   if (contactType == 0) {
-    contact = SCString(static_cast<size_t>(std::max(SvcQueryRecordLen(98), SvcQueryRecordLen(102))), ' ');
+    contact = SCString(
+        static_cast<size_t>(std::max(SvcQueryRecordLen(rtype::ANSPRECHPARTNER), SvcQueryRecordLen(rtype::KONTAKT))),
+        ' ');
   } else if (inst.QueryBufferWork(contactBuf.c_str(), contact) != 0) {
     return 1;
   }
@@ -205,17 +206,17 @@ long PostAnschrift(unsigned long, HookRtInstance& inst, HookRtDataMWI&, long& st
 
   const int ai = addressIndex(rt);
   if (ai < 0) return 3;
-  const bool box = Number(Get(address, rt, kBoxSwitch[ai])) != 0;
-  const std::string country = Get(address, rt, kCountry[ai]);
-  if (contactType != 0 && contactType != 98 && contactType != 102) return 4;
-  const long contactRecordType = contactType == 102 ? 102 : 98;
+  const bool box = Number(FieldTextIfDefined(address, rt, kBoxSwitch[ai])) != 0;
+  const std::string country = FieldTextIfDefined(address, rt, kCountry[ai]).str();
+  if (contactType != 0 && contactType != rtype::ANSPRECHPARTNER && contactType != rtype::KONTAKT) return 4;
+  const long contactRecordType = contactType == rtype::KONTAKT ? rtype::KONTAKT : rtype::ANSPRECHPARTNER;
 
   // Template: the variant's section, then section ADDRESS, then built in.
   // Keys are the country code without surrounding blanks, or "Native".
-  const std::string key = Trim(country).empty() ? "Native" : Trim(country);
+  const std::string key = TrimBlanks(country).IsEmpty() ? "Native" : TrimBlanks(country).str();
   SCString tpl;
   bool found = false;
-  const std::string var = Trim(variant.str());
+  const std::string var = TrimBlanks(variant).str();
   if (!var.empty()) {
     const std::string section = "ADDRESS-" + var;
     found = inst.GetIni(tpl, section.c_str(), key.c_str()) == 0;
@@ -234,19 +235,22 @@ long PostAnschrift(unsigned long, HookRtInstance& inst, HookRtDataMWI&, long& st
   for (const auto& p : kAddress) {
     long field = p.field[ai];
     std::string value;
-    if (std::string(p.name) == "%AddrNo%" && (rt == 42 || rt == 117)) {
-      value = Trim(Get(address, rt, 3)) + "/" + Trim(Get(address, rt, 4));
+    if (std::string(p.name) == "%AddrNo%" && (rt == rtype::ADRESSE || rt == rtype::LIEFADRESSE)) {
+      value =
+          (TrimBlanks(FieldTextIfDefined(address, rt, 3)) + "/" + TrimBlanks(FieldTextIfDefined(address, rt, 4))).str();
     } else {
       bool street = std::string(p.name) == "%Street%";
       if (box && street) field = kBoxStreet[ai];
       if (box && std::string(p.name) == "%ZIP%") field = kBoxZip[ai];
-      if (field != 0) value = Get(address, rt, field);
+      if (field != 0) value = FieldTextIfDefined(address, rt, field).str();
     }
     substitute(lines, p.name, value, std::string(p.name) == "%Street%", box);
   }
   for (const auto& p : kContact)
-    substitute(lines, p.name, Get(contact, contactRecordType, p.field[contactRecordType == 102 ? 1 : 0]), false,
-               false);
+    substitute(
+        lines, p.name,
+        FieldTextIfDefined(contact, contactRecordType, p.field[contactRecordType == rtype::KONTAKT ? 1 : 0]).str(),
+        false, false);
 
   size_t written = 0;
   for (const auto& l : lines) {
@@ -283,19 +287,19 @@ long Vesr(unsigned long, HookRtInstance& inst, HookRtDataMWI&, SCString& orderBu
   auto put = [&line](size_t pos, const std::string& v) { line.replace(pos - 1, v.size(), v); };
 
   put(1, "01");
-  put(3, Mid(a, 3, 8));
-  put(11, Mid(a, 12, 2));
+  put(3, MidPadded(a, 3, 8).str());
+  put(11, MidPadded(a, 12, 2).str());
   put(13, std::string(1, checkDigit(line.substr(0, 12))));
   put(14, ">");
   if (!customer.IsEmpty()) put(15, customer.str().substr(0, 6));
   put(21, "000000000");
-  char kind = Mid(Get(order, 38, 14), 1, 1)[0];
-  put(26, std::string(1, std::isdigit(static_cast<unsigned char>(kind)) ? kind : '0'));
-  std::string party = Trim(Get(order, 38, 34));
-  if (party.empty()) party = Trim(Get(order, 38, 13));
+  char kind = FieldChar1IfDefined(order, rtype::AUFTRAGSKOPF, 14);
+  put(26, std::string(1, IsDigit(kind) ? kind : '0'));
+  std::string party = TrimBlanks(FieldTextIfDefined(order, rtype::AUFTRAGSKOPF, 34)).str();
+  if (party.empty()) party = TrimBlanks(FieldTextIfDefined(order, rtype::AUFTRAGSKOPF, 13)).str();
   put(27, sevenDigits(party));
-  std::string document = Get(order, 38, 25);
-  if (document.size() > 7) document = TrimRight(document);
+  std::string document = FieldTextIfDefined(order, rtype::AUFTRAGSKOPF, 25).str();
+  if (document.size() > 7) document = TrimBlanksRight(document).str();
   put(34, sevenDigits(document));
   put(41, std::string(1, checkDigit(line.substr(14, 26))));
   put(42, "+ ");
@@ -306,4 +310,13 @@ long Vesr(unsigned long, HookRtInstance& inst, HookRtDataMWI&, SCString& orderBu
   inst.BufSetStringAtPIS(outputBuf.c_str(), 1, length, line);
   inst.SyncApplBuffer(outputBuf.c_str());
   return 0;
+}
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PostalRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"PostAnschrift", &PostAnschriftRoute},
+      {"Vesr", &VesrRoute},
+  };
+  return kRoutes;
 }

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "runlib/dd.h"
 #include "statistics.h"
 #include "stats_util.h"
 
+using namespace frame::fields;
 using namespace hookfn::stat;
 
 namespace {
@@ -25,12 +27,12 @@ double orOne(double v) { return v == 0 ? 1 : v; }
 
 long DispositionsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& updateArg,
                       const SCString& documentArg, SCString& dispoBuf) {
-  std::string dispo;
+  SCString dispo;
   if (!BufRecord(inst, dispoBuf, dispo)) return 1;
   const std::string c8 = data.TextA[8].str(), c9 = data.TextA[9].str();
   // Document kinds are five characters; a shorter text means the same kind
   // padded with blanks ("EKAB" is "EKAB ").
-  const std::string doc = Fit(documentArg.str(), std::max<long>(5, documentArg.GetLength()));
+  const std::string doc = FitLeft(documentArg, std::max<long>(5, documentArg.GetLength())).str();
   const std::string upd = updateArg.str();
   if (!oneOf(doc, {"EKAB ", "EKAV ", "AUFLS", "AUFRE", "AUFGU", "FSTEZ", "FSTMZ"})) {
     inst.SetGeneralError(3, "DIS", documentArg.c_str(), c8.c_str(), c9.c_str());
@@ -42,7 +44,7 @@ long DispositionsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   }
   const char* b = dispoBuf.c_str();
   auto num = [&](long f) { return BufNum(inst, dispoBuf, f); };
-  auto ctx = [&](int i) { return Num(data.TextA[i].str()); };
+  auto ctx = [&](int i) { return Number(data.TextA[i]); };
   const bool posting = upd == "UP";
   const bool reversal = upd == "ST" || upd == "BaR" || upd == "STR";
   const bool sales = doc == "AUFLS" || doc == "AUFRE" || doc == "AUFGU";
@@ -81,7 +83,7 @@ long DispositionsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
     }
     if (a < 0) a = 0;
 
-    std::string t = TrimRight(Field(23, dispo, 2));
+    std::string t = TrimBlanksRight(FieldTextIfDefined(dispo, rtype::DISPOSATZ, 2)).str();
     if (doc == "EKAB ") {
       if (posting && data.PosErledigt) inst.BufSetField(b, 1, "E");
       else if (reversal) inst.BufSetField(b, 1, " ");
@@ -140,68 +142,69 @@ long DispositionsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
 SCString BewegungspreisErmitteln(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
                                  const SCString& partRecord, const SCString& purchaseRecord,
                                  const SCString& movementBuf, const SCString& warehouse, long& error) {
-  const std::string& part = partRecord.str();
-  const std::string& purchase = purchaseRecord.str();
-  const std::string price = Field(27, purchase, 24);
-  const std::string orderUnit = Upper(TrimRight(Field(27, purchase, 7)));
-  const std::string stockUnit = Upper(TrimRight(Field(6, part, 13)));
-  std::string movementUnit;
+  const SCString& part = partRecord;
+  const SCString& purchase = purchaseRecord;
+  const SCString price = FieldTextIfDefined(purchase, rtype::TEILEDISPO, 24);
+  const SCString orderUnit = UpperAscii(TrimBlanksRight(FieldTextIfDefined(purchase, rtype::TEILEDISPO, 7)));
+  const SCString stockUnit = UpperAscii(TrimBlanksRight(FieldTextIfDefined(part, rtype::TEILESTAMM, 13)));
+  SCString movementUnit;
   BufText(inst, movementBuf, 28, movementUnit);
-  movementUnit = Upper(TrimRight(movementUnit));
-  if (orderUnit == movementUnit) return SCString(price);
-  const std::string partNo = Field(6, part, 3);
+  movementUnit = UpperAscii(TrimBlanksRight(movementUnit));
+  if (orderUnit == movementUnit) return price;
+  const SCString partNo = FieldTextIfDefined(part, rtype::TEILESTAMM, 3);
   double f3 = 1, num = 0, den = 0;
   double factor = 1, divisor = 1;
-  long rc = MEUmrechnungLesen(appl, stockUnit, orderUnit, Mid(Field(27, purchase, 1), 1, 25), f3, num, den);
+  long rc = MEUmrechnungLesen(appl, stockUnit, orderUnit,
+                              MidClipped(FieldTextIfDefined(purchase, rtype::TEILEDISPO, 1), 1, 25), f3, num, den);
   if (rc == 0) {
     factor = den / num;
     divisor = f3;
   } else if (rc == -1) {
     error = 1;
     inst.SetGeneralError(1, "BEW", partNo.c_str());
-    return SCString(price);
+    return price;
   } else {
-    divisor = orOne(FieldNum(6, part, 23));
+    divisor = orOne(FieldNumberIfDefined(part, rtype::TEILESTAMM, 23));
   }
   const double m32 = orOne(BufNum(inst, movementBuf, 32));
   const double m29 = orOne(BufNum(inst, movementBuf, 29));
-  const double value = std::fabs(Num(price) * factor * m32 / (m29 * divisor));
-  std::string text;
-  if (!Format(appl, value, DDf(6, 22), DDl(22, 54), text)) {
+  const double value = std::fabs(Number(price) * factor * m32 / (m29 * divisor));
+  SCString text;
+  if (!Format(appl, value, DDf(rtype::TEILESTAMM, 22), DDl(rtype::LAGERBEWEGUNG, 54), text)) {
     error = 3;
     inst.SetGeneralError(3, "BEW", partNo.c_str(), warehouse.c_str(), data.TextA[8].c_str(), data.TextA[9].c_str());
-    return SCString(price);
+    return price;
   }
-  return SCString(text);
+  return text;
 }
 
 long BewegungsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& updateArg,
                    const SCString& partBuf, const SCString& purchaseBuf, const SCString& stockBuf,
                    SCString& movementBuf, const SCString& dispoBuf) {
-  std::string part, purchase, stock, movement, dispo;
+  SCString part, purchase, stock, movement, dispo;
   if (!BufRecord(inst, partBuf, part) || !BufRecord(inst, purchaseBuf, purchase) || !BufRecord(inst, stockBuf, stock) ||
       !BufRecord(inst, movementBuf, movement) || !BufRecord(inst, dispoBuf, dispo))
     return 1;
-  const std::string bukennz = Global("GV_bukennz");
+  const SCString bukennz = GlobalText("GV_bukennz");
   SCString today, termin;
   GVdatumLesen(appl, today);
   GVterminLesen(appl, termin);
-  const std::string partNo = Field(6, part, 3);
-  const std::string warehouse = Field(24, stock, 4);
+  const SCString partNo = FieldTextIfDefined(part, rtype::TEILESTAMM, 3);
+  const SCString warehouse = FieldTextIfDefined(stock, rtype::LAGERSATZ, 4);
   const std::string c8 = data.TextA[8].str(), c9 = data.TextA[9].str();
   auto fail = [&](long code) {
     inst.SetGeneralError(code, "BEW", partNo.c_str(), warehouse.c_str(), c8.c_str(), c9.c_str());
     return code;
   };
-  std::string zero;
-  if (!Format(appl, 0, DDf(6, 15), DDl(6, 15), zero)) return fail(3);
+  SCString zero;
+  if (!Format(appl, 0, DDf(rtype::TEILESTAMM, 15), DDl(rtype::TEILESTAMM, 15), zero)) return fail(3);
   const std::string upd = updateArg.str();
   if (!oneOf(upd, {"CR", "UP", "ST"})) return fail(4);
 
   const char* m = movementBuf.c_str();
   const char* dp = dispoBuf.c_str();
   auto ctx = [&](int i) { return data.TextA[i]; };
-  auto val = [&](int i) { return Num(data.TextA[i].str()); };
+  auto val = [&](int i) { return Number(data.TextA[i]); };
   auto set = [&](long f, const SCString& v) { inst.BufSetField(m, f, v); };
   auto setNum = [&](long f, double v) { inst.BufSetField(m, f, v); };
   auto copy = [&](long f, const char* from, long ff) { inst.CopyField(m, f, from, ff, 0); };
@@ -210,9 +213,9 @@ long BewegungsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
     long err = 0;
     return BewegungspreisErmitteln(appl, inst, data, part, purchase, movementBuf, warehouse, err);
   };
-  auto setField26 = [&] { set(26, val(11) != 0 ? ctx(14) : SCString(zero)); };
+  auto setField26 = [&] { set(26, val(11) != 0 ? ctx(14) : zero); };
   auto setExtraNumbers = [&] {
-    if (DDFeldVorhanden(22, 85)) {
+    if (DDFeldVorhanden(rtype::LAGERBEWEGUNG, 85)) {
       setNum(83, data.NumA[3]);
       setNum(84, data.NumA[4]);
       setNum(85, data.NumA[5]);
@@ -235,10 +238,10 @@ long BewegungsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
     set(49, ctx(30));
     set(54, price());
     setNum(64, 0);
-    if (DDFeldVorhanden(22, 75) && !data.TextB[13].IsEmpty()) {
+    if (DDFeldVorhanden(rtype::LAGERBEWEGUNG, 75) && !data.TextB[13].IsEmpty()) {
       for (long f = 67; f <= 72; ++f) set(f, data.TextB[13 + (f - 67)]);
       set(75, termin);
-      if (DDFeldVorhanden(22, 78)) set(78, data.SchlussText);
+      if (DDFeldVorhanden(rtype::LAGERBEWEGUNG, 78)) set(78, data.SchlussText);
     }
     setExtraNumbers();
     return 0;
@@ -249,14 +252,14 @@ long BewegungsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
   set(1, "");
   set(2, ctx(29));
   set(4, today);
-  set(5, SCString(partNo));
-  set(6, SCString(warehouse));
+  set(5, partNo);
+  set(6, warehouse);
   set(7, ctx(4));
   set(10, ctx(0));
   set(11, ctx(1));
   copy(12, purchaseBuf.c_str(), 6);
   const SCString& c21 = data.TextA[21];
-  set(16, (c21.IsEmpty() || c21 == SCString(static_cast<size_t>(DDl(26, 3, 1)), ' ')) ? ctx(20) : c21);
+  set(16, (c21.IsEmpty() || c21 == SCString(static_cast<size_t>(DDl(rtype::LIEFERANTALT, 3, 1)), ' ')) ? ctx(20) : c21);
   set(17, ctx(22));
   if (withDispo) {
     copy(18, dp, 9);
@@ -264,7 +267,7 @@ long BewegungsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
     copy(20, dp, 12);
     copy(39, dp, 40);
     copy(21, dp, 22);
-    set(22, SCString(zero));
+    set(22, zero);
     setNum(23, val(23) - val(15));
   } else {
     set(18, data.ArtText);
@@ -277,12 +280,12 @@ long BewegungsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
   set(24, ctx(14));
   set(25, ctx(14));
   setField26();
-  set(27, SCString(zero));
+  set(27, zero);
   double rest = BufNum(inst, dispoBuf, 28);
   if (withDispo && val(23) > 0 && data.PosErledigt == 1) rest += val(23);
-  std::string restText;
-  if (!Format(appl, rest, DDf(6, 15), DDl(22, 27), restText)) return fail(3);
-  set(27, SCString(restText));
+  SCString restText;
+  if (!Format(appl, rest, DDf(rtype::TEILESTAMM, 15), DDl(rtype::LAGERBEWEGUNG, 27), restText)) return fail(3);
+  set(27, restText);
   set(28, ctx(10));
   set(29, ctx(13));
   copy(30, partBuf.c_str(), 13);
@@ -299,18 +302,18 @@ long BewegungsSatz(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
   set(54, price());
   setNum(63, data.NumA[1]);
   setNum(64, data.NumA[2]);
-  if (DDFeldVorhanden(22, 72) && !data.TextB[13].IsEmpty()) set(67, data.TextB[13]);
+  if (DDFeldVorhanden(rtype::LAGERBEWEGUNG, 72) && !data.TextB[13].IsEmpty()) set(67, data.TextB[13]);
   setExtraNumbers();
 
   // Posting sign from the posting codes of GV_bukennz.
-  if (DDl(22, 89, 1) > 0) {
-    const std::string c = Mid(data.TextA[4].str(), 1, 1);
+  if (DDl(rtype::LAGERBEWEGUNG, 89, 1) > 0) {
+    const SCString c = MidClipped(data.TextA[4], 1, 1);
     std::string sign;
-    if (!c.empty()) {
-      if (c == Mid(bukennz, 1, 1)) sign = "-";
-      if (c == Mid(bukennz, 2, 1)) sign = "+";
-      if (c == Mid(bukennz, 3, 1)) sign = val(14) < 0 ? "-" : "+";
-      if (c == Mid(bukennz, 4, 1)) sign = "+";
+    if (!c.IsEmpty()) {
+      if (c == MidClipped(bukennz, 1, 1)) sign = "-";
+      if (c == MidClipped(bukennz, 2, 1)) sign = "+";
+      if (c == MidClipped(bukennz, 3, 1)) sign = val(14) < 0 ? "-" : "+";
+      if (c == MidClipped(bukennz, 4, 1)) sign = "+";
     }
     if (!sign.empty()) set(89, SCString(sign));
   }
@@ -325,5 +328,13 @@ long DispositionsSatzRoute(unsigned long appl, HookRtInstance& inst, HookRtDataM
 long BewegungsSatzRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return BewegungsSatz(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5]);
 }
-const hookfn::RouteRegistrar kRoutes({{20, &DispositionsSatzRoute}, {19, &BewegungsSatzRoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PostingRecordRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"DispositionsSatz", &DispositionsSatzRoute},
+      {"BewegungsSatz", &BewegungsSatzRoute},
+  };
+  return kRoutes;
+}

@@ -3,25 +3,24 @@
 // order's status moves on.
 #include <string>
 
-#include "prod_records.h"
+#include "frame/fields.h"
 #include "production.h"
 #include "runlib/dbs.h"
+#include "runlib/dd.h"
 #include "runlib/ini.h"
 
 namespace {
 
-using namespace hookfn::prodrec;
-
-constexpr long kParam = 1, kHeader = 40, kLine = 53, kFeedback = 65;
+using namespace frame::fields;
 
 // Writes a two-character status into field 3 and, where the record keeps the
 // status twice (four characters from field 3), into the second pair too.
-void putStatus(SCString& rec, long rt, const std::string& pair) {
+void putStatus(SCString& rec, long rt, const SCString& pair) {
   if (DDl(rt, 3, 1) >= 4) {
-    Set(rec, rt, 3, pair + pair);
+    PutFieldIfDefined(rec, rt, 3, pair + pair);
   } else {
-    Set(rec, rt, 3, pair);
-    if (HasField(rt, 4)) Set(rec, rt, 4, pair);
+    PutFieldIfDefined(rec, rt, 3, pair);
+    if (HasField(rt, 4)) PutFieldIfDefined(rec, rt, 4, pair);
   }
 }
 
@@ -31,7 +30,7 @@ struct Booking {
   HookRtDataMWI& data;
   const std::string& code;
   const std::string& position;
-  std::string order;  // as in the position text
+  SCString order;  // as in the position text
   long headerIsn = 0;
 
   long fail(long rc, const std::string& p1, const std::string& p2 = std::string(), bool second = false) {
@@ -40,182 +39,186 @@ struct Booking {
   }
   long dbFail(long rt, long status) { return fail(1, std::to_string(rt), std::to_string(status), true); }
 
-  std::string positionText(size_t at, long len) const { return Mid(position, at, static_cast<size_t>(len)); }
+  SCString positionText(long at, long len) const { return MidPadded(position, at, len); }
 
-  std::string format(double v, long rt, long field) {
-    return FeldwertFormatieren(appl, inst, data, v, rt, field, "", "").str();
-  }
+  SCString format(double v, long rt, long field) { return FeldwertFormatieren(appl, inst, data, v, rt, field, "", ""); }
   // A number into a field: in its format when it is numeric, else as text.
   void putNumber(SCString& rec, long rt, long field, long v) {
-    Set(rec, rt, field, IsNumericField(rt, field) ? format(static_cast<double>(v), rt, field) : std::to_string(v));
+    PutFieldIfDefined(
+        rec, rt, field,
+        IsNumericField(rt, field) ? format(static_cast<double>(v), rt, field) : SCString(std::to_string(v)));
   }
   // Copies a field between record types of different layouts: a numeric
   // target gets the value in its format, a numeric source its digits
   // left-aligned, otherwise the text itself.
   void copy(SCString& to, long toRt, long toField, const SCString& from, long fromRt, long fromField) {
     if (!HasField(toRt, toField)) return;
-    std::string v = Get(from, fromRt, fromField);
+    SCString v = FieldTextIfDefined(from, fromRt, fromField);
     if (IsNumericField(toRt, toField)) v = format(Number(v), toRt, toField);
-    else if (IsNumericField(fromRt, fromField)) v = Trim(v);
-    Set(to, toRt, toField, v);
+    else if (IsNumericField(fromRt, fromField)) v = TrimBlanks(v);
+    PutFieldIfDefined(to, toRt, toField, v);
   }
 
   long run();
 };
 
 long Booking::run() {
-  order = positionText(1, DDl(kHeader, 1));
-  std::string orderNo = Trim(order);
+  order = positionText(1, DDl(rtype::FAKOPF, 1));
+  const std::string orderNo = TrimBlanks(order).str();
 
   // The order header, locked for the status change at the end.
-  SCString header = BlankRecord(kHeader);
-  Set(header, kHeader, 1, order);
-  long st = DbsZugriff(appl, inst, data, "Select", kHeader, 1, 1, header, headerIsn);
-  if (st == 10 || st == 32) return fail(3, orderNo);
-  if (st != 0) return dbFail(kHeader, st);
-  if (Get(header, kHeader, 2) == "E") return fail(4, orderNo);
-  long status = static_cast<long>(Number(Mid(Get(header, kHeader, 3), 1, 2)));
-  if (status < 30 || status > 59) return fail(6, orderNo, TrimRight(Get(header, kHeader, 3)), true);
+  SCString header = BlankRecord(rtype::FAKOPF);
+  PutFieldIfDefined(header, rtype::FAKOPF, 1, order);
+  long st = DbsZugriff(appl, inst, data, "Select", rtype::FAKOPF, 1, 1, header, headerIsn);
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) return fail(3, orderNo);
+  if (st != dbs::kOk) return dbFail(rtype::FAKOPF, st);
+  if (FieldTextIfDefined(header, rtype::FAKOPF, 2) == "E") return fail(4, orderNo);
+  long status = static_cast<long>(Number(MidPadded(FieldTextIfDefined(header, rtype::FAKOPF, 3), 1, 2)));
+  if (status < 30 || status > 59)
+    return fail(6, orderNo, TrimBlanksRight(FieldTextIfDefined(header, rtype::FAKOPF, 3)).str(), true);
 
   // The order must have lines.
-  SCString probe = BlankRecord(kLine);
-  Set(probe, kLine, 6, order);
-  const std::string lineOrder = Get(probe, kLine, 6);
-  Set(probe, kLine, 7, format(0, kLine, 7));
+  SCString probe = BlankRecord(rtype::FAZEILE);
+  PutFieldIfDefined(probe, rtype::FAZEILE, 6, order);
+  const SCString lineOrder = FieldTextIfDefined(probe, rtype::FAZEILE, 6);
+  PutFieldIfDefined(probe, rtype::FAZEILE, 7, format(0, rtype::FAZEILE, 7));
   long isn = 0;
-  st = DbsZugriff(appl, inst, data, "Select", kLine, 0, 1, probe, isn);
-  if (st == 32 || (st == 10 && Get(probe, kLine, 6) != lineOrder)) return fail(3, orderNo);
-  if (st != 0 && st != 10) return dbFail(kLine, st);
+  st = DbsZugriff(appl, inst, data, "Select", rtype::FAZEILE, 0, 1, probe, isn);
+  if (st == dbs::kNotFound || (st == dbs::kNextDelivered && FieldTextIfDefined(probe, rtype::FAZEILE, 6) != lineOrder))
+    return fail(3, orderNo);
+  if (st != dbs::kOk && st != dbs::kNextDelivered) return dbFail(rtype::FAZEILE, st);
 
   // Cost text of the feedback record.
-  SCString costs = BlankRecord(kParam);
-  PutAt(costs, 1, "KOSTEN  ");
-  std::string costText(8, ' ');
-  if (DbsSelect(static_cast<long>(appl), kParam, 0, 1, costs) == 0) costText = Mid(costs.str(), 52, 8);
+  SCString costs = BlankRecord(rtype::PARAMETER);
+  OverwriteAtGrowing(costs, 1, "KOSTEN  ");
+  SCString costText(8, ' ');
+  if (DbsSelect(static_cast<long>(appl), rtype::PARAMETER, 0, 1, costs) == dbs::kOk) costText = MidPadded(costs, 52, 8);
 
   // The order's last line: select behind it, then step back.
-  SCString last = BlankRecord(kLine);
-  Set(last, kLine, 6, order);
-  PutAt(last, static_cast<size_t>(DDp(kLine, 7)), std::string(static_cast<size_t>(DDl(kLine, 7)), '\xFF'));
-  PutAt(last, static_cast<size_t>(DDp(kLine, 8)), std::string(static_cast<size_t>(DDl(kLine, 8)), '\xFF'));
-  st = DbsZugriff(appl, inst, data, "Select", kLine, 1, 1, last, isn);
-  if (st != 0 && st != 10 && st != 32) return dbFail(kLine, st);
-  if (Get(last, kLine, 6) != lineOrder) {
-    st = DbsZugriff(appl, inst, data, "Prev", kLine, 0, 1, last, isn);
-    if (st != 0) return dbFail(kLine, st);
-    if (Get(last, kLine, 6) != lineOrder) {
-      last = BlankRecord(kLine);
-      Set(last, kLine, 6, order);
+  SCString last = BlankRecord(rtype::FAZEILE);
+  PutFieldIfDefined(last, rtype::FAZEILE, 6, order);
+  OverwriteAtGrowing(last, DDp(rtype::FAZEILE, 7), SCString(static_cast<size_t>(DDl(rtype::FAZEILE, 7)), '\xFF'));
+  OverwriteAtGrowing(last, DDp(rtype::FAZEILE, 8), SCString(static_cast<size_t>(DDl(rtype::FAZEILE, 8)), '\xFF'));
+  st = DbsZugriff(appl, inst, data, "Select", rtype::FAZEILE, 1, 1, last, isn);
+  if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound) return dbFail(rtype::FAZEILE, st);
+  if (FieldTextIfDefined(last, rtype::FAZEILE, 6) != lineOrder) {
+    st = DbsZugriff(appl, inst, data, "Prev", rtype::FAZEILE, 0, 1, last, isn);
+    if (st != dbs::kOk) return dbFail(rtype::FAZEILE, st);
+    if (FieldTextIfDefined(last, rtype::FAZEILE, 6) != lineOrder) {
+      last = BlankRecord(rtype::FAZEILE);
+      PutFieldIfDefined(last, rtype::FAZEILE, 6, order);
     }
   }
-  long lineNo = static_cast<long>(Number(Get(last, kLine, 7))) / 10 * 10 + 10;
-  std::string lineText = format(static_cast<double>(lineNo), kLine, 7);
+  long lineNo = static_cast<long>(Number(FieldTextIfDefined(last, rtype::FAZEILE, 7))) / 10 * 10 + 10;
+  SCString lineText = format(static_cast<double>(lineNo), rtype::FAZEILE, 7);
 
   // Next reference number.
-  SCString range = BlankRecord(kParam);
-  PutAt(range, 1, "NKref1  ");
+  SCString range = BlankRecord(rtype::PARAMETER);
+  OverwriteAtGrowing(range, 1, "NKref1  ");
   ULONG rangeIsn = 0;
-  st = static_cast<long>(DbsSelect(static_cast<long>(appl), kParam, 1, 1, range, rangeIsn));
-  if (st != 0) return fail(9, orderNo, std::to_string(st), true);
-  double current = Number(Mid(range.str(), 39, 10));
-  double highest = Number(Mid(range.str(), 49, 10));
-  double restart = Number(Mid(range.str(), 59, 10));
+  st = static_cast<long>(DbsSelect(static_cast<long>(appl), rtype::PARAMETER, 1, 1, range, rangeIsn));
+  if (st != dbs::kOk) return fail(9, orderNo, std::to_string(st), true);
+  double current = Number(MidPadded(range, 39, 10));
+  double highest = Number(MidPadded(range, 49, 10));
+  double restart = Number(MidPadded(range, 59, 10));
   current = current >= highest ? restart : current + 1;
-  std::string reference = format(current, kFeedback, 4);
-  std::string stored = Trim(reference);
+  SCString reference = format(current, rtype::RUECKMELDUNG, 4);
+  std::string stored = TrimBlanks(reference).str();
   stored = std::string(stored.size() < 10 ? 10 - stored.size() : 0, ' ') + stored.substr(0, 10);
-  PutAt(range, 39, stored);
-  st = static_cast<long>(DbsUpdate(static_cast<long>(appl), kParam, range, rangeIsn));
-  if (st != 0 && st != 42 && st != 44) return fail(9, orderNo, std::to_string(st), true);
+  OverwriteAtGrowing(range, 39, stored);
+  st = static_cast<long>(DbsUpdate(static_cast<long>(appl), rtype::PARAMETER, range, rangeIsn));
+  if (st != dbs::kOk && st != 42 && st != 44) return fail(9, orderNo, std::to_string(st), true);
 
-  const std::string client(1, GlobalChar("GV_rest", 66));
-  const size_t seqLast = static_cast<size_t>(DDp(kFeedback, 5) + DDl(kFeedback, 5) - 1);
-  SCString exists = BlankRecord(kFeedback);
-  Set(exists, kFeedback, 1, client);
-  Set(exists, kFeedback, 4, reference);
-  PutAt(exists, seqLast, "0");
-  if (DbsSelect(static_cast<long>(appl), kFeedback, 0, 1, exists) == 0) return fail(10, Trim(reference), orderNo, true);
+  const SCString client(CharAt(GlobalTextNoCreate("GV_rest"), 66));
+  const long seqLast = DDp(rtype::RUECKMELDUNG, 5) + DDl(rtype::RUECKMELDUNG, 5) - 1;
+  SCString exists = BlankRecord(rtype::RUECKMELDUNG);
+  PutFieldIfDefined(exists, rtype::RUECKMELDUNG, 1, client);
+  PutFieldIfDefined(exists, rtype::RUECKMELDUNG, 4, reference);
+  OverwriteAtGrowing(exists, seqLast, "0");
+  if (DbsSelect(static_cast<long>(appl), rtype::RUECKMELDUNG, 0, 1, exists) == dbs::kOk)
+    return fail(10, TrimBlanks(reference).str(), orderNo, true);
 
   // The feedback record carrying the cost.
   SCString datum, termin, user;
   GVdatumLesen(appl, datum);
   GVterminLesen(appl, termin);
   GVsbkurzLesen(appl, user);
-  SCString fb = BlankRecord(kFeedback);
-  Set(fb, kFeedback, 1, client);
-  Set(fb, kFeedback, 2, "E");
-  const size_t flags = static_cast<size_t>(DDp(kFeedback, 3));
-  PutAt(fb, flags + 1, "1110");
-  if (GlobalChar("GV_rest", 107) == '1') PutAt(fb, flags + 3, "0");
-  if (GlobalChar("GV_rest", 108) == '1') PutAt(fb, flags + 4, "0");
-  Set(fb, kFeedback, 4, reference);
-  PutAt(fb, seqLast, "0");
-  Set(fb, kFeedback, 6, order);
-  Set(fb, kFeedback, 7, lineText);
-  Set(fb, kFeedback, 9, Get(header, kHeader, 11));
-  Set(fb, kFeedback, 10, positionText(210, DDl(kFeedback, 10)));
-  Set(fb, kFeedback, 29, positionText(66, DDl(kFeedback, 29)));
-  Set(fb, kFeedback, 30, positionText(161, DDl(kFeedback, 30)));
-  Set(fb, kFeedback, 11, Mid(datum.str(), 1, 6));
-  Set(fb, kFeedback, 15, Mid(termin.str(), 1, 8));
+  SCString fb = BlankRecord(rtype::RUECKMELDUNG);
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 1, client);
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 2, "E");
+  const long flags = DDp(rtype::RUECKMELDUNG, 3);
+  OverwriteAtGrowing(fb, flags + 1, "1110");
+  if (CharAt(GlobalTextNoCreate("GV_rest"), 107) == '1') OverwriteAtGrowing(fb, flags + 3, "0");
+  if (CharAt(GlobalTextNoCreate("GV_rest"), 108) == '1') OverwriteAtGrowing(fb, flags + 4, "0");
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 4, reference);
+  OverwriteAtGrowing(fb, seqLast, "0");
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 6, order);
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 7, lineText);
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 9, FieldTextIfDefined(header, rtype::FAKOPF, 11));
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 10, positionText(210, DDl(rtype::RUECKMELDUNG, 10)));
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 29, positionText(66, DDl(rtype::RUECKMELDUNG, 29)));
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 30, positionText(161, DDl(rtype::RUECKMELDUNG, 30)));
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 11, MidPadded(datum, 1, 6));
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 15, MidPadded(termin, 1, 8));
   for (long f : {17, 20, 40, 43, 48, 51, 55, 58}) {
-    long len = DDl(kFeedback, f, 1);
-    if (len > 0) Set(fb, kFeedback, f, std::string(static_cast<size_t>(len), '0'));
+    long len = DDl(rtype::RUECKMELDUNG, f, 1);
+    if (len > 0) PutFieldIfDefined(fb, rtype::RUECKMELDUNG, f, SCString(static_cast<size_t>(len), '0'));
   }
-  Set(fb, kFeedback, 71, Get(header, kHeader, 54));
-  Set(fb, kFeedback, 72, Get(header, kHeader, 55));
-  Set(fb, kFeedback, 73, costText);
-  for (long f : {76, 90, 91}) Set(fb, kFeedback, f, user.str());
-  Set(fb, kFeedback, 100, code);
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 71, FieldTextIfDefined(header, rtype::FAKOPF, 54));
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 72, FieldTextIfDefined(header, rtype::FAKOPF, 55));
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 73, costText);
+  for (long f : {76, 90, 91}) PutFieldIfDefined(fb, rtype::RUECKMELDUNG, f, user);
+  PutFieldIfDefined(fb, rtype::RUECKMELDUNG, 100, code);
   long fbIsn = 0;
-  st = DbsZugriff(appl, inst, data, "Insert", kFeedback, 0, 1, fb, fbIsn);
-  if (st != 0) return dbFail(kFeedback, st);
+  st = DbsZugriff(appl, inst, data, "Insert", rtype::RUECKMELDUNG, 0, 1, fb, fbIsn);
+  if (st != dbs::kOk) return dbFail(rtype::RUECKMELDUNG, st);
 
   // The finished line of the cost.
-  SCString line = BlankRecord(kLine);
-  Set(line, kLine, 1, client);
-  Set(line, kLine, 2, "E");
-  putStatus(line, kLine, "60");
-  Set(line, kLine, 6, order);
-  Set(line, kLine, 7, lineText);
+  SCString line = BlankRecord(rtype::FAZEILE);
+  PutFieldIfDefined(line, rtype::FAZEILE, 1, client);
+  PutFieldIfDefined(line, rtype::FAZEILE, 2, "E");
+  putStatus(line, rtype::FAZEILE, "60");
+  PutFieldIfDefined(line, rtype::FAZEILE, 6, order);
+  PutFieldIfDefined(line, rtype::FAZEILE, 7, lineText);
   static const long kCopies[][2] = {{9, 10},  {10, 11}, {37, 4},  {42, 15}, {31, 17}, {33, 19}, {34, 20},
                                     {36, 22}, {38, 72}, {39, 71}, {40, 73}, {48, 26}, {49, 27}, {50, 28},
                                     {51, 30}, {52, 31}, {63, 32}, {59, 34}, {60, 35}, {76, 46}, {77, 47},
                                     {119, 29}};
-  for (const auto& c : kCopies) copy(line, kLine, c[0], fb, kFeedback, c[1]);
-  for (long f : {41, 67}) putNumber(line, kLine, f, 1);
-  for (long f : {46, 47, 72, 75, 78, 79, 95}) putNumber(line, kLine, f, 0);
-  Set(line, kLine, 86, positionText(235, DDl(kLine, 86)));
-  Set(line, kLine, 117, positionText(16, 50));
+  for (const auto& c : kCopies) copy(line, rtype::FAZEILE, c[0], fb, rtype::RUECKMELDUNG, c[1]);
+  for (long f : {41, 67}) putNumber(line, rtype::FAZEILE, f, 1);
+  for (long f : {46, 47, 72, 75, 78, 79, 95}) putNumber(line, rtype::FAZEILE, f, 0);
+  PutFieldIfDefined(line, rtype::FAZEILE, 86, positionText(235, DDl(rtype::FAZEILE, 86)));
+  PutFieldIfDefined(line, rtype::FAZEILE, 117, positionText(16, 50));
   long docSize = 0;
-  DbsDDQueryField(125, 13, nullptr, nullptr, &docSize);
-  Set(line, kLine, 135, positionText(docSize == 40 ? 280 : 250, DDl(125, 13)));
-  Set(line, kLine, 166, positionText(186, DDl(125, 12)));
-  Set(line, kLine, 167, positionText(270, DDl(125, 14)));
+  DbsDDQueryField(rtype::EINGANGSRECHNUNG, 13, nullptr, nullptr, &docSize);
+  PutFieldIfDefined(line, rtype::FAZEILE, 135,
+                    positionText(docSize == 40 ? 280 : 250, DDl(rtype::EINGANGSRECHNUNG, 13)));
+  PutFieldIfDefined(line, rtype::FAZEILE, 166, positionText(186, DDl(rtype::EINGANGSRECHNUNG, 12)));
+  PutFieldIfDefined(line, rtype::FAZEILE, 167, positionText(270, DDl(rtype::EINGANGSRECHNUNG, 14)));
   long target = 0;
-  if (inst.GetIni(target, "PRDFBK", "FeldLB-ZM") == 0 && target > 0 && HasField(kLine, target))
-    Set(line, kLine, target, positionText(81, DDl(kLine, target)));
+  if (inst.GetIni(target, "PRDFBK", "FeldLB-ZM") == 0 && target > 0 && HasField(rtype::FAZEILE, target))
+    PutFieldIfDefined(line, rtype::FAZEILE, target, positionText(81, DDl(rtype::FAZEILE, target)));
   long lineIsn = 0;
-  st = DbsZugriff(appl, inst, data, "Insert", kLine, 0, 1, line, lineIsn);
-  if (st != 0) return dbFail(kLine, st);
+  st = DbsZugriff(appl, inst, data, "Insert", rtype::FAZEILE, 0, 1, line, lineIsn);
+  if (st != dbs::kOk) return dbFail(rtype::FAZEILE, st);
 
   // The order's status moves on.
   bool changed = false;
-  if (Mid(Get(header, kHeader, 3), 1, 2) < "50") {
-    putStatus(header, kHeader, "50");
+  if (MidPadded(FieldTextIfDefined(header, rtype::FAKOPF, 3), 1, 2).str() < "50") {
+    putStatus(header, rtype::FAKOPF, "50");
     changed = true;
   }
   SCString v;
   IniQueryValue("PRDFBK", "Vzkopf55", v);
   v.MakeUpper();
-  if (Mid(Get(header, kHeader, 3), 1, 2) < "55" && v.str() == "Y") {
-    putStatus(header, kHeader, "55");
+  if (MidPadded(FieldTextIfDefined(header, rtype::FAKOPF, 3), 1, 2).str() < "55" && v == "Y") {
+    putStatus(header, rtype::FAKOPF, "55");
     changed = true;
   }
   if (changed) {
-    Set(header, kHeader, 9, Mid(Get(fb, kFeedback, 11), 1, 6));
-    st = DbsZugriff(appl, inst, data, "Update", kHeader, 0, 1, header, headerIsn);
-    if (st != 0) return dbFail(kHeader, st);
+    PutFieldIfDefined(header, rtype::FAKOPF, 9, MidPadded(FieldTextIfDefined(fb, rtype::RUECKMELDUNG, 11), 1, 6));
+    st = DbsZugriff(appl, inst, data, "Update", rtype::FAKOPF, 0, 1, header, headerIsn);
+    if (st != dbs::kOk) return dbFail(rtype::FAKOPF, st);
   }
   return 0;
 }
@@ -226,6 +229,7 @@ long SonstKostFST(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
                   long&) {
   Booking b{appl, inst, data, code.str(), position.str(), {}, 0};
   long rc = b.run();
-  for (long rt : {kParam, kHeader, kLine, kFeedback}) SatzEntsperren(appl, inst, data, rt, 3, 0);
+  for (long rt : {rtype::PARAMETER, rtype::FAKOPF, rtype::FAZEILE, rtype::RUECKMELDUNG})
+    SatzEntsperren(appl, inst, data, rt, 3, 0);
   return rc;
 }

@@ -2,24 +2,23 @@
 // the quantity of a production-order line.
 #include <string>
 
-#include "prod_records.h"
+#include "frame/fields.h"
 #include "production.h"
 #include "runlib/dbs.h"
+#include "runlib/dd.h"
 #include "runlib/fmt.h"
 #include "runlib/ini.h"
 
 namespace {
 
-using namespace hookfn::prodrec;
-
-constexpr long kHeader = 40, kLine = 53, kPart = 6, kSettings = 28, kSerial = 124;
+using namespace frame::fields;
 
 // Prefix without trailing blanks, then zeros and the counter so that zeros
 // and counter together are one character shorter than the counter field.
-std::string numberText(const std::string& prefix, long counter, long counterLength) {
+SCString numberText(const SCString& prefix, long counter, long counterLength) {
   std::string digits = std::to_string(counter);
   long zeros = counterLength - 1 - static_cast<long>(digits.size());
-  return TrimRight(prefix) + std::string(static_cast<size_t>(zeros > 0 ? zeros : 0), '0') + digits;
+  return TrimBlanksRight(prefix) + std::string(static_cast<size_t>(zeros > 0 ? zeros : 0), '0') + digits;
 }
 
 // The value in the field's format, cut to its length; false when it does
@@ -38,14 +37,14 @@ bool formatted(unsigned long appl, double v, long rt, long field, std::string& o
 
 // Copies a field into a record of another layout: a numeric target gets the
 // value in its format (left as it is when the value does not fit).
-void copyInto(unsigned long appl, SCString& to, long toRt, long toField, const std::string& value) {
+void copyInto(unsigned long appl, SCString& to, long toRt, long toField, const SCString& value) {
   if (!HasField(toRt, toField)) return;
   if (IsNumericField(toRt, toField)) {
     std::string t;
-    if (formatted(appl, Number(value), toRt, toField, t)) Set(to, toRt, toField, t);
+    if (formatted(appl, Number(value), toRt, toField, t)) PutFieldIfDefined(to, toRt, toField, t);
     return;
   }
-  Set(to, toRt, toField, value);
+  PutFieldIfDefined(to, toRt, toField, value);
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ void copyInto(unsigned long appl, SCString& to, long toRt, long toField, const s
 long FSTrueckMit1stemLetztemAG(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString&,
                                SCString& check, SCString& thirdBuf, SCString& headerBuf, SCString& lineBuf,
                                long reselectIndex, long& clientOut, long& posOut, SCString& flags) {
-  const char client = GlobalChar("GV_rest", 61);
+  const char client = CharAt(GlobalTextNoCreate("GV_rest"), 61);
   clientOut = 0;
   posOut = 0;
   flags = SCString(10, ' ');
@@ -62,46 +61,47 @@ long FSTrueckMit1stemLetztemAG(unsigned long appl, HookRtInstance& inst, HookRtD
   if (inst.QueryBufferWork(headerBuf.c_str(), header) != 0 || inst.QueryBufferWork(lineBuf.c_str(), line) != 0 ||
       inst.QueryBufferWork(thirdBuf.c_str(), third) != 0)
     return 1;
-  if (Mid(Get(line, kLine, 1), 1, 1)[0] != client) {
+  if (FieldChar1IfDefined(line, rtype::FAZEILE, 1) != client) {
     clientOut = 3;
     return 0;
   }
-  bool product = Get(header, kHeader, 29) == "1";
-  const char mode = Mid(check.str(), 1, 1)[0];
+  bool product = FieldTextIfDefined(header, rtype::FAKOPF, 29) == "1";
+  const char mode = CharAt(check, 1);
 
   auto sameOrder = [&](const SCString& other) {
-    return Get(other, kLine, 1) == Get(line, kLine, 1) && Get(other, kLine, 6) == Get(line, kLine, 6);
+    return FieldTextIfDefined(other, rtype::FAZEILE, 1) == FieldTextIfDefined(line, rtype::FAZEILE, 1) &&
+           FieldTextIfDefined(other, rtype::FAZEILE, 6) == FieldTextIfDefined(line, rtype::FAZEILE, 6);
   };
 
   long result = 0;
   long isn = 0;
   SCString work = line;
-  if (DbsZugriff(appl, inst, data, "Select", kLine, 0, 2, work, isn) != 0) {
+  if (DbsZugriff(appl, inst, data, "Select", rtype::FAZEILE, 0, 2, work, isn) != dbs::kOk) {
     result = -9;
   } else {
     bool forward = mode != '1';
     if (forward) {
-      long st = DbsZugriff(appl, inst, data, "Next", kLine, 0, 2, work, isn);
-      if (st == 17 || (st == 0 && !sameOrder(work))) posOut = 9;
-      else if (st != 0) result = -1;
+      long st = DbsZugriff(appl, inst, data, "Next", rtype::FAZEILE, 0, 2, work, isn);
+      if (st == dbs::kEndOfIndex || (st == dbs::kOk && !sameOrder(work))) posOut = 9;
+      else if (st != dbs::kOk) result = -1;
     }
     if (result == 0 && mode != '9' && posOut != 9) {
       if (forward) {
         work = line;
-        if (DbsZugriff(appl, inst, data, "Select", kLine, 0, 2, work, isn) != 0) result = -9;
+        if (DbsZugriff(appl, inst, data, "Select", rtype::FAZEILE, 0, 2, work, isn) != dbs::kOk) result = -9;
       }
       if (result == 0) {
-        long st = DbsZugriff(appl, inst, data, "Prev", kLine, 0, 2, work, isn);
-        if (st == 17 || (st == 0 && !sameOrder(work))) posOut = 1;
-        else if (st != 0) result = -1;
+        long st = DbsZugriff(appl, inst, data, "Prev", rtype::FAZEILE, 0, 2, work, isn);
+        if (st == dbs::kEndOfIndex || (st == dbs::kOk && !sameOrder(work))) posOut = 1;
+        else if (st != dbs::kOk) result = -1;
       }
     }
     if (result == 0 && product && posOut == 9) {
-      std::string threshold = Mid(third.str(), 90, 2);
+      SCString threshold = MidPadded(third, 90, 2);
       if (IsBlank(threshold)) threshold = "30";
-      std::string status = Mid(Get(line, kLine, 3), 1, 2);
-      if (IniValueIsTrue("PRDFBK", "ERZEUGNIS_MIT_L_AG") && status >= threshold && status <= "60" &&
-          Get(line, kLine, 2) == "E")
+      const SCString status = MidPadded(FieldTextIfDefined(line, rtype::FAZEILE, 3), 1, 2);
+      if (IniValueIsTrue("PRDFBK", "ERZEUGNIS_MIT_L_AG") && status >= threshold && status.str() <= "60" &&
+          FieldTextIfDefined(line, rtype::FAZEILE, 2) == "E")
         flags.str()[0] = '9';
       if (IniValueIsTrue("PRDFBK", "L_AG_SOFORT_ANTEILIG")) flags.str()[0] = '1';
     }
@@ -109,7 +109,7 @@ long FSTrueckMit1stemLetztemAG(unsigned long appl, HookRtInstance& inst, HookRtD
   if (reselectIndex != 0) {
     SCString again = line;
     long n = 0;
-    DbsZugriff(appl, inst, data, "Select", kLine, 0, reselectIndex, again, n);
+    DbsZugriff(appl, inst, data, "Select", rtype::FAZEILE, 0, reselectIndex, again, n);
   }
   return result;
 }
@@ -118,71 +118,76 @@ void SerieFST(unsigned long appl, SCString, SCString part, SCString header, SCSt
               SCString& settings, SCString& serial) {
   error = 0;
   status = 0;
-  const long serialLength = DDl(kSerial, 1);
+  const long serialLength = DDl(rtype::SERIENNR, 1);
   serial = SCString(static_cast<size_t>(serialLength), ' ');
 
   SCString switchValue;
   IniQueryValue("SPECIAL", "SerienNrAusFst", switchValue);
-  if (!HasField(kSettings, 45) || TrimRight(Get(part, kPart, 93)) != "1" ||
-      static_cast<long>(Number(switchValue.str())) != 1)
+  if (!HasField(rtype::TEILEVERKAUF, 45) || TrimBlanksRight(FieldTextIfDefined(part, rtype::TEILESTAMM, 93)) != "1" ||
+      static_cast<long>(Number(switchValue)) != 1)
     return;
 
-  const std::string partNo = Get(part, kPart, 3);
+  const SCString partNo = FieldTextIfDefined(part, rtype::TEILESTAMM, 3);
   const long lockAppl = static_cast<long>(appl);
-  SCString key = BlankRecord(kSettings);
-  Set(key, kSettings, 1, partNo);
-  if (Get(settings, kSettings, 1) != Get(key, kSettings, 1)) {
+  SCString key = BlankRecord(rtype::TEILEVERKAUF);
+  PutFieldIfDefined(key, rtype::TEILEVERKAUF, 1, partNo);
+  if (FieldTextIfDefined(settings, rtype::TEILEVERKAUF, 1) != FieldTextIfDefined(key, rtype::TEILEVERKAUF, 1)) {
     SCString rec = key;
     ULONG isn = 0;
-    ULONG st = DbsSelect(lockAppl, kSettings, 0, 1, rec, isn);
-    if (st != 0) {
+    ULONG st = DbsSelect(lockAppl, rtype::TEILEVERKAUF, 0, 1, rec, isn);
+    if (st != dbs::kOk) {
       error = 3;
       status = static_cast<long>(st);
       return;
     }
     settings = rec;
   }
-  if (static_cast<long>(Number(Get(settings, kSettings, 43))) < 1) return;
+  if (static_cast<long>(Number(FieldTextIfDefined(settings, rtype::TEILEVERKAUF, 43))) < 1) return;
 
   SCString termin, user;
   GVterminLesen(appl, termin);
   GVsbkurzLesen(appl, user);
-  const long secondLength = DDl(kSerial, 84, 1);
+  const long secondLength = DDl(rtype::SERIENNR, 84, 1);
 
-  for (double remaining = Number(Get(line, kLine, 45)); remaining >= 1; remaining -= 1) {
-    long counter = static_cast<long>(Number(Get(settings, kSettings, 43)));
+  for (double remaining = Number(FieldTextIfDefined(line, rtype::FAZEILE, 45)); remaining >= 1; remaining -= 1) {
+    long counter = static_cast<long>(Number(FieldTextIfDefined(settings, rtype::TEILEVERKAUF, 43)));
     serial = SCString(static_cast<size_t>(serialLength), ' ');
-    Set(serial, kSerial, 1, numberText(Get(settings, kSettings, 42), counter, DDl(kSettings, 43)));
-    serial = serial.str().substr(0, static_cast<size_t>(serialLength));
+    PutFieldIfDefined(
+        serial, rtype::SERIENNR, 1,
+        numberText(FieldTextIfDefined(settings, rtype::TEILEVERKAUF, 42), counter, DDl(rtype::TEILEVERKAUF, 43)));
+    serial = MidClipped(serial, 1, serialLength);
 
-    SCString probe = BlankRecord(kSerial);
-    Set(probe, kSerial, 1, serial.str());
-    Set(probe, kSerial, 70, partNo);
+    SCString probe = BlankRecord(rtype::SERIENNR);
+    PutFieldIfDefined(probe, rtype::SERIENNR, 1, serial);
+    PutFieldIfDefined(probe, rtype::SERIENNR, 70, partNo);
     ULONG isn = 0;
-    if (DbsSelect(lockAppl, kSerial, 0, 1, probe, isn) == 0) {
+    if (DbsSelect(lockAppl, rtype::SERIENNR, 0, 1, probe, isn) == dbs::kOk) {
       error = 1;
       status = 0;
       return;
     }
 
-    SCString rec = BlankRecord(kSerial);
-    Set(rec, kSerial, 1, serial.str());
-    Set(rec, kSerial, 70, partNo);
-    copyInto(appl, rec, kSerial, 2, Get(part, kPart, 4));
-    copyInto(appl, rec, kSerial, 39, Get(header, kHeader, 10));
-    copyInto(appl, rec, kSerial, 43, Get(header, kHeader, 15));
-    copyInto(appl, rec, kSerial, 71, Get(header, kHeader, 12));
-    copyInto(appl, rec, kSerial, 72, Get(header, kHeader, 1));
-    copyInto(appl, rec, kSerial, 73, termin.str());
-    copyInto(appl, rec, kSerial, 75, termin.str());
-    copyInto(appl, rec, kSerial, 74, user.str());
-    copyInto(appl, rec, kSerial, 79, Get(header, kHeader, 16));
-    copyInto(appl, rec, kSerial, 80, Get(header, kHeader, 17));
-    long second = static_cast<long>(Number(Get(settings, kSettings, 45)));
+    SCString rec = BlankRecord(rtype::SERIENNR);
+    PutFieldIfDefined(rec, rtype::SERIENNR, 1, serial);
+    PutFieldIfDefined(rec, rtype::SERIENNR, 70, partNo);
+    copyInto(appl, rec, rtype::SERIENNR, 2, FieldTextIfDefined(part, rtype::TEILESTAMM, 4));
+    copyInto(appl, rec, rtype::SERIENNR, 39, FieldTextIfDefined(header, rtype::FAKOPF, 10));
+    copyInto(appl, rec, rtype::SERIENNR, 43, FieldTextIfDefined(header, rtype::FAKOPF, 15));
+    copyInto(appl, rec, rtype::SERIENNR, 71, FieldTextIfDefined(header, rtype::FAKOPF, 12));
+    copyInto(appl, rec, rtype::SERIENNR, 72, FieldTextIfDefined(header, rtype::FAKOPF, 1));
+    copyInto(appl, rec, rtype::SERIENNR, 73, termin);
+    copyInto(appl, rec, rtype::SERIENNR, 75, termin);
+    copyInto(appl, rec, rtype::SERIENNR, 74, user);
+    copyInto(appl, rec, rtype::SERIENNR, 79, FieldTextIfDefined(header, rtype::FAKOPF, 16));
+    copyInto(appl, rec, rtype::SERIENNR, 80, FieldTextIfDefined(header, rtype::FAKOPF, 17));
+    long second = static_cast<long>(Number(FieldTextIfDefined(settings, rtype::TEILEVERKAUF, 45)));
     bool withSecond = secondLength > 1 && second >= 1;
-    if (withSecond) Set(rec, kSerial, 84, numberText(Get(settings, kSettings, 44), second, DDl(kSettings, 45)));
-    ULONG st = DbsInsert(lockAppl, kSerial, rec, isn);
-    if (st != 0 && st != 42 && st != 44) {
+    if (withSecond)
+      PutFieldIfDefined(
+          rec, rtype::SERIENNR, 84,
+          numberText(FieldTextIfDefined(settings, rtype::TEILEVERKAUF, 44), second, DDl(rtype::TEILEVERKAUF, 45)));
+    ULONG st = DbsInsert(lockAppl, rtype::SERIENNR, rec, isn);
+    if (st != dbs::kOk && st != 42 && st != 44) {
       error = 2;
       status = static_cast<long>(st);
       return;
@@ -191,20 +196,22 @@ void SerieFST(unsigned long appl, SCString, SCString part, SCString header, SCSt
     // Advance the counters under a lock.
     SCString locked = key;
     ULONG settingsIsn = 0;
-    st = DbsSelect(lockAppl, kSettings, 1, 1, locked, settingsIsn);
-    if (st != 0) {
-      if (settingsIsn != 0) DbsUnlock(lockAppl, kSettings, 1, settingsIsn);
+    st = DbsSelect(lockAppl, rtype::TEILEVERKAUF, 1, 1, locked, settingsIsn);
+    if (st != dbs::kOk) {
+      if (settingsIsn != 0) DbsUnlock(lockAppl, rtype::TEILEVERKAUF, 1, settingsIsn);
       error = 3;
       status = static_cast<long>(st);
       return;
     }
     settings = locked;
     std::string t;
-    if (formatted(appl, static_cast<double>(counter) + 1, kSettings, 43, t)) Set(settings, kSettings, 43, t);
-    if (withSecond && formatted(appl, static_cast<double>(second) + 1, kSettings, 45, t)) Set(settings, kSettings, 45, t);
-    st = DbsUpdate(lockAppl, kSettings, settings, settingsIsn);
-    if (st != 0 && st != 42 && st != 44) {
-      DbsUnlock(lockAppl, kSettings, 1, settingsIsn);
+    if (formatted(appl, static_cast<double>(counter) + 1, rtype::TEILEVERKAUF, 43, t))
+      PutFieldIfDefined(settings, rtype::TEILEVERKAUF, 43, t);
+    if (withSecond && formatted(appl, static_cast<double>(second) + 1, rtype::TEILEVERKAUF, 45, t))
+      PutFieldIfDefined(settings, rtype::TEILEVERKAUF, 45, t);
+    st = DbsUpdate(lockAppl, rtype::TEILEVERKAUF, settings, settingsIsn);
+    if (st != dbs::kOk && st != 42 && st != 44) {
+      DbsUnlock(lockAppl, rtype::TEILEVERKAUF, 1, settingsIsn);
       error = 4;
       status = static_cast<long>(st);
       return;

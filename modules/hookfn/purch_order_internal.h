@@ -5,22 +5,17 @@
 #pragma once
 #include <string>
 
+#include "frame/fields.h"
 #include "purch_order.h"
-#include "purch_records.h"
+#include "runlib/dbs.h"
 
 namespace hookfn::purch {
 
-// Record types of a purchasing document.
-constexpr long kDispo = 23;      // disposition record
-constexpr long kIndex = 105;     // index record of the dependent records
-constexpr long kHead = 106;      // header
-constexpr long kPos = 107;       // order position
-constexpr long kLine = 110;      // surcharge or discount line
-constexpr long kContract = 111;  // contract position
-
 // "a/b" of two fields' trimmed texts (message parameter naming a record).
 inline SCString FieldPair(const SCString& rec, long rt, long a, long b) {
-  return SCString(TrimmedText(rec, rt, a) + "/" + TrimmedText(rec, rt, b));
+  using frame::fields::FieldTextIfDefined;
+  using frame::fields::TrimBlanks;
+  return TrimBlanks(FieldTextIfDefined(rec, rt, a)) + "/" + TrimBlanks(FieldTextIfDefined(rec, rt, b));
 }
 
 struct HeaderRun {
@@ -45,8 +40,8 @@ struct HeaderRun {
   double T19 = 0, T21 = 0, T55 = 0, T56 = 0, T57 = 0, T58 = 0, T59 = 0, T88 = 0, T89 = 0, T90 = 0, T91 = 0,
          T92 = 0, T93 = 0, T94 = 0, T95 = 0, T96 = 0, T131 = 0, T133 = 0, T134 = 0, T135 = 0;
   double openValue = 0, level5Value = 0, posSurchargeTotal = 0;
-  std::string D32 = "99999999", D33 = "99999999", D34 = "00000000", S72 = "99", S73 = "00", P1 = "1", P2 = "0";
-  std::string H30, H31, H82;
+  SCString D32 = "99999999", D33 = "99999999", D34 = "00000000", S72 = "99", S73 = "00", P1 = "1", P2 = "0";
+  SCString H30, H31, H82;
   bool allDone = true;
   bool release = true;  // automatic release still possible
 

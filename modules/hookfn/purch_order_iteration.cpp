@@ -4,24 +4,26 @@
 // disposition record.
 #include <algorithm>
 
+#include "frame/fields.h"
 #include "purch_order_internal.h"
+#include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 
 namespace {
 
-using namespace hookfn::purch;
-
-bool startsWith(const SCString& s, const char* p) { return s.str().rfind(p, 0) == 0; }
+using namespace frame::fields;
+using hookfn::purch::FieldPair;
 
 // The field holds `value` as it would be put into it (trailing blanks aside).
 bool sameField(const SCString& rec, long rt, long field, const SCString& value) {
   long len = std::max(DDl(rt, field, 1), 0L);
-  return TrimRight(Text(rec, rt, field)) == TrimRight(value.str().substr(0, static_cast<size_t>(len)));
+  return TrimBlanksRight(FieldTextIfDefined(rec, rt, field)) == TrimBlanksRight(MidClipped(value, 1, len));
 }
 
 void msgF731008(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& index) {
-  MeldungAnzeigen(appl, inst, data, "F731008", SCString(TrimmedText(index, kIndex, 7)), FieldPair(index, kIndex, 5, 6), 0);
+  MeldungAnzeigen(appl, inst, data, "F731008", TrimBlanks(FieldTextIfDefined(index, rtype::EKZEILENINDEX, 7)),
+                  FieldPair(index, rtype::EKZEILENINDEX, 5, 6), 0);
 }
 
 // Reads a dependent record by the key in its fields 2 to 6. Index 1 of the
@@ -32,10 +34,10 @@ long readDependent(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
                    SCString& rec, long& isn) {
   SCString key = rec;
   long st = DbsZugriff(appl, inst, data, "Select", rt, lock, 1, rec, isn);
-  if (st == 10) {
+  if (st == dbs::kNextDelivered) {
     bool same = true;
-    for (long f = 2; f <= 6 && same; ++f) same = Text(rec, rt, f) == Text(key, rt, f);
-    if (same) st = 0;
+    for (long f = 2; f <= 6 && same; ++f) same = FieldTextIfDefined(rec, rt, f) == FieldTextIfDefined(key, rt, f);
+    if (same) st = dbs::kOk;
   }
   return st;
 }
@@ -45,18 +47,18 @@ long readDependent(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
 // call-off (field 1 "E") without one gets a blank record.
 long calloffDispo(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long lock, const SCString& satz,
                   SCString& dispo, long& dispoIsn) {
-  if (DDFeldVorhanden(112, 44) && Text(satz, 112, 38) == "1") {
-    dispo = BlankRecord(kDispo);
+  if (DDFeldVorhanden(rtype::VERTRAGSABRUF, 44) && FieldTextIfDefined(satz, rtype::VERTRAGSABRUF, 38) == "1") {
+    dispo = BlankRecord(rtype::DISPOSATZ);
     return 0;
   }
-  long st = DispoSatzLesen(appl, inst, data, "Select", lock, dispo, dispoIsn, 112, satz);
-  if (st == 0) return 0;
-  if (Char1(satz, 112, 1) == 'E') {
-    dispo = BlankRecord(kDispo);
+  long st = DispoSatzLesen(appl, inst, data, "Select", lock, dispo, dispoIsn, rtype::VERTRAGSABRUF, satz);
+  if (st == dbs::kOk) return 0;
+  if (FieldChar1IfDefined(satz, rtype::VERTRAGSABRUF, 1) == 'E') {
+    dispo = BlankRecord(rtype::DISPOSATZ);
     dispoIsn = 0;
     return 0;
   }
-  MeldungAnzeigen(appl, inst, data, "F731054", FieldPair(satz, 112, 14, 15), SCString(), 0);
+  MeldungAnzeigen(appl, inst, data, "F731054", FieldPair(satz, rtype::VERTRAGSABRUF, 14, 15), SCString(), 0);
   return st;
 }
 
@@ -64,53 +66,54 @@ long fromStore(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, co
                long lock, SCString& satz, SCString& dispo, long& isn, long& dispoIsn, long& listPos,
                SCString& index) {
   listPos = -1;
-  bool next = startsWith(op, "Next");
+  bool next = op.view().starts_with("Next");
   const SCString& kind = data.Auftragsart();
   const SCString& number = data.Auftragsnummer();
   if (!next) {
-    PutValue(index, kIndex, 2, kind.str());
-    PutValue(index, kIndex, 3, number.str());
+    PutFieldByFormatIfDefined(index, rtype::EKZEILENINDEX, 2, kind);
+    PutFieldByFormatIfDefined(index, rtype::EKZEILENINDEX, 3, number);
   }
-  long st = DbsZugriff(appl, inst, data, next ? op : SCString("Select"), kIndex, 0, 1, index, isn);
-  bool ours = sameField(index, kIndex, 2, kind) && sameField(index, kIndex, 3, number);
+  long st = DbsZugriff(appl, inst, data, next ? op : SCString("Select"), rtype::EKZEILENINDEX, 0, 1, index, isn);
+  bool ours = sameField(index, rtype::EKZEILENINDEX, 2, kind) && sameField(index, rtype::EKZEILENINDEX, 3, number);
   if (!next) {
-    if (st == 10 && ours) {
-      st = 0;
+    if (st == dbs::kNextDelivered && ours) {
+      st = dbs::kOk;
     } else {
-      index = BlankRecord(kIndex);
+      index = BlankRecord(rtype::EKZEILENINDEX);
     }
-  } else if (st == 0 && !ours) {
-    index = BlankRecord(kIndex);
-    st = 17;
+  } else if (st == dbs::kOk && !ours) {
+    index = BlankRecord(rtype::EKZEILENINDEX);
+    st = dbs::kEndOfIndex;
   }
-  satzart = Whole(index, kIndex, 7);
-  if (st != 0) return st;
+  satzart = FieldWholeIfDefined(index, rtype::EKZEILENINDEX, 7);
+  if (st != dbs::kOk) return st;
 
   satz = BlankRecord(satzart);
-  for (long f = 2; f <= 6; ++f) PutValue(satz, satzart, f, Text(index, kIndex, f));
+  for (long f = 2; f <= 6; ++f)
+    PutFieldByFormatIfDefined(satz, satzart, f, FieldTextIfDefined(index, rtype::EKZEILENINDEX, f));
   switch (satzart) {
-    case 107:
-    case 111: {
+    case rtype::BESTELLPOS:
+    case rtype::VERTRAGSPOS: {
       st = readDependent(appl, inst, data, satzart, lock, satz, isn);
-      if (st != 0) {
+      if (st != dbs::kOk) {
         msgF731008(appl, inst, data, index);
         return st;
       }
       st = DispoSatzLesen(appl, inst, data, "Select", lock, dispo, dispoIsn, satzart, index);
-      if (st != 0) MeldungAnzeigen(appl, inst, data, "F731042", FieldPair(satz, satzart, 3, 5), SCString(), 0);
+      if (st != dbs::kOk) MeldungAnzeigen(appl, inst, data, "F731042", FieldPair(satz, satzart, 3, 5), SCString(), 0);
       return st;
     }
-    case 110:
+    case rtype::ZUSCHLAG:
       st = readDependent(appl, inst, data, satzart, lock, satz, isn);
-      if (st != 0) {
+      if (st != dbs::kOk) {
         msgF731008(appl, inst, data, index);
         return st;
       }
       dispo = SCString();
       return 0;
-    case 112:
+    case rtype::VERTRAGSABRUF:
       st = readDependent(appl, inst, data, satzart, 0, satz, isn);
-      if (st != 0) {
+      if (st != dbs::kOk) {
         msgF731008(appl, inst, data, index);
         return st;
       }
@@ -131,39 +134,39 @@ DreiTextSatz* entry(HookRtDataMWI& data, long i) {
 
 long fromList(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& op, long& satzart,
               long lock, SCString& satz, SCString& dispo, long& dispoIsn, long& listPos, SCString& index) {
-  long st = 0;
+  long st = dbs::kOk;
   if (listPos < 0) {
-    st = 32;
+    st = dbs::kNotFound;
   } else {
-    if (startsWith(op, "Next")) ++listPos;
+    if (op.view().starts_with("Next")) ++listPos;
     DreiTextSatz* e = nullptr;
     while (true) {
       if (listPos > data.SatzlisteBis) {
-        st = 17;
+        st = dbs::kEndOfIndex;
         break;
       }
       e = entry(data, listPos);
       if (!e) {
-        st = 17;
+        st = dbs::kEndOfIndex;
         break;
       }
-      if (!startsWith(e->Text1, "EKA_")) break;
+      if (!e->Text1.view().starts_with("EKA_")) break;
       ++listPos;
     }
-    if (st == 0) {
+    if (st == dbs::kOk) {
       index = e->Text1;
-      satzart = Whole(index, kIndex, 7);
+      satzart = FieldWholeIfDefined(index, rtype::EKZEILENINDEX, 7);
       switch (satzart) {
-        case 107:
-        case 111:
+        case rtype::BESTELLPOS:
+        case rtype::VERTRAGSPOS:
           satz = e->Text3;
           dispo = e->Text2;
           return 0;
-        case 110:
+        case rtype::ZUSCHLAG:
           satz = e->Text3;
           dispo = SCString();
           return 0;
-        case 112:
+        case rtype::VERTRAGSABRUF:
           satz = e->Text3;
           return calloffDispo(appl, inst, data, lock, satz, dispo, dispoIsn);
         default:
@@ -173,7 +176,7 @@ long fromList(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, con
       }
     }
   }
-  index = BlankRecord(kIndex);
+  index = BlankRecord(rtype::EKZEILENINDEX);
   satzart = 0;
   return st;
 }
@@ -192,19 +195,19 @@ long BestellSatzLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
 
 long DispoSatzLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString&, long lock,
                     SCString& dispo, long& dispoIsn, long srcType, const SCString& src) {
-  dispo = BlankRecord(kDispo);
-  if (srcType == 107 || srcType == 111) {
-    PutValue(dispo, kDispo, 9, Text(src, kIndex, 2).substr(0, 1));
-    PutValue(dispo, kDispo, 11, Text(src, kIndex, 3));
-    PutValue(dispo, kDispo, 12, Text(src, kIndex, 5));
-    PutValue(dispo, kDispo, 40, Text(src, kIndex, 6));
-  } else if (srcType == 112) {
-    SCString bukennz = Global("GV_bukennz", appl);
-    std::string c12 = bukennz.GetLength() >= 12 ? std::string(1, bukennz[11]) : std::string(" ");
-    PutValue(dispo, kDispo, 9, c12);
-    PutValue(dispo, kDispo, 11, Text(src, 112, 14));
-    PutValue(dispo, kDispo, 12, Text(src, 112, 15));
-    PutValue(dispo, kDispo, 40, Text(src, 112, 16));
+  dispo = BlankRecord(rtype::DISPOSATZ);
+  if (srcType == rtype::BESTELLPOS || srcType == rtype::VERTRAGSPOS) {
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 9,
+                              MidClipped(FieldTextIfDefined(src, rtype::EKZEILENINDEX, 2), 1, 1));
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 11, FieldTextIfDefined(src, rtype::EKZEILENINDEX, 3));
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 12, FieldTextIfDefined(src, rtype::EKZEILENINDEX, 5));
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 40, FieldTextIfDefined(src, rtype::EKZEILENINDEX, 6));
+  } else if (srcType == rtype::VERTRAGSABRUF) {
+    SCString bukennz = GlobalTextOrProcess("GV_bukennz", static_cast<long>(appl));
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 9, SCString(CharAt(bukennz, 12)));
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 11, FieldTextIfDefined(src, rtype::VERTRAGSABRUF, 14));
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 12, FieldTextIfDefined(src, rtype::VERTRAGSABRUF, 15));
+    PutFieldByFormatIfDefined(dispo, rtype::DISPOSATZ, 40, FieldTextIfDefined(src, rtype::VERTRAGSABRUF, 16));
   }
-  return DbsZugriff(appl, inst, data, "Select", kDispo, lock, 4, dispo, dispoIsn);
+  return DbsZugriff(appl, inst, data, "Select", rtype::DISPOSATZ, lock, 4, dispo, dispoIsn);
 }

@@ -2,12 +2,14 @@
 // document's dependent records, lets each add to the totals (surcharge lines
 // valued, call-offs rolled up into their contract positions), writes the
 // header fields and tells the caller whether the header changed.
+#include "frame/fields.h"
 #include "internal.h"
 #include "purch_order_internal.h"
-#include "purch_records.h"
+#include "runlib/b2c.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 
+using namespace frame::fields;
 using namespace hookfn::purch;
 
 long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode, SCString& buffer) {
@@ -15,17 +17,18 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
   r.buffer = buffer.str();
   if (inst.QueryBufferWork(r.buffer.c_str(), r.head) != 0) return 1;
 
-  r.lwkz = Global("GV_lwkz", appl);
-  SCString menue = Global("GV_menue", appl);
-  r.prog731 = menue.str().rfind("731", 0) == 0;
-  r.tnixE = _iSCB2C::INTEGER(_iSCB2C::VAL(Global("GV_731_73TnixE", appl)));
+  r.lwkz = GlobalTextOrProcess("GV_lwkz", static_cast<long>(appl));
+  SCString menue = GlobalTextOrProcess("GV_menue", static_cast<long>(appl));
+  r.prog731 = menue.view().starts_with("731");
+  r.tnixE = WholeNumber(GlobalTextOrProcess("GV_731_73TnixE", static_cast<long>(appl)));
   GVdatumLesen(appl, r.datum);
   GVterminLesen(appl, r.termin);
   data.KopfGeaendert = 0;
 
-  for (long rt : {23L, 105L, 107L, 110L, 111L, 112L})
+  for (long rt : {rtype::DISPOSATZ, rtype::EKZEILENINDEX, rtype::BESTELLPOS, rtype::ZUSCHLAG, rtype::VERTRAGSPOS,
+                  rtype::VERTRAGSABRUF})
     if (SvcQueryRecordLen(rt) == 0) return -2;
-  SCString index = BlankRecord(kIndex);
+  SCString index = BlankRecord(rtype::EKZEILENINDEX);
 
   std::string m = mode.str();
   r.releaseCheck = m == "374";
@@ -34,22 +37,22 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
 
   SCString lieftermbest;
   IniQueryValue("PURWRT", "LIEFTERMBEST", lieftermbest);
-  std::string lt = Trim(lieftermbest.str());
+  SCString lt = TrimBlanks(lieftermbest);
   r.lieftermbest = lt == "1" || lt == "2";
   SCString vmenge;
   IniQueryValue("EKA", "VMENGELIEF", vmenge);
-  std::string vm = Trim(vmenge.str());
+  SCString vm = TrimBlanks(vmenge);
   r.vmengeLief = vm == "Y" || vm == "y";
 
-  r.T91 = Num(r.head, kHead, 60);
-  r.H30 = Text(r.head, kHead, 30);
-  r.H31 = Text(r.head, kHead, 31);
-  r.H82 = Text(r.head, kHead, 82);
+  r.T91 = FieldNumberIfDefined(r.head, rtype::BESTELLUNG, 60);
+  r.H30 = FieldTextIfDefined(r.head, rtype::BESTELLUNG, 30);
+  r.H31 = FieldTextIfDefined(r.head, rtype::BESTELLUNG, 31);
+  r.H82 = FieldTextIfDefined(r.head, rtype::BESTELLUNG, 82);
 
   SCString savedKind = data.Auftragsart(), savedNumber = data.Auftragsnummer();
   if (vrt) {
-    data.Auftragsart() = SCString(Text(r.head, kHead, 2));
-    data.Auftragsnummer() = SCString(Text(r.head, kHead, 3));
+    data.Auftragsart() = FieldTextIfDefined(r.head, rtype::BESTELLUNG, 2);
+    data.Auftragsnummer() = FieldTextIfDefined(r.head, rtype::BESTELLUNG, 3);
   }
   auto restore = [&] {
     if (vrt) {
@@ -65,28 +68,28 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
   // 32 and 17 mean "no dependent records" only when the walk found no index
   // record; a position whose own record or disposition record is missing
   // ends the update like any failed read.
-  bool none = (st == 32 || st == 17) && satzart == 0;
-  if (st != 0 && !none) {
+  bool none = (st == dbs::kNotFound || st == dbs::kEndOfIndex) && satzart == 0;
+  if (st != dbs::kOk && !none) {
     restore();
     return st;
   }
-  if (st == 0) {
+  if (st == dbs::kOk) {
     while (true) {
       switch (satzart) {
-        case 107: AddOrderPosition(r, satz, dispo); break;
-        case 111: AddContractPosition(r, satz, dispo, index); break;
-        case 110: ValueSurchargeLine(r, satz); break;
-        case 112: AddCalloff(r, satz, dispo); break;
+        case rtype::BESTELLPOS: AddOrderPosition(r, satz, dispo); break;
+        case rtype::VERTRAGSPOS: AddContractPosition(r, satz, dispo, index); break;
+        case rtype::ZUSCHLAG: ValueSurchargeLine(r, satz); break;
+        case rtype::VERTRAGSABRUF: AddCalloff(r, satz, dispo); break;
         default: break;
       }
       st = BestellSatzLesen(appl, inst, data, "Next", satzart, 0, satz, dispo, isn, dispoIsn, r.listPos, index);
-      if (st != 0 && st != 17) {
+      if (st != dbs::kOk && st != dbs::kEndOfIndex) {
         restore();
         return st;
       }
       r.status = 0;
-      if (r.groupOpen && Whole(index, kIndex, 5) != r.groupPos) RollUp(r);
-      if (st == 17) break;
+      if (r.groupOpen && FieldWholeIfDefined(index, rtype::EKZEILENINDEX, 5) != r.groupPos) RollUp(r);
+      if (st == dbs::kEndOfIndex) break;
     }
   }
 
@@ -114,6 +117,12 @@ long KopfupdEKARoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
   return KopfupdEKA(appl, inst, data, s[0], s[1]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{101, &KopfupdEKARoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PurchOrderRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"KopfupdEKA", &KopfupdEKARoute},
+  };
+  return kRoutes;
+}

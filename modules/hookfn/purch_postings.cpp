@@ -5,16 +5,17 @@
 #include <cmath>
 #include <string>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "purch_postings.h"
-#include "purch_records.h"
+#include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/svc.h"
 
 namespace {
 
-using namespace hookfn::purch;
+using namespace frame::fields;
 
 bool validMode(const std::string& m) { return m == "UP" || m == "ST"; }
 
@@ -27,8 +28,6 @@ bool have(HookRtInstance& inst, const SCString& name) {
   SCString work;
   return inst.QueryBufferWork(name.c_str(), work) == 0;
 }
-
-std::string upper(const SCString& s) { return Trim(_iSCB2C::UCASE(s).str()); }
 
 }  // namespace
 
@@ -89,7 +88,7 @@ long ZPosSatzEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, 
   const bool reversal = m == "ST";
 
   const char* z = "ZPOS";
-  long rc = inst.CreateBuffer(z, 110, 0, 1);
+  long rc = inst.CreateBuffer(z, rtype::ZUSCHLAG, 0, 1);
   if (rc != 0) return rc;
   bool locked = false;
   // An error ends the walk; the record in hand is unlocked and the work
@@ -104,19 +103,20 @@ long ZPosSatzEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, 
     const DreiTextSatz& e = *data.Satzliste[i];
     const SCString& rec = e.Text3;
     for (long f = 2; f <= 6; ++f)
-      if ((rc = inst.BufSetField(z, f, SCString(Text(rec, 110, f)))) != 0) return fail(rc);
+      if ((rc = inst.BufSetField(z, f, FieldTextIfDefined(rec, rtype::ZUSCHLAG, f))) != 0) return fail(rc);
     long status = 0;
     if ((rc = inst.SelectBuffer(z, 1, status, 0)) != 0) return fail(rc);
-    if (status == 10) {
+    if (status == dbs::kNextDelivered) {
       // Index 1 carries the line number behind fields 2 to 6: the record
       // delivered is the one listed when its fields 2 to 6 agree.
       SCString found;
       inst.QueryBufferWork(z, found);
       bool same = true;
-      for (long f = 2; f <= 6 && same; ++f) same = Text(found, 110, f) == Text(rec, 110, f);
+      for (long f = 2; f <= 6 && same; ++f)
+        same = FieldTextIfDefined(found, rtype::ZUSCHLAG, f) == FieldTextIfDefined(rec, rtype::ZUSCHLAG, f);
       if (same) status = 0;
     }
-    if (status != 0) {
+    if (status != dbs::kOk) {
       std::string st = std::to_string(status), head = rec.str().substr(0, 20);
       inst.SetGeneralError(2, "ZPO", st.c_str(), head.c_str());
       return fail(2);
@@ -125,7 +125,7 @@ long ZPosSatzEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, 
     locked = true;
     double ordered = 0, received = 0;
     if (inst.BufQueryField(z, 27, ordered) != 0 || inst.BufQueryField(z, 52, received) != 0) return fail(1);
-    double q = std::fabs(_iSCB2C::VAL(SCString(e.Text1.str().substr(0, 15))));
+    double q = std::fabs(Number(MidClipped(e.Text1, 1, 15)));
     if (!reversal) {
       received += q;
     } else {
@@ -157,41 +157,43 @@ long TLBpflegen_EKA(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& da
   inst.QueryBufferWork(rec, entry);
   SCString date;
   GVterminLesen(applU, date);
-  const std::string home = Trim(Global("GV_lwkz", applU).str());
-  const std::string menue = Global("GV_menue", applU).str();
+  const SCString home = TrimBlanks(GlobalTextOrProcess("GV_lwkz", static_cast<long>(applU)));
+  const SCString menue = GlobalTextOrProcess("GV_menue", static_cast<long>(applU));
 
   long mode = _iSCB2C::INTEGER(_iSCB2C::VAL(modeArg));
   if (mode == 0) return 0;
   const bool fresh = isNew.str() == "J";
-  auto isHome = [&](const std::string& currency) { return Trim(currency).empty() || Trim(currency) == home; };
+  auto isHome = [&](const SCString& currency) {
+    return TrimBlanks(currency).IsEmpty() || TrimBlanks(currency) == home;
+  };
 
   double rate = _iSCB2C::VAL(data.Kurs());
   if (rate == 0) rate = 1;
-  std::string c = Trim(data.Waehrung().str());
-  if (c.empty()) c = home;
+  SCString c = TrimBlanks(data.Waehrung());
+  if (c.IsEmpty()) c = home;
 
   SCString unit1, unit2;
   inst.BufQueryField(buffer3.c_str(), 13, unit1);
   inst.BufQueryField(buffer4.c_str(), 7, unit2);
-  const std::string u1 = upper(unit1), u2 = upper(unit2);
+  const SCString u1 = TrimBlanks(UpperCp850(unit1)), u2 = TrimBlanks(UpperCp850(unit2));
   double p = 1, k = 1;
   if (u1 == u2) {
     inst.BufQueryField(buffer3.c_str(), 23, p);
   } else {
     double factor = 1, num = 1, den = 1;
-    if (MEUmrechnungLesen(applU, SCString(u1), SCString(u2), data.Teilenummer(), factor, num, den) == 0) {
+    if (MEUmrechnungLesen(applU, u1, u2, data.Teilenummer(), factor, num, den) == 0) {
       p = factor;
       k = num / den;
     }
   }
 
   double pe, pf, pe0 = 1, pf0 = 1, fx = 1;
-  std::string mu, f;
+  SCString mu, f;
   auto orOne = [](double x) { return x == 0 ? 1.0 : x; };
   if (fresh) {
     pe = orOne(_iSCB2C::VAL(data.Preiseinheit()));
     pf = orOne(_iSCB2C::VAL(data.PreisFaktor()));
-    mu = upper(data.PreisME());
+    mu = TrimBlanks(UpperCp850(data.PreisME()));
     f = c;
   } else {
     SCString t;
@@ -199,23 +201,23 @@ long TLBpflegen_EKA(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& da
     inst.BufQueryField(rec, 18, x);
     pe = orOne(x);
     inst.BufQueryField(rec, 19, t);
-    mu = upper(t);
+    mu = TrimBlanks(UpperCp850(t));
     inst.BufQueryField(rec, 21, t);
-    f = Trim(t.str());
-    if (f.empty()) f = home;
+    f = TrimBlanks(t);
+    if (f.IsEmpty()) f = home;
     x = 0;
     inst.BufQueryField(rec, 20, x);
     pf = orOne(x);
     pe0 = orOne(_iSCB2C::VAL(data.Preiseinheit()));
     pf0 = orOne(_iSCB2C::VAL(data.PreisFaktor()));
     if (c != f && !isHome(f)) {
-      SCString r44 = BlankRecord(44);
-      Put(r44, 44, 1, f);
+      SCString r44 = BlankRecord(rtype::WAEHRUNG);
+      PutFieldIfDefined(r44, rtype::WAEHRUNG, 1, f);
       ULONG isn = 0;
-      ULONG st = DbsSelect(appl, 44, 0, 1, r44, isn);
-      if (st == 0) {
-        fx = orOne(Num(r44, 44, 4));
-      } else if (st != 10 && st != 32) {
+      ULONG st = DbsSelect(appl, rtype::WAEHRUNG, 0, 1, r44, isn);
+      if (st == dbs::kOk) {
+        fx = orOne(FieldNumberIfDefined(r44, rtype::WAEHRUNG, 4));
+      } else if (st != dbs::kNextDelivered && st != dbs::kNotFound) {
         SvcSysError(appl, static_cast<long>(st));
         inst.SetGeneralError(4, "TLB", f.c_str());
         return 4;
@@ -229,40 +231,40 @@ long TLBpflegen_EKA(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& da
   if (!isHome(f)) R = R / rate;
   else Q = Q * rate;
   if (!fresh) {
-    if (upper(data.PreisME()) != mu) Q = Q / pf0 * pf;
+    if (TrimBlanks(UpperCp850(data.PreisME())) != mu) Q = Q / pf0 * pf;
     if (pe0 != pe) Q = Q / pe0 * pe;
   }
   if (u2 != mu) R = R / k * pf;
 
-  SCString r104 = BlankRecord(104);
+  SCString r104 = BlankRecord(rtype::TEILEEINKAUF);
   bool have104 = false;
   if (fresh) {
-    Put(r104, 104, 1, data.Teilenummer().str());
+    PutFieldIfDefined(r104, rtype::TEILEEINKAUF, 1, data.Teilenummer());
     ULONG isn = 0;
-    ULONG st = DbsSelect(appl, 104, 0, 1, r104, isn);
-    if (st != 0 && st != 10 && st != 32) {
+    ULONG st = DbsSelect(appl, rtype::TEILEEINKAUF, 0, 1, r104, isn);
+    if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound) {
       SvcSysError(appl, static_cast<long>(st));
       inst.SetGeneralError(4, "TLB", data.Teilenummer().c_str());
       return 4;
     }
-    have104 = st == 0;
+    have104 = st == dbs::kOk;
     inst.BufSetField(rec, 1, data.Lieferant());
     inst.BufSetField(rec, 2, data.Teilenummer());
   }
 
-  if (!Trim(data.TlbFeld3().str()).empty()) inst.BufSetField(rec, 3, data.TlbFeld3());
+  if (!TrimBlanks(data.TlbFeld3()).IsEmpty()) inst.BufSetField(rec, 3, data.TlbFeld3());
   if (fresh) inst.BufSetField(rec, 11, date);
-  if (!Trim(data.TlbFeld14().str()).empty()) inst.BufSetField(rec, 14, data.TlbFeld14());
+  if (!TrimBlanks(data.TlbFeld14()).IsEmpty()) inst.BufSetField(rec, 14, data.TlbFeld14());
   if (fresh) inst.CopyField(rec, 15, buffer4.c_str(), 13, 0);
 
   if (mode == 1) {
     if (fresh) {
       inst.BufSetField(rec, 18, p);
-      inst.BufSetField(rec, 19, SCString(u2));
+      inst.BufSetField(rec, 19, u2);
       inst.BufSetField(rec, 20, k);
       SCString cur;
       inst.BufQueryField(buffer5.c_str(), 59, cur);
-      inst.BufSetField(rec, 21, Trim(cur.str()).empty() ? SCString(home) : cur);
+      inst.BufSetField(rec, 21, TrimBlanks(cur).IsEmpty() ? home : cur);
     }
   } else if (mode == 2) {
     inst.BufSetField(rec, 17, R);
@@ -291,11 +293,11 @@ long TLBpflegen_EKA(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& da
   for (long i = 0; i < 6; ++i) inst.CopyField(rec, 32 + i, buffer8.c_str(), 55 + i, 0);
   // Field 42 of a new record comes from the part's purchasing record; a part
   // without one leaves it as it is.
-  if (fresh && have104 && DbsDDQueryField(116, 42) == 0) {
-    long len = DDl(116, 42, 1);
-    inst.BufSetField(rec, 42, SCString(Text(r104, 104, 43).substr(0, static_cast<size_t>(len))));
+  if (fresh && have104 && DbsDDQueryField(rtype::TEILLIEFERANT, 42) == 0) {
+    long len = DDl(rtype::TEILLIEFERANT, 42, 1);
+    inst.BufSetField(rec, 42, MidClipped(FieldTextIfDefined(r104, rtype::TEILEEINKAUF, 43), 1, len));
   }
-  if (DDFeldVorhanden(116, 47)) {
+  if (DDFeldVorhanden(rtype::TEILLIEFERANT, 47)) {
     double z = _iSCB2C::VAL(data.Zusatzpreis());
     if (!isHome(f)) z = z / rate;
     if (fx != 1) z = z / fx;
@@ -308,7 +310,7 @@ long TLBpflegen_EKA(unsigned long applU, HookRtInstance& inst, HookRtDataMWI& da
   if (now != entry) {
     inst.BufSetField(rec, 9, date);
     inst.BufSetField(rec, 10, data.Benutzer());
-    inst.BufSetField(rec, 30, SCString(menue.substr(0, 3)));
+    inst.BufSetField(rec, 30, MidClipped(menue, 1, 3));
   }
   return 0;
 }
@@ -380,7 +382,7 @@ long BPosSatzEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long
 long ZPosSatzEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return ZPosSatzEKA(a, i, d, s[0], s[1]);
 }
-long TLBpflegenRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long TLBpflegen_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return TLBpflegen_EKA(a, i, d, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8]);
 }
 long ProtokollSatzEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
@@ -391,10 +393,16 @@ long DispositionZustandEKARoute(unsigned long a, HookRtInstance& i, HookRtDataMW
   return DispositionZustandEKA(a, i, d, s[0], s[1], s[2], s[3]);
 }
 
-const hookfn::RouteRegistrar kRoutes({{106, &BPosSatzEKARoute},
-                                      {107, &ZPosSatzEKARoute},
-                                      {108, &TLBpflegenRoute},
-                                      {109, &ProtokollSatzEKARoute},
-                                      {110, &DispositionZustandEKARoute}});
-
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PurchPostingRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"BPosSatzEKA", &BPosSatzEKARoute},
+      {"ZPosSatzEKA", &ZPosSatzEKARoute},
+      {"TLBpflegen_EKA", &TLBpflegen_EKARoute},
+      {"ProtokollSatzEKA", &ProtokollSatzEKARoute},
+      {"DispositionZustandEKA", &DispositionZustandEKARoute},
+  };
+  return kRoutes;
+}

@@ -4,16 +4,16 @@
 // delivery or value correction into it.
 #include <string>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "runlib/dd.h"
 #include "statistics.h"
 #include "stats_util.h"
 
+using namespace frame::fields;
 using namespace hookfn::stat;
 
 namespace {
-
-constexpr long kEka = 136;
 
 // A failed buffer operation: general error with its code, area "KYR".
 struct BufferFailure {
@@ -26,11 +26,11 @@ struct EkaPosting {
   HookRtInstance& inst;
   HookRtDataMWI& data;
   const char* stat;          // statistics buffer
-  std::string supplier;      // supplier record in use
-  std::string part;          // part master in use
-  std::string extra;         // record 27 in use
-  std::string statPart;
-  std::string G, K;          // stock unit, purchase unit (upper case)
+  SCString supplier;         // supplier record in use
+  SCString part;             // part master in use
+  SCString extra;            // record 27 in use
+  SCString statPart;
+  SCString G, K;             // stock unit, purchase unit (upper case)
   double Z = 1;              // numerator / denominator of G -> K
   double priceUnit = 1;
   long S = 1;                // -1 reversal
@@ -58,11 +58,11 @@ void writeNum(EkaPosting& p, long field, double v) { p.inst.BufSetField(p.stat, 
 // The fields every computed record carries: supplier field 40, field 13 of
 // record 27, price unit, units and factor.
 void setUnits(EkaPosting& p) {
-  check(p.inst.BufSetField(p.stat, 4, SCString(Field(100, p.supplier, 40))));
-  check(p.inst.BufSetField(p.stat, 5, SCString(Field(27, p.extra, 13))));
+  check(p.inst.BufSetField(p.stat, 4, FieldTextIfDefined(p.supplier, rtype::LIEFERANT, 40)));
+  check(p.inst.BufSetField(p.stat, 5, FieldTextIfDefined(p.extra, rtype::TEILEDISPO, 13)));
   check(p.inst.BufSetField(p.stat, 11, p.priceUnit));
-  check(p.inst.BufSetField(p.stat, 12, SCString(p.K)));
-  check(p.inst.BufSetField(p.stat, 13, SCString(p.G)));
+  check(p.inst.BufSetField(p.stat, 12, p.K));
+  check(p.inst.BufSetField(p.stat, 13, p.G));
   check(p.inst.BufSetField(p.stat, 14, p.Z));
 }
 
@@ -76,11 +76,11 @@ void averagePrice(EkaPosting& p) {
 }
 
 void weight(EkaPosting& p, bool required) {
-  writeNum(p, 16, readNum(p, 6, required) * p.Z * FieldNum(6, p.part, 24));
+  writeNum(p, 16, readNum(p, 6, required) * p.Z * FieldNumberIfDefined(p.part, rtype::TEILESTAMM, 24));
 }
 
 // Unit conversion lookup for the statistics part: 0, or the result code.
-long conversion(EkaPosting& p, const std::string& from, const std::string& to, double& factor) {
+long conversion(EkaPosting& p, const SCString& from, const SCString& to, double& factor) {
   double f3 = 1, num = 0, den = 0;
   long rc = MEUmrechnungLesen(p.appl, from, to, p.statPart, f3, num, den);
   if (rc == 10 || rc == 32) {
@@ -98,19 +98,19 @@ long conversion(EkaPosting& p, const std::string& from, const std::string& to, d
 // Brings every stored record of the statistics part into the part's current
 // units when they were computed in other units.
 long reExpress(EkaPosting& p) {
-  long reclen = SvcQueryRecordLen(kEka);
+  long reclen = SvcQueryRecordLen(rtype::EKSTATISTIK);
   check(p.inst.BufAssignStringAtPIS(p.stat, SCString(static_cast<size_t>(reclen), ' '), 1, -1));
-  check(p.inst.BufSetField(p.stat, 2, SCString(p.statPart)));
+  check(p.inst.BufSetField(p.stat, 2, p.statPart));
   long status = 0;
   check(p.inst.SelectBuffer(p.stat, 4, status, 0));
-  std::string f2;
+  SCString f2;
   BufText(p.inst, p.stat, 2, f2);
-  if (status == 32 || TrimRight(f2) != p.statPart) return 0;
-  std::string J, F;
+  if (status == dbs::kNotFound || TrimBlanksRight(f2) != p.statPart) return 0;
+  SCString J, F;
   BufText(p.inst, p.stat, 12, J);
   BufText(p.inst, p.stat, 13, F);
-  J = Upper(TrimRight(J));
-  F = Upper(TrimRight(F));
+  J = UpperAscii(TrimBlanksRight(J));
+  F = UpperAscii(TrimBlanksRight(F));
   if (F == p.G && J == p.K) return 0;
   double L = 1, V = 1;
   if (J != p.K) {
@@ -141,17 +141,17 @@ long reExpress(EkaPosting& p) {
     weight(p, false);
     check(p.inst.UpdateBuffer(p.stat));
     check(p.inst.FetchNextBuffer(p.stat, 4, status, 0));
-    if (status != 0 && status != 18) break;
+    if (status != dbs::kOk && status != dbs::kOutsideRange) break;
     BufText(p.inst, p.stat, 2, f2);
-    if (TrimRight(f2) != p.statPart) break;
+    if (TrimBlanksRight(f2) != p.statPart) break;
   }
   return 0;
 }
 
 // Posts the movement into the locked record of its month.
-void post(EkaPosting& p, const std::string& dispo) {
+void post(EkaPosting& p, const SCString& dispo) {
   const HookRtDataMWI& d = p.data;
-  auto ctx = [&](int i) { return Num(d.TextA[i].str()); };
+  auto ctx = [&](int i) { return Number(d.TextA[i]); };
   setUnits(p);
   double extraCosts = d.NumA[2] + d.NumA[4] + d.NumA[5];
   double A = p.kind == "WK" ? -ctx(31) : (ctx(19) + extraCosts) * p.S;
@@ -162,7 +162,7 @@ void post(EkaPosting& p, const std::string& dispo) {
   long qtyField = p.kind == "WE" ? 6 : (p.kind == "RU" ? 18 : 0);
   if (qtyField) {
     double q;
-    if (Upper(TrimRight(d.TextA[10].str())) == p.K || p.partMode == 2) q = p.S * ctx(16);
+    if (UpperAscii(TrimBlanksRight(d.TextA[10])) == p.K || p.partMode == 2) q = p.S * ctx(16);
     else if (p.K == p.G) q = p.S * ctx(14);
     // Z is stock units per purchase unit (the weight multiplies by it), so a
     // stock quantity is divided by it to count in purchase units.
@@ -171,7 +171,8 @@ void post(EkaPosting& p, const std::string& dispo) {
   }
   long valField = p.kind == "RU" ? 19 : 7;
   writeNum(p, valField, readNum(p, valField, true) + A);
-  if (qtyField) writeNum(p, 8, readNum(p, 8, false) + settledQty * FieldNum(23, dispo, 34) / p.Z * p.S);
+  if (qtyField)
+    writeNum(p, 8, readNum(p, 8, false) + settledQty * FieldNumberIfDefined(dispo, rtype::DISPOSATZ, 34) / p.Z * p.S);
   writeNum(p, 9, readNum(p, 9, false) + B);
   averagePrice(p);
   writeNum(p, 15, readNum(p, 15, true) + extraCosts * p.S);
@@ -187,16 +188,15 @@ void post(EkaPosting& p, const std::string& dispo) {
 
 // Reads record rt whose key field keyField is key into a work buffer; false
 // when there is none.
-bool readWork(HookRtInstance& inst, const char* name, long rt, long keyField, const std::string& key,
-              std::string& rec) {
+bool readWork(HookRtInstance& inst, const char* name, long rt, long keyField, const SCString& key, SCString& rec) {
   check(inst.CreateBuffer(name, rt));
   long status = 0;
-  long rc = inst.BufSetField(name, keyField, SCString(key));
+  long rc = inst.BufSetField(name, keyField, key);
   if (rc == 0) rc = inst.SelectBuffer(name, 1, status, 0);
-  if (rc == 0 && status == 0) BufRecord(inst, name, rec);
+  if (rc == 0 && status == dbs::kOk) BufRecord(inst, name, rec);
   inst.RemoveBuffer(name);
   check(rc);
-  return status == 0;
+  return status == dbs::kOk;
 }
 
 long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& kindArg,
@@ -205,7 +205,7 @@ long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
                       const SCString& supplierSwitchBuf, const SCString& dispoBuf, const SCString& partSwitchBuf,
                       SCString& movementBuf, SCString& statBuf, long& posted) {
   EkaPosting p{appl, inst, data, statBuf.c_str()};
-  std::string purchase, scratch;
+  SCString purchase, scratch;
   if (!BufRecord(inst, partBuf, p.part) || !BufRecord(inst, statBuf, scratch) ||
       !BufRecord(inst, supplierBuf, p.supplier) || !BufRecord(inst, partBuf, p.part) ||
       !BufRecord(inst, partExtraBuf, p.extra) || !BufRecord(inst, partPurchaseBuf, purchase))
@@ -230,31 +230,32 @@ long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
     return 8;
   }
 
-  const std::string ctxSupplier = TrimRight(data.TextA[21].str());
-  const std::string ctxPart = TrimRight(data.TextA[5].str());
-  std::string statSupplier, month, dispo, movement;
+  const SCString ctxSupplier = TrimBlanksRight(data.TextA[21]);
+  const SCString ctxPart = TrimBlanksRight(data.TextA[5]);
+  SCString statSupplier, month, dispo, movement;
   if (!unitUpdate) {
     if (!BufRecord(inst, dispoBuf, dispo) || !BufRecord(inst, movementBuf, movement)) return 1;
-    month = Mid(data.TextA[29].str(), 1, 6);
+    month = MidClipped(data.TextA[29], 1, 6);
     long partSwitch = 0;
-    std::string sw, statPartText;
+    SCString sw, statPartText;
     if (source == "P") {
       if (!BufRecord(inst, supplierSwitchBuf, scratch)) return 1;
       BufText(inst, supplierSwitchBuf, 62, sw);
-      p.supplierSwitch = static_cast<long>(Num(Mid(sw, 1, 1)));
+      p.supplierSwitch = static_cast<long>(Number(MidClipped(sw, 1, 1)));
       BufText(inst, supplierSwitchBuf, 63, statSupplier);
       if (!BufRecord(inst, partSwitchBuf, scratch)) return 1;
       BufText(inst, partSwitchBuf, 65, sw);
-      partSwitch = static_cast<long>(Num(Mid(sw, 1, 1)));
+      partSwitch = static_cast<long>(Number(MidClipped(sw, 1, 1)));
       BufText(inst, partSwitchBuf, 66, statPartText);
     } else {
-      p.supplierSwitch = static_cast<long>(Num(Mid(Field(100, p.supplier, 71), 1, 1)));
-      statSupplier = Field(100, p.supplier, 72);
-      partSwitch = static_cast<long>(Num(Mid(Field(104, purchase, 31), 1, 1)));
-      statPartText = Field(104, purchase, 32);
+      p.supplierSwitch =
+          static_cast<long>(Number(MidClipped(FieldTextIfDefined(p.supplier, rtype::LIEFERANT, 71), 1, 1)));
+      statSupplier = FieldTextIfDefined(p.supplier, rtype::LIEFERANT, 72);
+      partSwitch = static_cast<long>(Number(MidClipped(FieldTextIfDefined(purchase, rtype::TEILEEINKAUF, 31), 1, 1)));
+      statPartText = FieldTextIfDefined(purchase, rtype::TEILEEINKAUF, 32);
     }
     p.statPart = statPartText;
-    if (p.kind == "WK" || reversal) month = Mid(Field(22, movement, 2), 1, 6);
+    if (p.kind == "WK" || reversal) month = MidClipped(FieldTextIfDefined(movement, rtype::LAGERBEWEGUNG, 2), 1, 6);
     if (p.supplierSwitch == 9) {
       p.supplierSwitch = 1;
       inst.GetIni(p.supplierSwitch, "EKA", "LiefStat");
@@ -269,28 +270,28 @@ long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
     p.partMode = (partSwitch == 1 || partSwitch == 2) ? partSwitch : 1;
   }
   inst.GetIni(p.netOfReturns, "EKA", "LiefStatRLinDP");
-  statSupplier = Blank(statSupplier) ? ctxSupplier : TrimRight(statSupplier);
-  p.statPart = Blank(p.statPart) ? ctxPart : TrimRight(p.statPart);
+  statSupplier = IsBlank(statSupplier) ? ctxSupplier : TrimBlanksRight(statSupplier);
+  p.statPart = IsBlank(p.statPart) ? ctxPart : TrimBlanksRight(p.statPart);
   if (unitUpdate) {
     statSupplier = ctxSupplier;
     p.statPart = ctxPart;
   }
 
   if (!unitUpdate && statSupplier != ctxSupplier) {
-    if (!readWork(inst, "StaLieferant", 100, 3, statSupplier, p.supplier)) {
+    if (!readWork(inst, "StaLieferant", rtype::LIEFERANT, 3, statSupplier, p.supplier)) {
       inst.SetGeneralError(3, "SEKA", statSupplier.c_str(), ctxSupplier.c_str());
       return 3;
     }
     p.supplierReplaced = true;
   }
-  const std::string G0 = Upper(TrimRight(Field(6, p.part, 13)));
-  const std::string K0 = Upper(TrimRight(Field(27, p.extra, 7)));
+  const SCString G0 = UpperAscii(TrimBlanksRight(FieldTextIfDefined(p.part, rtype::TEILESTAMM, 13)));
+  const SCString K0 = UpperAscii(TrimBlanksRight(FieldTextIfDefined(p.extra, rtype::TEILEDISPO, 7)));
   if (!unitUpdate && p.statPart != ctxPart) {
-    if (!readWork(inst, "StaTss6", 6, 3, p.statPart, p.part)) {
+    if (!readWork(inst, "StaTss6", rtype::TEILESTAMM, 3, p.statPart, p.part)) {
       inst.SetGeneralError(4, "SEKA", p.statPart.c_str(), ctxPart.c_str());
       return 4;
     }
-    if (!readWork(inst, "StaTssMwi", 27, 1, p.statPart, p.extra)) {
+    if (!readWork(inst, "StaTssMwi", rtype::TEILEDISPO, 1, p.statPart, p.extra)) {
       inst.SetGeneralError(5, "SEKA", p.statPart.c_str(), ctxPart.c_str());
       return 5;
     }
@@ -298,11 +299,11 @@ long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   }
 
   // Units of the statistics part.
-  p.priceUnit = FieldNum(6, p.part, 23);
-  p.G = Upper(TrimRight(Field(6, p.part, 13)));
-  p.K = Upper(TrimRight(Field(27, p.extra, 7)));
+  p.priceUnit = FieldNumberIfDefined(p.part, rtype::TEILESTAMM, 23);
+  p.G = UpperAscii(TrimBlanksRight(FieldTextIfDefined(p.part, rtype::TEILESTAMM, 13)));
+  p.K = UpperAscii(TrimBlanksRight(FieldTextIfDefined(p.extra, rtype::TEILEDISPO, 7)));
   p.Z = 1;
-  auto lookup = [&](const std::string& from, const std::string& to, const std::string& forPart, double& f3,
+  auto lookup = [&](const SCString& from, const SCString& to, const SCString& forPart, double& f3,
                     double& factor) -> long {
     double num = 0, den = 0;
     f3 = 1;
@@ -345,17 +346,18 @@ long StatistikEKAImpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
 
   // Find or create the record of month, part and supplier.
   const char* st = p.stat;
-  check(inst.BufAssignStringAtPIS(st, SCString(static_cast<size_t>(SvcQueryRecordLen(kEka)), ' '), 1, -1));
-  check(inst.BufSetField(st, 1, SCString(month)));
-  check(inst.BufSetField(st, 2, SCString(p.statPart)));
-  check(inst.BufSetField(st, 3, SCString(statSupplier)));
+  check(
+      inst.BufAssignStringAtPIS(st, SCString(static_cast<size_t>(SvcQueryRecordLen(rtype::EKSTATISTIK)), ' '), 1, -1));
+  check(inst.BufSetField(st, 1, month));
+  check(inst.BufSetField(st, 2, p.statPart));
+  check(inst.BufSetField(st, 3, statSupplier));
   check(inst.SaveBuffer(st));
   long status = 0;
   check(inst.SelectBuffer(st, 4, status, 0));
-  if (status != 0) {
+  if (status != dbs::kOk) {
     check(inst.RestoreBuffer(st));
-    check(inst.BufSetField(st, 12, SCString(p.K)));
-    check(inst.BufSetField(st, 13, SCString(p.G)));
+    check(inst.BufSetField(st, 12, p.K));
+    check(inst.BufSetField(st, 13, p.G));
     check(inst.InsertBuffer(st));
     check(inst.SelectBuffer(st, 4, status, 0));
     check(status);
@@ -393,5 +395,12 @@ long StatistikEKARoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
                        SCString* s) {
   return StatistikEKA(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], l[0]);
 }
-const hookfn::RouteRegistrar kRoutes({{113, &StatistikEKARoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::PurchaseStatisticsRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"StatistikEKA", &StatistikEKARoute},
+  };
+  return kRoutes;
+}

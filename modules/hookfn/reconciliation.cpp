@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "reconciliation_run.h"
 #include "runlib/appl.h"
@@ -19,23 +20,11 @@
 
 namespace hookfn::recon {
 
+using namespace frame::fields;
+
 // ---------------------------------------------------------------- fields
 
-char Ch1(const SCString& rec, long rt, long field) { return CharAt(Fld(rec, rt, field), 1); }
-
-void SetFldStart(SCString& rec, long rt, long field, const std::string& text) {
-  long len = DDl(rt, field, 1);
-  if (len <= 0) return;
-  const std::string t = text.substr(0, static_cast<size_t>(len));
-  std::string& s = rec.str();
-  size_t from = static_cast<size_t>(DDp(rt, field, 1) - 1);
-  if (s.size() < from + t.size()) s.resize(from + t.size(), ' ');
-  s.replace(from, t.size(), t);
-}
-
-char CharAt(const std::string& s, size_t n) { return n >= 1 && n <= s.size() ? s[n - 1] : ' '; }
-
-bool FormatForField(long appl, double value, long rt, long field, std::string& text) {
+bool FormatForField(long appl, double value, long rt, long field, SCString& text) {
   long len = DDl(rt, field, 1);
   if (len <= 0) return false;
   EASvcFormatValue rq;
@@ -46,9 +35,7 @@ bool FormatForField(long appl, double value, long rt, long field, std::string& t
   rq.sErgebnis = SCString(22, ' ');
   SvcFormatValue(rq);
   if (rq.lFehler != 0) return false;
-  const std::string& r = rq.sErgebnis.str();
-  size_t l = static_cast<size_t>(len);
-  text = r.size() >= l ? r.substr(r.size() - l) : std::string(l - r.size(), ' ') + r;
+  text = FitRight(rq.sErgebnis, len);
   return true;
 }
 
@@ -69,7 +56,7 @@ bool RoundToField(long appl, double& value, long rt, long field) {
 bool IniSwitch(const char* section, const char* key) {
   SCString v;
   if (IniQueryValue(section, key, v) != 0) return false;
-  return Upper(v.str()) == "Y";
+  return UpperCp850(v) == "Y";
 }
 
 // ---------------------------------------------------------------- the run
@@ -85,7 +72,7 @@ Run::Run(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString
       kopfTyp_(headerType),
       // Any header type other than an order is a quote; the store is never
       // asked for a record type the caller made up.
-      kopfSatzart_(headerType == 38 ? 38 : 49),
+      kopfSatzart_(headerType == rtype::AUFTRAGSKOPF ? rtype::AUFTRAGSKOPF : rtype::ANGEBOTSKOPF),
       modus_(mode),
       optionen_(options),
       wertText_(valueText),
@@ -93,19 +80,13 @@ Run::Run(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString
       fehlerListe_(errorList) {}
 
 void Run::Init() {
-  auto global = [](const char* name) {
-    SCGlbVarSTRING g;
-    g.Use(name, 0);
-    return g.Get().str();
-  };
-  bukennz_ = global("GV_bukennz");
-  lwkz_ = global("GV_lwkz");
-  rest_ = global("GV_rest");
-  sbkurz_ = global("GV_sbkurz");
+  bukennz_ = GlobalText("GV_bukennz");
+  lwkz_ = GlobalText("GV_lwkz");
+  rest_ = GlobalText("GV_rest");
+  sbkurz_ = GlobalText("GV_sbkurz");
   SCString datum;
   GVdatumLesen(applU_, datum);
-  datum6_ = datum.str().substr(0, 6);
-  datum6_.resize(6, ' ');
+  datum6_ = FitLeft(datum, 6);
 
   fehlerAnzahl_ = 0;
   fehlerListe_ = "";
@@ -115,49 +96,49 @@ void Run::Init() {
   SCString option(" ");
   long optStatus = 0;
   PgiQueryKO(3, 373, 1, optStatus, option);
-  if (TrimRight(option.str()) == "1") {
-    SCString p = BlankRecord(1);
+  if (TrimBlanksRight(option) == "1") {
+    SCString p = BlankRecord(rtype::PARAMETER);
     p.str().replace(0, 5, "FK821");  // key of the parameter record
     ULONG isn = 0;
-    parameterSchalter_ = DbsSelect(appl_, 1, 0, 1, p, isn) == 0;
+    parameterSchalter_ = DbsSelect(appl_, rtype::PARAMETER, 0, 1, p, isn) == dbs::kOk;
   }
 
   lenKopf_ = SvcQueryRecordLen(kHead);
   if (kopf_.GetLength() < lenKopf_) kopf_.str().resize(static_cast<size_t>(lenKopf_), ' ');
-  if (kopfTyp_ == 38) {
+  if (kopfTyp_ == rtype::AUFTRAGSKOPF) {
     praefix_ = CharAt(bukennz_, 11);
     erledigtSchwelle_ = "40";
   } else {
     praefix_ = CharAt(bukennz_, 15);
     SCString v;
     inst_.GetIni(v, "PGM105", "AGerlVZegal");
-    erledigtSchwelle_ = Upper(v.str()) == "Y" ? "10" : "20";
+    erledigtSchwelle_ = UpperCp850(v) == "Y" ? "10" : "20";
   }
   hoechsterZustand_ = "10";
   niedrigsterZustand_ = "60";
   niedrigsterOffen_ = "60";
-  lenDispo_ = SvcQueryRecordLen(kDispo);
-  lenPos_ = SvcQueryRecordLen(kLine);
+  lenDispo_ = SvcQueryRecordLen(rtype::DISPOSATZ);
+  lenPos_ = SvcQueryRecordLen(rtype::POSITION);
 
   if (modus_ == 4) {
     modus_ = 1;
     ruhig_ = true;
   }
-  if (modus_ == 5) wertText_ = SCString(static_cast<size_t>(std::max(0L, DDl(kLine, 25, 1))), ' ');
+  if (modus_ == 5) wertText_ = SCString(static_cast<size_t>(std::max(0L, DDl(rtype::POSITION, 25, 1))), ' ');
   rabattSchalter_ = IniSwitch("SLSDOC", "PGrabatt");
 
   for (size_t i = 1; i <= 7; ++i) zeilenart_[i] = CharAt(rest_, i);
   // A kind letter of GV_rest that is blank configures no kind.
   auto kind = [&](char c, size_t restPos) { return CharAt(rest_, restPos) != ' ' && c == CharAt(rest_, restPos); };
-  std::string art = Fld(kopf_, kHead, 6);
+  const SCString art = FieldTextIfDefined(kopf_, kHead, 6);
   abrufauftrag_ = kind(CharAt(art, 1), 22);
   gutschrift_ = kind(CharAt(art, 1), 23);
   abschlagKopf_ = kind(CharAt(art, 2), 29);
-  konsiAuftrag_ = kind(Ch1(kopf_, kHead, 8), 28);
-  statusVorher_ = kopf_.str().substr(static_cast<size_t>(DDp(kHead, 2) - 1), 5);
+  konsiAuftrag_ = kind(FieldChar1IfDefined(kopf_, kHead, 8), 28);
+  statusVorher_ = MidClipped(kopf_, DDp(kHead, 2), 5);
 
-  zeile_ = BlankRecord(kLine);
-  dispo_ = BlankRecord(kDispo);
+  zeile_ = BlankRecord(rtype::POSITION);
+  dispo_ = BlankRecord(rtype::DISPOSATZ);
   kopfZeile_ = letzteK_ = kopfZeileGelesen_ = zeile_;
   kopfDispo_ = kopfDispoGelesen_ = dispo_;
 }
@@ -165,19 +146,16 @@ void Run::Init() {
 void Run::SysFehler(unsigned long status) { SvcSysError(appl_, static_cast<long>(status)); }
 
 bool Run::SameOrder(const SCString& line) const {
-  std::string a = Fld(line, kLine, 10), b = Fld(kopf_, kHead, 1);
-  auto trim = [](std::string s) {
-    size_t f = s.find_first_not_of(' ');
-    return f == std::string::npos ? std::string() : TrimRight(s.substr(f));
-  };
-  return trim(a) == trim(b) && !trim(b).empty() && Ch1(line, kLine, 9) == praefix_;
+  const SCString a = TrimBlanks(FieldTextIfDefined(line, rtype::POSITION, 10));
+  const SCString b = TrimBlanks(FieldTextIfDefined(kopf_, kHead, 1));
+  return a == b && !b.IsEmpty() && FieldChar1IfDefined(line, rtype::POSITION, 9) == praefix_;
 }
 
 void Run::StartGroup() {
   kopfZeile_ = letzteK_ = kopfZeileGelesen_ = zeile_;
-  kopfDispo_ = kopfDispoGelesen_ = BlankRecord(kDispo);
-  gruppePos_ = Num(zeile_, kLine, 11);
-  gruppeZeile_ = Num(zeile_, kLine, 12);
+  kopfDispo_ = kopfDispoGelesen_ = BlankRecord(rtype::DISPOSATZ);
+  gruppePos_ = FieldNumberIfDefined(zeile_, rtype::POSITION, 11);
+  gruppeZeile_ = FieldNumberIfDefined(zeile_, rtype::POSITION, 12);
   gruppentyp_ = -1;
   abrufMenge_ = abruf25_ = abruf27_ = 0;
   setWert_ = setRohertrag_ = setBrutto_ = 0;
@@ -194,21 +172,21 @@ void Run::SyncHeadCopies() {
 unsigned long Run::FetchNextLine(SCString& next) {
   // The steps of a line read other records of type 47 through the same
   // index; the walk therefore starts again from the current line's key.
-  next = BlankRecord(kLine);
-  SetFld(next, kLine, 9, Fld(zeile_, kLine, 9));
-  SetFld(next, kLine, 10, Fld(zeile_, kLine, 10));
-  SetFld(next, kLine, 11, Fld(zeile_, kLine, 11));
-  SetFld(next, kLine, 12, Fld(zeile_, kLine, 12));
+  next = BlankRecord(rtype::POSITION);
+  PutFieldIfDefined(next, rtype::POSITION, 9, FieldTextIfDefined(zeile_, rtype::POSITION, 9));
+  PutFieldIfDefined(next, rtype::POSITION, 10, FieldTextIfDefined(zeile_, rtype::POSITION, 10));
+  PutFieldIfDefined(next, rtype::POSITION, 11, FieldTextIfDefined(zeile_, rtype::POSITION, 11));
+  PutFieldIfDefined(next, rtype::POSITION, 12, FieldTextIfDefined(zeile_, rtype::POSITION, 12));
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl_, kLine, 0, 1, next, isn);
-  if (st == 10) {  // the current line is gone: the following one is the next
+  ULONG st = DbsSelect(appl_, rtype::POSITION, 0, 1, next, isn);
+  if (st == dbs::kNextDelivered) {  // the current line is gone: the following one is the next
     posIsn_ = isn;
     return 0;
   }
-  if (st == 32) return 17;
-  if (st != 0) return st;
-  st = DbsFetchNext(appl_, kLine, 0, 1, next, isn);
-  if (st == 0 || st == 18) posIsn_ = isn;
+  if (st == dbs::kNotFound) return dbs::kEndOfIndex;
+  if (st != dbs::kOk) return st;
+  st = DbsFetchNext(appl_, rtype::POSITION, 0, 1, next, isn);
+  if (st == dbs::kOk || st == dbs::kOutsideRange) posIsn_ = isn;
   return st;
 }
 
@@ -224,28 +202,28 @@ bool Run::ForeignLockFound() {
     return true;
   };
   if (kopfIsn_ > 0 && held(kopfSatzart_, static_cast<ULONG>(kopfIsn_))) return true;
-  SCString line = BlankRecord(kLine);
-  SetFld(line, kLine, 9, std::string(1, praefix_));
-  SetFld(line, kLine, 10, Fld(kopf_, kHead, 1));
+  SCString line = BlankRecord(rtype::POSITION);
+  PutFieldIfDefined(line, rtype::POSITION, 9, SCString(praefix_));
+  PutFieldIfDefined(line, rtype::POSITION, 10, FieldTextIfDefined(kopf_, kHead, 1));
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl_, kLine, 0, 1, line, isn);
-  if (st == 32) return false;
-  if (st != 0 && st != 10) {
+  ULONG st = DbsSelect(appl_, rtype::POSITION, 0, 1, line, isn);
+  if (st == dbs::kNotFound) return false;
+  if (st != dbs::kOk && st != dbs::kNextDelivered) {
     SysFehler(st);
     return true;
   }
   while (SameOrder(line)) {
-    if (held(kLine, isn)) return true;
-    SCString d = BlankRecord(kDispo);
-    SetFld(d, kDispo, 9, Fld(line, kLine, 9));
-    SetFld(d, kDispo, 11, Fld(kopf_, kHead, 1));
-    SetFld(d, kDispo, 12, Fld(line, kLine, 11));
-    SetFld(d, kDispo, 40, Fld(line, kLine, 12));
+    if (held(rtype::POSITION, isn)) return true;
+    SCString d = BlankRecord(rtype::DISPOSATZ);
+    PutFieldIfDefined(d, rtype::DISPOSATZ, 9, FieldTextIfDefined(line, rtype::POSITION, 9));
+    PutFieldIfDefined(d, rtype::DISPOSATZ, 11, FieldTextIfDefined(kopf_, kHead, 1));
+    PutFieldIfDefined(d, rtype::DISPOSATZ, 12, FieldTextIfDefined(line, rtype::POSITION, 11));
+    PutFieldIfDefined(d, rtype::DISPOSATZ, 40, FieldTextIfDefined(line, rtype::POSITION, 12));
     ULONG disn = 0;
-    if (DbsSelect(appl_, kDispo, 0, 4, d, disn) == 0 && held(kDispo, disn)) return true;
-    st = DbsFetchNext(appl_, kLine, 0, 1, line, isn);
-    if (st == 17) break;
-    if (st != 0 && st != 18) {
+    if (DbsSelect(appl_, rtype::DISPOSATZ, 0, 4, d, disn) == dbs::kOk && held(rtype::DISPOSATZ, disn)) return true;
+    st = DbsFetchNext(appl_, rtype::POSITION, 0, 1, line, isn);
+    if (st == dbs::kEndOfIndex) break;
+    if (st != dbs::kOk && st != dbs::kOutsideRange) {
       SysFehler(st);
       return true;
     }
@@ -257,14 +235,14 @@ long Run::Execute() {
   Init();
   if ((modus_ == 1 || modus_ == 3) && ForeignLockFound()) return -1;
 
-  SCString erste = BlankRecord(kLine);
-  SetFld(erste, kLine, 9, std::string(1, praefix_));
-  SetFld(erste, kLine, 10, Fld(kopf_, kHead, 1));
+  SCString erste = BlankRecord(rtype::POSITION);
+  PutFieldIfDefined(erste, rtype::POSITION, 9, SCString(praefix_));
+  PutFieldIfDefined(erste, rtype::POSITION, 10, FieldTextIfDefined(kopf_, kHead, 1));
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl_, kLine, 0, 1, erste, isn);
-  if (st == 32) {
+  ULONG st = DbsSelect(appl_, rtype::POSITION, 0, 1, erste, isn);
+  if (st == dbs::kNotFound) {
     status_ = 1;
-  } else if (st != 0 && st != 10) {
+  } else if (st != dbs::kOk && st != dbs::kNextDelivered) {
     SysFehler(st);
     return -1;
   } else {
@@ -277,7 +255,10 @@ long Run::Execute() {
         break;
       }
       teilGelesen_ = false;  // each line reads its part afresh
-      folgeKz_ = (Num(zeile_, kLine, 11) == gruppePos_ && Num(zeile_, kLine, 12) == gruppeZeile_) ? 0 : 2;
+      folgeKz_ = (FieldNumberIfDefined(zeile_, rtype::POSITION, 11) == gruppePos_ &&
+                  FieldNumberIfDefined(zeile_, rtype::POSITION, 12) == gruppeZeile_)
+                     ? 0
+                     : 2;
       bool bekannt = ZeilenPruefen();
       if (abbruch_ == -1) return -1;
       if (bekannt) {
@@ -294,12 +275,12 @@ long Run::Execute() {
 
       SCString naechste;
       st = FetchNextLine(naechste);
-      bool da = st == 0 || st == 18;
-      if (!da && st != 17) {
+      bool da = st == dbs::kOk || st == dbs::kOutsideRange;
+      if (!da && st != dbs::kEndOfIndex) {
         SysFehler(st);
         return -1;
       }
-      if (da && SameOrder(naechste) && Num(naechste, kLine, 11) == gruppePos_) {
+      if (da && SameOrder(naechste) && FieldNumberIfDefined(naechste, rtype::POSITION, 11) == gruppePos_) {
         zeile_ = naechste;
         continue;
       }
@@ -324,8 +305,6 @@ long KA_AB_AbgleichRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI
                         strings[2]);
 }
 
-const RouteRegistrar kRoutes({{162, &KA_AB_AbgleichRoute}});
-
 }  // namespace
 
 }  // namespace hookfn::recon
@@ -342,4 +321,12 @@ extern "C" long KA_AB_Abgleich(unsigned long appl, HookRtInstance& inst, HookRtD
   hookfn::recon::Run run(appl, inst, data, header, headerIsn, headerType, mode, options, valueText, errorCount,
                          errorList);
   return run.Execute();
+}
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::ReconciliationRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"KA_AB_Abgleich", &recon::KA_AB_AbgleichRoute},
+  };
+  return kRoutes;
 }

@@ -4,6 +4,7 @@
 // several of the error numbers.
 #include <cstdio>
 
+#include "frame/fields.h"
 #include "reconciliation_run.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
@@ -11,6 +12,8 @@
 #include "runlib/msg.h"
 
 namespace hookfn::recon {
+
+using namespace frame::fields;
 
 namespace {
 
@@ -66,15 +69,9 @@ const char* const kFehlertexte[44] = {
 constexpr size_t kSpalte = 20;  // width of the found and expected columns
 constexpr size_t kText = 89;    // width of the error text
 
-// A value column: the text left-aligned, at most 20 characters.
-std::string spalte(const std::string& s) {
-  std::string t = s.substr(0, kSpalte);
-  t.resize(kSpalte, ' ');
-  return t;
-}
-
-// The error value as the expected column shows it: a blank, then the number.
-std::string wertSpalte(double v) {
+// The error value as the expected column shows it: a blank, then the number,
+// left-aligned in the column.
+SCString wertSpalte(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6f", v);
   std::string t = buf;
@@ -83,7 +80,7 @@ std::string wertSpalte(double v) {
     if (!t.empty() && t.back() == '.') t.pop_back();
   }
   if (t == "-0") t = "0";
-  return spalte(" " + t);
+  return FitLeft(" " + t, kSpalte);
 }
 
 }  // namespace
@@ -97,47 +94,47 @@ std::string Run::FehlerText(long nr) {
     // catalogue files when the company's catalogue is still empty.
     SCString t;
     if (SvcGetMeldung(appl_, SCString(key), t) == 0) {
-      text = t.str().substr(0, kText);
-      text.resize(kText, ' ');
+      text = FitLeft(t, kText).str();
     }
   }
   if (text.empty()) text = nr >= 1 && nr <= 43 ? kFehlertexte[nr] : "";
   return text;
 }
 
-void Run::AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert, const std::string& erwartetText) {
+void Run::AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert, const SCString& erwartetText) {
   const long n = fehlerFeld;
   // The line the entry shows.
   SCString eintragSatz = zeile_;
   if (nr == 8 || nr == 9 || (nr >= 29 && nr <= 31)) eintragSatz = kopfZeile_;
-  if ((nr >= 24 && nr <= 28) || nr == 34 || nr == 35 || nr == 39 || nr == 40) eintragSatz = BlankRecord(kLine);
+  if ((nr >= 24 && nr <= 28) || nr == 34 || nr == 35 || nr == 39 || nr == 40)
+    eintragSatz = BlankRecord(rtype::POSITION);
 
-  std::string gefunden(kSpalte, ' '), erwartet(kSpalte, ' ');
+  SCString gefunden(kSpalte, ' '), erwartet(kSpalte, ' ');
   std::string text = FehlerText(nr);
 
   // Corrections of the current line / disposition, kept in the head copies
   // while the line is the group's head line.
   bool kopfzeile = folgeKz_ == 0;
-  auto posSetzen = [&](long feld, const std::string& t) {
-    SetFld(zeile_, kLine, feld, t);
-    if (kopfzeile) SetFld(kopfZeile_, kLine, feld, t);
+  auto posSetzen = [&](long feld, const SCString& t) {
+    PutFieldIfDefined(zeile_, rtype::POSITION, feld, t);
+    if (kopfzeile) PutFieldIfDefined(kopfZeile_, rtype::POSITION, feld, t);
   };
-  auto dispoSetzen = [&](long feld, const std::string& t) {
-    SetFld(dispo_, kDispo, feld, t);
-    if (kopfzeile) SetFld(kopfDispo_, kDispo, feld, t);
+  auto dispoSetzen = [&](long feld, const SCString& t) {
+    PutFieldIfDefined(dispo_, rtype::DISPOSATZ, feld, t);
+    if (kopfzeile) PutFieldIfDefined(kopfDispo_, rtype::DISPOSATZ, feld, t);
   };
   enum { kNichts, kPosition, kDisposition } schreiben = kNichts;
 
   switch (nr) {
     case 1:
-      gefunden = spalte(Fld(zeile_, kLine, 1));
+      gefunden = FitLeft(FieldTextIfDefined(zeile_, rtype::POSITION, 1), kSpalte);
       break;
     case 2: {
-      std::string art = Fld(kopf_, kHead, 6);
-      gefunden = spalte(Fld(zeile_, kLine, 8));
-      erwartet = spalte(art);
-      SetFldStart(zeile_, kLine, 8, art);
-      if (kopfzeile) SetFldStart(kopfZeile_, kLine, 8, art);
+      const SCString art = FieldTextIfDefined(kopf_, kHead, 6);
+      gefunden = FitLeft(FieldTextIfDefined(zeile_, rtype::POSITION, 8), kSpalte);
+      erwartet = FitLeft(art, kSpalte);
+      OverwriteFieldStartIfDefined(zeile_, rtype::POSITION, 8, art);
+      if (kopfzeile) OverwriteFieldStartIfDefined(kopfZeile_, rtype::POSITION, 8, art);
       schreiben = kPosition;
       break;
     }
@@ -145,45 +142,50 @@ void Run::AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert, 
     case 5:
     case 6: {
       const char* soll = nr == 4 ? "08" : (nr == 5 ? "01" : "02");
-      gefunden = spalte(Fld(dispo_, kDispo, 2));
-      erwartet = spalte(soll);
+      gefunden = FitLeft(FieldTextIfDefined(dispo_, rtype::DISPOSATZ, 2), kSpalte);
+      erwartet = FitLeft(soll, kSpalte);
       dispoSetzen(2, soll);
       schreiben = kDisposition;
       break;
     }
     case 7: {
-      std::string soll = Fld(zeile_, kLine, 3);
-      gefunden = spalte(Fld(dispo_, kDispo, 2));
-      erwartet = spalte(soll);
+      const SCString soll = FieldTextIfDefined(zeile_, rtype::POSITION, 3);
+      gefunden = FitLeft(FieldTextIfDefined(dispo_, rtype::DISPOSATZ, 2), kSpalte);
+      erwartet = FitLeft(soll, kSpalte);
       dispoSetzen(2, soll);
       schreiben = kDisposition;
       break;
     }
     case 8:
     case 9:
-      gefunden = spalte(Fld(kopfDispo_, kDispo, n));
+      gefunden = FitLeft(FieldTextIfDefined(kopfDispo_, rtype::DISPOSATZ, n), kSpalte);
       erwartet = wertSpalte(fehlerWert);
       break;
     case 10: {
-      std::string soll = Fld(zeile_, kLine, 2);
-      gefunden = spalte(Fld(dispo_, kDispo, 1));
-      erwartet = spalte(soll);
+      const SCString soll = FieldTextIfDefined(zeile_, rtype::POSITION, 2);
+      gefunden = FitLeft(FieldTextIfDefined(dispo_, rtype::DISPOSATZ, 1), kSpalte);
+      erwartet = FitLeft(soll, kSpalte);
       dispoSetzen(1, soll);
       schreiben = kDisposition;
       break;
     }
     case 22: {
-      std::string k46 = Fld(setKomponente_, kLine, 46), k57 = Fld(setKomponente_, kLine, 57);
-      gefunden = spalte(std::string(1, Ch1(zeile_, kLine, 46)) + Ch1(zeile_, kLine, 57));
-      erwartet = spalte(std::string(1, CharAt(k46, 1)) + CharAt(k57, 1));
+      const SCString k46 = FieldTextIfDefined(setKomponente_, rtype::POSITION, 46);
+      const SCString k57 = FieldTextIfDefined(setKomponente_, rtype::POSITION, 57);
+      gefunden = FitLeft(std::string(1, FieldChar1IfDefined(zeile_, rtype::POSITION, 46)) +
+                             FieldChar1IfDefined(zeile_, rtype::POSITION, 57),
+                         kSpalte);
+      erwartet = FitLeft(std::string(1, CharAt(k46, 1)) + CharAt(k57, 1), kSpalte);
       posSetzen(46, k46);
       posSetzen(57, k57);
       schreiben = kPosition;
       break;
     }
     case 23:
-      gefunden = spalte(std::string("F46= ") + Ch1(zeile_, kLine, 46) + ", F57= " + Ch1(zeile_, kLine, 57));
-      erwartet = spalte("F46= 2, F57= 1");
+      gefunden = FitLeft(std::string("F46= ") + FieldChar1IfDefined(zeile_, rtype::POSITION, 46) +
+                             ", F57= " + FieldChar1IfDefined(zeile_, rtype::POSITION, 57),
+                         kSpalte);
+      erwartet = FitLeft("F46= 2, F57= 1", kSpalte);
       posSetzen(46, "2");
       posSetzen(57, "1");
       schreiben = kPosition;
@@ -194,76 +196,78 @@ void Run::AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert, 
     case 27:
     case 34:
     case 35:
-      gefunden = spalte(Fld(kopf_, kHead, n));
+      gefunden = FitLeft(FieldTextIfDefined(kopf_, kHead, n), kSpalte);
       erwartet = wertSpalte(fehlerWert);
       break;
     case 28:
-      gefunden = spalte(statusVorher_);
-      erwartet = spalte(kopf_.str().substr(static_cast<size_t>(DDp(kHead, 2) - 1), 5));
+      gefunden = FitLeft(statusVorher_, kSpalte);
+      erwartet = FitLeft(MidClipped(kopf_, DDp(kHead, 2), 5), kSpalte);
       break;
     case 29: {
-      std::string soll = Fld(kopfZeile_, kLine, n);
-      gefunden = spalte(Fld(zeile_, kLine, n).substr(0, 1));
-      erwartet = spalte(soll);
-      SetFld(zeile_, kLine, n, soll);
+      const SCString soll = FieldTextIfDefined(kopfZeile_, rtype::POSITION, n);
+      gefunden = FitLeft(MidClipped(FieldTextIfDefined(zeile_, rtype::POSITION, n), 1, 1), kSpalte);
+      erwartet = FitLeft(soll, kSpalte);
+      PutFieldIfDefined(zeile_, rtype::POSITION, n, soll);
       schreiben = kPosition;
       break;
     }
     case 30:
     case 31:
       // Field 36 of a set head is the price of its disposition.
-      gefunden = spalte(n == 36 ? Fld(kopfDispo_, kDispo, n) : Fld(kopfZeile_, kLine, n));
+      gefunden = FitLeft(n == 36 ? FieldTextIfDefined(kopfDispo_, rtype::DISPOSATZ, n)
+                                 : FieldTextIfDefined(kopfZeile_, rtype::POSITION, n),
+                         kSpalte);
       erwartet = wertSpalte(fehlerWert);
       break;
     case 32:
-      gefunden = spalte(Fld(zeile_, kLine, n));
+      gefunden = FitLeft(FieldTextIfDefined(zeile_, rtype::POSITION, n), kSpalte);
       erwartet = wertSpalte(fehlerWert);
       break;
     case 33:
-      gefunden = spalte(Fld(zeile_, kLine, n));
+      gefunden = FitLeft(FieldTextIfDefined(zeile_, rtype::POSITION, n), kSpalte);
       erwartet = wertSpalte(fehlerWert);
-      SetFldRight(zeile_, kLine, n, erwartetText);
-      if (kopfzeile) SetFldRight(kopfZeile_, kLine, n, erwartetText);
+      PutFieldRightIfDefined(zeile_, rtype::POSITION, n, erwartetText);
+      if (kopfzeile) PutFieldRightIfDefined(kopfZeile_, rtype::POSITION, n, erwartetText);
       if (zurueckgestellt_ == 0) schreiben = kPosition;
       break;
     case 36:
-      gefunden = spalte(Fld(dispo_, kDispo, n));
+      gefunden = FitLeft(FieldTextIfDefined(dispo_, rtype::DISPOSATZ, n), kSpalte);
       erwartet = wertSpalte(fehlerWert);
       break;
     case 37:
-      gefunden = spalte(Fld(dispo_, kDispo, n));
+      gefunden = FitLeft(FieldTextIfDefined(dispo_, rtype::DISPOSATZ, n), kSpalte);
       erwartet = wertSpalte(fehlerWert);
-      SetFldRight(dispo_, kDispo, n, erwartetText);
-      if (kopfzeile) SetFldRight(kopfDispo_, kDispo, n, erwartetText);
+      PutFieldRightIfDefined(dispo_, rtype::DISPOSATZ, n, erwartetText);
+      if (kopfzeile) PutFieldRightIfDefined(kopfDispo_, rtype::DISPOSATZ, n, erwartetText);
       if (zurueckgestellt_ == 0) schreiben = kDisposition;
       break;
     case 38: {
-      std::string soll = Fld(dispo_, kDispo, 8);
-      gefunden = spalte(Fld(zeile_, kLine, 52));
-      erwartet = spalte(soll);
+      const SCString soll = FieldTextIfDefined(dispo_, rtype::DISPOSATZ, 8);
+      gefunden = FitLeft(FieldTextIfDefined(zeile_, rtype::POSITION, 52), kSpalte);
+      erwartet = FitLeft(soll, kSpalte);
       posSetzen(52, soll);
       schreiben = kPosition;
       break;
     }
     case 40:
-      gefunden = spalte(Fld(kopf_, kHead, 66));
+      gefunden = FitLeft(FieldTextIfDefined(kopf_, kHead, 66), kSpalte);
       break;
     case 41: {
-      std::string soll = Fld(kopf_, kHead, 66);
-      erwartet = spalte(soll);
+      const SCString soll = FieldTextIfDefined(kopf_, kHead, 66);
+      erwartet = FitLeft(soll, kSpalte);
       posSetzen(16, soll);
       schreiben = kPosition;
       break;
     }
     case 42:
-      gefunden = spalte(Fld(zeile_, kLine, 16));
+      gefunden = FitLeft(FieldTextIfDefined(zeile_, rtype::POSITION, 16), kSpalte);
       posSetzen(16, "");
       schreiben = kPosition;
       break;
     case 43: {
-      std::string soll = Fld(dispo_, kDispo, 18);
-      gefunden = spalte(Fld(zeile_, kLine, 55));
-      erwartet = spalte(soll);
+      const SCString soll = FieldTextIfDefined(dispo_, rtype::DISPOSATZ, 18);
+      gefunden = FitLeft(FieldTextIfDefined(zeile_, rtype::POSITION, 55), kSpalte);
+      erwartet = FitLeft(soll, kSpalte);
       posSetzen(55, soll);
       schreiben = kPosition;
       break;
@@ -277,17 +281,15 @@ void Run::AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert, 
 
   if (fehlerFeld != 0) {
     std::string zusatz = " F" + std::to_string(fehlerFeld);
-    text = TrimRight(text);
+    text = TrimBlanksRight(text).str();
     if (text.size() + zusatz.size() > kText) text.resize(kText - zusatz.size());
     text += zusatz;
     fehlerFeld = 0;
   }
   if (modus_ == 2 || modus_ == 3) {
     text.resize(kText, ' ');
-    std::string satz = eintragSatz.str();
-    satz.resize(static_cast<size_t>(lenPos_), ' ');
     ++fehlerAnzahl_;
-    fehlerListe_.str() += gefunden + erwartet + text + satz;
+    fehlerListe_ += gefunden + erwartet + text + FitLeft(eintragSatz, lenPos_);
   }
 }
 
@@ -295,14 +297,14 @@ long Run::SatzSchreiben(long rt, long index, SCString& satz, unsigned long& gesp
   SCString kopie = satz;
   ULONG isn = gespeichertIsn;
   ULONG st = DbsLockSelected(appl_, rt, 1, index, kopie, isn);
-  if (st == 0) {
-    SetFldStart(satz, rt, rt == kDispo ? 6 : 5, datum6_);
-    if (rt == kDispo) SetFld(satz, kDispo, 57, sbkurz_);
+  if (st == dbs::kOk) {
+    OverwriteFieldStartIfDefined(satz, rt, rt == rtype::DISPOSATZ ? 6 : 5, datum6_);
+    if (rt == rtype::DISPOSATZ) PutFieldIfDefined(satz, rtype::DISPOSATZ, 57, sbkurz_);
     st = DbsUpdate(appl_, rt, satz, isn, 0);
-    if (st == 42 || st == 44) st = 0;
-    if (st == 0) st = DbsSelect(appl_, rt, 0, index, satz, isn);
+    if (st == 42 || st == 44) st = dbs::kOk;
+    if (st == dbs::kOk) st = DbsSelect(appl_, rt, 0, index, satz, isn);
   }
-  if (st != 0) {
+  if (st != dbs::kOk) {
     SysFehler(st);
     // A correction that could not be stored ends the run as failed instead
     // of being reported as done.
@@ -317,7 +319,7 @@ long Run::PositionSchreiben(SCString& pos) {
   if (modus_ == 2 || modus_ == 5) return 0;
   // After a failed write the run ends; nothing further is stored.
   if (abbruch_ == -1) return -1;
-  return SatzSchreiben(kLine, 1, pos, posIsn_);
+  return SatzSchreiben(rtype::POSITION, 1, pos, posIsn_);
 }
 
 long Run::DispoSchreiben(SCString& dispo) {
@@ -325,7 +327,7 @@ long Run::DispoSchreiben(SCString& dispo) {
   if (abbruch_ == -1) return -1;
   // A line without a disposition record has nothing stored to correct.
   if (!dispoDa_) return 0;
-  return SatzSchreiben(kDispo, 4, dispo, dispoIsn_);
+  return SatzSchreiben(rtype::DISPOSATZ, 4, dispo, dispoIsn_);
 }
 
 long Run::DispoSchreibenWennGeaendert(SCString& dispo, const SCString& alsGelesen, const SCString& schluessel) {
@@ -333,26 +335,26 @@ long Run::DispoSchreibenWennGeaendert(SCString& dispo, const SCString& alsGelese
   if (abbruch_ == -1) return -1;
   if (dispo == alsGelesen) return 0;
   // The head line had no disposition record: nothing stored to update.
-  if (IsBlank(alsGelesen.str())) return 0;
+  if (IsBlank(alsGelesen)) return 0;
   SCString kopie = alsGelesen;
   ULONG isn = 0;
-  ULONG st = DbsSelect(appl_, kDispo, 1, 4, kopie, isn);
-  if (st != 0) {
+  ULONG st = DbsSelect(appl_, rtype::DISPOSATZ, 1, 4, kopie, isn);
+  if (st != dbs::kOk) {
     SysFehler(st);
     return -1;
   }
-  SetFldStart(dispo, kDispo, 6, datum6_);
-  SetFld(dispo, kDispo, 57, sbkurz_);
-  st = DbsUpdate(appl_, kDispo, dispo, isn, 0);
-  if (st != 0 && st != 42 && st != 44) {
+  OverwriteFieldStartIfDefined(dispo, rtype::DISPOSATZ, 6, datum6_);
+  PutFieldIfDefined(dispo, rtype::DISPOSATZ, 57, sbkurz_);
+  st = DbsUpdate(appl_, rtype::DISPOSATZ, dispo, isn, 0);
+  if (st != dbs::kOk && st != 42 && st != 44) {
     SysFehler(st);
     return -1;
   }
-  if (!IsBlank(schluessel.str())) {
+  if (!IsBlank(schluessel)) {
     SCString s = schluessel;
     ULONG sisn = 0;
-    st = DbsSelect(appl_, kDispo, 0, 4, s, sisn);
-    if (st != 0) {
+    st = DbsSelect(appl_, rtype::DISPOSATZ, 0, 4, s, sisn);
+    if (st != dbs::kOk) {
       SysFehler(st);
       return -1;
     }
@@ -360,21 +362,21 @@ long Run::DispoSchreibenWennGeaendert(SCString& dispo, const SCString& alsGelese
   return 0;
 }
 
-long Run::WertPruefen(long rt, long feld, long formatFehler, long abweichung, double wert, std::string& text,
+long Run::WertPruefen(long rt, long feld, long formatFehler, long abweichung, double wert, SCString& text,
                       const SCString& rec) {
-  text = Fld(rec, rt, feld);
-  std::string neu;
+  text = FieldTextIfDefined(rec, rt, feld);
+  SCString neu;
   if (!FormatForField(appl_, wert, rt, feld, neu)) return formatFehler;
-  double alt = _iSCB2C::VAL(SCString(text));
+  double alt = _iSCB2C::VAL(text);
   text = neu;
-  return _iSCB2C::VAL(SCString(neu)) != alt ? abweichung : 0;
+  return _iSCB2C::VAL(neu) != alt ? abweichung : 0;
 }
 
 void Run::PruefenUndSetzen(long feld, double x) {
-  std::string t;
+  SCString t;
   long rc = PositionswertPruefen(feld, x, t);
   if (rc == 32 || rc == 33) Fehler(rc, feld, x, t);
-  SetFld(zeile_, kLine, feld, t);
+  PutFieldIfDefined(zeile_, rtype::POSITION, feld, t);
 }
 
 }  // namespace hookfn::recon

@@ -5,6 +5,7 @@
 // price of a part taken from its production-order dispositions.
 #include <algorithm>
 
+#include "frame/fields.h"
 #include "reconciliation_run.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
@@ -12,6 +13,8 @@
 #include "runlib/svc.h"
 
 namespace hookfn::recon {
+
+using namespace frame::fields;
 
 namespace {
 // Index of record type 23 in (kind, due date, part) order: the production
@@ -27,16 +30,16 @@ long Run::FeldwertRunden(double& wert, long rt, long feld) {
 void Run::KopfAbgleichen() {
   // Consignment store of the header.
   if (konsiAuftrag_) {
-    if (IsBlank(Fld(kopf_, kHead, 66))) Fehler(39);
-  } else if (!IsBlank(Fld(kopf_, kHead, 66))) {
+    if (IsBlank(FieldTextIfDefined(kopf_, kHead, 66))) Fehler(39);
+  } else if (!IsBlank(FieldTextIfDefined(kopf_, kHead, 66))) {
     Fehler(40);
   }
 
   auto pruefen = [&](long feld, long n, double wert) {
-    std::string text;
+    SCString text;
     long rc = KopfwertPruefen(feld, n, wert, text);
     if (rc != 0) Fehler(rc, feld, wert);
-    SetFld(kopf_, kHead, feld, text);
+    PutFieldIfDefined(kopf_, kHead, feld, text);
   };
   pruefen(38, 24, WertSumme);
   pruefen(94, 24, BruttowertSumme);
@@ -50,11 +53,11 @@ void Run::KopfAbgleichen() {
   if (HasField(kHead, 222)) pruefen(222, 24, Dispo81Summe);
 
   // Header discounts.
-  const double p1 = Num(kopf_, kHead, 37), p2 = Num(kopf_, kHead, 85);
-  const double a1 = Num(kopf_, kHead, 91), a2 = Num(kopf_, kHead, 92);
-  const double feld95 = Num(kopf_, kHead, 95);
+  const double p1 = FieldNumberIfDefined(kopf_, kHead, 37), p2 = FieldNumberIfDefined(kopf_, kHead, 85);
+  const double a1 = FieldNumberIfDefined(kopf_, kHead, 91), a2 = FieldNumberIfDefined(kopf_, kHead, 92);
+  const double feld95 = FieldNumberIfDefined(kopf_, kHead, 95);
   auto gerundet = [&](double v) {
-    FeldwertRunden(v, kPart, 27);
+    FeldwertRunden(v, rtype::TEILESTAMM, 27);
     return v;
   };
   // Share of the remaining value in the value of the lines that take header
@@ -63,7 +66,7 @@ void Run::KopfAbgleichen() {
   double wertRabatt = 0, restRabatt = 0;
   if (p1 == 0 && a1 != 0) {
     wertRabatt = a1;
-    if (Ch1(kopf_, kHead, 104) == '1') {
+    if (FieldChar1IfDefined(kopf_, kHead, 104) == '1') {
       double x = 0;
       if (WertTeilKz18Summe == 0)
         wertRabatt = 0;
@@ -71,7 +74,7 @@ void Run::KopfAbgleichen() {
         x = anteil();
       restRabatt = gerundet(x * a1);
     } else {
-      restRabatt = Num(kopf_, kHead, 106) != 0 ? 0 : a1;
+      restRabatt = FieldNumberIfDefined(kopf_, kHead, 106) != 0 ? 0 : a1;
     }
   }
   if (p1 != 0) {
@@ -80,20 +83,20 @@ void Run::KopfAbgleichen() {
   }
   if (p2 == 0 && a2 != 0) {
     wertRabatt += a2;
-    if (Ch1(kopf_, kHead, 105) == '1') {
+    if (FieldChar1IfDefined(kopf_, kHead, 105) == '1') {
       double x = 0;
       if (WertTeilKz18Summe == 0)
         wertRabatt = 0;
       else
         x = anteil();
       restRabatt += gerundet(x * a2);
-    } else if (Num(kopf_, kHead, 107) == 0) {
+    } else if (FieldNumberIfDefined(kopf_, kHead, 107) == 0) {
       restRabatt += a2;
     }
   }
   if (p2 != 0) {
     double wertBasis = WertKz18Summe, restBasis = WertTeilKz18Summe;
-    if (Ch1(kopf_, kHead, 100) == '1') {
+    if (FieldChar1IfDefined(kopf_, kHead, 100) == '1') {
       wertBasis -= wertRabatt;
       restBasis -= restRabatt;
     }
@@ -112,32 +115,32 @@ void Run::KopfAbgleichen() {
     pruefen(97, 26, RohertragSumme - wertRabatt - GruppenrabattSumme);
 
     // Processing state of the header (fields 2, 3 and 4 stand together).
-    const size_t block = static_cast<size_t>(DDp(kHead, 2) - 1);
-    const std::string vorher = kopf_.str().substr(block, 5);
-    SetFld(kopf_, kHead, 3, niedrigsterOffen_);
-    SetFld(kopf_, kHead, 4, hoechsterZustand_);
-    if (alleErledigt_ == 1) SetFld(kopf_, kHead, 3, niedrigsterZustand_);
+    const long block = DDp(kHead, 2);
+    const SCString vorher = MidClipped(kopf_, block, 5);
+    PutFieldIfDefined(kopf_, kHead, 3, niedrigsterOffen_);
+    PutFieldIfDefined(kopf_, kHead, 4, hoechsterZustand_);
+    if (alleErledigt_ == 1) PutFieldIfDefined(kopf_, kHead, 3, niedrigsterZustand_);
     if (gezaehlteZeilen_ == 0) {
-      SetFld(kopf_, kHead, 3, "10");
-      SetFld(kopf_, kHead, 4, "10");
+      PutFieldIfDefined(kopf_, kHead, 3, "10");
+      PutFieldIfDefined(kopf_, kHead, 4, "10");
     }
     if (typisierteZeile_ == 1) {
       if (alleErledigt_ == 1)
-        SetFld(kopf_, kHead, 2, "E");
-      else if (Ch1(kopf_, kHead, 2) == 'E')
-        SetFld(kopf_, kHead, 2, " ");
+        PutFieldIfDefined(kopf_, kHead, 2, "E");
+      else if (FieldChar1IfDefined(kopf_, kHead, 2) == 'E')
+        PutFieldIfDefined(kopf_, kHead, 2, " ");
     }
-    if (kopf_.str().substr(block, 5) != vorher) {
+    if (MidClipped(kopf_, block, 5) != vorher) {
       statusVorher_ = vorher;
       Fehler(28);
     }
   }
 
   if (modus_ == 1 || modus_ == 3) {
-    if (Ch1(kopf_, kHead, 100) == ' ') {
-      SetFld(kopf_, kHead, 100, "0");
-      SetFld(kopf_, kHead, 104, "0");
-      SetFld(kopf_, kHead, 105, "0");
+    if (FieldChar1IfDefined(kopf_, kHead, 100) == ' ') {
+      PutFieldIfDefined(kopf_, kHead, 100, "0");
+      PutFieldIfDefined(kopf_, kHead, 104, "0");
+      PutFieldIfDefined(kopf_, kHead, 105, "0");
     }
     SCString gespeichert = BlankRecord(kHead);
     DbsFilReadRecord(kopfSatzart_, gespeichert, static_cast<ULONG>(kopfIsn_), appl_);
@@ -146,16 +149,16 @@ void Run::KopfAbgleichen() {
     alt.resize(len, ' ');
     neu.resize(len, ' ');
     if (alt != neu) {
-      SetFldStart(kopf_, kHead, 12, datum6_);
+      OverwriteFieldStartIfDefined(kopf_, kHead, 12, datum6_);
       ULONG st = DbsUpdate(appl_, kopfSatzart_, kopf_, static_cast<ULONG>(kopfIsn_), 0);
-      if (st != 0 && st != 42 && st != 44) {
+      if (st != dbs::kOk && st != 42 && st != 44) {
         SysFehler(st);
         abbruch_ = -1;
         return;
       }
       ULONG isn = 0;
       st = DbsSelect(appl_, kopfSatzart_, 0, 1, kopf_, isn);
-      if (st != 0) {
+      if (st != dbs::kOk) {
         SysFehler(st);
         abbruch_ = -1;
         return;
@@ -165,18 +168,18 @@ void Run::KopfAbgleichen() {
   }
 
   if (modus_ == 5)
-    wertText_ = FeldwertFormatieren(applU_, inst_, data_, std::max(restwert, 0.0), kLine, 25, "", "");
+    wertText_ = FeldwertFormatieren(applU_, inst_, data_, std::max(restwert, 0.0), rtype::POSITION, 25, "", "");
 }
 
 void Run::NettowerteVerteilen() {
-  double p1 = Num(kopf_, kHead, 37), p2 = Num(kopf_, kHead, 85);
-  double a1 = Num(kopf_, kHead, 91), a2 = Num(kopf_, kHead, 92);
+  double p1 = FieldNumberIfDefined(kopf_, kHead, 37), p2 = FieldNumberIfDefined(kopf_, kHead, 85);
+  double a1 = FieldNumberIfDefined(kopf_, kHead, 91), a2 = FieldNumberIfDefined(kopf_, kHead, 92);
   if (p1 == 0 && a1 == 0 && p2 == 0 && a2 == 0) return;
   if (p1 != 0) a1 = 0;
   if (p2 != 0) a2 = 0;
-  double basis = Num(kopf_, kHead, 95);
+  double basis = FieldNumberIfDefined(kopf_, kHead, 95);
   if (basis <= 0) return;
-  const bool vomRest = Ch1(kopf_, kHead, 100) == '1';
+  const bool vomRest = FieldChar1IfDefined(kopf_, kHead, 100) == '1';
   if (a1 != 0) p1 = 100 * a1 / basis;
   if (vomRest && p1 != 0) basis = basis - p1 * basis / 100;
   if (a2 != 0) p2 = basis > 0 ? 100 * a2 / basis : 0;
@@ -184,38 +187,40 @@ void Run::NettowerteVerteilen() {
 
   for (long typ : {static_cast<long>(kK), static_cast<long>(kS)}) {
     const char buchstabe = zeilenart_[static_cast<size_t>(typ)];
-    SCString z = BlankRecord(kLine);
-    SetFld(z, kLine, 9, std::string(1, praefix_));
-    SetFld(z, kLine, 1, std::string(1, buchstabe));
-    SetFld(z, kLine, 10, Fld(kopf_, kHead, 1));
+    SCString z = BlankRecord(rtype::POSITION);
+    PutFieldIfDefined(z, rtype::POSITION, 9, SCString(praefix_));
+    PutFieldIfDefined(z, rtype::POSITION, 1, SCString(buchstabe));
+    PutFieldIfDefined(z, rtype::POSITION, 10, FieldTextIfDefined(kopf_, kHead, 1));
     ULONG isn = 0;
-    ULONG st = DbsSelect(appl_, kLine, 0, 3, z, isn);
-    if (st == 32) return;
-    if (st != 0 && st != 10) {
+    ULONG st = DbsSelect(appl_, rtype::POSITION, 0, 3, z, isn);
+    if (st == dbs::kNotFound) return;
+    if (st != dbs::kOk && st != dbs::kNextDelivered) {
       SysFehler(st);
       return;
     }
-    while (Ch1(z, kLine, 9) == praefix_ && Ch1(z, kLine, 1) == buchstabe && Fld(z, kLine, 10) == Fld(kopf_, kHead, 1)) {
-      const char s57 = Ch1(z, kLine, 57);
+    while (FieldChar1IfDefined(z, rtype::POSITION, 9) == praefix_ &&
+           FieldChar1IfDefined(z, rtype::POSITION, 1) == buchstabe &&
+           FieldTextIfDefined(z, rtype::POSITION, 10) == FieldTextIfDefined(kopf_, kHead, 1)) {
+      const char s57 = FieldChar1IfDefined(z, rtype::POSITION, 57);
       bool nehmen = typ == kK ? s57 == '1' : s57 != '1';
-      if (Ch1(z, kLine, 2) == 'E' && Fld(z, kLine, 3) < erledigtSchwelle_) nehmen = false;
-      if (Ch1(z, kLine, 18) != '1') nehmen = false;
-      const double n = Num(z, kLine, 112);
+      if (FieldChar1IfDefined(z, rtype::POSITION, 2) == 'E' &&
+          FieldTextIfDefined(z, rtype::POSITION, 3) < erledigtSchwelle_)
+        nehmen = false;
+      if (FieldChar1IfDefined(z, rtype::POSITION, 18) != '1') nehmen = false;
+      const double n = FieldNumberIfDefined(z, rtype::POSITION, 112);
       if (nehmen && n != 0) {
         ULONG lisn = isn;
-        st = DbsLockSelected(appl_, kLine, 1, 3, z, lisn);
-        if (st != 0) {
+        st = DbsLockSelected(appl_, rtype::POSITION, 1, 3, z, lisn);
+        if (st != dbs::kOk) {
           EAInteraction rq;
           rq.appl = appl_;
           rq.sMeldung = "F000245";
           std::string par1 = "47/Error: " + std::to_string(st) + "@";
-          std::string par2 = Fld(z, kLine, 10);
+          std::string par2 = FieldTextIfDefined(z, rtype::POSITION, 10).str();
           par2.erase(0, std::min(par2.size(), par2.find_first_not_of(' ')));
           par2 += "@";
-          par1.resize(std::max<size_t>(par1.size(), 20), ' ');
-          par2.resize(std::max<size_t>(par2.size(), 20), ' ');
-          rq.sPar1 = par1;
-          rq.sPar2 = par2;
+          rq.sPar1 = PadAtLeast(par1, 20);
+          rq.sPar2 = PadAtLeast(par2, 20);
           SvcMessageBox(rq, 0);
           return;
         }
@@ -223,17 +228,18 @@ void Run::NettowerteVerteilen() {
         if (p1 != 0) nach1 = n - p1 * n / 100;
         double neu = nach1;
         if (p2 != 0) neu = neu - p2 * (vomRest ? nach1 : n) / 100;
-        SetFld(z, kLine, 112, FeldwertFormatieren(applU_, inst_, data_, neu, kLine, 112, "", "").str());
-        SetFldStart(z, kLine, 5, datum6_);
-        st = DbsUpdate(appl_, kLine, z, lisn, 0);
-        if (st != 0 && st != 42 && st != 44) {
+        PutFieldIfDefined(z, rtype::POSITION, 112,
+                          FeldwertFormatieren(applU_, inst_, data_, neu, rtype::POSITION, 112, "", ""));
+        OverwriteFieldStartIfDefined(z, rtype::POSITION, 5, datum6_);
+        st = DbsUpdate(appl_, rtype::POSITION, z, lisn, 0);
+        if (st != dbs::kOk && st != 42 && st != 44) {
           SysFehler(st);
           return;
         }
       }
-      st = DbsFetchNext(appl_, kLine, 0, 3, z, isn);
-      if (st == 17) break;
-      if (st != 0 && st != 18) {
+      st = DbsFetchNext(appl_, rtype::POSITION, 0, 3, z, isn);
+      if (st == dbs::kEndOfIndex) break;
+      if (st != dbs::kOk && st != dbs::kOutsideRange) {
         SysFehler(st);
         return;
       }
@@ -242,30 +248,31 @@ void Run::NettowerteVerteilen() {
 }
 
 double Run::RohpreisAusFADispo(double vorgabe, const SCString& zeile) {
-  auto monat = [](const std::string& d) { return _iSCB2C::VAL(SCString(d.substr(0, 6))); };
-  auto jahr = [](const std::string& d) { return static_cast<long>(_iSCB2C::VAL(SCString(d.substr(0, 4)))); };
-  auto mm = [](const std::string& d) { return d.size() >= 6 ? d.substr(4, 2) : std::string(); };
-  const std::string l = Fld(zeile, kLine, 6);
+  auto monat = [](const SCString& d) { return _iSCB2C::VAL(MidClipped(d, 1, 6)); };
+  auto jahr = [](const SCString& d) { return static_cast<long>(_iSCB2C::VAL(MidClipped(d, 1, 4))); };
+  auto mm = [](const SCString& d) { return d.GetLength() >= 6 ? d.str().substr(4, 2) : std::string(); };
+  const SCString l = FieldTextIfDefined(zeile, rtype::POSITION, 6);
   const double ml = monat(l);
   if (ml <= 0 || ml == 999999) return vorgabe;
-  const std::string teil = Fld(zeile, kLine, 13);
+  const SCString teil = FieldTextIfDefined(zeile, rtype::POSITION, 13);
 
-  SCString schluessel = BlankRecord(kDispo);
-  SetFld(schluessel, kDispo, 9, "F");
-  SetFld(schluessel, kDispo, 4, l.substr(0, 8));
-  SetFld(schluessel, kDispo, 7, teil);
+  SCString schluessel = BlankRecord(rtype::DISPOSATZ);
+  PutFieldIfDefined(schluessel, rtype::DISPOSATZ, 9, "F");
+  PutFieldIfDefined(schluessel, rtype::DISPOSATZ, 4, MidClipped(l, 1, 8));
+  PutFieldIfDefined(schluessel, rtype::DISPOSATZ, 7, teil);
   SCString r = schluessel;
-  ULONG st = DbsSelect(appl_, kDispo, 0, kDispoTerminIndex, r);
-  if (st != 0 && st != 10) return vorgabe;
+  ULONG st = DbsSelect(appl_, rtype::DISPOSATZ, 0, kDispoTerminIndex, r);
+  if (st != dbs::kOk && st != dbs::kNextDelivered) return vorgabe;
   auto ergebnis = [&]() {
-    return Num(r, kDispo, 36) / Or1(Num(r, kDispo, 37)) / Or1(Num(r, kDispo, 34));
+    return FieldNumberIfDefined(r, rtype::DISPOSATZ, 36) / Or1(FieldNumberIfDefined(r, rtype::DISPOSATZ, 37)) /
+           Or1(FieldNumberIfDefined(r, rtype::DISPOSATZ, 34));
   };
 
   // Forward: from the line's date to the end of the following month.
   bool direktRueckwaerts = false;
   for (;;) {
-    if (Ch1(r, kDispo, 9) != 'F') break;
-    const std::string d = Fld(r, kDispo, 4);
+    if (FieldChar1IfDefined(r, rtype::DISPOSATZ, 9) != 'F') break;
+    const SCString d = FieldTextIfDefined(r, rtype::DISPOSATZ, 4);
     if (monat(d) < ml) {
       direktRueckwaerts = true;
       break;
@@ -276,30 +283,30 @@ double Run::RohpreisAusFADispo(double vorgabe, const SCString& zeile) {
     else
       kandidat = jahr(d) <= jahr(l) + 1 && mm(d) == "01" && mm(l) == "12";
     if (!kandidat) break;
-    if (Fld(r, kDispo, 7) == teil) return ergebnis();
-    st = DbsFetchNext(appl_, kDispo, 0, kDispoTerminIndex, r);
-    if (st == 17) break;
-    if (st != 0 && st != 18) return vorgabe;
+    if (FieldTextIfDefined(r, rtype::DISPOSATZ, 7) == teil) return ergebnis();
+    st = DbsFetchNext(appl_, rtype::DISPOSATZ, 0, kDispoTerminIndex, r);
+    if (st == dbs::kEndOfIndex) break;
+    if (st != dbs::kOk && st != dbs::kOutsideRange) return vorgabe;
   }
 
   if (!direktRueckwaerts) {
     r = schluessel;
-    st = DbsSelect(appl_, kDispo, 0, kDispoTerminIndex, r);
-    if (st != 0 && st != 10) return vorgabe;
-    if (Ch1(r, kDispo, 9) < 'F') return vorgabe;
-    if (Ch1(r, kDispo, 9) > 'F') {
-      st = DbsFetchPrev(appl_, kDispo, 0, kDispoTerminIndex, r);
-      if (st != 0 && st != 18) return vorgabe;
+    st = DbsSelect(appl_, rtype::DISPOSATZ, 0, kDispoTerminIndex, r);
+    if (st != dbs::kOk && st != dbs::kNextDelivered) return vorgabe;
+    if (FieldChar1IfDefined(r, rtype::DISPOSATZ, 9) < 'F') return vorgabe;
+    if (FieldChar1IfDefined(r, rtype::DISPOSATZ, 9) > 'F') {
+      st = DbsFetchPrev(appl_, rtype::DISPOSATZ, 0, kDispoTerminIndex, r);
+      if (st != dbs::kOk && st != dbs::kOutsideRange) return vorgabe;
     }
   }
 
   // Backward: the last one of the month before the line's month.
   for (;;) {
-    if (Ch1(r, kDispo, 9) != 'F') return vorgabe;
-    const std::string d = Fld(r, kDispo, 4);
+    if (FieldChar1IfDefined(r, rtype::DISPOSATZ, 9) != 'F') return vorgabe;
+    const SCString d = FieldTextIfDefined(r, rtype::DISPOSATZ, 4);
     if (monat(d) >= ml) {
-      st = DbsFetchPrev(appl_, kDispo, 0, kDispoTerminIndex, r);
-      if (st != 0 && st != 18) return vorgabe;
+      st = DbsFetchPrev(appl_, rtype::DISPOSATZ, 0, kDispoTerminIndex, r);
+      if (st != dbs::kOk && st != dbs::kOutsideRange) return vorgabe;
       continue;
     }
     bool kandidat;
@@ -308,9 +315,9 @@ double Run::RohpreisAusFADispo(double vorgabe, const SCString& zeile) {
     else
       kandidat = jahr(d) == jahr(l) - 1 && mm(d) == "12" && mm(l) == "01";
     if (!kandidat) return vorgabe;
-    if (Fld(r, kDispo, 7) == teil) return ergebnis();
-    st = DbsFetchPrev(appl_, kDispo, 0, kDispoTerminIndex, r);
-    if (st != 0 && st != 18) return vorgabe;
+    if (FieldTextIfDefined(r, rtype::DISPOSATZ, 7) == teil) return ergebnis();
+    st = DbsFetchPrev(appl_, rtype::DISPOSATZ, 0, kDispoTerminIndex, r);
+    if (st != dbs::kOk && st != dbs::kOutsideRange) return vorgabe;
   }
 }
 

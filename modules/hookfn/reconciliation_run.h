@@ -11,52 +11,21 @@
 #include <array>
 #include <string>
 
-#include "frame/fields.h"
 #include "hookfn.h"
+#include "runlib/dbs.h"
 #include "runlib/scstring.h"
 
 namespace hookfn::recon {
 
-constexpr long kHead = 38;   // field layout of order and quote headers
-constexpr long kLine = 47;   // position lines
-constexpr long kDispo = 23;  // disposition records
-constexpr long kPart = 6;    // part master
+// Header fields are addressed with the layout of the order header; a quote
+// header (rtype::ANGEBOTSKOPF) has the same layout, so one constant stands
+// for both.
+constexpr long kHead = rtype::AUFTRAGSKOPF;
 
-// ---- Field access (positions and lengths from the dictionary) ----
-// Text helpers, field tests and blank records shared with the other modules.
-using frame::fields::BlankRecord;
-using frame::fields::HasField;
-using frame::fields::IsBlank;
-using frame::fields::TrimRight;
-using frame::fields::Upper;
-// Text of the field; blanks where the record is shorter; "" for a field the
-// dictionary does not have.
-inline std::string Fld(const SCString& rec, long rt, long field) {
-  return frame::fields::FieldTextIfDefined(rec.str(), rt, field);
-}
-// Numeric value of the field text (VAL).
-inline double Num(const SCString& rec, long rt, long field) {
-  return frame::fields::FieldNumberIfDefined(rec.str(), rt, field);
-}
-// First character of the field (blank when empty).
-char Ch1(const SCString& rec, long rt, long field);
-// Writes text into the field left-aligned, blank-padded and cut to its length.
-inline void SetFld(SCString& rec, long rt, long field, const std::string& text) {
-  frame::fields::PutFieldIfDefined(rec.str(), rt, field, text);
-}
-// Writes text right-aligned into the field (its rightmost characters when
-// longer, blanks in front when shorter).
-inline void SetFldRight(SCString& rec, long rt, long field, const std::string& text) {
-  frame::fields::PutFieldRightIfDefined(rec.str(), rt, field, text);
-}
-// Overwrites the first characters of the field with text (the rest stays).
-void SetFldStart(SCString& rec, long rt, long field, const std::string& text);
-// Character n (1-based) of s; blank beyond its end.
-char CharAt(const std::string& s, size_t n);
 // value formatted in the format of (rt, field) (SvcFormatValue, rounding
 // mode 1): true and text right-aligned to the field length, or false on a
 // format error (text unchanged).
-bool FormatForField(long appl, double value, long rt, long field, std::string& text);
+bool FormatForField(long appl, double value, long rt, long field, SCString& text);
 // value rounded in the format of (rt, field) (22-character result read back
 // as a number): false on a format error (value unchanged).
 bool RoundToField(long appl, double& value, long rt, long field);
@@ -94,17 +63,17 @@ class Run {
 
   // ---- Errors and write-back (reconciliation_errors.cpp) ----
   void AbgleichFehlerBehandeln(long nr, long& fehlerFeld, double fehlerWert,
-                               const std::string& erwartetText = std::string());
+                               const SCString& erwartetText = SCString());
   // Shorthand: error without a field.
   void Fehler(long nr) {
     long f = 0;
     AbgleichFehlerBehandeln(nr, f, 0);
   }
-  void Fehler(long nr, long feld, double wert, const std::string& erwartet = std::string()) {
+  void Fehler(long nr, long feld, double wert, const SCString& erwartet = SCString()) {
     AbgleichFehlerBehandeln(nr, feld, wert, erwartet);
   }
   std::string FehlerText(long nr);
-  // Locks the stored line (rt 47) or disposition record (rt 23) by key
+  // Locks the stored line (rtype::POSITION) or disposition record (rtype::DISPOSATZ) by key
   // index, stamps the change date (a disposition record also the user),
   // updates it and reads it back into satz; on success gespeichertIsn takes
   // its ISN, a failure ends the run as failed.
@@ -116,16 +85,16 @@ class Run {
   // of the field in rec: formatFehler when it does not fit (text = the stored
   // text), abweichung when the numeric values differ (text = the new value
   // right-aligned to the field length), 0 when equal.
-  long WertPruefen(long rt, long feld, long formatFehler, long abweichung, double wert, std::string& text,
+  long WertPruefen(long rt, long feld, long formatFehler, long abweichung, double wert, SCString& text,
                    const SCString& rec);
-  long KopfwertPruefen(long feld, long n, double wert, std::string& text) {
+  long KopfwertPruefen(long feld, long n, double wert, SCString& text) {
     return WertPruefen(kHead, feld, n, n + 1, wert, text, kopf_);
   }
-  long SetwertPruefen(long feld, double wert, std::string& text) {
-    return WertPruefen(kLine, feld, 31, 30, wert, text, kopfZeile_);
+  long SetwertPruefen(long feld, double wert, SCString& text) {
+    return WertPruefen(rtype::POSITION, feld, 31, 30, wert, text, kopfZeile_);
   }
-  long PositionswertPruefen(long feld, double wert, std::string& text) {
-    return WertPruefen(kLine, feld, 32, 33, wert, text, zeile_);
+  long PositionswertPruefen(long feld, double wert, SCString& text) {
+    return WertPruefen(rtype::POSITION, feld, 32, 33, wert, text, zeile_);
   }
   // Checks and sets field F of the current line to x (errors 32 and 33).
   void PruefenUndSetzen(long feld, double x);
@@ -139,7 +108,7 @@ class Run {
   void PositionSummieren();
   void ZuschlaegeAnwenden();
   void NettowertSchreiben();
-  bool TeilLesen(const std::string& teil, SCString& rec);
+  bool TeilLesen(const SCString& teil, SCString& rec);
   double InHauswaehrung(const SCString& line, double betrag);
 
   // ---- Follow-up lines and group end (reconciliation_groups.cpp) ----
@@ -173,14 +142,14 @@ class Run {
 
   // ---- Settings of the run ----
   bool ruhig_ = false;        // called in mode 4
-  std::string bukennz_, rest_, lwkz_, sbkurz_, datum6_;
+  SCString bukennz_, rest_, lwkz_, sbkurz_, datum6_;
   char praefix_ = ' ';        // position key prefix
   std::array<char, 8> zeilenart_{};  // letters of line types 1..7
   bool abrufauftrag_ = false;        // call-off order
   bool gutschrift_ = false;          // credit note
   bool abschlagKopf_ = false;        // header's order kind is of the down-payment kind
   bool konsiAuftrag_ = false;        // consignment order
-  std::string erledigtSchwelle_;     // done-state threshold
+  SCString erledigtSchwelle_;        // done-state threshold
   bool nettoSchalter_ = false;       // SLSDOC NETTOWERTF112
   bool rabattSchalter_ = false;      // SLSDOC PGrabatt
   bool parameterSchalter_ = false;   // option 373 and parameter record FK821
@@ -205,12 +174,12 @@ class Run {
   long gruppentyp_ = -1;
   unsigned long posIsn_ = 0, dispoIsn_ = 0;
   long zurueckgestellt_ = 0;  // deferred write (errors 33 and 37)
-  std::string statusVorher_;  // header's status block (fields 2-4) before the run
+  SCString statusVorher_;     // header's status block (fields 2-4) before the run
   // Part record last read by TeilLesen for the current line: the steps of a
   // line ask for the same part several times.
   bool teilGelesen_ = false;
   bool teilDa_ = false;
-  std::string teilNr_;
+  SCString teilNr_;
   SCString teilSatz_;
 
   // Group sums.
@@ -222,7 +191,7 @@ class Run {
          WertKz17Summe = 0, BruttowertSumme = 0, Gewicht39Summe = 0, Gewicht88Summe = 0, Dispo81Summe = 0,
          TeilewertSumme = 0, GruppenrabattSumme = 0, GruppenwertSumme = 0;
   // State extremes.
-  std::string hoechsterZustand_ = "10", niedrigsterZustand_ = "60", niedrigsterOffen_ = "60";
+  SCString hoechsterZustand_ = "10", niedrigsterZustand_ = "60", niedrigsterOffen_ = "60";
   long gezaehlteZeilen_ = 0;
   long alleErledigt_ = 1;
   long typisierteZeile_ = 0;

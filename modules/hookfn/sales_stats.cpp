@@ -3,17 +3,19 @@
 // records of closed periods, and the update after a position changed.
 #include <string>
 
+#include "frame/fields.h"
+#include "runlib/b2c.h"
 #include "runlib/dbs.h"
+#include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "runlib/svc.h"
 #include "sales_stats.h"
 #include "sales_support.h"
 
+using namespace frame::fields;
 using namespace hookfn::sales;
 
 namespace {
-
-constexpr long kStat = 142;
 
 bool switchOn(const char* key) {
   SCString v;
@@ -22,7 +24,7 @@ bool switchOn(const char* key) {
   return !v.IsEmpty() && (v[0] == 'Y' || v[0] == 'y');
 }
 
-bool ok(ULONG st) { return st == 0 || st == 42 || st == 44; }
+bool ok(ULONG st) { return st == dbs::kOk || st == 42 || st == 44; }
 
 // What one call works with: its own instance and data object for the value
 // formatting (messages off), the global texts and the date field.
@@ -41,19 +43,23 @@ struct Stat {
   }
   long A() const { return static_cast<long>(appl); }
   void report(ULONG st) { SvcSysError(A(), static_cast<long>(st)); }
-  SCString fmt(double v, long field, const char* key) { return Formatted(appl, inst, data, v, kStat, field, key); }
-  void setNum(SCString& rec, long field, double v, const char* key) { SetFld(rec, kStat, field, fmt(v, field, key)); }
+  SCString fmt(double v, long field, const char* key) {
+    return Formatted(appl, inst, data, v, rtype::VKSTATISTIK, field, key);
+  }
+  void setNum(SCString& rec, long field, double v, const char* key) {
+    PutField(rec, rtype::VKSTATISTIK, field, fmt(v, field, key));
+  }
 };
 
-bool same(const SCString& a, const SCString& b) { return TrimmedRight(a) == TrimmedRight(b); }
+bool same(const SCString& a, const SCString& b) { return TrimWhitespaceRight(a) == TrimWhitespaceRight(b); }
 
 // Reads the master record of rt whose key field holds key; a blank record
 // when it cannot be read.
 SCString readMaster(Stat& s, long rt, long keyField, const SCString& key) {
   SCString rec = BlankRecord(rt);
-  SetFld(rec, rt, keyField, key);
+  PutField(rec, rt, keyField, key);
   ULONG isn = 0;
-  if (DbsSelect(s.A(), rt, 0, 1, rec, isn) != 0) return BlankRecord(rt);
+  if (DbsSelect(s.A(), rt, 0, 1, rec, isn) != dbs::kOk) return BlankRecord(rt);
   return rec;
 }
 
@@ -61,35 +67,39 @@ SCString readMaster(Stat& s, long rt, long keyField, const SCString& key) {
 // The statistics record (kind "2") of one state of a position.
 long StatistikSatzAufbauen(Stat& s, SCString& st, SCString pos, SCString dispo, SCString head, SCString cust,
                            SCString part, SCString sales, SCString extra) {
-  if (!same(Fld(part, 6, 3), Fld(pos, 47, 13))) part = readMaster(s, 6, 3, Fld(pos, 47, 13));
-  if (!same(Fld(sales, 28, 1), Fld(part, 6, 3))) sales = readMaster(s, 28, 1, Fld(part, 6, 3));
-  if (!same(Fld(extra, 27, 1), Fld(part, 6, 3))) extra = readMaster(s, 27, 1, Fld(part, 6, 3));
+  if (!same(FieldText(part, rtype::TEILESTAMM, 3), FieldText(pos, rtype::POSITION, 13)))
+    part = readMaster(s, rtype::TEILESTAMM, 3, FieldText(pos, rtype::POSITION, 13));
+  if (!same(FieldText(sales, rtype::TEILEVERKAUF, 1), FieldText(part, rtype::TEILESTAMM, 3)))
+    sales = readMaster(s, rtype::TEILEVERKAUF, 1, FieldText(part, rtype::TEILESTAMM, 3));
+  if (!same(FieldText(extra, rtype::TEILEDISPO, 1), FieldText(part, rtype::TEILESTAMM, 3)))
+    extra = readMaster(s, rtype::TEILEDISPO, 1, FieldText(part, rtype::TEILESTAMM, 3));
 
-  SCString date = Fld(pos, 47, s.dateField);
-  SetFld(st, kStat, 1, date);
-  SetFld(st, kStat, 22, s.menue);
-  SetFld(st, kStat, 2, Fld(pos, 47, 13));
-  SetFld(st, kStat, 3, Fld(pos, 47, 14));
-  SetFld(st, kStat, 4, Fld(pos, 47, 10));
-  SetFld(st, kStat, 5, Fld(pos, 47, 11));
-  SetFld(st, kStat, 6, Fld(pos, 47, 12));
-  SetFld(st, kStat, 7, Fld(cust, 41, 9));
-  SetFld(st, kStat, 8, Fld(sales, 28, 5));
-  SetFld(st, kStat, 10, Fld(sales, 28, 2));
-  SetFld(st, kStat, 23, "2");
-  SetFld(st, kStat, 27, SCString(std::string(1, CharAt(Fld(pos, 47, 1), 1))));
-  SetFld(st, kStat, 28, date.Left(8));
+  SCString date = FieldText(pos, rtype::POSITION, s.dateField);
+  PutField(st, rtype::VKSTATISTIK, 1, date);
+  PutField(st, rtype::VKSTATISTIK, 22, s.menue);
+  PutField(st, rtype::VKSTATISTIK, 2, FieldText(pos, rtype::POSITION, 13));
+  PutField(st, rtype::VKSTATISTIK, 3, FieldText(pos, rtype::POSITION, 14));
+  PutField(st, rtype::VKSTATISTIK, 4, FieldText(pos, rtype::POSITION, 10));
+  PutField(st, rtype::VKSTATISTIK, 5, FieldText(pos, rtype::POSITION, 11));
+  PutField(st, rtype::VKSTATISTIK, 6, FieldText(pos, rtype::POSITION, 12));
+  PutField(st, rtype::VKSTATISTIK, 7, FieldText(cust, rtype::KUNDE, 9));
+  PutField(st, rtype::VKSTATISTIK, 8, FieldText(sales, rtype::TEILEVERKAUF, 5));
+  PutField(st, rtype::VKSTATISTIK, 10, FieldText(sales, rtype::TEILEVERKAUF, 2));
+  PutField(st, rtype::VKSTATISTIK, 23, "2");
+  PutField(st, rtype::VKSTATISTIK, 27, SCString(std::string(1, CharAt(FieldText(pos, rtype::POSITION, 1), 1))));
+  PutField(st, rtype::VKSTATISTIK, 28, date.Left(8));
 
   // Unit factors between the part's unit and the sales unit.
-  SCString partUnit = TrimmedRight(Upper(Fld(part, 6, 13)));
-  SCString salesUnit = TrimmedRight(Upper(Fld(sales, 28, 2)));
+  SCString partUnit = TrimWhitespaceRight(UpperCp850(FieldText(part, rtype::TEILESTAMM, 13)));
+  SCString salesUnit = TrimWhitespaceRight(UpperCp850(FieldText(sales, rtype::TEILEVERKAUF, 2)));
   bool sameUnit = partUnit == salesUnit;
-  double g = Num(part, 6, 23);
+  double g = FieldNumber(part, rtype::TEILESTAMM, 23);
   if (g == 0) g = 1;
   double u = 1, h = g;
   if (!sameUnit) {
     double f = 1, num = 1, den = 1;
-    if (MEUmrechnungLesen(s.appl, Fld(part, 6, 13), Fld(sales, 28, 2), Fld(pos, 47, 13), f, num, den) == 0) {
+    if (MEUmrechnungLesen(s.appl, FieldText(part, rtype::TEILESTAMM, 13), FieldText(sales, rtype::TEILEVERKAUF, 2),
+                          FieldText(pos, rtype::POSITION, 13), f, num, den) == 0) {
       u = num / den;
       h = f;
     } else {
@@ -99,9 +109,9 @@ long StatistikSatzAufbauen(Stat& s, SCString& st, SCString pos, SCString dispo, 
   }
 
   // Quantity and price in the sales unit.
-  double q = Num(dispo, 23, 22), p = Num(dispo, 23, 36);
-  if (TrimmedRight(Upper(Fld(dispo, 23, 33))) != salesUnit) {
-    double f34 = Num(dispo, 23, 34);
+  double q = FieldNumber(dispo, rtype::DISPOSATZ, 22), p = FieldNumber(dispo, rtype::DISPOSATZ, 36);
+  if (TrimWhitespaceRight(UpperCp850(FieldText(dispo, rtype::DISPOSATZ, 33))) != salesUnit) {
+    double f34 = FieldNumber(dispo, rtype::DISPOSATZ, 34);
     if (f34 != 0 && f34 != 1) {
       q *= f34;
       p /= f34;
@@ -114,48 +124,49 @@ long StatistikSatzAufbauen(Stat& s, SCString& st, SCString pos, SCString dispo, 
   s.setNum(st, 9, q, "F731015");
 
   // Value difference and header discounts.
-  double r = Num(pos, 47, 20);
+  double r = FieldNumber(pos, rtype::POSITION, 20);
   if (r == 0) r = 1;
-  double m = Num(pos, 47, 50) * r;
-  double d = m - Num(pos, 47, 78) * r;
+  double m = FieldNumber(pos, rtype::POSITION, 50) * r;
+  double d = m - FieldNumber(pos, rtype::POSITION, 78) * r;
   if (d != 0) s.setNum(st, 13, d, "F731010");
   double o = 0;
-  if (CharAt(Fld(pos, 47, 18), 1) == '1' && Num(head, 38, 91) == 0) {
-    o = -m * Num(head, 38, 37) / 100;
-    if (Num(head, 38, 92) == 0 && Num(head, 38, 85) != 0) {
-      double base = CharAt(Fld(head, 38, 100), 1) == '1' ? m + o : m;
-      o -= base * Num(head, 38, 85) / 100;
+  if (CharAt(FieldText(pos, rtype::POSITION, 18), 1) == '1' && FieldNumber(head, rtype::AUFTRAGSKOPF, 91) == 0) {
+    o = -m * FieldNumber(head, rtype::AUFTRAGSKOPF, 37) / 100;
+    if (FieldNumber(head, rtype::AUFTRAGSKOPF, 92) == 0 && FieldNumber(head, rtype::AUFTRAGSKOPF, 85) != 0) {
+      double base = CharAt(FieldText(head, rtype::AUFTRAGSKOPF, 100), 1) == '1' ? m + o : m;
+      o -= base * FieldNumber(head, rtype::AUFTRAGSKOPF, 85) / 100;
     }
   }
   if (o != 0) s.setNum(st, 12, o, "F731010");
   s.setNum(st, 11, m + o, "F731010");
 
   // Part price, price per sales price unit.
-  if (!sameUnit) s.setNum(st, 17, Num(part, 6, 22) * u * h / g, "F731010");
-  else SetFld(st, kStat, 17, Fld(part, 6, 22));
-  double e = Num(dispo, 23, 37);
+  if (!sameUnit) s.setNum(st, 17, FieldNumber(part, rtype::TEILESTAMM, 22) * u * h / g, "F731010");
+  else PutField(st, rtype::VKSTATISTIK, 17, FieldText(part, rtype::TEILESTAMM, 22));
+  double e = FieldNumber(dispo, rtype::DISPOSATZ, 37);
   if (e == 0) e = 1;
   if (e != h) p = p * h / e;
   s.setNum(st, 14, p, "F731010");
   s.setNum(st, 15, h, "F731040");
-  SetFld(st, kStat, 16, Fld(sales, 28, 4));
+  PutField(st, rtype::VKSTATISTIK, 16, FieldText(sales, rtype::TEILEVERKAUF, 4));
 
   // The two extra prices, kept in the unit of extra field 7.
-  SCString extraUnit = TrimmedRight(Upper(Fld(extra, 27, 7)));
+  SCString extraUnit = TrimWhitespaceRight(UpperCp850(FieldText(extra, rtype::TEILEDISPO, 7)));
   if (extraUnit == salesUnit) {
-    SetFld(st, kStat, 18, Fld(extra, 27, 14));
-    SetFld(st, kStat, 19, Fld(extra, 27, 24));
+    PutField(st, rtype::VKSTATISTIK, 18, FieldText(extra, rtype::TEILEDISPO, 14));
+    PutField(st, rtype::VKSTATISTIK, 19, FieldText(extra, rtype::TEILEDISPO, 24));
   } else if (extraUnit == partUnit) {
-    s.setNum(st, 18, Num(extra, 27, 14) * u * h / g, "F731010");
-    s.setNum(st, 19, Num(extra, 27, 24) * u * h / g, "F731010");
+    s.setNum(st, 18, FieldNumber(extra, rtype::TEILEDISPO, 14) * u * h / g, "F731010");
+    s.setNum(st, 19, FieldNumber(extra, rtype::TEILEDISPO, 24) * u * h / g, "F731010");
   } else {
     double f = 1, num = 1, den = 1, s2 = 1, t2 = 1;
-    if (MEUmrechnungLesen(s.appl, Fld(part, 6, 13), Fld(extra, 27, 7), Fld(pos, 47, 13), f, num, den) == 0) {
+    if (MEUmrechnungLesen(s.appl, FieldText(part, rtype::TEILESTAMM, 13), FieldText(extra, rtype::TEILEDISPO, 7),
+                          FieldText(pos, rtype::POSITION, 13), f, num, den) == 0) {
       s2 = num / den;
       t2 = f;
     }
-    s.setNum(st, 18, Num(extra, 27, 14) / (t2 * s2) * u * h, "F731010");
-    s.setNum(st, 19, Num(extra, 27, 24) / (t2 * s2) * u * h, "F731010");
+    s.setNum(st, 18, FieldNumber(extra, rtype::TEILEDISPO, 14) / (t2 * s2) * u * h, "F731010");
+    s.setNum(st, 19, FieldNumber(extra, rtype::TEILEDISPO, 24) / (t2 * s2) * u * h, "F731010");
   }
   return 1;
 }
@@ -164,22 +175,24 @@ long StatistikSatzAufbauen(Stat& s, SCString& st, SCString pos, SCString dispo, 
 // The stored position record of the old state of a position (index 5): 0
 // found (k holds it), 2 none, -1 database error (shown).
 long StatistikSatzSuchen(Stat& s, SCString& k, const SCString& oldPos) {
-  k = BlankRecord(kStat);
-  SetFld(k, kStat, 1, Fld(oldPos, 47, s.dateField));
-  SetFld(k, kStat, 2, Fld(oldPos, 47, 13));
-  SetFld(k, kStat, 3, Fld(oldPos, 47, 14));
-  SetFld(k, kStat, 4, Fld(oldPos, 47, 10));
-  SetFld(k, kStat, 5, Fld(oldPos, 47, 11));
-  SetFld(k, kStat, 6, Fld(oldPos, 47, 12));
+  k = BlankRecord(rtype::VKSTATISTIK);
+  PutField(k, rtype::VKSTATISTIK, 1, FieldText(oldPos, rtype::POSITION, s.dateField));
+  PutField(k, rtype::VKSTATISTIK, 2, FieldText(oldPos, rtype::POSITION, 13));
+  PutField(k, rtype::VKSTATISTIK, 3, FieldText(oldPos, rtype::POSITION, 14));
+  PutField(k, rtype::VKSTATISTIK, 4, FieldText(oldPos, rtype::POSITION, 10));
+  PutField(k, rtype::VKSTATISTIK, 5, FieldText(oldPos, rtype::POSITION, 11));
+  PutField(k, rtype::VKSTATISTIK, 6, FieldText(oldPos, rtype::POSITION, 12));
   ULONG isn = 0;
-  ULONG st = DbsSelect(s.A(), kStat, 0, 5, k, isn);
-  if (st == 32) return 2;
-  if (st != 0 && st != 10) {
+  ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 0, 5, k, isn);
+  if (st == dbs::kNotFound) return 2;
+  if (st != dbs::kOk && st != dbs::kNextDelivered) {
     s.report(st);
     return -1;
   }
-  bool match = same(Fld(k, kStat, 4), Fld(oldPos, 47, 10)) && same(Fld(k, kStat, 5), Fld(oldPos, 47, 11)) &&
-               same(Fld(k, kStat, 6), Fld(oldPos, 47, 12)) && same(Fld(k, kStat, 1), Fld(oldPos, 47, s.dateField));
+  bool match = same(FieldText(k, rtype::VKSTATISTIK, 4), FieldText(oldPos, rtype::POSITION, 10)) &&
+               same(FieldText(k, rtype::VKSTATISTIK, 5), FieldText(oldPos, rtype::POSITION, 11)) &&
+               same(FieldText(k, rtype::VKSTATISTIK, 6), FieldText(oldPos, rtype::POSITION, 12)) &&
+               same(FieldText(k, rtype::VKSTATISTIK, 1), FieldText(oldPos, rtype::POSITION, s.dateField));
   return match ? 0 : 2;
 }
 
@@ -188,32 +201,33 @@ long StatistikSatzSuchen(Stat& s, SCString& k, const SCString& oldPos) {
 // database error (shown).
 long StatistikSchluesselUmsetzen(Stat& s, const SCString& k, const SCString& old12, const SCString& old40) {
   SCString w = k;
-  SetFld(w, kStat, 5, old12);
-  SetFld(w, kStat, 6, old40);
-  SCString oldKey5 = Fld(w, kStat, 5), oldKey6 = Fld(w, kStat, 6);
-  if (same(Fld(k, kStat, 5), oldKey5) && same(Fld(k, kStat, 6), oldKey6)) return 1;
+  PutField(w, rtype::VKSTATISTIK, 5, old12);
+  PutField(w, rtype::VKSTATISTIK, 6, old40);
+  SCString oldKey5 = FieldText(w, rtype::VKSTATISTIK, 5), oldKey6 = FieldText(w, rtype::VKSTATISTIK, 6);
+  if (same(FieldText(k, rtype::VKSTATISTIK, 5), oldKey5) && same(FieldText(k, rtype::VKSTATISTIK, 6), oldKey6))
+    return 1;
   for (;;) {
     w = k;
-    SetFld(w, kStat, 5, oldKey5);
-    SetFld(w, kStat, 6, oldKey6);
+    PutField(w, rtype::VKSTATISTIK, 5, oldKey5);
+    PutField(w, rtype::VKSTATISTIK, 6, oldKey6);
     ULONG isn = 0;
-    ULONG st = DbsSelect(s.A(), kStat, 0, 5, w, isn);
-    if (st == 32) return 1;
-    if (st != 0 && st != 10) {
+    ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 0, 5, w, isn);
+    if (st == dbs::kNotFound) return 1;
+    if (st != dbs::kOk && st != dbs::kNextDelivered) {
       s.report(st);
       return 0;
     }
-    if (!same(Fld(w, kStat, 4), Fld(k, kStat, 4)) || !same(Fld(w, kStat, 5), oldKey5) ||
-        !same(Fld(w, kStat, 6), oldKey6))
+    if (!same(FieldText(w, rtype::VKSTATISTIK, 4), FieldText(k, rtype::VKSTATISTIK, 4)) ||
+        !same(FieldText(w, rtype::VKSTATISTIK, 5), oldKey5) || !same(FieldText(w, rtype::VKSTATISTIK, 6), oldKey6))
       return 1;
-    st = DbsSelectISN(s.A(), kStat, 1, 5, w, isn);
-    if (st != 0) {
+    st = DbsSelectISN(s.A(), rtype::VKSTATISTIK, 1, 5, w, isn);
+    if (st != dbs::kOk) {
       s.report(st);
       return 0;
     }
-    SetFld(w, kStat, 5, Fld(k, kStat, 5));
-    SetFld(w, kStat, 6, Fld(k, kStat, 6));
-    st = DbsUpdate(s.A(), kStat, w, isn, 0);
+    PutField(w, rtype::VKSTATISTIK, 5, FieldText(k, rtype::VKSTATISTIK, 5));
+    PutField(w, rtype::VKSTATISTIK, 6, FieldText(k, rtype::VKSTATISTIK, 6));
+    st = DbsUpdate(s.A(), rtype::VKSTATISTIK, w, isn, 0);
     if (!ok(st)) {
       s.report(st);
       return 0;
@@ -227,14 +241,14 @@ long StatistikSchluesselUmsetzen(Stat& s, const SCString& k, const SCString& old
 // (3: - b). count 1 counts the call in field 24. 1 done; 0 database error
 // (shown).
 long MonatssummeFortschreiben(Stat& s, long mode, const SCString& a, const SCString& b, long count) {
-  SCString month = Fld(a, kStat, 1);
+  SCString month = FieldText(a, rtype::VKSTATISTIK, 1);
   month.str().replace(6, 2, "00");
-  SCString key = BlankRecord(kStat);
-  SetFld(key, kStat, 1, month);
-  SetFld(key, kStat, 2, Fld(mode == 3 ? b : a, kStat, 2));
-  SetFld(key, kStat, 3, Fld(a, kStat, 3));
+  SCString key = BlankRecord(rtype::VKSTATISTIK);
+  PutField(key, rtype::VKSTATISTIK, 1, month);
+  PutField(key, rtype::VKSTATISTIK, 2, FieldText(mode == 3 ? b : a, rtype::VKSTATISTIK, 2));
+  PutField(key, rtype::VKSTATISTIK, 3, FieldText(a, rtype::VKSTATISTIK, 3));
 
-  bool second = CharAt(Fld(a, kStat, 27), 1) == CharAt(s.rest, 3);
+  bool second = CharAt(FieldText(a, rtype::VKSTATISTIK, 27), 1) == CharAt(s.rest, 3);
   struct Sum {
     long from, to;
     const char* overflowKey;
@@ -247,34 +261,36 @@ long MonatssummeFortschreiben(Stat& s, long mode, const SCString& a, const SCStr
 
   SCString rec = key;
   ULONG isn = 0;
-  ULONG st = DbsSelect(s.A(), kStat, 0, 1, rec, isn);
+  ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 0, 1, rec, isn);
   bool exists = false;
-  if (st == 0 || st == 10) {
-    SCString f1 = Fld(rec, kStat, 1);
-    exists = f1.Left(6) == Fld(a, kStat, 1).Left(6) && f1.Mid(6, 2) == "00" &&
-             Fld(rec, kStat, 2) == Fld(key, kStat, 2) && Fld(rec, kStat, 3) == Fld(a, kStat, 3);
-  } else if (st != 32) {
+  if (st == dbs::kOk || st == dbs::kNextDelivered) {
+    SCString f1 = FieldText(rec, rtype::VKSTATISTIK, 1);
+    exists = f1.Left(6) == FieldText(a, rtype::VKSTATISTIK, 1).Left(6) && f1.Mid(6, 2) == "00" &&
+             FieldText(rec, rtype::VKSTATISTIK, 2) == FieldText(key, rtype::VKSTATISTIK, 2) &&
+             FieldText(rec, rtype::VKSTATISTIK, 3) == FieldText(a, rtype::VKSTATISTIK, 3);
+  } else if (st != dbs::kNotFound) {
     s.report(st);
     return 0;
   }
 
   if (exists) {
     rec = key;
-    st = DbsSelect(s.A(), kStat, 1, 1, rec, isn);
-    if (st != 0) {
+    st = DbsSelect(s.A(), rtype::VKSTATISTIK, 1, 1, rec, isn);
+    if (st != dbs::kOk) {
       s.report(st);
       return 0;
     }
     for (size_t i = 0; i < nSums; ++i) {
-      double v = Num(rec, kStat, sums[i].to);
-      if (mode == 1) v += Num(a, kStat, sums[i].from);
-      else if (mode == 2) v += Num(a, kStat, sums[i].from) - Num(b, kStat, sums[i].from);
-      else v -= Num(b, kStat, sums[i].from);
+      double v = FieldNumber(rec, rtype::VKSTATISTIK, sums[i].to);
+      if (mode == 1) v += FieldNumber(a, rtype::VKSTATISTIK, sums[i].from);
+      else if (mode == 2)
+        v += FieldNumber(a, rtype::VKSTATISTIK, sums[i].from) - FieldNumber(b, rtype::VKSTATISTIK, sums[i].from);
+      else v -= FieldNumber(b, rtype::VKSTATISTIK, sums[i].from);
       s.setNum(rec, sums[i].to, v, sums[i].overflowKey);
     }
-    if (count == 1) s.setNum(rec, 24, Num(rec, kStat, 24) + 1, "F731040");
-    SetFld(rec, kStat, 23, "1");
-    st = DbsUpdate(s.A(), kStat, rec, isn, 0);
+    if (count == 1) s.setNum(rec, 24, FieldNumber(rec, rtype::VKSTATISTIK, 24) + 1, "F731040");
+    PutField(rec, rtype::VKSTATISTIK, 23, "1");
+    st = DbsUpdate(s.A(), rtype::VKSTATISTIK, rec, isn, 0);
     if (!ok(st)) {
       s.report(st);
       return 0;
@@ -288,27 +304,27 @@ long MonatssummeFortschreiben(Stat& s, long mode, const SCString& a, const SCStr
   rec = mode == 3 ? b : a;
   if (mode == 3) {
     for (size_t i = 0; i < nSums; ++i) {
-      double v = -Num(b, kStat, sums[i].from);
+      double v = -FieldNumber(b, rtype::VKSTATISTIK, sums[i].from);
       if (v != 0) s.setNum(rec, sums[i].from, v, sums[i].overflowKey);
     }
   }
-  SetFld(rec, kStat, 1, month);
-  SetFld(rec, kStat, 2, Fld(key, kStat, 2));
-  SetFld(rec, kStat, 3, Fld(key, kStat, 3));
-  for (long f : {4L, 5L, 6L, 25L, 26L}) SetFld(rec, kStat, f, "");
-  SetFld(rec, kStat, 23, "1");
+  PutField(rec, rtype::VKSTATISTIK, 1, month);
+  PutField(rec, rtype::VKSTATISTIK, 2, FieldText(key, rtype::VKSTATISTIK, 2));
+  PutField(rec, rtype::VKSTATISTIK, 3, FieldText(key, rtype::VKSTATISTIK, 3));
+  for (long f : {4L, 5L, 6L, 25L, 26L}) PutField(rec, rtype::VKSTATISTIK, f, "");
+  PutField(rec, rtype::VKSTATISTIK, 23, "1");
   if (count == 1) s.setNum(rec, 24, 1, "F731040");
   if (second) {
-    SetFld(rec, kStat, 29, Fld(rec, kStat, 9));
-    SetFld(rec, kStat, 30, Fld(rec, kStat, 11));
-    SetFld(rec, kStat, 31, Fld(rec, kStat, 20));
-    SetFld(rec, kStat, 32, Fld(rec, kStat, 21));
-    for (long f : {9L, 11L, 12L, 13L, 20L, 21L}) SetFld(rec, kStat, f, "");
+    PutField(rec, rtype::VKSTATISTIK, 29, FieldText(rec, rtype::VKSTATISTIK, 9));
+    PutField(rec, rtype::VKSTATISTIK, 30, FieldText(rec, rtype::VKSTATISTIK, 11));
+    PutField(rec, rtype::VKSTATISTIK, 31, FieldText(rec, rtype::VKSTATISTIK, 20));
+    PutField(rec, rtype::VKSTATISTIK, 32, FieldText(rec, rtype::VKSTATISTIK, 21));
+    for (long f : {9L, 11L, 12L, 13L, 20L, 21L}) PutField(rec, rtype::VKSTATISTIK, f, "");
   }
-  SetFld(rec, kStat, 27, " ");
-  SetFld(rec, kStat, 28, "00000000");
+  PutField(rec, rtype::VKSTATISTIK, 27, " ");
+  PutField(rec, rtype::VKSTATISTIK, 28, "00000000");
   ULONG newIsn = 0;
-  st = DbsInsert(s.A(), kStat, rec, newIsn, 0);
+  st = DbsInsert(s.A(), rtype::VKSTATISTIK, rec, newIsn, 0);
   if (!ok(st)) {
     s.report(st);
     return 0;
@@ -326,43 +342,43 @@ long KorrekturSatzBilden(Stat& s, long mode, SCString& m, SCString& l, const SCS
   if (mode <= 1) mode = 1;
   double q = 0, v = 0;
   if (mode == 1) {
-    q = Num(n, kStat, 9) - Num(j, kStat, 9);
-    v = Num(n, kStat, 11) - Num(j, kStat, 11);
+    q = FieldNumber(n, rtype::VKSTATISTIK, 9) - FieldNumber(j, rtype::VKSTATISTIK, 9);
+    v = FieldNumber(n, rtype::VKSTATISTIK, 11) - FieldNumber(j, rtype::VKSTATISTIK, 11);
     if (q == 0 && v == 0) return 2;
   } else if (mode == 2) {
-    q = -Num(j, kStat, 9);
-    v = -Num(j, kStat, 11);
+    q = -FieldNumber(j, rtype::VKSTATISTIK, 9);
+    v = -FieldNumber(j, rtype::VKSTATISTIK, 11);
   } else {
-    q = Num(n, kStat, 9);
-    v = Num(n, kStat, 11);
+    q = FieldNumber(n, rtype::VKSTATISTIK, 9);
+    v = FieldNumber(n, rtype::VKSTATISTIK, 11);
   }
   // The old side is posted under the old state's key.
   const SCString& keyRec = mode == 2 ? j : n;
   SCString rec = keyRec;
   ULONG isn = 0;
-  ULONG st = DbsSelect(s.A(), kStat, 0, 1, rec, isn);
-  if (st == 10 || st == 32) {
+  ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 0, 1, rec, isn);
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) {
     m = keyRec;
-    for (long f : {9L, 11L, 12L, 13L}) SetFld(m, kStat, f, "");
+    for (long f : {9L, 11L, 12L, 13L}) PutField(m, rtype::VKSTATISTIK, f, "");
     s.setNum(m, 20, q, "F731015");
     s.setNum(m, 21, v, "F731010");
-    SetFld(m, kStat, 23, "3");
+    PutField(m, rtype::VKSTATISTIK, 23, "3");
     s.setNum(m, 24, 1, "F731040");
     if (mode != 1) s.setNum(m, 25, 1, "F731040");
     l = m;
     return 0;
   }
-  if (st != 0) {
+  if (st != dbs::kOk) {
     s.report(st);
     return -1;
   }
   l = rec;
   m = rec;
-  s.setNum(m, 20, Num(rec, kStat, 20) + q, "F731015");
-  s.setNum(m, 21, Num(rec, kStat, 21) + v, "F731010");
-  SetFld(m, kStat, 23, "3");
-  s.setNum(m, 24, Num(rec, kStat, 24) + 1, "F731040");
-  if (mode != 1) s.setNum(m, 25, Num(rec, kStat, 25) + 1, "F731040");
+  s.setNum(m, 20, FieldNumber(rec, rtype::VKSTATISTIK, 20) + q, "F731015");
+  s.setNum(m, 21, FieldNumber(rec, rtype::VKSTATISTIK, 21) + v, "F731010");
+  PutField(m, rtype::VKSTATISTIK, 23, "3");
+  s.setNum(m, 24, FieldNumber(rec, rtype::VKSTATISTIK, 24) + 1, "F731040");
+  if (mode != 1) s.setNum(m, 25, FieldNumber(rec, rtype::VKSTATISTIK, 25) + 1, "F731040");
   return 1;
 }
 
@@ -373,12 +389,12 @@ long storeCorrection(Stat& s, long r, SCString& m, const SCString& l) {
   if (r == 1) {
     SCString rec = l;
     ULONG isn = 0;
-    ULONG st = DbsSelect(s.A(), kStat, 1, 1, rec, isn);
-    if (st != 0) {
+    ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 1, 1, rec, isn);
+    if (st != dbs::kOk) {
       s.report(st);
       return 1;
     }
-    st = DbsUpdate(s.A(), kStat, m, isn, 0);
+    st = DbsUpdate(s.A(), rtype::VKSTATISTIK, m, isn, 0);
     if (!ok(st)) {
       s.report(st);
       return 1;
@@ -386,7 +402,7 @@ long storeCorrection(Stat& s, long r, SCString& m, const SCString& l) {
     return 0;
   }
   ULONG isn = 0;
-  ULONG st = DbsInsert(s.A(), kStat, m, isn, 0);
+  ULONG st = DbsInsert(s.A(), rtype::VKSTATISTIK, m, isn, 0);
   if (!ok(st)) {
     s.report(st);
     return 2;
@@ -401,8 +417,8 @@ enum class End { Keep, Release };
 End positionAdded(Stat& s, SCString& n) {
   SCString j = n;
   ULONG isn = 0;
-  if (DbsSelect(s.A(), kStat, 0, 1, j, isn) != 0) {
-    ULONG st = DbsInsert(s.A(), kStat, n, isn, 0);
+  if (DbsSelect(s.A(), rtype::VKSTATISTIK, 0, 1, j, isn) != dbs::kOk) {
+    ULONG st = DbsInsert(s.A(), rtype::VKSTATISTIK, n, isn, 0);
     if (!ok(st)) {
       s.report(st);
       return End::Release;
@@ -410,16 +426,17 @@ End positionAdded(Stat& s, SCString& n) {
     return MonatssummeFortschreiben(s, 1, n, n, 0) == 1 ? End::Keep : End::Release;
   }
   j = n;
-  ULONG st = DbsSelect(s.A(), kStat, 1, 1, j, isn);
-  if (st != 0) {
+  ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 1, 1, j, isn);
+  if (st != dbs::kOk) {
     s.report(st);
     return End::Release;
   }
-  s.setNum(n, 9, Num(n, kStat, 9) + Num(j, kStat, 9), "F731015");
-  for (long f : {11L, 12L, 13L, 21L}) s.setNum(n, f, Num(n, kStat, f) + Num(j, kStat, f), "F731010");
-  s.setNum(n, 20, Num(n, kStat, 20) + Num(j, kStat, 20), "F731015");
-  for (long f : {24L, 25L, 26L}) SetFld(n, kStat, f, Fld(j, kStat, f));
-  st = DbsUpdate(s.A(), kStat, n, isn, 0);
+  s.setNum(n, 9, FieldNumber(n, rtype::VKSTATISTIK, 9) + FieldNumber(j, rtype::VKSTATISTIK, 9), "F731015");
+  for (long f : {11L, 12L, 13L, 21L})
+    s.setNum(n, f, FieldNumber(n, rtype::VKSTATISTIK, f) + FieldNumber(j, rtype::VKSTATISTIK, f), "F731010");
+  s.setNum(n, 20, FieldNumber(n, rtype::VKSTATISTIK, 20) + FieldNumber(j, rtype::VKSTATISTIK, 20), "F731015");
+  for (long f : {24L, 25L, 26L}) PutField(n, rtype::VKSTATISTIK, f, FieldText(j, rtype::VKSTATISTIK, f));
+  st = DbsUpdate(s.A(), rtype::VKSTATISTIK, n, isn, 0);
   if (!ok(st)) {
     s.report(st);
     return End::Release;
@@ -436,16 +453,21 @@ long correctionSummary(Stat& s, long r, const SCString& m, const SCString& l) {
 End positionChanged(Stat& s, long mode, const SCString& newPos, const SCString& newDispo, const SCString& newHead,
                     const SCString& oldPos, const SCString& oldDispo, const SCString& oldHead, const SCString& cust,
                     const SCString& part, const SCString& sales, const SCString& extra) {
-  SCString newDate = Fld(newPos, 47, s.dateField), oldDate = Fld(oldPos, 47, s.dateField);
+  SCString newDate = FieldText(newPos, rtype::POSITION, s.dateField),
+           oldDate = FieldText(oldPos, rtype::POSITION, s.dateField);
   bool dateChanged = false, dis7Changed = false;
-  bool keyChanged = Fld(newDispo, 23, 12) != Fld(oldDispo, 23, 12) || Fld(newDispo, 23, 40) != Fld(oldDispo, 23, 40);
+  bool keyChanged = FieldText(newDispo, rtype::DISPOSATZ, 12) != FieldText(oldDispo, rtype::DISPOSATZ, 12) ||
+                    FieldText(newDispo, rtype::DISPOSATZ, 40) != FieldText(oldDispo, rtype::DISPOSATZ, 40);
   if (mode == 2) {
     dateChanged = newDate != oldDate;
-    dis7Changed = Fld(newDispo, 23, 7) != Fld(oldDispo, 23, 7);
+    dis7Changed = FieldText(newDispo, rtype::DISPOSATZ, 7) != FieldText(oldDispo, rtype::DISPOSATZ, 7);
     if (!dateChanged && !dis7Changed) {
-      bool changed = CharAt(Fld(newPos, 47, 18), 1) != CharAt(Fld(oldPos, 47, 18), 1);
-      for (long f : {20L, 50L, 78L}) changed = changed || Fld(newPos, 47, f) != Fld(oldPos, 47, f);
-      for (long f : {22L, 33L, 12L, 40L}) changed = changed || Fld(newDispo, 23, f) != Fld(oldDispo, 23, f);
+      bool changed =
+          CharAt(FieldText(newPos, rtype::POSITION, 18), 1) != CharAt(FieldText(oldPos, rtype::POSITION, 18), 1);
+      for (long f : {20L, 50L, 78L})
+        changed = changed || FieldText(newPos, rtype::POSITION, f) != FieldText(oldPos, rtype::POSITION, f);
+      for (long f : {22L, 33L, 12L, 40L})
+        changed = changed || FieldText(newDispo, rtype::DISPOSATZ, f) != FieldText(oldDispo, rtype::DISPOSATZ, f);
       if (!changed) return End::Release;
     }
   }
@@ -454,41 +476,43 @@ End positionChanged(Stat& s, long mode, const SCString& newPos, const SCString& 
   if (StatistikSatzSuchen(s, k, oldPos) != 0) return End::Keep;
 
   SCString period = s.termin.Left(6);
-  SCString kMonth = Fld(k, kStat, 1).Left(6);
+  SCString kMonth = FieldText(k, rtype::VKSTATISTIK, 1).Left(6);
   bool move = (kMonth >= period && newDate.Left(6) == kMonth && dateChanged) || keyChanged;
   if (move) {
     SCString rec = k;
     ULONG isn = 0;
-    ULONG st = DbsSelect(s.A(), kStat, 1, 1, rec, isn);
-    if (st != 0) {
+    ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 1, 1, rec, isn);
+    if (st != dbs::kOk) {
       s.report(st);
       return End::Release;
     }
-    SetFld(rec, kStat, 5, Fld(newDispo, 23, 12));
-    SetFld(rec, kStat, 6, Fld(newDispo, 23, 40));
-    SetFld(rec, kStat, 1, newDate);
-    s.setNum(rec, 26, Num(rec, kStat, 26) + 1, "F731040");
-    st = DbsUpdate(s.A(), kStat, rec, isn, 0);
+    PutField(rec, rtype::VKSTATISTIK, 5, FieldText(newDispo, rtype::DISPOSATZ, 12));
+    PutField(rec, rtype::VKSTATISTIK, 6, FieldText(newDispo, rtype::DISPOSATZ, 40));
+    PutField(rec, rtype::VKSTATISTIK, 1, newDate);
+    s.setNum(rec, 26, FieldNumber(rec, rtype::VKSTATISTIK, 26) + 1, "F731040");
+    st = DbsUpdate(s.A(), rtype::VKSTATISTIK, rec, isn, 0);
     if (!ok(st)) {
       s.report(st);
       return End::Release;
     }
     k = rec;
   }
-  if (StatistikSchluesselUmsetzen(s, k, Fld(oldDispo, 23, 12), Fld(oldDispo, 23, 40)) == 0) return End::Release;
+  if (StatistikSchluesselUmsetzen(s, k, FieldText(oldDispo, rtype::DISPOSATZ, 12),
+                                  FieldText(oldDispo, rtype::DISPOSATZ, 40)) == 0)
+    return End::Release;
 
-  SCString n = BlankRecord(kStat), j = BlankRecord(kStat);
+  SCString n = BlankRecord(rtype::VKSTATISTIK), j = BlankRecord(rtype::VKSTATISTIK);
   StatistikSatzAufbauen(s, n, newPos, newDispo, newHead, cust, part, sales, extra);
   StatistikSatzAufbauen(s, j, oldPos, oldDispo, oldHead, cust, part, sales, extra);
   if (mode == 3 || mode == 4)
-    for (long f : {9L, 11L, 12L, 13L}) SetFld(n, kStat, f, "");
+    for (long f : {9L, 11L, 12L, 13L}) PutField(n, rtype::VKSTATISTIK, f, "");
 
-  if (Fld(k, kStat, 1).Left(6) < period) {
+  if (FieldText(k, rtype::VKSTATISTIK, 1).Left(6) < period) {
     // Closed period: the position record stays, the change goes into a
     // correction record of today.
     if (dateChanged) return End::Keep;
-    SetFld(n, kStat, 1, s.termin.Left(8));
-    SetFld(j, kStat, 1, s.termin.Left(8));
+    PutField(n, rtype::VKSTATISTIK, 1, s.termin.Left(8));
+    PutField(j, rtype::VKSTATISTIK, 1, s.termin.Left(8));
     SCString m, l;
     if (dis7Changed) {
       long r = KorrekturSatzBilden(s, 2, m, l, n, j);
@@ -515,26 +539,27 @@ End positionChanged(Stat& s, long mode, const SCString& newPos, const SCString& 
   // Open period: the position record itself is rewritten (or deleted).
   SCString rec = k;
   ULONG isn = 0;
-  ULONG st = DbsSelect(s.A(), kStat, 1, 1, rec, isn);
-  if (st != 0) {
+  ULONG st = DbsSelect(s.A(), rtype::VKSTATISTIK, 1, 1, rec, isn);
+  if (st != dbs::kOk) {
     s.report(st);
     return End::Release;
   }
   if (mode == 3) {
-    st = DbsDelete(s.A(), kStat, rec, isn);
-    if (st != 0 && st != 19 && st != 30) s.report(st);
+    st = DbsDelete(s.A(), rtype::VKSTATISTIK, rec, isn);
+    if (st != dbs::kOk && st != dbs::kGone && st != 30) s.report(st);
     return MonatssummeFortschreiben(s, 2, n, j, 1) == 1 ? End::Keep : End::Release;
   }
-  for (long f : {1L, 20L, 21L, 24L, 25L, 26L}) SetFld(n, kStat, f, Fld(rec, kStat, f));
-  s.setNum(n, 24, Num(n, kStat, 24) + 1, "F731040");
-  if (dis7Changed) s.setNum(n, 25, Num(n, kStat, 25) + 1, "F731040");
-  st = DbsUpdate(s.A(), kStat, n, isn, 0);
+  for (long f : {1L, 20L, 21L, 24L, 25L, 26L})
+    PutField(n, rtype::VKSTATISTIK, f, FieldText(rec, rtype::VKSTATISTIK, f));
+  s.setNum(n, 24, FieldNumber(n, rtype::VKSTATISTIK, 24) + 1, "F731040");
+  if (dis7Changed) s.setNum(n, 25, FieldNumber(n, rtype::VKSTATISTIK, 25) + 1, "F731040");
+  st = DbsUpdate(s.A(), rtype::VKSTATISTIK, n, isn, 0);
   if (!ok(st)) {
     s.report(st);
     return End::Release;
   }
-  SetFld(j, kStat, 20, Fld(rec, kStat, 20));
-  SetFld(j, kStat, 21, Fld(rec, kStat, 21));
+  PutField(j, rtype::VKSTATISTIK, 20, FieldText(rec, rtype::VKSTATISTIK, 20));
+  PutField(j, rtype::VKSTATISTIK, 21, FieldText(rec, rtype::VKSTATISTIK, 21));
   if (dis7Changed) {
     if (MonatssummeFortschreiben(s, 3, n, j, 1) != 1) return End::Release;
     return MonatssummeFortschreiben(s, 1, n, j, 1) == 1 ? End::Keep : End::Release;
@@ -548,36 +573,38 @@ void AEstatAUF(unsigned long appl, long mode, SCString newPosition, SCString new
                SCString oldPosition, SCString oldDispo, SCString oldHeader, SCString customer, SCString part,
                SCString partSales, SCString partExtra) {
   if (!switchOn("AEstat")) return;
-  if (DbsDDQueryField(kStat, 32) != 0) return;
+  if (DbsDDQueryField(rtype::VKSTATISTIK, 32) != 0) return;
   Stat s(appl);
 
   // Orders that the statistics do not count.
-  if (CharAt(Fld(newHeader, 38, 7), 1) == CharAt(s.rest, 23)) return;
+  if (CharAt(FieldText(newHeader, rtype::AUFTRAGSKOPF, 7), 1) == CharAt(s.rest, 23)) return;
   SCString kommText;
   IniQueryValue("SLSDOC", "AESTATKOMM", kommText);
   long komm = static_cast<long>(_iSCB2C::VAL(kommText));
   if (komm > 2 || komm < 0) komm = 0;
   char code = CharAt(s.rest, 28);
-  char headerCode = CharAt(Fld(newHeader, 38, 8), 1);
+  char headerCode = CharAt(FieldText(newHeader, rtype::AUFTRAGSKOPF, 8), 1);
   if (komm == 2 && headerCode == code) return;
   if (komm == 1 && headerCode != code) {
-    long ref = static_cast<long>(_iSCB2C::VAL(Fld(newHeader, 38, 138)));
+    long ref = static_cast<long>(_iSCB2C::VAL(FieldText(newHeader, rtype::AUFTRAGSKOPF, 138)));
     if (ref != 0) {
-      SCString other = BlankRecord(38);
-      SetFld(other, 38, 1, Formatted(appl, s.inst, s.data, static_cast<double>(ref), 38, 1));
-      SetFld(other, 38, 13, Fld(newHeader, 38, 13));
+      SCString other = BlankRecord(rtype::AUFTRAGSKOPF);
+      PutField(other, rtype::AUFTRAGSKOPF, 1,
+               Formatted(appl, s.inst, s.data, static_cast<double>(ref), rtype::AUFTRAGSKOPF, 1));
+      PutField(other, rtype::AUFTRAGSKOPF, 13, FieldText(newHeader, rtype::AUFTRAGSKOPF, 13));
       ULONG isn = 0;
-      if (DbsSelect(static_cast<long>(appl), 38, 0, 2, other, isn) == 0 && CharAt(Fld(other, 38, 8), 1) == code)
+      if (DbsSelect(static_cast<long>(appl), rtype::AUFTRAGSKOPF, 0, 2, other, isn) == dbs::kOk &&
+          CharAt(FieldText(other, rtype::AUFTRAGSKOPF, 8), 1) == code)
         return;
     }
   }
 
   // Positions that the statistics count.
-  char kind = CharAt(Fld(newPosition, 47, 1), 1);
+  char kind = CharAt(FieldText(newPosition, rtype::POSITION, 1), 1);
   if (kind == CharAt(s.rest, 1)) {
-    if (CharAt(Fld(newPosition, 47, 57), 1) != '1') {
-      bool keyChanged =
-          Fld(newDispo, 23, 12) != Fld(oldDispo, 23, 12) || Fld(newDispo, 23, 40) != Fld(oldDispo, 23, 40);
+    if (CharAt(FieldText(newPosition, rtype::POSITION, 57), 1) != '1') {
+      bool keyChanged = FieldText(newDispo, rtype::DISPOSATZ, 12) != FieldText(oldDispo, rtype::DISPOSATZ, 12) ||
+                        FieldText(newDispo, rtype::DISPOSATZ, 40) != FieldText(oldDispo, rtype::DISPOSATZ, 40);
       if (mode != 2 || !keyChanged) return;
     }
   } else if (kind == CharAt(s.rest, 3)) {
@@ -585,17 +612,17 @@ void AEstatAUF(unsigned long appl, long mode, SCString newPosition, SCString new
   } else {
     return;
   }
-  if ((mode == 3 || mode == 4) && !(Fld(newPosition, 47, 3).Left(2) < SCString("40"))) return;
+  if ((mode == 3 || mode == 4) && !(FieldText(newPosition, rtype::POSITION, 3).Left(2) < SCString("40"))) return;
   if (mode < 1 || mode > 4) return;
 
   End end;
   if (mode == 1) {
-    SCString n = BlankRecord(kStat);
+    SCString n = BlankRecord(rtype::VKSTATISTIK);
     StatistikSatzAufbauen(s, n, newPosition, newDispo, newHeader, customer, part, partSales, partExtra);
     end = positionAdded(s, n);
   } else {
     end = positionChanged(s, mode, newPosition, newDispo, newHeader, oldPosition, oldDispo, oldHeader, customer,
                           part, partSales, partExtra);
   }
-  if (end == End::Release) DbsUnlock(static_cast<long>(appl), kStat, 3, 0);
+  if (end == End::Release) DbsUnlock(static_cast<long>(appl), rtype::VKSTATISTIK, 3, 0);
 }

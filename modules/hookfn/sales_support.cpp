@@ -1,21 +1,10 @@
 // Helpers of the sales business functions (see sales_support.h).
 #include "sales_support.h"
 
-#include <cctype>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include "frame/fields.h"
+#include "runlib/b2c.h"
 
 namespace hookfn::sales {
-
-std::string NumberText(double v) {
-  char buf[64];
-  // Whole numbers in full; the cast is only safe inside the range of long long.
-  if (std::isfinite(v) && std::fabs(v) < 9.2e18 && v == static_cast<double>(static_cast<long long>(v)))
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-  else std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
-}
 
 long EntryLineKind(const SCString& dispoText) {
   // Only the leading whole number counts: the fields behind it ("E", "40")
@@ -26,7 +15,7 @@ long EntryLineKind(const SCString& dispoText) {
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   long v = 0;
   bool any = false;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && v < 100000000) {
+  while (i < s.size() && frame::fields::IsDigit(s[i]) && v < 100000000) {
     v = v * 10 + (s[i] - '0');
     ++i;
     any = true;
@@ -45,13 +34,8 @@ void ZeichenInFeldSetzen(HookRtInstance& inst, const char* buffer, long field, l
   if (text.IsEmpty() || pos <= 0) return;
   SCString v;
   if (inst.BufQueryField(buffer, field, v) != 0) return;
-  std::string& s = v.str();
-  if (static_cast<size_t>(pos) > s.size()) return;
-  for (size_t k = 0; k < static_cast<size_t>(text.GetLength()); ++k) {
-    size_t at = static_cast<size_t>(pos - 1) + k;
-    if (at >= s.size()) break;
-    s[at] = text[static_cast<long>(k)];
-  }
+  if (pos > v.GetLength()) return;
+  frame::fields::OverwriteAt(v, pos, text);
   inst.BufSetField(buffer, field, v);
 }
 

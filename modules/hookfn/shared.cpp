@@ -11,43 +11,14 @@
 #include "runlib/fmt.h"
 #include "runlib/svc.h"
 
-namespace {
-
 using frame::fields::FieldNumber;
+using frame::fields::FitLeft;
 using frame::fields::GlobalText;
 using frame::fields::IsBlank;
-
-// BASIC MID assignment: overwrites from 1-based pos, never changes the length.
-void midSet(SCString& s, long pos, const std::string& v) {
-  std::string& t = s.str();
-  for (size_t i = 0; i < v.size(); ++i) {
-    size_t at = static_cast<size_t>(pos - 1) + i;
-    if (at >= t.size()) break;
-    t[at] = v[i];
-  }
-}
-
-std::string mid(const SCString& s, long pos, long len) { return _iSCB2C::MID(s, pos, len).str(); }
-
-// Writes v left-aligned into field f of record rt (blank-padded, cut).
-void putField(SCString& rec, long rt, long field, const std::string& v, long len = -1) {
-  long p = DDp(rt, field);
-  long l = len < 0 ? DDl(rt, field) : len;
-  std::string t = v.substr(0, static_cast<size_t>(l));
-  t.resize(static_cast<size_t>(l), ' ');
-  midSet(rec, p, t);
-}
-
-// Parameter field of a message request: 20 blanks overwritten from position
-// 1 by the parameter and "@". A longer parameter makes the field longer, so
-// the "@" that ends the parameter is never cut off.
-SCString paramField(const SCString& p) {
-  std::string v = p.str() + "@";
-  if (v.size() < 20) v.resize(20, ' ');
-  return SCString(v);
-}
-
-}  // namespace
+using frame::fields::MidClipped;
+using frame::fields::OverwriteAt;
+using frame::fields::PadAtLeast;
+using frame::fields::PutField;
 
 void GVdatumLesen(unsigned long, SCString& out) { out = GlobalText("GV_datum"); }
 void GVsbkurzLesen(unsigned long, SCString& out) { out = GlobalText("GV_sbkurz"); }
@@ -57,38 +28,39 @@ long DatumZeitZerlegen(unsigned long, SCString text, SCString& date, SCString& t
   text.Trim();
   if (text.IsEmpty()) return 0;
   if (text.GetLength() <= 16) text = text.str() + std::string(16, ' ');
-  if (mid(text, 12, 2) == "  ") midSet(text, 12, "00:00:00");
-  date = mid(text, 7, 4) + mid(text, 4, 2) + mid(text, 1, 2);
-  time = mid(text, 12, 2) + mid(text, 15, 2);
+  if (MidClipped(text, 12, 2) == "  ") OverwriteAt(text, 12, "00:00:00");
+  date = MidClipped(text, 7, 4) + MidClipped(text, 4, 2) + MidClipped(text, 1, 2);
+  time = MidClipped(text, 12, 2) + MidClipped(text, 15, 2);
   return 1;
 }
 
 SCString DatumZeitSchluessel(unsigned long, SCString date, SCString time) {
   SCString key("000000000000");
   if (_iSCB2C::VAL(date) != 0) {
-    midSet(key, 1, date.str().substr(0, 8));
-    if (_iSCB2C::VAL(time) != 0) midSet(key, 9, time.str().substr(0, 4));
+    OverwriteAt(key, 1, MidClipped(date, 1, 8));
+    if (_iSCB2C::VAL(time) != 0) OverwriteAt(key, 9, MidClipped(time, 1, 4));
   }
   return key;
 }
 
 long MEUmrechnungLesen(unsigned long appl, const SCString& unit1, const SCString& unit2, const SCString& part,
                        double& factor, double& numerator, double& denominator) {
-  long len = SvcQueryRecordLen(25);
+  long len = SvcQueryRecordLen(rtype::EINHEITUMR);
   if (len <= 0) return -1;
   factor = 1;
   SCString rec(static_cast<size_t>(len), ' ');
-  putField(rec, 25, 1, unit1.str());
-  putField(rec, 25, 2, unit2.str());
-  putField(rec, 25, 3, part.str(), DDl(6, 3));
+  PutField(rec, rtype::EINHEITUMR, 1, unit1);
+  PutField(rec, rtype::EINHEITUMR, 2, unit2);
+  // The part number as long as the part master's, in the unit record's field.
+  OverwriteAt(rec, DDp(rtype::EINHEITUMR, 3), FitLeft(part, DDl(rtype::TEILESTAMM, 3)));
   ULONG isn = 0;
-  ULONG st = DbsSelect(static_cast<long>(appl), 25, 0, 1, rec, isn);
+  ULONG st = DbsSelect(static_cast<long>(appl), rtype::EINHEITUMR, 0, 1, rec, isn);
   long result = 0;
-  if (st == 0) {
-    numerator = FieldNumber(rec.str(), 25, 4);
-    denominator = FieldNumber(rec.str(), 25, 5);
-    factor = FieldNumber(rec.str(), 25, 8);
-  } else if (st == 10 || st == 32) {
+  if (st == dbs::kOk) {
+    numerator = FieldNumber(rec, rtype::EINHEITUMR, 4);
+    denominator = FieldNumber(rec, rtype::EINHEITUMR, 5);
+    factor = FieldNumber(rec, rtype::EINHEITUMR, 8);
+  } else if (st == dbs::kNextDelivered || st == dbs::kNotFound) {
     result = 10;
   } else {
     SvcSysError(static_cast<long>(appl), static_cast<long>(st));
@@ -137,36 +109,36 @@ long DbsZugriff(unsigned long applU, HookRtInstance&, HookRtDataMWI&, const SCSt
   bool blankOnError = false;  // select, fetch, insert
   if (starts("Next") || starts("Prev")) {
     st = starts("Next") ? db.FetchNext(appl, rt, lock, index, record, isn) : db.FetchPrev(appl, rt, lock, index, record, isn);
-    if (st == 18) st = 0;
-    error = st != 0 && st != 17;
+    if (st == dbs::kOutsideRange) st = dbs::kOk;
+    error = st != dbs::kOk && st != dbs::kEndOfIndex;
     blankOnError = true;
   } else if (starts("Insert")) {
     st = db.Insert(appl, rt, record, isn, 0);
     blankOnError = true;
-    if (st == 0 || st == 42 || st == 44) {
+    if (st == dbs::kOk || st == 42 || st == 44) {
       st = db.Select(appl, rt, lock, index, record, isn);
-      error = st != 0 && st != 10 && st != 32;
+      error = st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound;
     } else {
       error = true;
     }
   } else if (starts("Updat")) {
     st = db.Update(appl, rt, record, isn, 0);
-    if (st == 42 || st == 44) st = 0;
-    error = st != 0;
+    if (st == 42 || st == 44) st = dbs::kOk;
+    error = st != dbs::kOk;
   } else if (starts("FilRead")) {
     st = db.FilReadRecord(rt, record, isn, appl);
-    if (st == 0) st = db.SelectISN(appl, rt, lock, index, record, isn);
-    error = st != 0;
+    if (st == dbs::kOk) st = db.SelectISN(appl, rt, lock, index, record, isn);
+    error = st != dbs::kOk;
   } else if (starts("SelectISN")) {
     st = db.SelectISN(appl, rt, lock, index, record, isn);
-    error = st != 0;
+    error = st != dbs::kOk;
   } else {
     st = db.Select(appl, rt, lock, index, record, isn);
-    error = st != 0 && st != 10 && st != 32;
+    error = st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound;
     blankOnError = true;
   }
   if (error) SvcSysError(appl, static_cast<long>(st));
-  if (st == 17 || st == 32 || (error && blankOnError)) {
+  if (st == dbs::kEndOfIndex || st == dbs::kNotFound || (error && blankOnError)) {
     record = SCString(static_cast<size_t>(SvcQueryRecordLen(rt)), ' ');
     isn = 0;
   }
@@ -190,9 +162,9 @@ SCString FeldwertFormatieren(unsigned long appl, HookRtInstance& inst, HookRtDat
   long len = DDl(rt, field);
   SCString result = rq.sErgebnis.Right(len);
   if (rq.lFehler != 0) {
-    SCString k = IsBlank(key.str()) ? SCString("F000020") : key;
+    SCString k = IsBlank(key) ? SCString("F000020") : key;
     SCString p;
-    if (!IsBlank(param.str())) p = param;
+    if (!IsBlank(param)) p = param;
     else if (rt != 0 && field != 0) p = "D" + std::to_string(rt) + "F" + std::to_string(field);
     else p = std::to_string(rq.lFehler);
     MeldungAnzeigen(appl, inst, data, k, p, SCString(), 0);
@@ -205,8 +177,10 @@ long MeldungAnzeigen(unsigned long appl, HookRtInstance&, HookRtDataMWI& data, c
   EAInteraction rq;
   rq.appl = static_cast<long>(appl);
   rq.sMeldung = key;
-  rq.sPar1 = paramField(p1);
-  rq.sPar2 = paramField(p2);
+  // Parameter fields: 20 blanks overwritten by the parameter and "@"; a
+  // longer parameter makes the field longer, so its "@" is never cut off.
+  rq.sPar1 = PadAtLeast(p1 + "@", 20);
+  rq.sPar2 = PadAtLeast(p2 + "@", 20);
   if (mode == 2) {
     rq.lTyp = 1;
     rq.lDefault = 2;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
@@ -11,11 +12,12 @@
 #include "statistics.h"
 #include "stats_util.h"
 
+using namespace frame::fields;
 using namespace hookfn::stat;
 
 long PruefeUnter0(unsigned long, HookRtInstance& inst, HookRtDataMWI& data, const SCString& partBuf,
                   const SCString& stockBuf, double& quantity) {
-  std::string part, stock, kind, warehouse;
+  SCString part, stock, kind, warehouse;
   if (!BufRecord(inst, partBuf, part) || !BufRecord(inst, stockBuf, stock) || !BufText(inst, partBuf, 1, kind) ||
       !BufText(inst, stockBuf, 4, warehouse))
     return 1;
@@ -25,14 +27,14 @@ long PruefeUnter0(unsigned long, HookRtInstance& inst, HookRtDataMWI& data, cons
   double total = 0, inWarehouse = 0;
   if (inst.BufQueryField(partBuf.c_str(), 30, total) != 0 || inst.BufQueryField(stockBuf.c_str(), 8, inWarehouse) != 0)
     return 1;
-  const double q = Num(data.TextA[14].str());
+  const double q = Number(data.TextA[14]);
   data.UnterNullMenge = q;
   quantity = q;
-  const bool generalRule = Mid(Global("GV_mwi"), 1, 1) == Mid(Global("GV_abfrtab"), 1, 1);
+  const bool generalRule = MidClipped(GlobalText("GV_mwi"), 1, 1) == MidClipped(GlobalText("GV_abfrtab"), 1, 1);
   if (total - q < 0 && generalRule) return 0;
   if (inWarehouse - q < 0) {
     bool exists = false;
-    std::string key = "Unter0-" + TrimRight(warehouse);
+    const SCString key = "Unter0-" + TrimBlanksRight(warehouse);
     bool allowed = IniValueIsTrue("BUCHEN", key.c_str(), exists) != 0;
     if (!exists && generalRule) return 0;
     if (exists && !allowed) return 0;
@@ -44,10 +46,10 @@ long PruefeUnter0(unsigned long, HookRtInstance& inst, HookRtDataMWI& data, cons
 
 long Fehlbedarf(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString&, const SCString& kind,
                 const SCString& partBuf, const SCString& partExtraBuf, const SCString& stockBuf) {
-  double q = Num(data.TextA[14].str());
-  if (TrimRight(kind.str()) == "ZU") q = -q;
+  double q = Number(data.TextA[14]);
+  if (TrimBlanksRight(kind) == "ZU") q = -q;
   double stock, reference;
-  if (Mid(Global("GV_mwi"), 2, 1) == "L") {
+  if (MidClipped(GlobalText("GV_mwi"), 2, 1) == "L") {
     stock = BufNum(inst, stockBuf, 8);
     reference = BufNum(inst, stockBuf, 7);
   } else {
@@ -56,16 +58,14 @@ long Fehlbedarf(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, c
   }
   double shortage = 0;
   if (stock < reference) shortage = stock + q > reference ? reference - stock : q;
-  std::string text;
+  SCString text;
   EASvcFormatValue defaults;
-  Format(appl, shortage, DDf(6, 30), DDl(6, 30), text, defaults.lModus);
+  Format(appl, shortage, DDf(rtype::TEILESTAMM, 30), DDl(rtype::TEILESTAMM, 30), text, defaults.lModus);
   data.TextA[32] = text;
   return 0;
 }
 
 namespace {
-
-constexpr long kMsg = 36;
 
 bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
   for (const char* x : list)
@@ -78,40 +78,41 @@ bool oneOf(const std::string& s, std::initializer_list<const char*> list) {
 long NachrAusgabe(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& kindArg,
                   const SCString& text, const SCString& partBuf, const SCString& purchaseBuf,
                   const SCString& stockBuf) {
-  std::string part, purchase, stock;
+  SCString part, purchase, stock;
   if (!BufRecord(inst, partBuf, part) || !BufRecord(inst, purchaseBuf, purchase) || !BufRecord(inst, stockBuf, stock))
     return 1;
   const long a = static_cast<long>(appl);
-  const std::string abfrtab = Global("GV_abfrtab");
-  const std::string mwi = Global("GV_mwi");
-  const std::string modul = Global("GV_modul", a);
-  const std::string menue = Global("GV_menue", a);
-  const std::string bukennz = Global("GV_bukennz");
-  SCString todayText;
-  GVdatumLesen(appl, todayText);
-  const std::string today = todayText.str();
-  const std::string partNo = Field(6, part, 3);
-  const std::string warehouse = Field(24, stock, 4);
+  const SCString abfrtab = GlobalText("GV_abfrtab");
+  const SCString mwi = GlobalText("GV_mwi");
+  const SCString modul = GlobalText("GV_modul", a);
+  const SCString menue = GlobalText("GV_menue", a);
+  const SCString bukennz = GlobalText("GV_bukennz");
+  SCString today;
+  GVdatumLesen(appl, today);
+  const SCString partNo = FieldTextIfDefined(part, rtype::TEILESTAMM, 3);
+  const SCString warehouse = FieldTextIfDefined(stock, rtype::LAGERSATZ, 4);
   const std::string c8 = data.TextA[8].str(), c9 = data.TextA[9].str();
   auto fail = [&](long code) {
     inst.SetGeneralError(code, "NA", partNo.c_str(), warehouse.c_str(), c8.c_str(), c9.c_str());
     return code;
   };
-  const long recLen = SvcQueryRecordLen(kMsg);
+  const long recLen = SvcQueryRecordLen(rtype::DISPOINDEX);
   if (recLen <= 0) return fail(4);
   std::string kind = kindArg.str();
   if (!oneOf(kind, {"AB", "ZU", "UE", "KO", "SA", "SZ"})) return fail(3);
-  if (Mid(mwi, 4, 1) != Mid(abfrtab, 2, 1)) return 0;
-  if (TrimRight(Field(6, part, 14)) != "V") return 0;
+  if (MidClipped(mwi, 4, 1) != MidClipped(abfrtab, 2, 1)) return 0;
+  if (TrimBlanksRight(FieldTextIfDefined(part, rtype::TEILESTAMM, 14)) != "V") return 0;
 
-  double q = Num(data.TextA[14].str());
+  double q = Number(data.TextA[14]);
   if (kind == "SZ" && q < 0) {
     kind = "SA";
     q = -q;
   }
-  const bool perWarehouse = Mid(mwi, 2, 1) == "L";
-  const double S = perWarehouse ? FieldNum(24, stock, 8) : FieldNum(6, part, 30);
-  const double L = perWarehouse ? FieldNum(24, stock, 6) : FieldNum(27, purchase, 22);
+  const bool perWarehouse = MidClipped(mwi, 2, 1) == "L";
+  const double S = perWarehouse ? FieldNumberIfDefined(stock, rtype::LAGERSATZ, 8)
+                                 : FieldNumberIfDefined(part, rtype::TEILESTAMM, 30);
+  const double L = perWarehouse ? FieldNumberIfDefined(stock, rtype::LAGERSATZ, 6)
+                                 : FieldNumberIfDefined(purchase, rtype::TEILEDISPO, 22);
   double N = S;
   if (kind == "AB" || kind == "SZ") N = S - q;
   else if (kind == "ZU" || kind == "SA") N = S + q;
@@ -131,97 +132,103 @@ long NachrAusgabe(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
 
   // The first message of the part and warehouse by key 1 (field 6 blank).
   SCString rec(static_cast<size_t>(recLen), ' ');
-  PutText(kMsg, rec.str(), 3, "1");
-  PutText(kMsg, rec.str(), 4, Mid(partNo, 1, 25));
-  PutText(kMsg, rec.str(), 5, Mid(warehouse, 1, 3));
-  PutText(kMsg, rec.str(), 6, "        ");
+  PutFieldIfDefined(rec, rtype::DISPOINDEX, 3, "1");
+  PutFieldIfDefined(rec, rtype::DISPOINDEX, 4, MidClipped(partNo, 1, 25));
+  PutFieldIfDefined(rec, rtype::DISPOINDEX, 5, MidClipped(warehouse, 1, 3));
+  PutFieldIfDefined(rec, rtype::DISPOINDEX, 6, "        ");
   ULONG isn = 0;
-  ULONG st = DbsSelect(a, kMsg, 0, 1, rec, isn);
-  const bool matches = (st == 0 || st == 10) && Field(kMsg, rec.str(), 3) == Fit("1", DDl(kMsg, 3, 1)) &&
-                       Field(kMsg, rec.str(), 4) == Fit(partNo, DDl(kMsg, 4, 1)) &&
-                       Field(kMsg, rec.str(), 5) == Fit(warehouse, DDl(kMsg, 5, 1));
+  ULONG st = DbsSelect(a, rtype::DISPOINDEX, 0, 1, rec, isn);
+  const bool matches =
+      (st == dbs::kOk || st == dbs::kNextDelivered) &&
+      FieldTextIfDefined(rec, rtype::DISPOINDEX, 3) == FitLeft("1", DDl(rtype::DISPOINDEX, 3, 1)) &&
+      FieldTextIfDefined(rec, rtype::DISPOINDEX, 4) == FitLeft(partNo, DDl(rtype::DISPOINDEX, 4, 1)) &&
+      FieldTextIfDefined(rec, rtype::DISPOINDEX, 5) == FitLeft(warehouse, DDl(rtype::DISPOINDEX, 5, 1));
 
   if (action == Delete) {
     if (!matches) return 0;
-    if (DbsLockSelected(a, kMsg, 1, 1, rec, isn) != 0) return 0;
-    DbsDelete(a, kMsg, rec, isn);  // 19 and 30 (already gone) count as done; others leave it
+    if (DbsLockSelected(a, rtype::DISPOINDEX, 1, 1, rec, isn) != dbs::kOk) return 0;
+    DbsDelete(a, rtype::DISPOINDEX, rec, isn);  // 19 and 30 (already gone) count as done; others leave it
     return 0;
   }
   if (action == Count) {
-    if (st != 0 && st != 10 && st != 32) return 0;
+    if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound) return 0;
     if (matches) {
-      if (!Blank(Field(kMsg, rec.str(), 1))) return 0;  // handled messages are not counted
-      if (DbsLockSelected(a, kMsg, 1, 1, rec, isn) != 0) return 0;
-      PutText(kMsg, rec.str(), 2, today);
-      double counter = FieldNum(kMsg, rec.str(), 14) + ((kind == "AB" || kind == "SZ") ? 1 : -1);
+      if (!IsBlank(FieldTextIfDefined(rec, rtype::DISPOINDEX, 1))) return 0;  // handled messages are not counted
+      if (DbsLockSelected(a, rtype::DISPOINDEX, 1, 1, rec, isn) != dbs::kOk) return 0;
+      PutFieldIfDefined(rec, rtype::DISPOINDEX, 2, today);
+      double counter = FieldNumberIfDefined(rec, rtype::DISPOINDEX, 14) + ((kind == "AB" || kind == "SZ") ? 1 : -1);
       if (counter <= 0) counter = 1;
-      PutNumber(appl, kMsg, rec.str(), 14, counter, kMsg, 14);
-      DbsUpdate(a, kMsg, rec, isn, 0);
+      PutNumber(appl, rtype::DISPOINDEX, rec, 14, counter, rtype::DISPOINDEX, 14);
+      DbsUpdate(a, rtype::DISPOINDEX, rec, isn, 0);
       return 0;
     }
     // No message yet although the stock was already below the level.
-  } else if (st != 0 && st != 10 && st != 32) {
+  } else if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound) {
     return 0;
   }
 
   // Create, or refresh the message found.
   const bool refresh = matches;
   if (refresh) {
-    if (DbsLockSelected(a, kMsg, 1, 1, rec, isn) != 0) return 0;
+    if (DbsLockSelected(a, rtype::DISPOINDEX, 1, 1, rec, isn) != dbs::kOk) return 0;
   } else {
     rec = SCString(static_cast<size_t>(recLen), ' ');
   }
-  std::string& r = rec.str();
-  PutText(kMsg, r, 2, today);
-  PutText(kMsg, r, 3, "1");
-  PutText(kMsg, r, 8, Fit(modul, 3) + Fit(menue, 3));
-  PutText(kMsg, r, 9, text.str());
-  PutText(kMsg, r, 10, data.TextA[0].str());
-  PutText(kMsg, r, 11, data.TextA[1].str());
-  PutNumber(appl, kMsg, r, 14, 1, kMsg, 14);
+  SCString& r = rec;
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 2, today);
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 3, "1");
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 8, FitLeft(modul, 3) + FitLeft(menue, 3));
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 9, text);
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 10, data.TextA[0]);
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 11, data.TextA[1]);
+  PutNumber(appl, rtype::DISPOINDEX, r, 14, 1, rtype::DISPOINDEX, 14);
   double factor = 1;
-  const std::string stockUnitField = Field(6, part, 13);
-  if (FieldNum(27, purchase, 8) != 0) {
-    PutText(kMsg, r, 16, Field(27, purchase, 8));
-    PutText(kMsg, r, 17, Field(27, purchase, 7));
-    std::string su = Upper(Fit(stockUnitField, DDl(25, 1, 1)));
-    std::string ou = Upper(Fit(Field(27, purchase, 7), DDl(25, 2, 1)));
+  const SCString stockUnitField = FieldTextIfDefined(part, rtype::TEILESTAMM, 13);
+  if (FieldNumberIfDefined(purchase, rtype::TEILEDISPO, 8) != 0) {
+    PutFieldIfDefined(r, rtype::DISPOINDEX, 16, FieldTextIfDefined(purchase, rtype::TEILEDISPO, 8));
+    PutFieldIfDefined(r, rtype::DISPOINDEX, 17, FieldTextIfDefined(purchase, rtype::TEILEDISPO, 7));
+    const SCString su = UpperAscii(FitLeft(stockUnitField, DDl(rtype::EINHEITUMR, 1, 1)));
+    const SCString ou =
+        UpperAscii(FitLeft(FieldTextIfDefined(purchase, rtype::TEILEDISPO, 7), DDl(rtype::EINHEITUMR, 2, 1)));
     if (su != ou) {
       double f3 = 1, num = 0, den = 0;
-      long rc = MEUmrechnungLesen(appl, TrimRight(su), TrimRight(ou), partNo, f3, num, den);
+      long rc = MEUmrechnungLesen(appl, TrimBlanksRight(su), TrimBlanksRight(ou), partNo, f3, num, den);
       if (rc == -1) return 0;
       if (rc == 0) factor = num / den;
-      else PutText(kMsg, r, 17, stockUnitField);
+      else PutFieldIfDefined(r, rtype::DISPOINDEX, 17, stockUnitField);
     } else {
-      PutText(kMsg, r, 17, stockUnitField);
+      PutFieldIfDefined(r, rtype::DISPOINDEX, 17, stockUnitField);
     }
   } else {
-    if (!PutNumber(appl, kMsg, r, 16, q, 6, 15)) return 0;
-    PutText(kMsg, r, 17, stockUnitField);
+    if (!PutNumber(appl, rtype::DISPOINDEX, r, 16, q, rtype::TEILESTAMM, 15)) return 0;
+    PutFieldIfDefined(r, rtype::DISPOINDEX, 17, stockUnitField);
   }
-  if (!PutNumber(appl, kMsg, r, 18, factor, 22, 29)) return 0;
-  PutText(kMsg, r, 19, stockUnitField);
-  const std::string code = Field(6, part, 53) == Fit("1", DDl(6, 53, 1)) ? Mid(bukennz, 12, 1) : Mid(bukennz, 13, 1);
-  PutText(kMsg, r, 15, code);
+  if (!PutNumber(appl, rtype::DISPOINDEX, r, 18, factor, rtype::LAGERBEWEGUNG, 29)) return 0;
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 19, stockUnitField);
+  const SCString code = FieldTextIfDefined(part, rtype::TEILESTAMM, 53) == FitLeft("1", DDl(rtype::TEILESTAMM, 53, 1))
+                            ? MidClipped(bukennz, 12, 1)
+                            : MidClipped(bukennz, 13, 1);
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 15, code);
   if (refresh) {
-    DbsUpdate(a, kMsg, rec, isn, 0);
+    DbsUpdate(a, rtype::DISPOINDEX, rec, isn, 0);
     return 0;
   }
-  PutText(kMsg, r, 4, partNo);
-  PutText(kMsg, r, 5, warehouse);
-  PutText(kMsg, r, 6, "00000000");
-  PutText(kMsg, r, 12, data.TextA[29].str());
-  if (code == Mid(bukennz, 12, 1)) PutText(kMsg, r, 20, Field(6, part, 21));
-  PutText(kMsg, r, 21, data.TextA[22].str());
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 4, partNo);
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 5, warehouse);
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 6, "00000000");
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 12, data.TextA[29]);
+  if (code == MidClipped(bukennz, 12, 1))
+    PutFieldIfDefined(r, rtype::DISPOINDEX, 20, FieldTextIfDefined(part, rtype::TEILESTAMM, 21));
+  PutFieldIfDefined(r, rtype::DISPOINDEX, 21, data.TextA[22]);
   // A message under the second key is overwritten rather than doubled.
   SCString copy = rec;
   ULONG isn2 = 0;
-  st = DbsSelect(a, kMsg, 0, 2, copy, isn2);
-  if (st == 10 || st == 32) {
-    DbsInsert(a, kMsg, rec, isn2, 0);
-  } else if (st == 0) {
-    if (DbsLockSelected(a, kMsg, 1, 2, copy, isn2) != 0) return 0;
-    DbsUpdate(a, kMsg, rec, isn2, 0);
+  st = DbsSelect(a, rtype::DISPOINDEX, 0, 2, copy, isn2);
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) {
+    DbsInsert(a, rtype::DISPOINDEX, rec, isn2, 0);
+  } else if (st == dbs::kOk) {
+    if (DbsLockSelected(a, rtype::DISPOINDEX, 1, 2, copy, isn2) != dbs::kOk) return 0;
+    DbsUpdate(a, rtype::DISPOINDEX, rec, isn2, 0);
   }
   return 0;
 }
@@ -236,5 +243,14 @@ long FehlbedarfRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
 long NachrAusgabeRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return NachrAusgabe(appl, inst, data, s[0], s[1], s[2], s[3], s[4]);
 }
-const hookfn::RouteRegistrar kRoutes({{80, &PruefeUnter0Route}, {97, &FehlbedarfRoute}, {17, &NachrAusgabeRoute}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::StockCheckRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"PruefeUnter0", &PruefeUnter0Route},
+      {"Fehlbedarf", &FehlbedarfRoute},
+      {"NachrAusgabe", &NachrAusgabeRoute},
+  };
+  return kRoutes;
+}

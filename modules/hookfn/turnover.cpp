@@ -5,12 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "frame/fields.h"
 #include "internal.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "statistics.h"
 #include "stats_util.h"
 
+using namespace frame::fields;
 using namespace hookfn::stat;
 
 namespace {
@@ -23,74 +25,74 @@ std::string yearText(long y) {
 
 // The posting year Y of context text 29 and the texts of Y-1 and Y+1.
 struct Years {
-  std::string y, prev, next;
+  SCString y, prev, next;
   explicit Years(const HookRtDataMWI& data) {
-    y = Mid(data.TextA[29].str(), 1, 4);
-    long n = static_cast<long>(Num(y));
+    y = MidClipped(data.TextA[29], 1, 4);
+    long n = static_cast<long>(Number(y));
     prev = yearText(n - 1);
     next = yearText(n + 1);
   }
 };
 
 // Year slot and the year the record takes ("" when it keeps its year).
-long yearSlot(unsigned long appl, HookRtDataMWI& data, long kindSwitch, const std::string& recordYear,
-              const Years& yr, std::string& newYear) {
+long yearSlot(unsigned long appl, HookRtDataMWI& data, long kindSwitch, const SCString& recordYear, const Years& yr,
+              SCString& newYear) {
   long slot = 0, fy = 0, fn = 0, fp = 0;
   UmsatzjahrErmitteln(appl, data, kindSwitch, recordYear, yr.y, yr.prev, slot, fy, fn, fp);
-  newYear = fy ? yr.y : (fn ? yr.next : (fp ? yr.prev : ""));
+  newYear = fy ? yr.y : (fn ? yr.next : (fp ? yr.prev : SCString()));
   return slot;
 }
 
 long kindSwitch(const char* key) { return IniValueIsTrue("NEUJAHR", key) ? 1 : 0; }
 
-bool hasSite(const HookRtDataMWI& data) { return !Blank(data.TextC[3].str()); }
+bool hasSite(const HookRtDataMWI& data) { return !IsBlank(data.TextC[3]); }
 
 // Value of field f of a store record in its format (FeldwertFormatieren).
-void setValue(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, std::string& rec, long f,
+void setValue(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, SCString& rec, long f,
               double v) {
   SCString text = FeldwertFormatieren(appl, inst, data, v, rt, f, SCString(), SCString());
-  PutRight(rt, rec, f, text.str());
+  PutFieldRightIfDefined(rec, rt, f, text);
 }
 
 // Moves field from into field to of a store record (formatted).
-void moveValue(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, std::string& rec, long to,
+void moveValue(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, SCString& rec, long to,
                long from) {
-  setValue(appl, inst, data, rt, rec, to, from ? FieldNum(rt, rec, from) : 0);
+  setValue(appl, inst, data, rt, rec, to, from ? FieldNumberIfDefined(rec, rt, from) : 0);
 }
 
 // The supplier-and-site (146) or customer-and-site (145) record: reads or
 // creates it (locked), rolls it over into the posting's year and adds the
 // amount (sign -99: subtracts correction). Store failures show msg and
 // leave the record as it was.
-void siteTurnover(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, const std::string& owner,
+void siteTurnover(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, const SCString& owner,
                   const char* kindKey, long sign, double amount, double correction, const char* msg) {
   const Years yr(data);
-  const std::string site = data.TextC[3].str();
+  const SCString& site = data.TextC[3];
   SCString rec(static_cast<size_t>(SvcQueryRecordLen(rt)), ' ');
-  PutText(rt, rec.str(), 1, owner);
-  PutText(rt, rec.str(), 2, site);
+  PutFieldIfDefined(rec, rt, 1, owner);
+  PutFieldIfDefined(rec, rt, 2, site);
   long isn = 0;
-  std::string failText = TrimRight(owner) + "/" + Trim(site);
+  const SCString failText = TrimBlanksRight(owner) + "/" + TrimBlanks(site);
   auto failure = [&] {
-    MeldungAnzeigen(appl, inst, data, msg, SCString(std::to_string(rt)), SCString(failText), 0);
+    MeldungAnzeigen(appl, inst, data, msg, SCString(std::to_string(rt)), failText, 0);
   };
   long st = DbsZugriff(appl, inst, data, "Select", rt, 1, 1, rec, isn);
-  if (st == 10 || st == 32) {
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) {
     rec = SCString(static_cast<size_t>(SvcQueryRecordLen(rt)), ' ');
-    PutText(rt, rec.str(), 1, owner);
-    PutText(rt, rec.str(), 2, site);
-    PutText(rt, rec.str(), 6, yr.y);
+    PutFieldIfDefined(rec, rt, 1, owner);
+    PutFieldIfDefined(rec, rt, 2, site);
+    PutFieldIfDefined(rec, rt, 6, yr.y);
     st = DbsZugriff(appl, inst, data, "Insert", rt, 1, 1, rec, isn);
   }
-  if (st != 0) {
+  if (st != dbs::kOk) {
     failure();
     SatzEntsperren(appl, inst, data, rt, 3, 0);
     return;
   }
-  std::string newYear;
-  long slot = yearSlot(appl, data, kindSwitch(kindKey), TrimRight(Field(rt, rec.str(), 6)), yr, newYear);
-  if (!newYear.empty()) PutText(rt, rec.str(), 6, newYear);
-  std::string& r = rec.str();
+  SCString newYear;
+  long slot = yearSlot(appl, data, kindSwitch(kindKey), TrimBlanksRight(FieldTextIfDefined(rec, rt, 6)), yr, newYear);
+  if (!newYear.IsEmpty()) PutFieldIfDefined(rec, rt, 6, newYear);
+  SCString& r = rec;
   if (slot == 2) {
     moveValue(appl, inst, data, rt, r, 8, 7);
     moveValue(appl, inst, data, rt, r, 7, 0);
@@ -106,9 +108,9 @@ void siteTurnover(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
   }
   if (slot != 0) {
     long target = slot == 4 ? 8 : 7;
-    double stored = FieldNum(rt, r, target);
+    double stored = FieldNumberIfDefined(r, rt, target);
     setValue(appl, inst, data, rt, r, target, sign == -99 ? stored - correction : stored + sign * amount);
-    if (DbsZugriff(appl, inst, data, "Update", rt, 1, 1, rec, isn) != 0) failure();
+    if (DbsZugriff(appl, inst, data, "Update", rt, 1, 1, rec, isn) != dbs::kOk) failure();
   }
   SatzEntsperren(appl, inst, data, rt, 3, 0);
 }
@@ -116,8 +118,8 @@ void siteTurnover(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
 // Buffer field helpers of the turnover functions.
 double bnum(HookRtInstance& inst, const SCString& buf, long f) { return BufNum(inst, buf, f); }
 void bset(HookRtInstance& inst, const SCString& buf, long f, double v) { inst.BufSetField(buf.c_str(), f, v); }
-void bsetText(HookRtInstance& inst, const SCString& buf, long f, const std::string& v) {
-  inst.BufSetField(buf.c_str(), f, SCString(v));
+void bsetText(HookRtInstance& inst, const SCString& buf, long f, const SCString& v) {
+  inst.BufSetField(buf.c_str(), f, v);
 }
 
 // Rolls the current/prior-year field pairs of a buffer into the posting's
@@ -139,23 +141,23 @@ void UmsatzjahrErmitteln(unsigned long, HookRtDataMWI& data, long kindSwitchOn, 
                          long& takeNextYear, long& takePreviousYear) {
   takeYear = takeNextYear = takePreviousYear = 0;
   const std::string Y = year.str();
-  const long y = static_cast<long>(Num(Y));
-  const std::string mmdd = Mid(Global("GV_gjbeginn"), 5, 4);
+  const long y = static_cast<long>(Number(Y));
+  const std::string mmdd = MidClipped(GlobalText("GV_gjbeginn"), 5, 4).str();
   const bool normal = IniValueIsTrue("NEUJAHR", "GJnormal") != 0;
   const std::string B = Y + mmdd;
-  const std::string P = Mid(data.TextA[29].str(), 1, 8);
+  const std::string P = MidClipped(data.TextA[29], 1, 8).str();
   // L: the year the posting belongs to, as an offset from Y. Without a
   // fiscal-year begin (no month and day in GV_gjbeginn) years are calendar
   // years as with "0101".
   long off = 0;
-  bool fiscal = kindSwitchOn && mmdd.size() == 4 && mmdd != "0101" && Num(mmdd) != 0;
+  bool fiscal = kindSwitchOn && mmdd.size() == 4 && mmdd != "0101" && Number(mmdd) != 0;
   if (fiscal) {
     if (normal) off = P < B ? 0 : 1;
     else off = P >= B ? 0 : -1;
   }
   const std::string L = off == 0 ? Y : (off == 1 ? yearText(y + 1) : previousYear.str());
   const long l = y + off;
-  const std::string R = TrimRight(recordYear.str());
+  const std::string R = TrimBlanksRight(recordYear).str();
   const std::string Lnext = yearText(l + 1), Lprev = yearText(l - 1);
   if (R == L) slot = 1;
   else if (R == Lnext) slot = 4;
@@ -171,43 +173,43 @@ void UmsatzjahrErmitteln(unsigned long, HookRtDataMWI& data, long kindSwitchOn, 
 
 long StandortstatistikBuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& group,
                              double amount, long sign) {
-  constexpr long rt = 152;
-  if (DbsDDQueryTable(rt) != 0) return 0;
+  if (DbsDDQueryTable(rtype::TEILSTANDORT) != 0) return 0;
   if (!hasSite(data)) return 0;
   const Years yr(data);
   const long off = group == "EKA" ? 13 : 0;
-  const std::string partNo = data.TextA[5].str();
-  const std::string site = data.TextC[3].str();
+  const SCString& partNo = data.TextA[5];
+  const SCString& site = data.TextC[3];
   auto fail = [&] {
-    MeldungAnzeigen(appl, inst, data, "F43A063", SCString(partNo), SCString(site), 0);
+    MeldungAnzeigen(appl, inst, data, "F43A063", partNo, site, 0);
     return -1L;
   };
-  SCString rec(static_cast<size_t>(SvcQueryRecordLen(rt)), ' ');
-  PutText(rt, rec.str(), 1, partNo);
-  PutText(rt, rec.str(), 2, site);
+  SCString rec(static_cast<size_t>(SvcQueryRecordLen(rtype::TEILSTANDORT)), ' ');
+  PutFieldIfDefined(rec, rtype::TEILSTANDORT, 1, partNo);
+  PutFieldIfDefined(rec, rtype::TEILSTANDORT, 2, site);
   long isn = 0;
-  long st = DbsZugriff(appl, inst, data, "Select", rt, 1, 1, rec, isn);
-  if (st == 10 || st == 32) {
-    rec = SCString(static_cast<size_t>(SvcQueryRecordLen(rt)), ' ');
-    PutText(rt, rec.str(), 1, partNo);
-    PutText(rt, rec.str(), 2, site);
-    PutText(rt, rec.str(), 4, yr.y);
-    if (DbsZugriff(appl, inst, data, "Insert", rt, 1, 1, rec, isn) != 0) {
+  long st = DbsZugriff(appl, inst, data, "Select", rtype::TEILSTANDORT, 1, 1, rec, isn);
+  if (st == dbs::kNextDelivered || st == dbs::kNotFound) {
+    rec = SCString(static_cast<size_t>(SvcQueryRecordLen(rtype::TEILSTANDORT)), ' ');
+    PutFieldIfDefined(rec, rtype::TEILSTANDORT, 1, partNo);
+    PutFieldIfDefined(rec, rtype::TEILSTANDORT, 2, site);
+    PutFieldIfDefined(rec, rtype::TEILSTANDORT, 4, yr.y);
+    if (DbsZugriff(appl, inst, data, "Insert", rtype::TEILSTANDORT, 1, 1, rec, isn) != dbs::kOk) {
       fail();
-      SatzEntsperren(appl, inst, data, rt, 3, 0);
+      SatzEntsperren(appl, inst, data, rtype::TEILSTANDORT, 3, 0);
       return -1;
     }
-  } else if (st != 0) {
+  } else if (st != dbs::kOk) {
     // A record held by another application (or another store failure):
     // nothing is written; locks this call may hold are released.
-    SatzEntsperren(appl, inst, data, rt, 3, 0);
+    SatzEntsperren(appl, inst, data, rtype::TEILSTANDORT, 3, 0);
     return fail();
   }
-  std::string newYear;
-  long slot = yearSlot(appl, data, kindSwitch("GJknd"), TrimRight(Field(rt, rec.str(), 4)), yr, newYear);
-  if (!newYear.empty()) PutText(rt, rec.str(), 4, newYear);
-  std::string& r = rec.str();
-  auto mv = [&](long to, long from) { moveValue(appl, inst, data, rt, r, to, from); };
+  SCString newYear;
+  long slot = yearSlot(appl, data, kindSwitch("GJknd"),
+                       TrimBlanksRight(FieldTextIfDefined(rec, rtype::TEILSTANDORT, 4)), yr, newYear);
+  if (!newYear.IsEmpty()) PutFieldIfDefined(rec, rtype::TEILSTANDORT, 4, newYear);
+  SCString& r = rec;
+  auto mv = [&](long to, long from) { moveValue(appl, inst, data, rtype::TEILSTANDORT, r, to, from); };
   if (slot == 2) {
     mv(6, 5), mv(5, 0), mv(8, 7), mv(7, 9), mv(9, 0);
     mv(19, 18), mv(18, 0), mv(21, 20), mv(20, 22), mv(22, 0);
@@ -217,35 +219,36 @@ long StandortstatistikBuchen(unsigned long appl, HookRtInstance& inst, HookRtDat
   }
   if (slot != 0) {
     long target = (slot == 4 ? 6 : 5) + off;
-    double stored = FieldNum(rt, r, target);
-    setValue(appl, inst, data, rt, r, target, sign == -99 ? stored - amount : stored + sign * amount);
-    if (DbsZugriff(appl, inst, data, "Update", rt, 1, 1, rec, isn) != 0) {
+    double stored = FieldNumberIfDefined(r, rtype::TEILSTANDORT, target);
+    setValue(appl, inst, data, rtype::TEILSTANDORT, r, target, sign == -99 ? stored - amount : stored + sign * amount);
+    if (DbsZugriff(appl, inst, data, "Update", rtype::TEILSTANDORT, 1, 1, rec, isn) != dbs::kOk) {
       fail();
-      SatzEntsperren(appl, inst, data, rt, 3, 0);
+      SatzEntsperren(appl, inst, data, rtype::TEILSTANDORT, 3, 0);
       return -1;
     }
   }
-  SatzEntsperren(appl, inst, data, rt, 3, 0);
+  SatzEntsperren(appl, inst, data, rtype::TEILSTANDORT, 3, 0);
   return 1;
 }
 
 long UmsatzTeilEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& partBuf,
                    const SCString& partExtraBuf, SCString& purchaseBuf, long sign) {
-  std::string part, extra, purchase;
+  SCString part, extra, purchase;
   if (!BufRecord(inst, partBuf, part) || !BufRecord(inst, partExtraBuf, extra) ||
       !BufRecord(inst, purchaseBuf, purchase))
     return 1;
   const HookRtDataMWI& d = data;
-  const double turnover = Num(d.TextA[19].str()) + d.NumA[2] + d.NumA[4] + d.NumA[5];
-  const double correction = Num(d.TextA[31].str());
+  const double turnover = Number(d.TextA[19]) + d.NumA[2] + d.NumA[4] + d.NumA[5];
+  const double correction = Number(d.TextA[31]);
   if (data.DataVersion >= 7100 && hasSite(data))
     StandortstatistikBuchen(appl, inst, data, "EKA", sign == -99 ? correction : turnover, sign);
   if (sign != -99) data.UmsatzPosAnzahl += sign;
 
   const Years yr(data);
-  std::string newYear;
-  long slot = yearSlot(appl, data, kindSwitch("GJeka"), TrimRight(Field(104, purchase, 26)), yr, newYear);
-  if (!newYear.empty()) bsetText(inst, purchaseBuf, 26, newYear);
+  SCString newYear;
+  long slot = yearSlot(appl, data, kindSwitch("GJeka"),
+                       TrimBlanksRight(FieldTextIfDefined(purchase, rtype::TEILEEINKAUF, 26)), yr, newYear);
+  if (!newYear.IsEmpty()) bsetText(inst, purchaseBuf, 26, newYear);
   if (slot == 0) return 0;
   rollYear(inst, purchaseBuf, slot, {{27, 29}, {28, 30}});
   const long qtyField = slot == 4 ? 29 : 27, valField = slot == 4 ? 30 : 28;
@@ -256,16 +259,17 @@ long UmsatzTeilEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
   }
   bset(inst, purchaseBuf, valField, bnum(inst, purchaseBuf, valField) + sign * turnover);
 
-  const std::string unit27 = Upper(TrimRight(Fit(Field(27, extra, 7), DDl(6, 13, 1))));
-  const std::string stockUnit = Upper(TrimRight(Field(6, part, 13)));
+  const SCString unit27 = UpperAscii(
+      TrimBlanksRight(FitLeft(FieldTextIfDefined(extra, rtype::TEILEDISPO, 7), DDl(rtype::TEILESTAMM, 13, 1))));
+  const SCString stockUnit = UpperAscii(TrimBlanksRight(FieldTextIfDefined(part, rtype::TEILESTAMM, 13)));
   double qty = 0;
-  if (unit27 == Upper(TrimRight(d.TextA[10].str()))) {
-    qty = sign * Num(d.TextA[16].str());
+  if (unit27 == UpperAscii(TrimBlanksRight(d.TextA[10]))) {
+    qty = sign * Number(d.TextA[16]);
   } else if (unit27 == stockUnit) {
-    qty = sign * Num(d.TextA[14].str());
+    qty = sign * Number(d.TextA[14]);
   } else {
     double f3 = 1, num = 0, den = 0;
-    std::string partNo = Field(6, part, 3);
+    const SCString partNo = FieldTextIfDefined(part, rtype::TEILESTAMM, 3);
     long rc = MEUmrechnungLesen(appl, stockUnit, unit27, partNo, f3, num, den);
     if (rc == 10) return 0;  // value posted, quantity not convertible
     if (rc == -1) {
@@ -273,32 +277,33 @@ long UmsatzTeilEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
       return 3;
     }
     if (rc != 0) {
-      inst.SetGeneralError(4, "STEK", TrimRight(partNo).c_str());
+      inst.SetGeneralError(4, "STEK", TrimBlanksRight(partNo).c_str());
       return 4;
     }
-    qty = Num(d.TextA[14].str()) / num * den * sign;
+    qty = Number(d.TextA[14]) / num * den * sign;
   }
   bset(inst, purchaseBuf, qtyField, bnum(inst, purchaseBuf, qtyField) + qty);
-  if (DDFeldVorhanden(104, 57) && bnum(inst, purchaseBuf, 56) > 0)
+  if (DDFeldVorhanden(rtype::TEILEEINKAUF, 57) && bnum(inst, purchaseBuf, 56) > 0)
     bset(inst, purchaseBuf, 57, bnum(inst, purchaseBuf, 57) + qty);
   return 0;
 }
 
 long UmsatzLieferantEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& supplierBuf,
                         long sign) {
-  std::string supplier;
+  SCString supplier;
   if (!BufRecord(inst, supplierBuf, supplier)) return 1;
-  const bool counts = DbsDDQueryField(100, 110) == 0;
-  bsetText(inst, supplierBuf, 48, Global("GV_termin"));
-  const double correction = Num(data.TextA[31].str());
+  const bool counts = DbsDDQueryField(rtype::LIEFERANT, 110) == 0;
+  bsetText(inst, supplierBuf, 48, GlobalText("GV_termin"));
+  const double correction = Number(data.TextA[31]);
   if (data.DataVersion >= 7100 && hasSite(data))
-    siteTurnover(appl, inst, data, 146, Field(100, supplier, 3), "GJlif", sign, data.MwiDouble[4], correction,
-                 "F742033");
+    siteTurnover(appl, inst, data, rtype::STANDORTLIEF, FieldTextIfDefined(supplier, rtype::LIEFERANT, 3), "GJlif",
+                 sign, data.MwiDouble[4], correction, "F742033");
 
   const Years yr(data);
-  std::string newYear;
-  long slot = yearSlot(appl, data, kindSwitch("GJlif"), TrimRight(Field(100, supplier, 73)), yr, newYear);
-  if (!newYear.empty()) bsetText(inst, supplierBuf, 73, newYear);
+  SCString newYear;
+  long slot = yearSlot(appl, data, kindSwitch("GJlif"),
+                       TrimBlanksRight(FieldTextIfDefined(supplier, rtype::LIEFERANT, 73)), yr, newYear);
+  if (!newYear.IsEmpty()) bsetText(inst, supplierBuf, 73, newYear);
   if (slot == 0) return 0;
   rollYear(inst, supplierBuf, slot, {{74, 75}});
   if (counts && (slot == 2 || slot == 3)) {
@@ -320,13 +325,14 @@ long UmsatzLieferantEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI&
 
 long UmsatzTeilAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& partBuf, double value,
                    double quantity, long sign) {
-  std::string part;
+  SCString part;
   if (!BufRecord(inst, partBuf, part)) return 1;
   StandortstatistikBuchen(appl, inst, data, "AUF", value, sign);
   const Years yr(data);
-  std::string newYear;
-  long slot = yearSlot(appl, data, kindSwitch("GJtss"), TrimRight(Field(6, part, 41)), yr, newYear);
-  if (!newYear.empty()) bsetText(inst, partBuf, 41, newYear);
+  SCString newYear;
+  long slot = yearSlot(appl, data, kindSwitch("GJtss"),
+                       TrimBlanksRight(FieldTextIfDefined(part, rtype::TEILESTAMM, 41)), yr, newYear);
+  if (!newYear.IsEmpty()) bsetText(inst, partBuf, 41, newYear);
   if (slot == 0) return 0;
   rollYear(inst, partBuf, slot, {{42, 44}, {43, 45}});
   const long qtyField = slot == 4 ? 44 : 42, valField = slot == 4 ? 45 : 43;
@@ -337,22 +343,22 @@ long UmsatzTeilAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data
 
 long UmsatzKundeAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& customerBuf,
                     double value, long sign) {
-  std::string customer;
+  SCString customer;
   if (!BufRecord(inst, customerBuf, customer)) return 1;
-  std::string custNo;
+  SCString custNo;
   BufText(inst, customerBuf, 3, custNo);
   if (data.DataVersion >= 7100 && hasSite(data))
-    siteTurnover(appl, inst, data, 145, custNo, "GJknd", sign, value, 0, "F43A060");
+    siteTurnover(appl, inst, data, rtype::STANDORT, custNo, "GJknd", sign, value, 0, "F43A060");
   const Years yr(data);
-  std::string recordYear, newYear;
+  SCString recordYear, newYear;
   BufText(inst, customerBuf, 73, recordYear);
-  long slot = yearSlot(appl, data, kindSwitch("GJknd"), TrimRight(recordYear), yr, newYear);
-  if (!newYear.empty()) bsetText(inst, customerBuf, 73, newYear);
+  long slot = yearSlot(appl, data, kindSwitch("GJknd"), TrimBlanksRight(recordYear), yr, newYear);
+  if (!newYear.IsEmpty()) bsetText(inst, customerBuf, 73, newYear);
   if (slot == 0) return 0;
   rollYear(inst, customerBuf, slot, {{74, 75}});
   const long valField = slot == 4 ? 75 : 74;
   bset(inst, customerBuf, valField, bnum(inst, customerBuf, valField) + sign * value);
-  bsetText(inst, customerBuf, 47, data.TextA[29].str());
+  bsetText(inst, customerBuf, 47, data.TextA[29]);
   return 0;
 }
 
@@ -395,45 +401,51 @@ long UmsatzZugangKND(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
 }
 
 namespace {
-using R = long;
-R r102(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzTeilAbgang_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzTeilAbgang_EKA(a, i, d, s[0], s[1], s[2]);
 }
-R r103(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzTeilZugang_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzTeilZugang_EKA(a, i, d, s[0], s[1], s[2]);
 }
-R r111(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzTeilKorrektur_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzTeilKorrektur_EKA(a, i, d, s[0], s[1], s[2]);
 }
-R r104(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzAbgangLIF_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzAbgangLIF_EKA(a, i, d, s[0]);
 }
-R r105(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzZugangLIF_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzZugangLIF_EKA(a, i, d, s[0]);
 }
-R r112(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
+long UmsatzKorrekturLIF_EKARoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double*, SCString* s) {
   return UmsatzKorrekturLIF_EKA(a, i, d, s[0]);
 }
-R r155(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzTeilAbgang_AUFRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzTeilAbgang_AUF(a, i, d, s[0], x[0], x[1]);
 }
-R r156(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzTeilZugang_AUFRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzTeilZugang_AUF(a, i, d, s[0], x[0], x[1]);
 }
-R r157(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzAbgangKNDRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzAbgangKND(a, i, d, s[0], x[0]);
 }
-R r158(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
+long UmsatzZugangKNDRoute(unsigned long a, HookRtInstance& i, HookRtDataMWI& d, long*, double* x, SCString* s) {
   return UmsatzZugangKND(a, i, d, s[0], x[0]);
 }
-const hookfn::RouteRegistrar kRoutes({{102, &r102},
-                                      {103, &r103},
-                                      {111, &r111},
-                                      {104, &r104},
-                                      {105, &r105},
-                                      {112, &r112},
-                                      {155, &r155},
-                                      {156, &r156},
-                                      {157, &r157},
-                                      {158, &r158}});
 }  // namespace
+
+// The script functions of this file, by their names in the function table.
+std::span<const hookfn::RouteEntry> hookfn::TurnoverRoutes() {
+  static constexpr RouteEntry kRoutes[] = {
+      {"UmsatzTeilAbgang_EKA", &UmsatzTeilAbgang_EKARoute},
+      {"UmsatzTeilZugang_EKA", &UmsatzTeilZugang_EKARoute},
+      {"UmsatzTeilKorrektur_EKA", &UmsatzTeilKorrektur_EKARoute},
+      {"UmsatzAbgangLIF_EKA", &UmsatzAbgangLIF_EKARoute},
+      {"UmsatzZugangLIF_EKA", &UmsatzZugangLIF_EKARoute},
+      {"UmsatzKorrekturLIF_EKA", &UmsatzKorrekturLIF_EKARoute},
+      {"UmsatzTeilAbgang_AUF", &UmsatzTeilAbgang_AUFRoute},
+      {"UmsatzTeilZugang_AUF", &UmsatzTeilZugang_AUFRoute},
+      {"UmsatzAbgangKND", &UmsatzAbgangKNDRoute},
+      {"UmsatzZugangKND", &UmsatzZugangKNDRoute},
+  };
+  return kRoutes;
+}

@@ -81,7 +81,7 @@ void BM_BareReads_1000Positions(benchmark::State& state) {
   for (auto _ : state) {
     SCString index(erptest::KeyRecord(105, {{2, "B"}, {3, kOrder}}));
     ULONG isn = 0;
-    ULONG st = DbsSelect(w.appl, 105, 0, 1, index, isn);
+    ULONG st = DbsSelect(w.appl, rtype::EKZEILENINDEX, 0, 1, index, isn);
     long n = 0;
     while (st == 0 || st == 10) {
       long rt = static_cast<long>(erptest::Records::Number(105, index.str(), 7));
@@ -92,10 +92,10 @@ void BM_BareReads_1000Positions(benchmark::State& state) {
       DbsSelect(w.appl, rt, 0, 1, dep, disn);
       if (rt == 107) {
         SCString dispo(erptest::KeyRecord(23, {{9, "B"}, {11, kOrder}, {12, pos}, {40, "0"}}));
-        DbsSelect(w.appl, 23, 0, 4, dispo, disn);
+        DbsSelect(w.appl, rtype::DISPOSATZ, 0, 4, dispo, disn);
       }
       ++n;
-      st = DbsFetchNext(w.appl, 105, 0, 1, index, isn);
+      st = DbsFetchNext(w.appl, rtype::EKZEILENINDEX, 0, 1, index, isn);
     }
     benchmark::DoNotOptimize(n);
   }

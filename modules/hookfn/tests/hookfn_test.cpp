@@ -9,6 +9,7 @@
 #include "erptest/company.h"
 #include "hookfn.h"
 #include "hooks/hookrt.h"
+#include "internal.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
@@ -132,6 +133,64 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
     EXPECT_EQ(FunktionsVerteiler(id, 1, &inst, &data, longs, doubles, strings), 2) << id;
 }
 
+// Every row of the function table has a route, except the functions not
+// built yet and the row the table leaves without one; every route names a
+// row. The list of functions not built yet shrinks as they land.
+TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
+  const std::set<std::string> notYetBuilt = {
+      // stock postings of parts
+      "TSSAbgang", "TSSZugang", "TSSUebernahme", "TSSKorrektur", "TSSStornoAbgang", "TSSStornoZugang",
+      "TSSStornoAbgangMWI", "TSSStornoZugangMWI", "TSSStornoKorrektur", "TSSGleitenderEK", "TSSFAAbgang",
+      "TSSStornoFAAbgang", "TSSBBAbgang", "TSSStornoBBAbgang", "TSSFRBAbgang", "TSSStornoRBAbgang", "TSSKAAbgang",
+      "TSSStornoKAAbgang",
+      // stock places: postings, strategies, checks
+      "LPLAbgang", "LPLZugang", "LPLKorrektur", "LPLStornoAbgang", "LPLStornoZugang", "LPLStornoKorrektur",
+      "LagerplatzBewegung", "LagerplatzBewegungLesen", "CheckLagerplatz", "LPZEinlagStrat", "LPZEinlagStrat2",
+      "EinlagerungsStrategie", "LPBcheck", "EntnahmStrat", "EntnahmStratKenn", "EntnahmStratStammLpl",
+      "EntnahmeStrategie", "LagerplatzbestaendeLesenCHBAlle",
+      // batches: postings, states, structure, numbers
+      "CHBAbgang", "CHBAbgleich", "CHBZugang", "CHBKorrektur", "CHBWerteKorrektur", "CHBStornoAbgang",
+      "CHBStornoZugang", "CHBStornoKorrektur", "CHBAbgangVon", "CHBZugangVon", "CHBKorrekturVon",
+      "CHBStornoAbgangVon", "CHBStornoZugangVon", "CHBStornoKorrekturVon", "CZSAbgang", "CZSZugang", "CZSKorrektur",
+      "CZSStornoAbgang", "CZSStornoZugang", "CZSStornoKorrektur", "CZSAbgangVon", "CZSZugangVon",
+      "CZSStornoAbgangVon", "CZSStornoZugangVon", "CHBchkcreate", "NrCharge", "NrChargeAuft", "ChaCzsLpbLesenInit",
+      "CZVAbgang", "CZVZugang", "CZVKorrektur", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
+      "ZustandssummenLesenCHBAlle",
+      // posting preparation and assignments
+      "InitBuchungLPZ", "InitBuchungMenge", "InitBuchungZUO", "InitBuchungZUO2", "InitBuchungStorno",
+      "ZuordnungLesen", "ZuordnungLesenD", "ZuordnungLesenAlle", "ZuordnungLesenCHBAlle", "ZuordnungLesenLPBAlle",
+      "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
+      "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
+      // shop-floor feedback
+      "UpdateFaAusLS", "UpdateFaStatLS", "LMEarbgang", "LMEZkoArbgang", "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
+      "DatumZuAbneuStorno", "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
+      "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC905", "LMEPC916", "LME_PC917", "LME_PC918", "LME_PC919",
+      "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",
+  };
+  // The table's own row without a route (id 920 has no row at all).
+  const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};
+
+  Table t;
+  for (const std::string& name : notYetBuilt) EXPECT_NE(t.Find(name), nullptr) << "no such row: " << name;
+  for (unsigned long i = 0; i < t.count; ++i) {
+    const std::string name = nameOf(t.rows[i]);
+    const hookfn::Route route = hookfn::RouteForId(static_cast<long>(t.rows[i].ulId));
+    const bool unrouted = notYetBuilt.count(name) != 0 || neverRouted.count(name) != 0;
+    EXPECT_EQ(route == nullptr, unrouted) << name;
+    EXPECT_EQ(route, hookfn::RouteOf(name)) << name;
+  }
+  std::set<std::string> routed;
+  for (const hookfn::RouteEntry& e : hookfn::Routes()) {
+    EXPECT_NE(t.Find(e.name), nullptr) << "route of a function the table lacks: " << e.name;
+    EXPECT_TRUE(routed.insert(e.name).second) << "two routes: " << e.name;
+    EXPECT_NE(e.route, nullptr) << e.name;
+  }
+  EXPECT_EQ(routed.size() + notYetBuilt.size() + neverRouted.size(), size_t{t.count});
+  // Rows that share one procedure dispatch alike.
+  EXPECT_EQ(hookfn::RouteForId(919), hookfn::RouteForId(918));
+  EXPECT_EQ(hookfn::RouteForId(951), hookfn::RouteForId(950));
+}
+
 // ---- shared procedures ----
 class SharedTest : public ::testing::Test {
  protected:
@@ -195,25 +254,25 @@ TEST_F(SharedTest, GlobalsAndDictionary) {
   EXPECT_EQ(out.str(), "20260316");
   GVsbkurzLesen(appl, out);
   EXPECT_EQ(out.str(), "MM");
-  EXPECT_EQ(DDFeldVorhanden(6, 15), 1);
-  EXPECT_EQ(DDFeldVorhanden(6, 16), 0);
+  EXPECT_EQ(DDFeldVorhanden(rtype::TEILESTAMM, 15), 1);
+  EXPECT_EQ(DDFeldVorhanden(rtype::TEILESTAMM, 16), 0);
   EXPECT_EQ(DDFeldVorhanden(9999, 1), 0);
 }
 
 TEST_F(SharedTest, FeldwertFormatierenOverflowShowsOnlyWithMessageSwitch) {
-  long len = DDl(6, 15);
-  SCString ok = FeldwertFormatieren(appl, inst, data, 12.345, 6, 15, "", "");
+  long len = DDl(rtype::TEILESTAMM, 15);
+  SCString ok = FeldwertFormatieren(appl, inst, data, 12.345, rtype::TEILESTAMM, 15, "", "");
   EXPECT_EQ(ok.GetLength(), len);
   EXPECT_EQ(SCString(ok).Trim().str(), "12.35");
 
   size_t before = Boxes();
-  SCString over = FeldwertFormatieren(appl, inst, data, 1234567.0, 6, 15, "", "");
+  SCString over = FeldwertFormatieren(appl, inst, data, 1234567.0, rtype::TEILESTAMM, 15, "", "");
   EXPECT_EQ(over.GetLength(), len);
   EXPECT_EQ(over[0], '*');
   EXPECT_EQ(Boxes(), before) << "no box without the message switch";
 
   data.MeldungFlag = 1;
-  over = FeldwertFormatieren(appl, inst, data, 1234567.0, 6, 15, "", "");
+  over = FeldwertFormatieren(appl, inst, data, 1234567.0, rtype::TEILESTAMM, 15, "", "");
   EXPECT_EQ(over[0], '*');
   auto boxes = tc.Captured("box");
   ASSERT_EQ(boxes.size(), before + 1);
@@ -223,7 +282,7 @@ TEST_F(SharedTest, FeldwertFormatierenOverflowShowsOnlyWithMessageSwitch) {
   EXPECT_NE(all.find("D6F15"), std::string::npos) << all;
 
   // The caller's key and text win.
-  FeldwertFormatieren(appl, inst, data, 1234567.0, 6, 15, "F742033", "Menge");
+  FeldwertFormatieren(appl, inst, data, 1234567.0, rtype::TEILESTAMM, 15, "F742033", "Menge");
   boxes = tc.Captured("box");
   all = boxes.back().text;
   for (auto& [k, v] : boxes.back().data) all += "|" + k + "=" + v;
@@ -267,7 +326,7 @@ struct FakeStore {
 TEST_F(SharedTest, DbsZugriffByOperationText) {
   hookfn::DbsCallTable() = {FakeStore::Select, FakeStore::Next, FakeStore::Prev, FakeStore::SelectISN,
                             FakeStore::Insert, FakeStore::Update, FakeStore::FilRead};
-  long rl = SvcQueryRecordLen(6);
+  long rl = SvcQueryRecordLen(rtype::TEILESTAMM);
   struct Case {
     const char* op;
     ULONG status;        // status of the operation's own call
@@ -302,7 +361,7 @@ TEST_F(SharedTest, DbsZugriffByOperationText) {
     SCString rec("ALT");
     long isn = 3;
     size_t before = Boxes();
-    EXPECT_EQ(DbsZugriff(appl, inst, data, c.op, 6, 0, 1, rec, isn), c.rc);
+    EXPECT_EQ(DbsZugriff(appl, inst, data, c.op, rtype::TEILESTAMM, 0, 1, rec, isn), c.rc);
     EXPECT_EQ(FakeStore::last, c.calls);
     EXPECT_EQ(Boxes(), before + (c.box ? 1 : 0));
     if (c.blanked) {
@@ -325,20 +384,20 @@ SCString Record(long rt, std::initializer_list<std::pair<long, std::string>> fie
 TEST_F(SharedTest, DbsZugriffNextAtTheEndOfTheRealStore) {
   SCString a = Record(6, {{3, "A"}}), b = Record(6, {{3, "B"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsInsert(appl, 6, a, isn), 0u);
-  ASSERT_EQ(DbsInsert(appl, 6, b, isn), 0u);
+  ASSERT_EQ(DbsInsert(appl, rtype::TEILESTAMM, a, isn), 0u);
+  ASSERT_EQ(DbsInsert(appl, rtype::TEILESTAMM, b, isn), 0u);
   SCString rec = Record(6, {{3, "B"}});
   long n = 0;
   size_t before = Boxes();
-  EXPECT_EQ(DbsZugriff(appl, inst, data, "Select", 6, 0, 1, rec, n), 0);
+  EXPECT_EQ(DbsZugriff(appl, inst, data, "Select", rtype::TEILESTAMM, 0, 1, rec, n), 0);
   EXPECT_NE(n, 0);
-  EXPECT_EQ(DbsZugriff(appl, inst, data, "Next", 6, 0, 1, rec, n), 17);
-  EXPECT_EQ(rec.str(), std::string(static_cast<size_t>(SvcQueryRecordLen(6)), ' '));
+  EXPECT_EQ(DbsZugriff(appl, inst, data, "Next", rtype::TEILESTAMM, 0, 1, rec, n), 17);
+  EXPECT_EQ(rec.str(), std::string(static_cast<size_t>(SvcQueryRecordLen(rtype::TEILESTAMM)), ' '));
   EXPECT_EQ(n, 0);
   EXPECT_EQ(Boxes(), before);
   // Insert reads the new record back by its key.
   SCString c = Record(6, {{3, "C"}, {15, "1.5"}});
-  EXPECT_EQ(DbsZugriff(appl, inst, data, "Insert", 6, 0, 1, c, n), 0);
+  EXPECT_EQ(DbsZugriff(appl, inst, data, "Insert", rtype::TEILESTAMM, 0, 1, c, n), 0);
   EXPECT_NE(n, 0);
   EXPECT_EQ(c.str().substr(1, 1), "C");
 }
@@ -346,7 +405,7 @@ TEST_F(SharedTest, DbsZugriffNextAtTheEndOfTheRealStore) {
 TEST_F(SharedTest, MEUmrechnungLesen) {
   SCString r = Record(25, {{1, "KG"}, {2, "ST"}, {3, "4711"}, {4, "3"}, {5, "0"}, {8, "0"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsInsert(appl, 25, r, isn), 0u);
+  ASSERT_EQ(DbsInsert(appl, rtype::EINHEITUMR, r, isn), 0u);
   double factor = 9, num = 0, den = 0;
   EXPECT_EQ(MEUmrechnungLesen(appl, "KG", "ST", "4711", factor, num, den), 0);
   EXPECT_EQ(num, 3);

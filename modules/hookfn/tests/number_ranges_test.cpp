@@ -153,14 +153,14 @@ TEST_F(BelegnummerTest, RangeLockedByAnotherApplication) {
   long other = tc.App("OTHER");
   SCString held = erptest::KeyRecord(1, {{1, "NK453"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 1, 1, 1, held, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::PARAMETER, 1, 1, held, isn), 0u);
   std::string nr;
   EXPECT_EQ(Draw("", "NK453", nr), 3);
   EXPECT_EQ(Err().QueryPrefixMSG().str(), "LNR");
   EXPECT_EQ(Err().QueryParameter(1).str(), "NK453   ");
   EXPECT_EQ(Current("NK453"), 100);
   EXPECT_EQ(tc.Captured("box").empty(), false) << "system error shown";
-  DbsUnlock(other, 1, 1, isn);
+  DbsUnlock(other, rtype::PARAMETER, 1, isn);
   EXPECT_EQ(Draw("", "NK453", nr), 0);
   EXPECT_EQ(nr, "    101");
 }

@@ -151,10 +151,12 @@ TEST_F(CapacityTest, LinesThatDoNotQualify) {
   const std::string filled(62, '#');
   auto prefilled = [&](std::initializer_list<std::pair<long, std::string>> more) {
     SCString l = Line(more);
-    l.str().replace(static_cast<size_t>(DDp(53, 120) - 1), 62, filled);
+    l.str().replace(static_cast<size_t>(DDp(rtype::FAZEILE, 120) - 1), 62, filled);
     return l;
   };
-  auto results = [](const SCString& l) { return l.str().substr(static_cast<size_t>(DDp(53, 120) - 1), 62); };
+  auto results = [](const SCString& l) {
+    return l.str().substr(static_cast<size_t>(DDp(rtype::FAZEILE, 120) - 1), 62);
+  };
   struct Case {
     const char* what;
     long mode;
@@ -245,7 +247,7 @@ TEST_F(CapacityTest, FailuresAndTheirMessages) {
     EXPECT_EQ(Factor(line, 1, 0), c.rc);
     EXPECT_EQ(tc.Captured("box").size(), boxes) << "silent without messages";
     if (c.rc != 1) {
-      EXPECT_EQ(line.str().substr(static_cast<size_t>(DDp(53, 120) - 1), 62), std::string(62, ' '));
+      EXPECT_EQ(line.str().substr(static_cast<size_t>(DDp(rtype::FAZEILE, 120) - 1), 62), std::string(62, ' '));
     }
     EXPECT_EQ(Factor(line, 1, 1), c.rc);
     EXPECT_NE(Boxes().find(c.key), std::string::npos) << Boxes();
@@ -380,9 +382,9 @@ TEST_F(OtherCostsTest, BooksLineFeedbackAndStatus) {
   long other = tc.App("TEST");
   SCString rec = erptest::KeyRecord(40, {{1, "1001"}});
   ULONG isn = 0;
-  EXPECT_EQ(DbsSelect(other, 40, 1, 1, rec, isn), 0u);
+  EXPECT_EQ(DbsSelect(other, rtype::FAKOPF, 1, 1, rec, isn), 0u);
   SCString next = erptest::KeyRecord(53, {{6, "1002"}, {7, "10"}, {8, "0"}});
-  EXPECT_EQ(DbsSelect(other, 53, 1, 1, next, isn), 0u);
+  EXPECT_EQ(DbsSelect(other, rtype::FAZEILE, 1, 1, next, isn), 0u);
 }
 
 TEST_F(OtherCostsTest, StatusLimitsAndTheHeaderStep) {
@@ -474,8 +476,8 @@ TEST_F(OtherCostsTest, ReferenceTakenAndRangeMissing) {
   // No number range: 9 with the store's status.
   SCString nk = erptest::KeyRecord(1, {{1, "NKref1"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(appl, 1, 0, 1, nk, isn), 0u);
-  ASSERT_EQ(DbsDelete(appl, 1, nk, isn), 0u);
+  ASSERT_EQ(DbsSelect(appl, rtype::PARAMETER, 0, 1, nk, isn), 0u);
+  ASSERT_EQ(DbsDelete(appl, rtype::PARAMETER, nk, isn), 0u);
   EXPECT_EQ(Book(1001), 9);
   EXPECT_EQ(inst.QueryErrorObject().QueryRcGeneral(), 9);
   EXPECT_EQ(inst.QueryErrorObject().QueryParameter(1).str(), "1001");
@@ -485,7 +487,7 @@ TEST_F(OtherCostsTest, HeaderLockedByAnotherApplication) {
   long other = tc.App("TEST");
   SCString rec = erptest::KeyRecord(40, {{1, "1001"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 40, 1, 1, rec, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::FAKOPF, 1, 1, rec, isn), 0u);
   EXPECT_EQ(Book(1001), 1);
   EXPECT_EQ(inst.QueryErrorObject().QueryParameter(1).str(), "40");
   EXPECT_EQ(recs.Count(65), 0);
@@ -604,7 +606,7 @@ TEST_F(FirstLastTest, SelectsTheLineAgainAtTheEnd) {
   SCString flags;
   ASSERT_EQ(Ask(" ", client, pos, flags, 1), 0);
   SCString next;
-  ULONG st = DbsFetchNext(appl, 53, 0, 1, next);
+  ULONG st = DbsFetchNext(appl, rtype::FAZEILE, 0, 1, next);
   ASSERT_TRUE(st == 0 || st == 18) << st;  // 18: behind the selected key
   EXPECT_EQ(T(53, next.str(), 8), "20");
 }
@@ -719,13 +721,13 @@ TEST_F(SerialTest, LockedSettingsStopAfterTheInsert) {
   long other = tc.App("TEST");
   SCString rec = erptest::KeyRecord(28, {{1, "SN-100"}});
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 28, 1, 1, rec, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::TEILEVERKAUF, 1, 1, rec, isn), 0u);
   Draw("2");
   EXPECT_EQ(error, 3);
   EXPECT_NE(status, 0);
   EXPECT_EQ(recs.Count(124), 1);
   EXPECT_EQ(Records::Number(28, Settings(), 43), 42);
-  DbsUnlock(other, 28, 1, isn);
+  DbsUnlock(other, rtype::TEILEVERKAUF, 1, isn);
   // A later call finds the number and stops with 1.
   settings = SCString();
   Draw("1");

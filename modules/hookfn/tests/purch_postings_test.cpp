@@ -174,7 +174,7 @@ TEST_F(PurchZPosTest, ErrorsAndTheEmptyList) {
   long other = tc.App("OTHER");
   SCString rec(Line(1));
   ULONG isn = 0;
-  EXPECT_EQ(DbsSelect(other, 110, 1, 1, rec, isn), 0u) << "the record is not held";
+  EXPECT_EQ(DbsSelect(other, rtype::ZUSCHLAG, 1, 1, rec, isn), 0u) << "the record is not held";
 }
 
 // ---- part-supplier record ----

@@ -76,9 +76,9 @@ TEST_F(StatistikEKATest, FirstReceiptOfAMonth) {
   long state = 0;
   SCString rec(*stored);
   ULONG isn = 0;
-  DbsSelect(appl, 136, 0, 1, rec, isn);
+  DbsSelect(appl, rtype::EKSTATISTIK, 0, 1, rec, isn);
   long other = tc.App("OTHER");
-  DbsTestLockOnISN(other, 136, isn, state);
+  DbsTestLockOnISN(other, rtype::EKSTATISTIK, isn, state);
   EXPECT_NE(state, 0) << "locked for the script's write";
 }
 
@@ -122,13 +122,13 @@ TEST_F(StatistikEKATest, CountStopsBelow9999) {
   PostAndWrite("WE");
   SCString rec(*Stat());
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(appl, 136, 1, 1, rec, isn), 0u);
+  ASSERT_EQ(DbsSelect(appl, rtype::EKSTATISTIK, 1, 1, rec, isn), 0u);
   std::string t = rec.str();
-  long p = DDp(136, 17) - 1, l = DDl(136, 17);
+  long p = DDp(rtype::EKSTATISTIK, 17) - 1, l = DDl(rtype::EKSTATISTIK, 17);
   std::string v = "9998";
   t.replace(static_cast<size_t>(p), static_cast<size_t>(l), std::string(static_cast<size_t>(l) - v.size(), ' ') + v);
   rec = t;
-  ASSERT_EQ(DbsUpdate(appl, 136, rec, isn, 0), 0u);
+  ASSERT_EQ(DbsUpdate(appl, rtype::EKSTATISTIK, rec, isn, 0), 0u);
   PostAndWrite("WE");
   EXPECT_EQ(N(136, *Stat(), 17), 9998);
   EXPECT_EQ(N(136, *Stat(), 6), 20);
@@ -236,11 +236,11 @@ TEST_F(StatistikEKATest, UnitUpdateReExpressesStoredTotals) {
   recs.Rec(25, {{1, "STK"}, {2, "BOX"}, {3, "A-100"}, {4, "3"}, {5, "1"}});
   SCString rec(*Stat("202601"));
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(appl, 136, 1, 1, rec, isn), 0u);
+  ASSERT_EQ(DbsSelect(appl, rtype::EKSTATISTIK, 1, 1, rec, isn), 0u);
   std::string t = rec.str();
-  for (long f : {12L, 13L}) t.replace(static_cast<size_t>(DDp(136, f) - 1), 6, "KG    ");
+  for (long f : {12L, 13L}) t.replace(static_cast<size_t>(DDp(rtype::EKSTATISTIK, f) - 1), 6, "KG    ");
   rec = t;
-  ASSERT_EQ(DbsUpdate(appl, 136, rec, isn, 0), 0u);
+  ASSERT_EQ(DbsUpdate(appl, rtype::EKSTATISTIK, rec, isn, 0), 0u);
   EXPECT_EQ(Post("UPM"), 11);
   EXPECT_EQ(ErrorArea(), "SEKA");
 }
@@ -250,7 +250,7 @@ TEST_F(StatistikEKATest, RecordLockedByAnotherApplication) {
   long other = tc.App("OTHER");
   SCString held(*Stat());
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 136, 1, 1, held, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::EKSTATISTIK, 1, 1, held, isn), 0u);
   Buf("BEW", 22, {{2, "20260310"}});
   long rc = Post("WE");
   EXPECT_NE(rc, 0);
@@ -259,7 +259,7 @@ TEST_F(StatistikEKATest, RecordLockedByAnotherApplication) {
   EXPECT_EQ(posted, 0);
   EXPECT_EQ(BufField("BEW", 50), "") << "the movement is not marked";
   EXPECT_EQ(N(136, *Stat(), 6), 10);
-  DbsUnlock(other, 136, 3, 0);
+  DbsUnlock(other, rtype::EKSTATISTIK, 3, 0);
 }
 
 TEST_F(StatistikEKATest, ScriptCall) {

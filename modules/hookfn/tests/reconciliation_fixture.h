@@ -11,6 +11,7 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
+#include "frame/fields.h"
 #include "hooks/hookrt.h"
 #include "reconciliation.h"
 #include "runlib/appl.h"
@@ -19,6 +20,8 @@
 #include "runlib/globals.h"
 
 namespace recontest {
+
+using frame::fields::TrimBlanks;
 
 using erptest::FieldValues;
 
@@ -102,11 +105,11 @@ class ReconTest : public ::testing::Test {
 
   std::vector<Entry> Entries() const {
     std::vector<Entry> out;
-    const size_t r = static_cast<size_t>(SvcQueryRecordLen(47));
+    const size_t r = static_cast<size_t>(SvcQueryRecordLen(rtype::POSITION));
     const std::string& s = list.str();
     for (size_t at = 0; at + 129 + r <= s.size(); at += 129 + r)
-      out.push_back({Trim(s.substr(at, 20)), Trim(s.substr(at + 20, 20)), Trim(s.substr(at + 40, 89)),
-                     s.substr(at + 129, r)});
+      out.push_back({TrimBlanks(s.substr(at, 20)).str(), TrimBlanks(s.substr(at + 20, 20)).str(),
+                     TrimBlanks(s.substr(at + 40, 89)).str(), s.substr(at + 129, r)});
     return out;
   }
   // The entries whose text starts with "F<nr>:" (error 43 reads "F42:").
@@ -132,15 +135,10 @@ class ReconTest : public ::testing::Test {
     return n;
   }
 
-  static std::string Trim(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
-    return s;
-  }
   static std::string F(long rt, const std::string& rec, long field) { return erptest::Records::Field(rt, rec, field); }
   static double N(long rt, const std::string& rec, long field) { return erptest::Records::Number(rt, rec, field); }
   // Field of the header buffer the run hands back.
-  std::string HF(long field) const { return Trim(erptest::Records::Field(38, header.str(), field)); }
+  std::string HF(long field) const { return TrimBlanks(erptest::Records::Field(38, header.str(), field)).str(); }
   double HN(long field) const { return erptest::Records::Number(38, header.str(), field); }
 
   erptest::TestCompany tc;

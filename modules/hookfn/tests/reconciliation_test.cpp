@@ -145,8 +145,8 @@ TEST_F(InconsistentOrder, ModeFiveGivesTheOpenValueAndWritesNothing) {
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(count, 0);
   // Remaining values 100 (pos 1) + 10 (pos 2, recomputed in memory).
-  EXPECT_EQ(valueText.GetLength(), DDl(47, 25));
-  EXPECT_EQ(Trim(valueText.str()), "110.00");
+  EXPECT_EQ(valueText.GetLength(), DDl(rtype::POSITION, 25));
+  EXPECT_EQ(TrimBlanks(valueText).str(), "110.00");
 }
 
 TEST_F(ReconTest, ModeFiveTakesTheHeaderDiscountsOff) {
@@ -157,7 +157,7 @@ TEST_F(ReconTest, ModeFiveTakesTheHeaderDiscountsOff) {
   Dispo(2, 0, {{22, "5"}, {26, "5"}, {37, "1"}});
   EXPECT_EQ(Run(5), 0);
   // Pos 2 is not released for delivery (47.47 not "1"): out of the sums.
-  EXPECT_EQ(Trim(valueText.str()), "90.00");
+  EXPECT_EQ(TrimBlanks(valueText).str(), "90.00");
 }
 
 TEST_F(ReconTest, DiscountLargerThanTheRemainingValueGivesZero) {
@@ -165,7 +165,7 @@ TEST_F(ReconTest, DiscountLargerThanTheRemainingValueGivesZero) {
   Line("K", 1, 0, {{57, "1"}, {46, "2"}, {18, "1"}, {47, "1"}, {23, "10"}, {50, "100"}, {25, "100"}});
   Dispo(1, 0, {{22, "10"}, {26, "10"}, {37, "1"}});
   EXPECT_EQ(Run(5), 0);
-  EXPECT_EQ(Trim(valueText.str()), "0.00");
+  EXPECT_EQ(TrimBlanks(valueText).str(), "0.00");
 }
 
 TEST_F(ReconTest, UnknownModeIsRefused) {
@@ -185,7 +185,7 @@ TEST_F(InconsistentOrder, LineLockedByAnotherApplicationWritesNothing) {
   long other = tc.App("SLSDOC");
   SCString rec(LineRec(2, 0));
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 47, 1, 1, rec, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::POSITION, 1, 1, rec, isn), 0u);
   std::string before = Snapshot();
   EXPECT_EQ(Run(3, 1), -1);
   EXPECT_EQ(Snapshot(), before);
@@ -201,12 +201,12 @@ TEST_F(InconsistentOrder, HeaderOrDispositionLockedByAnotherApplication) {
   std::string before = Snapshot();
   SCString d(DispoRec(1, 0));
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 23, 1, 4, d, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::DISPOSATZ, 1, 4, d, isn), 0u);
   EXPECT_EQ(Run(1), -1);
   EXPECT_EQ(Snapshot(), before);
   DbsUnlockDB(other);
   SCString h(HeaderRec());
-  ASSERT_EQ(DbsSelect(other, 38, 1, 1, h, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::AUFTRAGSKOPF, 1, 1, h, isn), 0u);
   EXPECT_EQ(Run(1), -1);
   EXPECT_EQ(Snapshot(), before);
   DbsUnlockDB(other);
@@ -231,8 +231,8 @@ TEST_F(ReconTest, UnchangedHeaderIsNotStoredAgain) {
   EXPECT_EQ(F(38, first, 12), "260316");
   // Change the stamp behind the run's back: an unchanged header keeps it.
   SCString h(first);
-  h.str().replace(static_cast<size_t>(DDp(38, 12) - 1), 6, "250101");
-  ASSERT_EQ(DbsUpdate(appl, 38, h, headerIsn, 0), 0u);
+  h.str().replace(static_cast<size_t>(DDp(rtype::AUFTRAGSKOPF, 12) - 1), 6, "250101");
+  ASSERT_EQ(DbsUpdate(appl, rtype::AUFTRAGSKOPF, h, headerIsn, 0), 0u);
   EXPECT_EQ(Run(1), 0);
   EXPECT_EQ(F(38, HeaderRec(), 12), "250101");
 }
@@ -709,9 +709,9 @@ TEST_F(ReconTest, CatalogueTextOfAnErrorWithItsFieldSuffix) {
   probe.str().replace(0, 7, "TD04033");
   EXPECT_EQ(Run(2, 1), 0);  // the catalogue is in place
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(appl, 2, 0, 1, probe, isn), 0u);
+  ASSERT_EQ(DbsSelect(appl, rtype::MELDUNG, 0, 1, probe, isn), 0u);
   probe.str().replace(7, 88, text);
-  ASSERT_EQ(DbsUpdate(appl, 2, probe, isn, 0), 0u);
+  ASSERT_EQ(DbsUpdate(appl, rtype::MELDUNG, probe, isn, 0), 0u);
   EXPECT_EQ(Run(2, 1), 0);
   auto e = Entries();
   bool found = false;
@@ -723,7 +723,7 @@ TEST_F(ReconTest, CatalogueTextOfAnErrorWithItsFieldSuffix) {
 TEST_F(ReconTest, EntryLayout) {
   Header({{38, "1"}, {195, "100"}, {3, "10"}, {4, "10"}});
   EXPECT_EQ(Run(2), 0);
-  const size_t r = static_cast<size_t>(SvcQueryRecordLen(47));
+  const size_t r = static_cast<size_t>(SvcQueryRecordLen(rtype::POSITION));
   ASSERT_EQ(count, 1);
   ASSERT_EQ(list.GetLength(), static_cast<long>(129 + r));
   EXPECT_EQ(list.str().substr(0, 20), "           1.00     ");  // the field's own text
@@ -738,7 +738,7 @@ TEST_F(ReconTest, ScriptCallThroughTheDispatcher) {
   SCString strings[3] = {SCString(HeaderRec()), SCString(), SCString("x")};
   EXPECT_EQ(FunktionsVerteiler(162, static_cast<unsigned long>(appl), &inst, &data, longs, doubles, strings), 0);
   EXPECT_EQ(longs[4], 1);
-  EXPECT_EQ(strings[2].GetLength(), 129 + SvcQueryRecordLen(47));
+  EXPECT_EQ(strings[2].GetLength(), 129 + SvcQueryRecordLen(rtype::POSITION));
   EXPECT_DOUBLE_EQ(erptest::Records::Number(38, strings[0].str(), 38), 0);
 }
 

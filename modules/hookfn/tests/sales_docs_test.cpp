@@ -37,7 +37,7 @@ class SalesPositionTest : public SalesTest {
     SCString d("Dispo"), f("Frei"), p("Pos");
     return PositionAUF(appl, inst, data, mode, kind, dateSwitch, "Steuer", "Kopf", "Zeile", d, f, p);
   }
-  char Mark(long n) { return BufRec("Pos")[static_cast<size_t>(DDp(47, 4) + n - 2)]; }
+  char Mark(long n) { return BufRec("Pos")[static_cast<size_t>(DDp(rtype::POSITION, 4) + n - 2)]; }
 };
 
 TEST_F(SalesPositionTest, MissingBuffersBadModeAndBadKind) {

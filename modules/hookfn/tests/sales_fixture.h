@@ -6,10 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "frame/fields.h"
 #include "hooks/hookrt.h"
 #include "stats_fixture.h"
 
 namespace salestest {
+
+using frame::fields::TrimBlanks;
 
 class SalesTest : public hookfntest::BufferTest {
  public:
@@ -51,11 +54,6 @@ class SalesTest : public hookfntest::BufferTest {
     return r;
   }
 
-  static std::string Trim(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-  }
 
   // The data object's record list: one entry per (dispo, position) record.
   void List(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -79,7 +77,7 @@ class SalesTest : public hookfntest::BufferTest {
       if (e.data.count("source") && e.data.at("source") == "SvcSysError") ++n;
     return n;
   }
-  std::string ErrorParam(int i) { return Trim(inst.QueryErrorObject().QueryParameter(i).str()); }
+  std::string ErrorParam(int i) { return TrimBlanks(inst.QueryErrorObject().QueryParameter(i).str()).str(); }
 
  private:
   std::vector<DreiTextSatz*> owned_;

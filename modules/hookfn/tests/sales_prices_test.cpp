@@ -7,6 +7,7 @@
 
 namespace {
 
+using frame::fields::TrimBlanks;
 using salestest::SalesTest;
 
 class SalesPriceTest : public SalesTest {
@@ -27,7 +28,7 @@ class SalesPriceTest : public SalesTest {
     SCString sp(sPrice), sb(sBase), sq(sQty), sf(sF), spu(sPu);
     long rt = 22, field = 31;
     long rc = PreisUmrechnen(appl, inst, data, mode, p, tb, tq, tf, tp, rt, field, part, pu, ppu, sp, sb, sq, sf, spu);
-    return {rc, Trim(p.str()), tb.str(), tq.str(), Trim(tf.str()), Trim(tp.str())};
+    return {rc, TrimBlanks(p).str(), tb.str(), tq.str(), TrimBlanks(tf).str(), TrimBlanks(tp).str()};
   }
 };
 
@@ -82,7 +83,7 @@ return 0
 )");
   EXPECT_EQ(inst.Run("kyr\\UMR.KYR", data, 1), 0);
   EXPECT_EQ(data.TextA[0].str(), "0");
-  EXPECT_EQ(Trim(data.TextA[1].str()), "50.0000");
+  EXPECT_EQ(TrimBlanks(data.TextA[1]).str(), "50.0000");
   EXPECT_EQ(data.TextA[2].str(), "STK|STK|      1.00000|      5.00000");
 }
 
@@ -214,7 +215,7 @@ TEST_F(SalesDefaultPriceTest, ConditionsFromTheConditionSearch) {
   inst.BufSetField("Preise", 67, "0");
   EXPECT_EQ(Run("AR", "NOINI", "I43F13"), 0);
   EXPECT_EQ(result, "-1");
-  EXPECT_EQ(Trim(BufRec("Kond")), "");
+  EXPECT_EQ(TrimBlanks(BufRec("Kond")).str(), "");
 }
 
 TEST_F(SalesDefaultPriceTest, FutureValuesOfAValidCondition) {
@@ -240,7 +241,7 @@ TEST_P(SalesConditionStatusTest, DecidesWhetherTheNextKindIsTried) {
   EXPECT_EQ(Run("AR", "NOINI", "I43F13"), 0);
   if (std::string(GetParam()) == "1") {
     EXPECT_EQ(result, "-1");
-    EXPECT_EQ(Trim(BufRec("Kond")), "");
+    EXPECT_EQ(TrimBlanks(BufRec("Kond")).str(), "");
   } else {
     EXPECT_EQ(result, "I43F13");
     EXPECT_EQ(BufNumber("Preise", 31), 3);
@@ -286,12 +287,12 @@ TEST_F(SalesDefaultPriceTest, Mode43AFillsTheDataObject) {
   inst.BufSetField("Preise", 32, "10");
   EXPECT_EQ(Run("43A", "NOINI", "I28F3"), 0);
   EXPECT_EQ(BufNumber("Preise", 31), 185);
-  EXPECT_EQ(Trim(data.VbpPreis().str()), "185.0000");
-  EXPECT_EQ(Trim(data.VbpPreiseinheit().str()), "10");
-  EXPECT_EQ(Trim(data.VbpFaktorKehrwert().str()), "1.00000");
-  EXPECT_EQ(Trim(data.VbpWert().str()), "74.00");
-  EXPECT_EQ(Trim(data.VbpPreisBasiseinheit().str()), "185.0000");
-  EXPECT_EQ(Trim(data.VbpPreiseinheitBasis().str()), "10");
+  EXPECT_EQ(TrimBlanks(data.VbpPreis()).str(), "185.0000");
+  EXPECT_EQ(TrimBlanks(data.VbpPreiseinheit()).str(), "10");
+  EXPECT_EQ(TrimBlanks(data.VbpFaktorKehrwert()).str(), "1.00000");
+  EXPECT_EQ(TrimBlanks(data.VbpWert()).str(), "74.00");
+  EXPECT_EQ(TrimBlanks(data.VbpPreisBasiseinheit()).str(), "185.0000");
+  EXPECT_EQ(TrimBlanks(data.VbpPreiseinheitBasis()).str(), "10");
 }
 
 TEST_F(SalesDefaultPriceTest, MetalPriceInModeMetallNeu) {
@@ -355,12 +356,12 @@ TEST_F(SalesMetalTest, SumsTheMetalsAndTheirTax) {
   // 100 m: 133.20. Brass: 0.5 kg x 300 / 100 = 1.50; 100 m: 150.00.
   EXPECT_DOUBLE_EQ(total, 283.20);
   EXPECT_DOUBLE_EQ(perUnit, 2.83);
-  EXPECT_EQ(Trim(totalText.str()), "283.20");
-  EXPECT_EQ(Trim(perUnitText.str()), "2.83");
-  EXPECT_EQ(Trim(lineText.substr(0, 15)), "337.01");   // 283.20 + 19 %
-  EXPECT_EQ(Trim(lineText.substr(15, 15)), "53.81");
-  EXPECT_EQ(Trim(lineText.substr(30, 15)), "3.37");
-  EXPECT_EQ(Trim(lineText.substr(45, 15)), "0.54");
+  EXPECT_EQ(TrimBlanks(totalText).str(), "283.20");
+  EXPECT_EQ(TrimBlanks(perUnitText).str(), "2.83");
+  EXPECT_EQ(TrimBlanks(lineText.substr(0, 15)).str(), "337.01");   // 283.20 + 19 %
+  EXPECT_EQ(TrimBlanks(lineText.substr(15, 15)).str(), "53.81");
+  EXPECT_EQ(TrimBlanks(lineText.substr(30, 15)).str(), "3.37");
+  EXPECT_EQ(TrimBlanks(lineText.substr(45, 15)).str(), "0.54");
 }
 
 TEST_F(SalesMetalTest, NothingToComputeGivesZero) {
@@ -381,12 +382,12 @@ TEST_F(SalesMetalTest, NothingToComputeGivesZero) {
     EXPECT_EQ(total, 0);
     EXPECT_EQ(perUnit, 0);
     EXPECT_EQ(totalText.str(), "");
-    EXPECT_EQ(Trim(lineText), "");
+    EXPECT_EQ(TrimBlanks(lineText).str(), "");
   }
   part = erptest::Record(6, {{3, "OHNE"}, {13, "M"}});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(total, 0);
-  EXPECT_EQ(Trim(lineText), "");
+  EXPECT_EQ(TrimBlanks(lineText).str(), "");
 }
 
 TEST_F(SalesMetalTest, CustomerConditionInForeignCurrency) {
@@ -409,8 +410,8 @@ TEST_F(SalesMetalTest, RoundingStepAndMissingMetal) {
   EXPECT_EQ(Run("", "AUF", 1, "3"), 0);
   EXPECT_DOUBLE_EQ(perUnit, 1.5);
   EXPECT_DOUBLE_EQ(total, 4);
-  EXPECT_EQ(Trim(lineText.substr(0, 15)), "4.00");
-  EXPECT_EQ(Trim(lineText.substr(15, 15)), "0.00");
+  EXPECT_EQ(TrimBlanks(lineText.substr(0, 15)).str(), "4.00");
+  EXPECT_EQ(TrimBlanks(lineText.substr(15, 15)).str(), "0.00");
   // 1.50 stays 1.50: 0.5 kg.
   recs.Rec(151, {{1, "DRAHT2"}, {2, "MS"}, {7, "5"}, {8, "10"}, {21, "0.5"}});
   part = erptest::Record(6, {{3, "DRAHT2"}, {13, "M"}});

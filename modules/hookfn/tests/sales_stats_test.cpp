@@ -325,12 +325,12 @@ TEST_F(SalesStatsTest, LockedRecordIsReportedAndNothingChanges) {
   long other = tc.App("OTHER");
   SCString key(erptest::KeyRecord(142, {{1, "20260310"}, {2, "P-1"}, {3, "K1"}, {4, "4711"}, {5, "10"}, {6, "0"}}));
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 142, 1, 1, key, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::VKSTATISTIK, 1, 1, key, isn), 0u);
   auto all = recs.All(142);
   Stat(2, Position("20260310", "15", "1500"), l);
   EXPECT_EQ(SysErrors(), 1u);
   EXPECT_EQ(recs.All(142), all);
-  DbsUnlock(other, 142, 3, 0);
+  DbsUnlock(other, rtype::VKSTATISTIK, 3, 0);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(StatistikTest, RecordLockedByAnotherApplication) {
   long other = tc.App("OTHER");
   SCString held(erptest::KeyRecord(32, {{1, "2026"}, {2, "00"}, {3, "A-100"}}));
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 32, 1, 1, held, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::STATISTIK, 1, 1, held, isn), 0u);
   size_t boxes = Boxes();
   EXPECT_EQ(Post("1000000000"), 6);
   EXPECT_EQ(GeneralError(), 6);
@@ -208,7 +208,7 @@ TEST_F(StatistikTest, RecordLockedByAnotherApplication) {
   // The warehouse level was written before; the part level is not changed.
   EXPECT_EQ(Field(Stat("2026", "00", "001"), 7), 10);
   EXPECT_EQ(Field(Stat("2026", "00"), 7), 5);
-  DbsUnlock(other, 32, 3, 0);
+  DbsUnlock(other, rtype::STATISTIK, 3, 0);
 }
 
 TEST_F(StatistikTest, ValueTooLargeWritesNothing) {

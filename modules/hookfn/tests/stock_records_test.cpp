@@ -71,7 +71,7 @@ TEST_F(StockIssueCheckTest, Shortage) {
     SetGlobal("GV_mwi", c.mwi);
     data.TextA[14] = c.q;
     EXPECT_EQ(Fehlbedarf(appl, inst, data, "", c.kind, "TEIL", "MWI", "LAG"), 0);
-    EXPECT_EQ(data.TextA[32].GetLength(), DDl(6, 30));
+    EXPECT_EQ(data.TextA[32].GetLength(), DDl(rtype::TEILESTAMM, 30));
     EXPECT_DOUBLE_EQ(_iSCB2C::VAL(data.TextA[32]), c.expected);
   }
   // Missing buffers read as 0.
@@ -182,9 +182,9 @@ TEST_F(NachrAusgabeTest, TakeoverDeletesAndHandledMessages) {
   ASSERT_EQ(Move("AB", "1"), 0);
   SCString rec(*Message());
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(appl, 36, 1, 2, rec, isn), 0u);
-  rec.str()[static_cast<size_t>(DDp(36, 1) - 1)] = 'H';
-  ASSERT_EQ(DbsUpdate(appl, 36, rec, isn, 0), 0u);
+  ASSERT_EQ(DbsSelect(appl, rtype::DISPOINDEX, 1, 2, rec, isn), 0u);
+  rec.str()[static_cast<size_t>(DDp(rtype::DISPOINDEX, 1) - 1)] = 'H';
+  ASSERT_EQ(DbsUpdate(appl, rtype::DISPOINDEX, rec, isn, 0), 0u);
   Stock("5", "10");
   ASSERT_EQ(Move("AB", "1"), 0);
   EXPECT_EQ(Counter(), 1);
@@ -229,7 +229,7 @@ TEST_F(NachrAusgabeTest, MessageLockedByAnotherApplication) {
   long other = tc.App("OTHER");
   SCString held(*Message());
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 36, 1, 2, held, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::DISPOINDEX, 1, 2, held, isn), 0u);
   std::string before = *Message();
   Stock("5", "10");
   EXPECT_EQ(Move("AB", "1"), 0);  // not counted
@@ -239,7 +239,7 @@ TEST_F(NachrAusgabeTest, MessageLockedByAnotherApplication) {
   EXPECT_EQ(Move("ZU", "3"), 0);  // not deleted
   EXPECT_EQ(*Message(), before);
   EXPECT_EQ(Boxes(), 0u) << "store failures are not shown";
-  DbsUnlock(other, 36, 3, 0);
+  DbsUnlock(other, rtype::DISPOINDEX, 3, 0);
 }
 
 // ---- DispositionsSatz ----
@@ -382,7 +382,7 @@ TEST_F(DispositionsSatzTest, PurchasingPostingAndReversal) {
   EXPECT_EQ(BufField("DIS", 57), "KK");
   std::string after = BufRec("DIS");
   for (long f : {57L, 6L, 38L}) {
-    long p = DDp(23, f) - 1, l = DDl(23, f);
+    long p = DDp(rtype::DISPOSATZ, f) - 1, l = DDl(rtype::DISPOSATZ, f);
     before.replace(static_cast<size_t>(p), static_cast<size_t>(l), after.substr(static_cast<size_t>(p), static_cast<size_t>(l)));
   }
   EXPECT_EQ(after, before);
@@ -509,7 +509,7 @@ TEST_F(BewegungsSatzTest, UpdateAndReversal) {
   EXPECT_EQ(BufField("BEW", 1), "S");
   EXPECT_EQ(BufField("BEW", 49), "OO");
   for (long f : {1L, 4L, 49L}) {
-    long p = DDp(22, f) - 1, l = DDl(22, f);
+    long p = DDp(rtype::LAGERBEWEGUNG, f) - 1, l = DDl(rtype::LAGERBEWEGUNG, f);
     before.replace(static_cast<size_t>(p), static_cast<size_t>(l), after.substr(static_cast<size_t>(p), static_cast<size_t>(l)));
   }
   EXPECT_EQ(after, before);

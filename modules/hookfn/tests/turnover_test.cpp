@@ -29,9 +29,9 @@ class TurnoverYearTest : public StatsTest {
     fields.insert(fields.begin(), {{1, "A-100"}, {2, "S1"}});
     SCString rec(erptest::KeyRecord(152, {{1, "A-100"}, {2, "S1"}}));
     ULONG isn = 0;
-    ASSERT_EQ(DbsSelect(appl, 152, 1, 1, rec, isn), 0u);
+    ASSERT_EQ(DbsSelect(appl, rtype::TEILSTANDORT, 1, 1, rec, isn), 0u);
     rec = erptest::Record(152, fields);
-    ASSERT_EQ(DbsUpdate(appl, 152, rec, isn, 0), 0u);
+    ASSERT_EQ(DbsUpdate(appl, rtype::TEILSTANDORT, rec, isn, 0), 0u);
   }
   std::optional<std::string> Site(const std::string& part = "A-100", const std::string& site = "S1") {
     return recs.Find(152, 1, {{1, part}, {2, site}});
@@ -147,7 +147,7 @@ TEST_F(TurnoverYearTest, PartAndSiteRecordLockedByAnotherApplication) {
   long other = tc.App("OTHER");
   SCString held(erptest::KeyRecord(152, {{1, "A-100"}, {2, "S1"}}));
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 152, 1, 1, held, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::TEILSTANDORT, 1, 1, held, isn), 0u);
   std::string before = *Site();
   EXPECT_EQ(StandortstatistikBuchen(appl, inst, data, "AUF", 100, 1), -1);
   EXPECT_EQ(Boxes("F43A063"), 1u);
@@ -157,7 +157,7 @@ TEST_F(TurnoverYearTest, PartAndSiteRecordLockedByAnotherApplication) {
   SCString part("TEIL");
   EXPECT_EQ(UmsatzTeilZugang_AUF(appl, inst, data, part, 5, 1), 0);
   EXPECT_EQ(BufNumber("TEIL", 43), 15);
-  DbsUnlock(other, 152, 3, 0);
+  DbsUnlock(other, rtype::TEILSTANDORT, 3, 0);
 }
 
 class PurchasingTurnoverTest : public TurnoverYearTest {
@@ -387,12 +387,12 @@ TEST_F(SalesTurnoverTest, CustomerTurnoverAndSite) {
   long other = tc.App("OTHER");
   SCString held(*s);
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 145, 1, 1, held, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::STANDORT, 1, 1, held, isn), 0u);
   ASSERT_EQ(UmsatzZugangKND(appl, inst, data, knd, 1), 0);
   EXPECT_EQ(Boxes("F43A060"), 1u);
   EXPECT_EQ(BufNumber("KND", 74), 5301);
   EXPECT_EQ(N(145, *recs.Find(145, 1, {{1, "K-1"}, {2, "S1"}}), 7), 300);
-  DbsUnlock(other, 145, 3, 0);
+  DbsUnlock(other, rtype::STANDORT, 3, 0);
 }
 
 TEST_F(SalesTurnoverTest, ScriptRowsReachTheFunctions) {

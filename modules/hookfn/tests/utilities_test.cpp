@@ -77,13 +77,13 @@ TEST_F(SmallScriptFunctionsTest, InspectionCounterLockedByAnotherApplication) {
   long other = tc.App("OTHER");
   SCString held(std::string("WEPB2603") + std::string(120, ' '));
   ULONG isn = 0;
-  ASSERT_EQ(DbsSelect(other, 1, 1, 1, held, isn), 0u);
+  ASSERT_EQ(DbsSelect(other, rtype::PARAMETER, 1, 1, held, isn), 0u);
   long rc = WEPBnummer(appl, inst, data, "WEPB", date, number);
   EXPECT_NE(rc, 0);
   EXPECT_EQ(number.str(), "2603    ");
   EXPECT_EQ(Boxes("FKYR001"), 1u);
   EXPECT_EQ(recs.Parameter("WEPB2603")->substr(9, 7), "      1");
-  DbsUnlock(other, 1, 3, 0);
+  DbsUnlock(other, rtype::PARAMETER, 3, 0);
   EXPECT_EQ(WEPBnummer(appl, inst, data, "WEPB", date, number), 0);
   EXPECT_EQ(number.str(), "26030002");
 }
