@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dbimpl.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dd.h"
 
 namespace rt {

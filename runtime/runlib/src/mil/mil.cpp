@@ -11,7 +11,7 @@
 
 #include "../textutil.h"
 #include "form.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/fmt.h"
 #include "runlib/globals.h"
 #include "runlib/ini.h"

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
