@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/ini.h"
 
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 
 #include "hookrt/library.h"
 #include "internal.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/b2c.h"
 #include "runlib/fmt.h"
 #include "runlib/ini.h"

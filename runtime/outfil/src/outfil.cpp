@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
 

@@ -3,7 +3,7 @@
 // without a screen.
 #include <cstring>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/gui.h"
 #include "runlib/svc.h"
 #include "winlib/winlib.h"

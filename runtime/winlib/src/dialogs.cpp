@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/gui.h"
 #include "runlib/paths.h"
 #include "runlib/script.h"

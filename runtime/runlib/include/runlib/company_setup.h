@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 
 namespace rt {
 using CompanyLoader = std::function<void(Company& company, const fs::path& templateDir)>;

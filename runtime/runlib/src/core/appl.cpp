@@ -1,5 +1,5 @@
 // Application table, companies, capture, pinned time and program starts.
-#include "runlib/appl.h"
+#include "runlib/company.h"
 
 #include <dlfcn.h>
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runlib/company.h"
 #include "runlib/fmt.h"
 #include "runlib/ini.h"
 

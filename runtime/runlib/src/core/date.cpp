@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "datecore.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/ini.h"
 #include "runlib/prot.h"
 

@@ -14,6 +14,7 @@
 
 #include "fileio.h"
 #include "runlib/b2c.h"
+#include "runlib/company.h"
 #include "runlib/paths.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/b2c.h"
 
 namespace {

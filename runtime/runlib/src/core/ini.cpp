@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/globals.h"
 
 namespace rt {

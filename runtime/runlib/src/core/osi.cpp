@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fileio.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/b2c.h"
 #include "runlib/ini.h"
 #include "runlib/scstring.h"

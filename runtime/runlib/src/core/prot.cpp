@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "fileio.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/paths.h"
 
 namespace {

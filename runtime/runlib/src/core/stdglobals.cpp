@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/globals.h"
 #include "runlib/ini.h"
 

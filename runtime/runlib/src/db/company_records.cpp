@@ -16,8 +16,10 @@
 #include <stdexcept>
 
 #include "../textutil.h"
+#include "dbimpl.h"
+#include "engine.h"
 #include "runlib/company_setup.h"
-#include "store.h"
+#include "runlib/dd.h"
 
 namespace rt {
 namespace {

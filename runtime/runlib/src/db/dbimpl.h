@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dd.h"
 
 namespace rt {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
-#include "runlib/appl.h"
+#include "engine.h"
+#include "runlib/company.h"
+#include "runlib/dd.h"
 #include "runlib/globals.h"
-#include "store.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ thread_local long tLastCall = 0;
 thread_local long tLastRt = 0;
 thread_local std::string tError;
 
-rt::db::RecordStore& Store(long appl) { return rt::db::StoreOf(rt::ApplCompany(appl)); }
+rt::db::StorageEngine& Store(long appl) { return rt::db::StoreOf(rt::ApplCompany(appl)); }
 
 // Runs one store call; a failure of the store itself (SQLite could not
 // prepare a statement, the dictionary cannot be read) becomes status 97 with
@@ -192,7 +194,7 @@ std::string DbsLastError() {
   return tError.empty() ? e : (e.empty() ? tError : tError + "; " + e);
 }
 
-void DbsCloseStore(Company& company) { company.ResetService<db::RecordStore>(); }
+void DbsCloseStore(Company& company) { db::CloseStore(company); }
 }  // namespace rt
 
 // ---------------------------------------------------------------- CDBClient

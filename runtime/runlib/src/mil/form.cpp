@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 
 namespace rt {
 namespace mil {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "../db/store.h"
+#include "../db/engine.h"
 #include "runlib/appl.h"
 #include "runlib/company_setup.h"
 #include "runlib/msg.h"

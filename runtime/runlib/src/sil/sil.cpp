@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dd.h"
 #include "runlib/fmt.h"
 #include "runlib/globals.h"

@@ -1,17 +1,17 @@
 // The SQL plug-in stand-in: statements of the modules run on SQLite — an
 // outside database file named in the INI, or the company's record store,
 // whose record types are shown as views with one column per field.
+// Not for: the dialect rewrites (rewrite.cpp).
 #include "sql.h"
 
 #include <sqlite3.h>
 
 #include <map>
 #include <mutex>
-#include <regex>
 #include <set>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
@@ -123,46 +123,6 @@ Connection* Connect(SqlService& s, const fs::path& file, bool store, std::string
   c.db = db;
   c.store = store;
   return &c;
-}
-
-// Rewrites inside the parts of a statement that are not literals or quoted names.
-std::string RewriteOutsideLiterals(const std::string& sql) {
-  static const std::regex nolock(R"(\bwith\s*\(\s*nolock\s*\))", std::regex::icase);
-  static const std::regex isnull(R"(\bisnull\s*\()", std::regex::icase);
-  static const std::regex getdate(R"(\bgetdate\s*\(\s*\))", std::regex::icase);
-  static const std::regex hex(R"(\b0x([0-9a-fA-F]+))");
-  auto apply = [&](std::string part) {
-    part = std::regex_replace(part, nolock, "");
-    part = std::regex_replace(part, isnull, "IFNULL(");
-    part = std::regex_replace(part, getdate, "datetime('now')");
-    part = std::regex_replace(part, hex, "X'$1'");
-    return part;
-  };
-  std::string out, plain;
-  for (size_t i = 0; i < sql.size();) {
-    char c = sql[i];
-    if (c == '\'' || c == '"' || c == '[') {
-      out += apply(plain);
-      plain.clear();
-      char close = c == '[' ? ']' : c;
-      size_t j = i + 1;
-      for (; j < sql.size(); ++j) {
-        if (sql[j] == close) {
-          if (close != ']' && j + 1 < sql.size() && sql[j + 1] == close) {
-            ++j;
-            continue;
-          }
-          break;
-        }
-      }
-      out += sql.substr(i, j + 1 - i);
-      i = j + 1;
-      continue;
-    }
-    plain += c;
-    ++i;
-  }
-  return out + apply(plain);
 }
 
 std::string Hex(const unsigned char* p, int n) {
@@ -296,28 +256,6 @@ SqlResult ExecuteAll(Connection& c, const std::string& statement, const std::vec
 }
 
 }  // namespace
-
-std::string RewriteStatement(const std::string& in) {
-  static const std::regex columns(
-      R"(^\s*select\s+column_name\s+from\s+information_schema\.columns\s+where\s+table_name\s*=\s*'([^']*)'\s*;?\s*$)",
-      std::regex::icase);
-  std::smatch m;
-  if (std::regex_match(in, m, columns))
-    return "SELECT name AS COLUMN_NAME FROM pragma_table_info('" + m[1].str() + "')";
-  std::string sql = in;
-  static const std::regex top(R"(^(\s*select\s+(?:distinct\s+)?)top\s*\(?\s*(\d+)\s*\)?\s+)", std::regex::icase);
-  std::string limit;
-  if (std::regex_search(sql, m, top)) {
-    limit = m[2].str();
-    sql = m[1].str() + sql.substr(static_cast<size_t>(m.length(0)));
-  }
-  sql = RewriteOutsideLiterals(sql);
-  if (!limit.empty()) {
-    size_t end = sql.find_last_not_of(" \t\r\n;");
-    sql = sql.substr(0, end + 1) + " LIMIT " + limit;
-  }
-  return sql;
-}
 
 bool PluginEnabled(long appl) {
   ApplScope scope(appl);

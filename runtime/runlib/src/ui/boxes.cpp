@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dbs.h"
 #include "runlib/globals.h"
 #include "runlib/gui.h"

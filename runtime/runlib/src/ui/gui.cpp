@@ -9,7 +9,7 @@
 
 #include "../textutil.h"
 #include "boxes.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/script.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dd.h"
 #include "runlib/gui.h"
 #include "runlib/pgi.h"

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 
 namespace {
 

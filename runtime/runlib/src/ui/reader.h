@@ -1,7 +1,7 @@
 // A helper application of the ui area's services (private to runlib's ui
 // area).
 #pragma once
-#include "runlib/appl.h"
+#include "runlib/company.h"
 
 namespace rt::ui {
 

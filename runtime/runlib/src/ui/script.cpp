@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/scstring.h"
 
 namespace rt {

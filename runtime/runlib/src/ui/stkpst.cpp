@@ -15,7 +15,7 @@
 #include <atomic>
 
 #include "../textutil.h"
-#include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/globals.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runlib/appl.h"
+#include "runlib/company.h"
 
 namespace erptest {
 

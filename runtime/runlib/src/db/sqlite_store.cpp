@@ -1,29 +1,22 @@
-// The SQLite record store of a company: tables per record type, key columns
-// per index, cursors with key ranges, locks shared between processes.
+// The SQLite engine of the record store: tables per record type, key columns
+// per index, cursors with key ranges, reads and writes, default records.
 // Every write runs in one IMMEDIATE transaction, so it lands whole or not at
 // all; no call waits for a record lock (SQLite's own short busy wait aside).
-#include "store.h"
+// Not for: the lock table (sqlite_locks.cpp), the work table 64
+// (sqlite_worktable.cpp), building keys (keys.cpp).
+#include "sqlite_store.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
-
-#include "../textutil.h"
-#include "runlib/fmt.h"
-#include "runlib/globals.h"
 
 namespace rt {
 namespace db {
 
 namespace {
-thread_local std::string tLastError;
 
 std::string Quote(const std::string& id) {
   std::string q = "\"";
@@ -40,98 +33,15 @@ std::string TableNameOf(long rt) {
   return b;
 }
 
-void BindBlob(sqlite3_stmt* s, int i, const std::string& v) {
-  sqlite3_bind_blob(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColBlob(sqlite3_stmt* s, int i) {
-  const void* p = sqlite3_column_blob(s, i);
-  int n = sqlite3_column_bytes(s, i);
-  return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
-}
-
-std::string ColText(sqlite3_stmt* s, int i) {
-  const unsigned char* p = sqlite3_column_text(s, i);
-  return p ? reinterpret_cast<const char*>(p) : "";
-}
-
-// Binds integers to the parameters 1, 2, ... of s.
-template <class... V>
-void BindInts(sqlite3_stmt* s, V... v) {
-  int i = 0;
-  (sqlite3_bind_int64(s, ++i, static_cast<sqlite3_int64>(v)), ...);
-}
-
-// The holder in columns 0-2 (appl, pid, pstart) of a dbs_locks row.
-Holder HolderAt(sqlite3_stmt* s) {
-  Holder h;
-  h.appl = static_cast<long>(sqlite3_column_int64(s, 0));
-  h.pid = static_cast<long>(sqlite3_column_int64(s, 1));
-  h.pstart = sqlite3_column_int64(s, 2);
-  return h;
-}
-
-// The highest stored value of a field's format, as long as the field; false
-// when the format has none.
-bool FieldHigh(const dd::FieldDef& f, std::string& out) {
-  SCString high;
-  if (FmtQueryUHigh(high, f.format) != 0) return false;
-  const std::string& h = high.str();
-  out = static_cast<long>(h.size()) >= f.len ? h.substr(h.size() - static_cast<size_t>(f.len))
-                                              : std::string(static_cast<size_t>(f.len) - h.size(), ' ') + h;
-  return true;
-}
-
-struct Reset {
-  sqlite3_stmt* s;
-  explicit Reset(sqlite3_stmt* st) : s(st) {}
-  ~Reset() {
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
-  }
-};
-
-long long NowMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-// A global text without its trailing blanks.
-std::string GlobalText(const char* name) {
-  return text::TrimEnd(SCGlbVar::GetText(name, 0).str(), " ");
-}
-
-std::string LoginName() { return GlobalText("GV_loginname"); }
-
-std::string StationName() {
-  std::string s = GlobalText("GV_station");
-  if (s.empty()) {
-    char h[256] = {};
-    if (gethostname(h, sizeof h - 1) == 0) s = h;
-  }
-  return s;
-}
 }  // namespace
 
-std::string LastError() { return tLastError; }
-
-long long ProcessStart(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return 0;
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t close = all.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(all.substr(close + 2));
-  std::string state;
-  rest >> state;
-  if (state == "Z" || state == "X" || state == "x") return 0;
-  // fields after the state: ppid pgrp session tty tpgid flags minflt cminflt
-  // majflt cmajflt utime stime cutime cstime priority nice threads itrealvalue
-  // starttime (the 19th after the state)
-  std::string v;
-  for (int i = 0; i < 19 && rest >> v; ++i) {
+void ExecSql(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string e = err ? err : "?";
+    sqlite3_free(err);
+    throw std::runtime_error("SQL failed: " + e + " [" + sql + "]");
   }
-  return std::atoll(v.c_str());
 }
 
 void Stmt::Prepare(sqlite3* db, const std::string& sql) {
@@ -151,7 +61,7 @@ const IndexSpec* TableSpec::Index(long n) const {
   return nullptr;
 }
 
-RecordStore::RecordStore(Company& c) : company_(c) {
+SqliteStore::SqliteStore(Company& c) : company_(c) {
   pid_ = static_cast<long>(getpid());
   pstart_ = ProcessStart(pid_);
   fs::path dir = c.dataDir();
@@ -179,17 +89,7 @@ RecordStore::RecordStore(Company& c) : company_(c) {
   begin_.Prepare(db_, "BEGIN IMMEDIATE");
   commit_.Prepare(db_, "COMMIT");
   rollback_.Prepare(db_, "ROLLBACK");
-  lockGet_.Prepare(db_, "SELECT appl, pid, pstart, kind FROM dbs_locks WHERE rt=?1 AND isn=?2");
-  lockPut_.Prepare(db_, "INSERT OR REPLACE INTO dbs_locks(rt, isn, appl, pid, pstart, kind, user, station, seq)"
-                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-  lockDel_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn=?2 AND pid=?3 AND pstart=?4 AND appl=?5");
-  lockDelRt_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn>0 AND pid=?2 AND pstart=?3 AND appl=?4");
-  lockDelAppl_.Prepare(db_, "DELETE FROM dbs_locks WHERE pid=?1 AND pstart=?2 AND appl=?3");
-  lockForeignRt_.Prepare(db_, "SELECT appl, pid, pstart, isn FROM dbs_locks WHERE rt=?1 AND isn>0"
-                              " AND NOT (pid=?2 AND pstart=?3 AND appl=?4)");
-  lockLatest_.Prepare(db_, "SELECT appl, pid, pstart, user, station, isn FROM dbs_locks WHERE rt=?1 AND (?2=0 OR isn=?2)"
-                           " ORDER BY seq DESC");
-  lockByPid_.Prepare(db_, "SELECT user, station FROM dbs_locks WHERE pid=?1 LIMIT 1");
+  locks_.Prepare(db_, pid_, pstart_);
   defGet_.Prepare(db_, "SELECT rec FROM dbs_defaults WHERE rt=?1");
   defPut_.Prepare(db_, "INSERT OR REPLACE INTO dbs_defaults(rt, rec) VALUES(?1, ?2)");
   seqGet_.Prepare(db_, "SELECT seq FROM sqlite_sequence WHERE name=?1");
@@ -197,49 +97,39 @@ RecordStore::RecordStore(Company& c) : company_(c) {
   // another service here, while it builds this one, would deadlock.
 }
 
-RecordStore::~RecordStore() {
+SqliteStore::~SqliteStore() {
   // Locks of this process's applications do not outlive the store.
   if (db_) {
     try {
-      Exec("DELETE FROM dbs_locks WHERE pid=" + std::to_string(pid_) + " AND pstart=" + std::to_string(pstart_));
+      locks_.DropProcess();
     } catch (...) {
     }
   }
   work_.clear();
   specs_.clear();
-  for (Stmt* s : {&begin_, &commit_, &rollback_, &lockGet_, &lockPut_, &lockDel_, &lockDelRt_, &lockDelAppl_,
-                  &lockForeignRt_, &lockLatest_, &lockByPid_, &defGet_, &defPut_, &seqGet_})
-    s->Finalize();
+  locks_.Finalize();
+  for (Stmt* s : {&begin_, &commit_, &rollback_, &defGet_, &defPut_, &seqGet_}) s->Finalize();
   if (db_) sqlite3_close_v2(db_);
 }
 
-void RecordStore::Exec(const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string e = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error("SQL failed: " + e + " [" + sql + "]");
-  }
-}
-
-unsigned long RecordStore::Fail(const std::string& what) {
-  tLastError = what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database");
+unsigned long SqliteStore::Fail(const std::string& what) {
+  SetLastError(what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
   if (db_ && !sqlite3_get_autocommit(db_)) Rollback();
   return kDbError;
 }
 
-bool RecordStore::Begin() {
+bool SqliteStore::Begin() {
   if (!sqlite3_get_autocommit(db_)) return true;  // already inside (nested use by the store itself)
   Reset r(begin_.get());
   return sqlite3_step(begin_.get()) == SQLITE_DONE;
 }
 
-bool RecordStore::Commit() {
+bool SqliteStore::Commit() {
   Reset r(commit_.get());
   return sqlite3_step(commit_.get()) == SQLITE_DONE;
 }
 
-void RecordStore::Rollback() {
+void SqliteStore::Rollback() {
   if (sqlite3_get_autocommit(db_)) return;
   Reset r(rollback_.get());
   sqlite3_step(rollback_.get());
@@ -247,7 +137,7 @@ void RecordStore::Rollback() {
 
 // ---------------------------------------------------------------- tables
 
-TableSpec* RecordStore::BaseSpec(long rt) {
+TableSpec* SqliteStore::BaseSpec(long rt) {
   auto cur = dd::ForCompany(company_);
   if (cur != dict_) {
     dict_ = cur;
@@ -262,30 +152,14 @@ TableSpec* RecordStore::BaseSpec(long rt) {
   t->def = def;
   t->table = TableNameOf(rt);
   t->length = def->length;
-  for (auto& ix : def->indexes) {
-    IndexSpec s;
-    s.number = ix.number;
-    s.unique = ix.unique;
-    s.atOrBefore = ix.atOrBefore;
-    s.keyLength = ix.keyLength;
-    for (auto& p : ix.parts) {
-      PartSpec ps;
-      ps.pos = p.pos;
-      ps.len = p.len;
-      const dd::FieldDef* f = def->Field(p.field);
-      std::string h;
-      if (f && FieldHigh(*f, h)) ps.high = h.substr(static_cast<size_t>(p.pos - f->pos), static_cast<size_t>(p.len));
-      s.parts.push_back(ps);
-    }
-    t->indexes.push_back(s);
-  }
+  for (auto& ix : def->indexes) t->indexes.push_back(IndexSpecOf(*def, ix));
   EnsureTable(*t);
   TableSpec* p = t.get();
   specs_[rt] = std::move(t);
   return p;
 }
 
-void RecordStore::EnsureTable(TableSpec& t) {
+void SqliteStore::EnsureTable(TableSpec& t) {
   std::ostringstream sig;
   sig << "len " << t.length;
   for (auto& ix : t.indexes) {
@@ -373,7 +247,7 @@ void RecordStore::EnsureTable(TableSpec& t) {
   }
 }
 
-void RecordStore::Prepare(TableSpec& t) {
+void SqliteStore::Prepare(TableSpec& t) {
   if (t.prepared) return;
   const std::string& T = t.table;
   std::string cols, params, set;
@@ -412,7 +286,7 @@ void RecordStore::Prepare(TableSpec& t) {
   t.prepared = true;
 }
 
-TableSpec* RecordStore::Spec(long appl, long rt, unsigned long& status) {
+TableSpec* SqliteStore::Spec(long appl, long rt, unsigned long& status) {
   status = kOk;
   if (rt == 64) {
     auto it = work_.find(appl);
@@ -424,95 +298,43 @@ TableSpec* RecordStore::Spec(long appl, long rt, unsigned long& status) {
   TableSpec* t = BaseSpec(rt);
   if (!t) {
     status = kUnknownTable;
-    tLastError = "record type " + std::to_string(rt) + (rt == 64 ? " (work table) has no temporary index in this application"
-                                                                 : " is not in the data dictionary");
+    SetLastError("record type " + std::to_string(rt) +
+                 (rt == 64 ? " (work table) has no temporary index in this application" : " is not in the data dictionary"));
     return nullptr;
   }
   Prepare(*t);
   return t;
 }
 
-TableSpec* RecordStore::SpecFor(long appl, long rt, const SCString& buf, std::string& rec, unsigned long& status) {
+TableSpec* SqliteStore::SpecFor(long appl, long rt, const SCString& buf, std::string& rec, unsigned long& status) {
   TableSpec* t = Spec(appl, rt, status);
-  if (t && (status = Normalize(*t, buf, rec)) != kOk) return nullptr;
+  if (t && (status = Normalize(t->rt, t->length, buf, rec)) != kOk) return nullptr;
   return t;
 }
 
-std::string RecordStore::TableName(long rt) {
+std::string SqliteStore::TableName(long rt) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   TableSpec* t = Spec(0, rt, st);
   return t ? t->table : "";
 }
 
-unsigned long RecordStore::TableKnown(long rt) {
+unsigned long SqliteStore::TableKnown(long rt) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   if (rt == 64) return kOk;
   return BaseSpec(rt) ? kOk : kUnknownTable;
 }
 
-// ---------------------------------------------------------------- keys, rows
+// ---------------------------------------------------------------- rows, cursors
 
-std::string RecordStore::BuildKey(const IndexSpec& ix, const std::string& rec) const {
-  std::string k;
-  k.reserve(static_cast<size_t>(ix.keyLength));
-  for (auto& p : ix.parts) {
-    size_t from = static_cast<size_t>(p.pos - 1);
-    size_t n = static_cast<size_t>(p.len);
-    if (from >= rec.size()) {
-      k.append(n, ' ');
-    } else {
-      size_t have = std::min(n, rec.size() - from);
-      k.append(rec, from, have);
-      if (have < n) k.append(n - have, ' ');
-    }
-  }
-  return k;
-}
-
-std::string RecordStore::RangeOf(const IndexSpec& ix, const std::string& buf) const {
-  std::string key = BuildKey(ix, buf);
-  size_t off = 0, prefix = 0;
-  for (auto& p : ix.parts) {
-    std::string_view v(key.data() + off, static_cast<size_t>(p.len));
-    off += static_cast<size_t>(p.len);
-    bool blank = true, nines = true, highChars = true;
-    for (char c : v) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (c != ' ' && c != '\0') blank = false;
-      if (c != '9') nines = false;
-      if (u != 254 && u != 255) highChars = false;
-    }
-    bool filler = nines || highChars || (!p.high.empty() && v == p.high);
-    if (!blank && !filler) prefix = off;
-  }
-  return key.substr(0, prefix);
-}
-
-unsigned long RecordStore::Normalize(const TableSpec& t, const SCString& buf, std::string& rec) const {
-  rec = buf.str();
-  if (static_cast<long>(rec.size()) > t.length) {
-    for (size_t i = static_cast<size_t>(t.length); i < rec.size(); ++i)
-      if (rec[i] != ' ' && rec[i] != '\0') {
-        tLastError = "record of type " + std::to_string(t.rt) + " is " + std::to_string(rec.size()) +
-                     " characters long, the record type holds " + std::to_string(t.length);
-        return kTooLong;
-      }
-    rec.resize(static_cast<size_t>(t.length));
-  } else if (static_cast<long>(rec.size()) < t.length) {
-    rec.resize(static_cast<size_t>(t.length), ' ');
-  }
-  return kOk;
-}
-
-int RecordStore::BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) const {
+int SqliteStore::BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) const {
   int n = first;
   BindBlob(s, n++, rec);
   for (auto& ix : t.indexes) BindBlob(s, n++, BuildKey(ix, rec));
   return n;
 }
 
-void RecordStore::Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const {
+void SqliteStore::Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const {
   size_t want = std::max(static_cast<size_t>(t.length), static_cast<size_t>(buf.GetLength()));
   std::string& s = buf.str();
   s.assign(r.rec);
@@ -520,7 +342,7 @@ void RecordStore::Deliver(const TableSpec& t, const Row& r, SCString& buf, unsig
   isn = static_cast<unsigned long>(r.isn);
 }
 
-bool RecordStore::Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max) {
+bool SqliteStore::Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max) {
   int rc;
   while (out.size() < max && (rc = sqlite3_step(s)) == SQLITE_ROW) {
     Row r;
@@ -532,7 +354,7 @@ bool RecordStore::Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max) {
   return true;
 }
 
-bool RecordStore::ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* ix) {
+bool SqliteStore::ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* ix) {
   sqlite3_stmt* s = t.byIsn.get();
   Reset rs(s);
   sqlite3_bind_int64(s, 1, isn);
@@ -543,11 +365,11 @@ bool RecordStore::ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* 
   return true;
 }
 
-Cursor& RecordStore::CursorOf(long appl, long rt, long index) {
+Cursor& SqliteStore::CursorOf(long appl, long rt, long index) {
   return cursors_[std::make_tuple(appl, rt, index == 0 ? 1 : index)];
 }
 
-void RecordStore::DropCursors(long appl, long rt) {
+void SqliteStore::DropCursors(long appl, long rt) {
   // The cursors are ordered by application, record type, index.
   constexpr long kLow = std::numeric_limits<long>::min();
   auto from = cursors_.lower_bound({appl, rt == 0 ? kLow : rt, kLow});
@@ -555,13 +377,13 @@ void RecordStore::DropCursors(long appl, long rt) {
   cursors_.erase(from, to);
 }
 
-const IndexSpec* RecordStore::CursorIndex(const TableSpec& t, long index) {
+const IndexSpec* SqliteStore::CursorIndex(const TableSpec& t, long index) {
   const IndexSpec* ix = t.Index(index);
-  if (!ix) tLastError = "record type " + std::to_string(t.rt) + " has no index " + std::to_string(index);
+  if (!ix) SetLastError("record type " + std::to_string(t.rt) + " has no index " + std::to_string(index));
   return ix;
 }
 
-void RecordStore::ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
+void SqliteStore::ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
                             std::vector<Row>& rows) {
   if (c.state != Cursor::kAt) {
     Reset r(edge.get());
@@ -584,100 +406,20 @@ void RecordStore::ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, St
   }
 }
 
-unsigned long RecordStore::LockedStatus(long appl, TableSpec& t, Row& row, unsigned long status) {
+unsigned long SqliteStore::LockedStatus(long appl, TableSpec& t, Row& row, unsigned long status) {
   unsigned long ls = LockAndReread(appl, t, row);
   if (ls == kGone) return kGone;
   return ls != kOk ? ls : status;
 }
 
-// ---------------------------------------------------------------- locks
-
-bool RecordStore::IsMe(long appl, const Holder& h) const {
-  return h.appl == appl && h.pid == pid_ && h.pstart == pstart_;
-}
-
-bool RecordStore::HolderAlive(const Holder& h) {
-  if (h.pid == pid_) {
-    if (h.pstart != pstart_) return false;
-    if (h.appl == 0) return true;
-    return ApplFind(h.appl) != nullptr;
-  }
-  long long st = ProcessStart(h.pid);
-  return st != 0 && st == h.pstart;
-}
-
-unsigned long RecordStore::ConflictStatus(long appl) const {
-  Application* a = appl ? ApplFind(appl) : nullptr;
-  LockFamily f = a ? a->lockFamily : LockFamily::F640;
-  return static_cast<unsigned long>(f) + 1;
-}
-
-bool RecordStore::FindLock(long rt, long long isn, Holder& h, std::string* kind) {
-  sqlite3_stmt* s = lockGet_.get();
-  Reset r(s);
-  BindInts(s, rt, isn);
-  if (sqlite3_step(s) != SQLITE_ROW) return false;
-  h = HolderAt(s);
-  if (kind) *kind = ColText(s, 3);
-  return true;
-}
-
-void RecordStore::DropDeadLock(long rt, long long isn) {
-  Exec("DELETE FROM dbs_locks WHERE rt=" + std::to_string(rt) + " AND isn=" + std::to_string(isn));
-}
-
-bool RecordStore::ForeignRecordLocks(long appl, long rt) {
-  std::vector<Holder> holders;
-  {
-    sqlite3_stmt* q = lockForeignRt_.get();
-    Reset r(q);
-    BindInts(q, rt, pid_, pstart_, appl);
-    while (sqlite3_step(q) == SQLITE_ROW) holders.push_back(HolderAt(q));
-  }
-  for (auto& h : holders)
-    if (HolderAlive(h)) return true;
-  return false;
-}
-
-int RecordStore::PutLock(long appl, long rt, long long isn, const char* kind) {
-  sqlite3_stmt* p = lockPut_.get();
-  Reset r(p);
-  std::string user = LoginName(), station = StationName();
-  BindInts(p, rt, isn, appl, pid_, pstart_);
-  sqlite3_bind_text(p, 6, kind, -1, SQLITE_STATIC);  // bindings are cleared before return
-  sqlite3_bind_text(p, 7, user.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(p, 8, station.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int64(p, 9, NowMicros());
-  return sqlite3_step(p);
-}
-
-int RecordStore::DropLock(long appl, long rt, long long isn) {
-  Reset r(lockDel_.get());
-  BindInts(lockDel_.get(), rt, isn, pid_, pstart_, appl);
-  return sqlite3_step(lockDel_.get());
-}
-
-unsigned long RecordStore::WriteAllowed(long appl, const TableSpec& t, long long isn) {
-  if (t.temp) return kOk;
-  for (long long which : {0LL, isn}) {
-    Holder h;
-    if (FindLock(t.rt, which, h) && !IsMe(appl, h)) {
-      if (HolderAlive(h)) return which == 0 ? kTableLocked : kRecordLocked;
-      DropDeadLock(t.rt, which);
-    }
-    if (isn == 0) break;
-  }
-  return kOk;
-}
-
-unsigned long RecordStore::BeginWrite(long appl, const TableSpec& t, long long isn) {
+unsigned long SqliteStore::BeginWrite(long appl, const TableSpec& t, long long isn) {
   if (!Begin()) return Fail("begin");
-  unsigned long st = WriteAllowed(appl, t, isn);
+  unsigned long st = t.temp ? kOk : locks_.WriteAllowed(appl, t.rt, isn);
   if (st != kOk) Rollback();
   return st;
 }
 
-unsigned long RecordStore::StepWrite(sqlite3_stmt* s, const char* what) {
+unsigned long SqliteStore::StepWrite(sqlite3_stmt* s, const char* what) {
   int rc = sqlite3_step(s);
   if (rc == SQLITE_CONSTRAINT) {
     Rollback();
@@ -686,39 +428,15 @@ unsigned long RecordStore::StepWrite(sqlite3_stmt* s, const char* what) {
   return rc == SQLITE_DONE ? kOk : Fail(what);
 }
 
-unsigned long RecordStore::CommitWrite(TableSpec& t) {
+unsigned long SqliteStore::CommitWrite(TableSpec& t) {
   if (!Commit()) return Fail("commit");
   ++t.generation;
   return kOk;
 }
 
-unsigned long RecordStore::AcquireLock(long appl, const TableSpec& t, long long isn) {
-  if (t.temp) return kOk;
-  for (long long which : {0LL, isn}) {
-    Holder h;
-    std::string kind;
-    if (!FindLock(t.rt, which, h, &kind)) continue;
-    if (IsMe(appl, h)) {
-      if (which == isn) return kOk;  // locking again what this application holds
-      continue;
-    }
-    if (!HolderAlive(h)) {
-      DropDeadLock(t.rt, which);
-      continue;
-    }
-    if (which == 0) {
-      if (kind == "L") return kTableLocked;
-      continue;  // a protected table may still be read with locks
-    }
-    return ConflictStatus(appl);
-  }
-  if (PutLock(appl, t.rt, isn, "R") != SQLITE_DONE) return Fail("lock");
-  return kOk;
-}
-
 // ---------------------------------------------------------------- calls
 
-unsigned long RecordStore::Select(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn) {
+unsigned long SqliteStore::Select(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
@@ -753,7 +471,7 @@ unsigned long RecordStore::Select(long appl, long rt, long lock, long index, SCS
   return status;
 }
 
-unsigned long RecordStore::Fetch(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn,
+unsigned long SqliteStore::Fetch(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn,
                                  bool forward) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
@@ -793,7 +511,7 @@ unsigned long RecordStore::Fetch(long appl, long rt, long lock, long index, SCSt
   return status;
 }
 
-unsigned long RecordStore::SelectIsn(long appl, long rt, long lock, long index, SCString& buf, unsigned long isn,
+unsigned long SqliteStore::SelectIsn(long appl, long rt, long lock, long index, SCString& buf, unsigned long isn,
                                      bool lockAlways) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
@@ -814,11 +532,11 @@ unsigned long RecordStore::SelectIsn(long appl, long rt, long lock, long index, 
   return status;
 }
 
-unsigned long RecordStore::LockAndReread(long appl, TableSpec& t, Row& row) {
+unsigned long SqliteStore::LockAndReread(long appl, TableSpec& t, Row& row) {
   if (t.temp) return kOk;
   if (!Begin()) return Fail("begin");
-  unsigned long st = AcquireLock(appl, t, row.isn);
-  if (st == kDbError) return st;
+  unsigned long st = locks_.Acquire(appl, t.rt, row.isn);
+  if (st == kDbError) return Fail("lock");
   if (st != kOk) {
     Rollback();
     return st;
@@ -833,7 +551,7 @@ unsigned long RecordStore::LockAndReread(long appl, TableSpec& t, Row& row) {
   return kOk;
 }
 
-unsigned long RecordStore::Insert(long appl, long rt, SCString& buf, unsigned long& isn) {
+unsigned long SqliteStore::Insert(long appl, long rt, SCString& buf, unsigned long& isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   std::string rec;
@@ -852,7 +570,7 @@ unsigned long RecordStore::Insert(long appl, long rt, SCString& buf, unsigned lo
   return kOk;
 }
 
-unsigned long RecordStore::Update(long appl, long rt, SCString& buf, unsigned long isn) {
+unsigned long SqliteStore::Update(long appl, long rt, SCString& buf, unsigned long isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   std::string rec;
@@ -869,7 +587,7 @@ unsigned long RecordStore::Update(long appl, long rt, SCString& buf, unsigned lo
   return FinishRowChange(appl, *t, isn);
 }
 
-unsigned long RecordStore::Delete(long appl, long rt, unsigned long isn) {
+unsigned long SqliteStore::Delete(long appl, long rt, unsigned long isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
@@ -883,72 +601,35 @@ unsigned long RecordStore::Delete(long appl, long rt, unsigned long isn) {
   return FinishRowChange(appl, *t, isn);
 }
 
-unsigned long RecordStore::FinishRowChange(long appl, TableSpec& t, unsigned long isn) {
+unsigned long SqliteStore::FinishRowChange(long appl, TableSpec& t, unsigned long isn) {
   if (sqlite3_changes(db_) == 0) {
     Rollback();
     return kGone;
   }
-  if (!t.temp) DropLock(appl, t.rt, static_cast<long long>(isn));
+  if (!t.temp) locks_.Drop(appl, t.rt, static_cast<long long>(isn));
   return CommitWrite(t);
 }
 
-unsigned long RecordStore::DeleteAll(long appl, long rt) {
+unsigned long SqliteStore::DeleteAll(long appl, long rt) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
   if ((st = BeginWrite(appl, *t, 0)) != kOk) return st;
-  if (!t->temp && ForeignRecordLocks(appl, rt)) {
+  if (!t->temp && locks_.ForeignRecordLocks(appl, rt)) {
     Rollback();
     return kTableLocked;
   }
   try {
     Exec("DELETE FROM " + t->table);
-    if (!t->temp) Exec("DELETE FROM dbs_locks WHERE rt=" + std::to_string(rt) + " AND isn>0");
+    if (!t->temp) locks_.DropRecordLocks(rt);
   } catch (const std::exception& e) {
     return Fail(e.what());
   }
   return CommitWrite(*t);
 }
 
-unsigned long RecordStore::Unlock(long appl, long rt, long mode, unsigned long isn) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  if (mode == 1 && isn != 0) {
-    if (DropLock(appl, rt, static_cast<long long>(isn)) != SQLITE_DONE) return Fail("unlock");
-  } else {
-    Reset r(lockDelRt_.get());
-    BindInts(lockDelRt_.get(), rt, pid_, pstart_, appl);
-    if (sqlite3_step(lockDelRt_.get()) != SQLITE_DONE) return Fail("unlock");
-  }
-  return kOk;
-}
-
-unsigned long RecordStore::UnlockAll(long appl) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  Reset r(lockDelAppl_.get());
-  BindInts(lockDelAppl_.get(), pid_, pstart_, appl);
-  if (sqlite3_step(lockDelAppl_.get()) != SQLITE_DONE) return Fail("unlock");
-  return kOk;
-}
-
-unsigned long RecordStore::TestLock(long appl, long rt, unsigned long isn, long& state) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  state = 0;
-  if (rt == 64) return kOk;
-  Holder h;
-  if (!FindLock(rt, static_cast<long long>(isn), h) || IsMe(appl, h)) return kOk;
-  if (HolderAlive(h)) {
-    state = static_cast<long>(ConflictStatus(appl));
-    return kOk;
-  }
-  try {
-    DropDeadLock(rt, static_cast<long long>(isn));
-  } catch (...) {
-  }
-  return kOk;
-}
-
-unsigned long RecordStore::FilRead(long appl, long rt, SCString& buf, unsigned long isn) {
+unsigned long SqliteStore::FilRead(long appl, long rt, SCString& buf, unsigned long isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
@@ -998,7 +679,7 @@ unsigned long RecordStore::FilRead(long appl, long rt, SCString& buf, unsigned l
   return kOk;
 }
 
-unsigned long RecordStore::FilWrite(long appl, long rt, SCString& buf, unsigned long isn) {
+unsigned long SqliteStore::FilWrite(long appl, long rt, SCString& buf, unsigned long isn) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   std::string rec;
@@ -1026,95 +707,7 @@ unsigned long RecordStore::FilWrite(long appl, long rt, SCString& buf, unsigned 
   return CommitWrite(*t);
 }
 
-unsigned long RecordStore::CreateWorkTable(long appl, long rt, const long* fields) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  DropWorkTable(appl);
-  auto cur = dd::ForCompany(company_);
-  const dd::TableDef* def = cur->Find(rt);
-  if (!def || def->workTable) {
-    tLastError = "temporary index: record type " + std::to_string(rt) + " is not in the data dictionary";
-    return kUnknownTable;
-  }
-  auto t = std::make_unique<TableSpec>();
-  t->rt = 64;
-  t->temp = true;
-  t->table = "temp.w64_" + std::to_string(appl);
-  t->length = def->length;
-  IndexSpec ix;
-  ix.number = 1;
-  for (int i = 0; fields && i < 10 && fields[i] != 0; ++i) {
-    const dd::FieldDef* f = def->Field(fields[i]);
-    if (!f) {
-      tLastError = "temporary index: record type " + std::to_string(rt) + " has no field " + std::to_string(fields[i]);
-      return 2;
-    }
-    PartSpec p;
-    p.pos = f->pos;
-    p.len = f->len;
-    FieldHigh(*f, p.high);
-    ix.parts.push_back(p);
-    ix.keyLength += p.len;
-  }
-  if (ix.parts.empty()) {
-    tLastError = "temporary index without key fields";
-    return 2;
-  }
-  t->indexes.push_back(ix);
-  try {
-    Exec("CREATE TEMP TABLE w64_" + std::to_string(appl) + "(isn INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB NOT NULL, k1 BLOB)");
-    Exec("INSERT INTO temp.sqlite_sequence(name, seq) VALUES('w64_" + std::to_string(appl) + "', 1)");
-    Exec("CREATE INDEX temp.w64_" + std::to_string(appl) + "_k1 ON w64_" + std::to_string(appl) + "(k1)");
-  } catch (const std::exception& e) {
-    tLastError = e.what();
-    return kDbError;
-  }
-  work_[appl] = std::move(t);
-  DropCursors(appl, 64);
-  return kOk;
-}
-
-unsigned long RecordStore::DropWorkTable(long appl) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  auto it = work_.find(appl);
-  if (it == work_.end()) return kOk;
-  work_.erase(it);
-  try {
-    Exec("DROP TABLE IF EXISTS temp.w64_" + std::to_string(appl));
-    Exec("DELETE FROM temp.sqlite_sequence WHERE name='w64_" + std::to_string(appl) + "'");
-  } catch (...) {
-  }
-  DropCursors(appl, 64);
-  return kOk;
-}
-
-unsigned long RecordStore::TableLock(long appl, long rt, char kind) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  unsigned long st;
-  TableSpec* t = Spec(appl, rt, st);
-  if (!t) return st;
-  if (t->temp) return kOk;
-  if ((st = BeginWrite(appl, *t, 0)) != kOk) return st;
-  if (ForeignRecordLocks(appl, rt)) {
-    Rollback();
-    return kTableLocked;
-  }
-  std::string k(1, kind);
-  // An application that locks a table it protects keeps the stronger lock.
-  Holder h;
-  std::string held;
-  if (FindLock(rt, 0, h, &held) && held == "L") k = "L";
-  if (PutLock(appl, rt, 0, k.c_str()) != SQLITE_DONE) return Fail("lock table");
-  if (!Commit()) return Fail("commit");
-  return kOk;
-}
-
-unsigned long RecordStore::TableUnlock(long appl, long rt, char) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  if (DropLock(appl, rt, 0) != SQLITE_DONE) return Fail("unlock table");
-  return kOk;
-}
-
-unsigned long RecordStore::CountRecords(long appl, long rt, long& count, long& highest) {
+unsigned long SqliteStore::CountRecords(long appl, long rt, long& count, long& highest) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
@@ -1127,34 +720,7 @@ unsigned long RecordStore::CountRecords(long appl, long rt, long& count, long& h
   return kOk;
 }
 
-bool RecordStore::LockInfo(long rt, unsigned long isn, std::string& user, std::string& station, long& pid, long& appl) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  sqlite3_stmt* q = lockLatest_.get();
-  Reset r(q);
-  BindInts(q, rt, isn);
-  while (sqlite3_step(q) == SQLITE_ROW) {
-    Holder h = HolderAt(q);
-    if (!HolderAlive(h)) continue;
-    user = ColText(q, 3);
-    station = ColText(q, 4);
-    pid = h.pid;
-    appl = h.appl;
-    return true;
-  }
-  return false;
-}
-
-bool RecordStore::ClientInfo(long pid, std::string& user, std::string& station) {
-  std::lock_guard<std::recursive_mutex> g(mu_);
-  Reset r(lockByPid_.get());
-  sqlite3_bind_int64(lockByPid_.get(), 1, pid);
-  if (sqlite3_step(lockByPid_.get()) != SQLITE_ROW) return false;
-  user = ColText(lockByPid_.get(), 0);
-  station = ColText(lockByPid_.get(), 1);
-  return true;
-}
-
-bool RecordStore::ReadByKey(long rt, long index, const std::string& keyRec, std::string& rec) {
+bool SqliteStore::ReadByKey(long rt, long index, const std::string& keyRec, std::string& rec) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   unsigned long st;
   TableSpec* t = Spec(0, rt, st);
@@ -1173,22 +739,11 @@ bool RecordStore::ReadByKey(long rt, long index, const std::string& keyRec, std:
   return true;
 }
 
-void RecordStore::ReleaseAppl(long appl) {
+void SqliteStore::ReleaseAppl(long appl) {
   std::lock_guard<std::recursive_mutex> g(mu_);
   UnlockAll(appl);
   DropWorkTable(appl);
   DropCursors(appl, 0);
-}
-
-RecordStore& StoreOf(Company& c) {
-  static std::once_flag hook;
-  std::call_once(hook, [] {
-    OnApplEnd([](Application& a) {
-      if (!a.company) return;
-      if (RecordStore* s = a.company->FindService<RecordStore>()) s->ReleaseAppl(a.handle);
-    });
-  });
-  return c.Service<RecordStore>();
 }
 
 }  // namespace db

@@ -1,0 +1,290 @@
+// The SQLite engine of the record store (not a public header; the Dbs*
+// calls reach it through engine.h).
+//
+// One database file <company>/data/company.db in WAL mode. Per record type a
+// table r<rt> (isn INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB, k<i> BLOB per
+// index) with an SQL index on every key column; isn 1 is kept free for the
+// table's default record (dbs_defaults). Locks live in dbs_locks, shared by
+// every process that opens the company (SqliteLocks). Per application:
+// cursors (position and key range per record type and index) and the work
+// table 64 of the temporary index (a TEMP table of this connection).
+// The code: sqlite_store.cpp (tables, cursors, reads and writes),
+// sqlite_locks.cpp (the lock table), sqlite_worktable.cpp (work table 64).
+#pragma once
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "dbimpl.h"
+#include "engine.h"
+#include "keys.h"
+#include "runlib/company.h"
+#include "runlib/dd.h"
+
+namespace rt {
+namespace db {
+
+// ---- SQLite helpers of the engine's files ----
+// Resets and clears a statement when the scope ends.
+struct Reset {
+  sqlite3_stmt* s;
+  explicit Reset(sqlite3_stmt* st) : s(st) {}
+  ~Reset() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+};
+inline void BindBlob(sqlite3_stmt* s, int i, const std::string& v) {
+  sqlite3_bind_blob(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+inline std::string ColBlob(sqlite3_stmt* s, int i) {
+  const void* p = sqlite3_column_blob(s, i);
+  int n = sqlite3_column_bytes(s, i);
+  return p ? std::string(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+}
+inline std::string ColText(sqlite3_stmt* s, int i) {
+  const unsigned char* p = sqlite3_column_text(s, i);
+  return p ? reinterpret_cast<const char*>(p) : "";
+}
+// Binds integers to the parameters 1, 2, ... of s.
+template <class... V>
+void BindInts(sqlite3_stmt* s, V... v) {
+  int i = 0;
+  (sqlite3_bind_int64(s, ++i, static_cast<sqlite3_int64>(v)), ...);
+}
+// Runs SQL without results; throws std::runtime_error with SQLite's text.
+void ExecSql(sqlite3* db, const std::string& sql);
+
+class Stmt {
+ public:
+  Stmt() = default;
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() { Finalize(); }
+  void Finalize() {
+    if (s_) sqlite3_finalize(s_);
+    s_ = nullptr;
+  }
+  void Prepare(sqlite3* db, const std::string& sql);
+  sqlite3_stmt* get() const { return s_; }
+  explicit operator bool() const { return s_ != nullptr; }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+};
+
+struct IndexStmts {
+  Stmt ge, le, sameNext, gt, samePrev, lt, first, last;
+};
+
+struct TableSpec {
+  long rt = 0;
+  std::string table;   // SQL name of the store table (r006, temp.w64_12)
+  long length = 0;
+  bool temp = false;
+  std::vector<IndexSpec> indexes;
+  const dd::TableDef* def = nullptr;  // dictionary entry it was built from
+  // Prepared statements (built on first use).
+  bool prepared = false;
+  Stmt insert, insertAt, update, del, byIsn, count, seqOf;
+  std::vector<std::unique_ptr<IndexStmts>> ix;  // parallel to indexes
+  long generation = 0;  // bumped by every write of this process
+  const IndexSpec* Index(long n) const;
+  // The statements of index ix (one of indexes).
+  IndexStmts& StmtsOf(const IndexSpec& ix) { return *this->ix[static_cast<size_t>(&ix - indexes.data())]; }
+};
+
+struct Row {
+  long long isn = 0;
+  std::string rec;
+  std::string key;
+};
+
+struct Cursor {
+  enum State { kNone, kAt, kBegin, kEnd } state = kNone;
+  std::string key;
+  long long isn = 0;
+  bool selected = false;    // a select set the range
+  std::string range;        // key prefix of the range ("" = none)
+  // rows read ahead in the last fetch direction
+  std::vector<Row> ahead;
+  size_t next = 0;
+  bool forward = true;
+  long generation = -1;
+  size_t batch = 16;
+  // Forgets the rows read ahead; the next fetch starts with a small batch.
+  void Restart() {
+    ahead.clear();
+    next = 0;
+    batch = 16;
+  }
+  // Stands on row.
+  void At(const Row& row) {
+    state = kAt;
+    key = row.key;
+    isn = row.isn;
+  }
+};
+
+// ---- The lock table (sqlite_locks.cpp) ----
+// dbs_locks: one row per lock, record locks with isn > 0 and table locks
+// (kind "P" protect, "L" lock) with isn 0, each with its holder: application,
+// process id and the process's start time (a holder whose process is gone,
+// or whose application ended, holds nothing).
+struct Holder {
+  long appl = 0;
+  long pid = 0;
+  long long pstart = 0;
+};
+
+class SqliteLocks {
+ public:
+  // Prepares the statements (dbs_locks exists) for this process.
+  void Prepare(sqlite3* db, long pid, long long pstart);
+  void Finalize();
+
+  bool IsMe(long appl, const Holder& h) const;
+  bool HolderAlive(const Holder& h);
+  // The conflict status of appl's lock family (641 / 41 / 513).
+  unsigned long ConflictStatus(long appl) const;
+  // The lock on rt/isn (0: the table lock): false when there is none.
+  bool Find(long rt, long long isn, Holder& h, std::string* kind = nullptr);
+  // Removes the lock on rt/isn left by an application that is gone (throws
+  // on a database error).
+  void DropDead(long rt, long long isn);
+  // True when an application other than appl, still alive, holds a record
+  // lock on rt.
+  bool ForeignRecordLocks(long appl, long rt);
+  // 0 when appl may write rt/isn (isn 0: the table), else 40 (table locked
+  // or protected) / 41 (record locked); locks of dead holders are dropped.
+  unsigned long WriteAllowed(long appl, long rt, long long isn);
+  // Locks rt/isn for appl (inside a write transaction): 0, 40, a conflict
+  // status, or kDbError when the lock row cannot be written.
+  unsigned long Acquire(long appl, long rt, long long isn);
+  int Put(long appl, long rt, long long isn, const char* kind);  // the sqlite3_step result
+  int Drop(long appl, long rt, long long isn);                   // the sqlite3_step result
+  int DropOnTable(long appl, long rt);                           // appl's record locks on rt
+  int DropAll(long appl);                                        // every lock of appl
+  // Every record lock on rt (DeleteAll; throws on a database error).
+  void DropRecordLocks(long rt);
+  // Every lock of this process (the store closes; throws on a database error).
+  void DropProcess();
+  bool Latest(long rt, unsigned long isn, std::string& user, std::string& station, long& pid, long& appl);
+  bool Client(long pid, std::string& user, std::string& station);
+
+ private:
+  sqlite3* db_ = nullptr;
+  long pid_ = 0;
+  long long pstart_ = 0;
+  Stmt get_, put_, del_, delRt_, delAppl_, foreignRt_, latest_, byPid_;
+};
+
+class SqliteStore final : public StorageEngine {
+ public:
+  explicit SqliteStore(Company& c);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  unsigned long Select(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn) override;
+  unsigned long Fetch(long appl, long rt, long lock, long index, SCString& buf, unsigned long& isn,
+                      bool forward) override;
+  unsigned long SelectIsn(long appl, long rt, long lock, long index, SCString& buf, unsigned long isn,
+                          bool lockAlways) override;
+  unsigned long Insert(long appl, long rt, SCString& buf, unsigned long& isn) override;
+  unsigned long Update(long appl, long rt, SCString& buf, unsigned long isn) override;
+  unsigned long Delete(long appl, long rt, unsigned long isn) override;
+  unsigned long DeleteAll(long appl, long rt) override;
+  unsigned long Unlock(long appl, long rt, long mode, unsigned long isn) override;
+  unsigned long UnlockAll(long appl) override;
+  unsigned long TestLock(long appl, long rt, unsigned long isn, long& state) override;
+  unsigned long TableLock(long appl, long rt, char kind) override;
+  unsigned long TableUnlock(long appl, long rt, char kind) override;
+  bool LockInfo(long rt, unsigned long isn, std::string& user, std::string& station, long& pid,
+                long& appl) override;
+  bool ClientInfo(long pid, std::string& user, std::string& station) override;
+  unsigned long FilRead(long appl, long rt, SCString& buf, unsigned long isn) override;
+  unsigned long FilWrite(long appl, long rt, SCString& buf, unsigned long isn) override;
+  unsigned long CreateWorkTable(long appl, long rt, const long* fields) override;
+  unsigned long DropWorkTable(long appl) override;
+  unsigned long TableKnown(long rt) override;
+  unsigned long CountRecords(long appl, long rt, long& count, long& highest) override;
+  bool ReadByKey(long rt, long index, const std::string& keyRec, std::string& rec) override;
+  void ReleaseAppl(long appl) override;
+
+  sqlite3* handle() { return db_; }
+  // For the benchmark and tests: the store table of a record type (created
+  // when missing); "" unknown.
+  std::string TableName(long rt);
+
+ private:
+  TableSpec* Spec(long appl, long rt, unsigned long& status);
+  // The table of rt and buf as one of its records (Normalize): null, with
+  // the status, when either fails.
+  TableSpec* SpecFor(long appl, long rt, const SCString& buf, std::string& rec, unsigned long& status);
+  TableSpec* BaseSpec(long rt);
+  void EnsureTable(TableSpec& t);
+  void Prepare(TableSpec& t);
+  // Binds rec and its key per index from parameter first on; the next free
+  // parameter number.
+  int BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) const;
+  void Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const;
+  bool ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* ix);
+  bool Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max);
+  Cursor& CursorOf(long appl, long rt, long index);
+  // Drops the cursors of appl on rt (0: on every record type).
+  void DropCursors(long appl, long rt);
+  // The index of a cursor call; null (status 96, text kept) when rt lacks it.
+  const IndexSpec* CursorIndex(const TableSpec& t, long index);
+  // Fills rows (up to want) beyond the cursor position in one direction:
+  // edge from the first/last row, else rows of the same key after the
+  // cursor's record number (same), then rows of the keys beyond (beyond).
+  void ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
+                 std::vector<Row>& rows);
+  // Locks row for appl (read again inside the lock): status when that
+  // succeeds, else the conflict status, or kGone when the row vanished.
+  unsigned long LockedStatus(long appl, TableSpec& t, Row& row, unsigned long status);
+  // Locks row for appl and reads it again inside the lock: 0, a conflict
+  // status (row as read stays), 19 when the row vanished.
+  unsigned long LockAndReread(long appl, TableSpec& t, Row& row);
+  // Begins the write transaction of a change to rt/isn (0: the whole table);
+  // a lock of another application ends it again with 40 / 41.
+  unsigned long BeginWrite(long appl, const TableSpec& t, long long isn);
+  // Steps a statement that writes a record: 0, 14 (duplicate key, rolled back)
+  // or 97.
+  unsigned long StepWrite(sqlite3_stmt* s, const char* what);
+  // Commits a change of t's rows.
+  unsigned long CommitWrite(TableSpec& t);
+  // After the update or delete of row isn: 19 when no row changed, else the
+  // application's lock on it goes and the change is committed.
+  unsigned long FinishRowChange(long appl, TableSpec& t, unsigned long isn);
+  bool Begin();
+  bool Commit();
+  void Rollback();
+  unsigned long Fail(const std::string& what);
+  void Exec(const std::string& sql) { ExecSql(db_, sql); }
+
+  Company& company_;
+  sqlite3* db_ = nullptr;
+  std::recursive_mutex mu_;
+  std::shared_ptr<dd::Dictionary> dict_;
+  std::map<long, std::unique_ptr<TableSpec>> specs_;
+  std::map<long, std::unique_ptr<TableSpec>> work_;  // per application
+  std::map<std::tuple<long, long, long>, Cursor> cursors_;
+  SqliteLocks locks_;
+  Stmt begin_, commit_, rollback_, defGet_, defPut_, seqGet_;
+  long pid_ = 0;
+  long long pstart_ = 0;
+};
+
+// Start time of a process (clock ticks since boot), 0 when it does not run
+// (or is a zombie).
+long long ProcessStart(long pid);
+
+}  // namespace db
+}  // namespace rt
