@@ -23,7 +23,7 @@
 #include <string>
 #include <tuple>
 
-#include "bom_explosion.h"
+#include "hookfn/bom_explosion.h"
 #include "internal.h"
 #include "purch_records.h"
 #include "runlib/dbs.h"

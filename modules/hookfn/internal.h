@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 namespace hookfn {
 

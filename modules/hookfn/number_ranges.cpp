@@ -9,8 +9,8 @@
 // layout: 9, 16, 23, 30, 35; long layout: 9, 20, 31, 42, 47.
 #include <string>
 
+#include "hookfn/number_ranges.h"
 #include "internal.h"
-#include "number_ranges.h"
 #include "purch_records.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hookfn/postal.h"
 #include "internal.h"
-#include "postal.h"
 #include "prod_records.h"
 
 namespace {

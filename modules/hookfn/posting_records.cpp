@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dd.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace hookfn::stat;

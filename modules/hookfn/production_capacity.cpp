@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "hookfn/production.h"
 #include "prod_records.h"
-#include "production.h"
 #include "runlib/date.h"
 #include "runlib/dbs.h"
 #include "runlib/fmt.h"

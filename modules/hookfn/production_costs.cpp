@@ -3,8 +3,8 @@
 // order's status moves on.
 #include <string>
 
+#include "hookfn/production.h"
 #include "prod_records.h"
-#include "production.h"
 #include "runlib/dbs.h"
 #include "runlib/ini.h"
 

@@ -2,8 +2,8 @@
 // the quantity of a production-order line.
 #include <string>
 
+#include "hookfn/production.h"
 #include "prod_records.h"
-#include "production.h"
 #include "runlib/dbs.h"
 #include "runlib/fmt.h"
 #include "runlib/ini.h"

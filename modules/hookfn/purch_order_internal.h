@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "purch_order.h"
+#include "hookfn/purch_order.h"
 #include "purch_records.h"
 
 namespace hookfn::purch {

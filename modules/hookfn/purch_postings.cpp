@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "hookfn/purch_postings.h"
 #include "internal.h"
-#include "purch_postings.h"
 #include "purch_records.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"

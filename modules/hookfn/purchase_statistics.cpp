@@ -4,9 +4,9 @@
 // delivery or value correction into it.
 #include <string>
 
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dd.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace hookfn::stat;

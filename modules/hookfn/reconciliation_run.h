@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frame/fields.h"
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 #include "runlib/scstring.h"
 
 namespace hookfn::recon {

@@ -1,6 +1,6 @@
 // Makes this library's functions known to the script engine when the library
 // is loaded, so every script of the process can call them by name.
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 #include "hookrt/library.h"
 
 namespace {

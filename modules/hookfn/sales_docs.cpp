@@ -5,10 +5,10 @@
 #include <string>
 
 #include "euro/euro.h"
+#include "hookfn/sales_docs.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/ini.h"
-#include "sales_docs.h"
 #include "sales_support.h"
 
 using namespace hookfn::sales;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "euro/euro.h"
+#include "hookfn/sales_prices.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/fmt.h"
-#include "sales_prices.h"
 #include "sales_support.h"
 
 using namespace hookfn::sales;

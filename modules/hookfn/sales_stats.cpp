@@ -3,10 +3,10 @@
 // records of closed periods, and the update after a position changed.
 #include <string>
 
+#include "hookfn/sales_stats.h"
 #include "runlib/dbs.h"
 #include "runlib/ini.h"
 #include "runlib/svc.h"
-#include "sales_stats.h"
 #include "sales_support.h"
 
 using namespace hookfn::sales;

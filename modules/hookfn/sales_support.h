@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frame/fields.h"
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 #include "runlib/b2c.h"
 #include "runlib/dd.h"
 #include "runlib/globals.h"

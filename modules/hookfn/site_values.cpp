@@ -1,8 +1,8 @@
 // Site-specific part values from the part-per-site record (record type 152).
+#include "hookfn/site_values.h"
 #include "purch_records.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
-#include "site_values.h"
 
 using namespace hookfn::purch;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 namespace hookfn::stat {
 

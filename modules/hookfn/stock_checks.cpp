@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/fmt.h"
 #include "runlib/ini.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace hookfn::stat;

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace hookfn::stat;

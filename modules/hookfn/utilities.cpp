@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/osi.h"
 #include "runlib/svc.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace hookfn::stat;

@@ -9,8 +9,8 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
+#include "hookfn/reconciliation.h"
 #include "hooks/hookrt.h"
-#include "reconciliation.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "erptest/company.h"
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 #include "hooks/hookrt.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"

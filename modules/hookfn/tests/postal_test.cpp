@@ -8,8 +8,8 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
+#include "hookfn/postal.h"
 #include "hooks/hookrt.h"
-#include "postal.h"
 #include "runlib/appl.h"
 #include "runlib/dd.h"
 #include "runlib/pgi.h"

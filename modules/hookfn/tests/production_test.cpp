@@ -10,8 +10,8 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
+#include "hookfn/production.h"
 #include "hooks/hookrt.h"
-#include "production.h"
 #include "runlib/appl.h"
 #include "runlib/date.h"
 #include "runlib/dbs.h"
