@@ -23,7 +23,7 @@
 #include "frame/program.h"
 #include "frame/rounding.h"
 #include "frame/subframe.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/date.h"

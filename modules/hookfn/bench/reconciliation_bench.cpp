@@ -10,7 +10,7 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "hookfn/reconciliation.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 

@@ -8,7 +8,7 @@
 
 #include "erptest/company.h"
 #include "hookfn/hookfn.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"

@@ -9,7 +9,7 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "hookfn/postal.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/dd.h"
 #include "runlib/pgi.h"

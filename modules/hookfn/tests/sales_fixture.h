@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "stats_fixture.h"
 
 namespace salestest {

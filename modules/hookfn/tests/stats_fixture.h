@@ -11,7 +11,7 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "hookfn/statistics.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "hooks/hookrt.h"
-#include "hooks/rckyr_names.h"
+#include "hookrt/classes.h"
+#include "hookrt/rckyr_names.h"
 
 // ---- HookRtError ----
 HookRtError::HookRtError() : elements_(std::make_shared<std::vector<std::unique_ptr<HookRtErrorElement>>>()) {}
@@ -44,7 +44,7 @@ HookRtErrorElement& HookRtError::AddElement(const char* cls, const char* method,
 
 namespace {
 std::string codeText(long rc) {
-  const char* n = hooks::RckyrName(rc);
+  const char* n = hookrt::RckyrName(rc);
   return std::string(n ? n : "Fehler ") + std::to_string(rc);
 }
 std::string trimmed(const SCString& s) {

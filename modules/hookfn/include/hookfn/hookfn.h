@@ -2,7 +2,7 @@
 // by name (through the table that QueryInterface hands to the script engine)
 // and that modules call directly, plus the small procedures they share.
 #pragma once
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/dbs.h"
 #include "runlib/export.h"
 

@@ -1,7 +1,7 @@
 // Script runtime services beyond the script-hook classes: how the engine
 // finds the script-function library whose functions every script can call.
 #pragma once
-#include "hooks/hookrt.h"
+#include "hookrt/interface.h"
 
 namespace hookrt {
 
