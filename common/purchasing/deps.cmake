@@ -10,6 +10,7 @@ add_library(erp_purchasing_exported STATIC ${purchasing_sources})
 set_target_properties(erp_purchasing_exported PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(erp_purchasing_exported PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
 target_link_libraries(erp_purchasing_exported PUBLIC runlib euro erp_frame)
+erp_use_pch(erp_purchasing_exported module)
 
 # Benchmark: a price question over 10,000 conditions beside one indexed select.
 if(benchmark_FOUND)
