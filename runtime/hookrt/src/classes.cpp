@@ -1,5 +1,5 @@
 // Runtime side of the script-hook classes: constructors, the error record's
-// texts and the data object base. The running of scripts is in engine.cpp,
+// texts and the data object base. The running of scripts is in run.cpp,
 // the named buffers in buffers.cpp.
 #include <cstring>
 #include <string>
