@@ -68,7 +68,7 @@ function(erp_add_module name)
   # For erp_check_module_headers: the module's own headers, private and public.
   file(GLOB private_headers RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.h)
   file(GLOB public_headers RELATIVE ${dir}/include CONFIGURE_DEPENDS ${dir}/include/${lname}/*.h)
-  set_target_properties(${lname}_objects PROPERTIES ERP_MODULE_DIR ${dir} ERP_PRIVATE_HEADERS "${private_headers}"
+  set_target_properties(${lname}_objects PROPERTIES ERP_PRIVATE_HEADERS "${private_headers}"
                         ERP_PUBLIC_HEADERS "${public_headers}")
   set_property(GLOBAL APPEND PROPERTY ERP_MODULES ${lname})
 endfunction()
