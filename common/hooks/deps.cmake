@@ -1,2 +1,2 @@
-target_link_libraries(erp_hooks PUBLIC erpxml)
-target_link_libraries(erp_hooks PUBLIC hookrt)
+# The script engine behind the classes and the XML runtime behind the wrapper.
+target_link_libraries(erp_hooks PUBLIC erpxml hookrt)

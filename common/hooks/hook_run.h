@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 
 namespace hooks {
 

@@ -1,10 +1,11 @@
-// The header part of the script-hook classes that every module contains: the
-// data object's constructor and string numbering, and the error-text table.
+// The part of the script-hook classes (hookrt/classes.h) that every module
+// contains: the data object's constructor and string numbering, and the
+// error-text table.
 #include <mutex>
 #include <string>
 
-#include "hooks/hookrt.h"
-#include "hooks/rckyr_names.h"
+#include "hookrt/classes.h"
+#include "hookrt/rckyr_names.h"
 
 HookRtDataMWI::HookRtDataMWI(unsigned long dataVersion)
     : MeldungFlag(0),
@@ -51,7 +52,7 @@ SCString& HookRtError::GetErrorString(long rc) {
   static SCString text;
   static std::mutex mu;
   std::lock_guard<std::mutex> g(mu);
-  const char* name = hooks::RckyrName(rc);
+  const char* name = hookrt::RckyrName(rc);
   text = std::string(name ? name : "Error is not defined yet: ") + std::to_string(rc);
   return text;
 }

@@ -6,24 +6,19 @@
 // The library is linked into every purchasing and costing module and built
 // with hidden visibility, so each module keeps its own copy. PURINV exports
 // these functions and records to other modules: it links the variant
-// erp_purchasing_exported, compiled with ERP_PURCHASING_EXPORTS, in which
-// EKA_API gives them default visibility.
+// erp_purchasing_exported, compiled without ERP_HIDDEN_COPY, in which
+// ERP_EXPORT gives them default visibility (runlib/export.h).
 //
 // Calling order of a price question: EKA_Kond_Init once per module run,
 // then per lookup EKA_Kond_Eing_Init, fill the question, EKA_Kond_Get.
 #pragma once
 #include "runlib/b2c.h"
+#include "runlib/export.h"
 #include "runlib/scstring.h"
-
-#if defined(ERP_PURCHASING_EXPORTS)
-#define EKA_API __attribute__((visibility("default")))
-#else
-#define EKA_API
-#endif
 
 // The question of a price-condition lookup. Text members are blank-filled to
 // the length of the record-118 field they stand for (EKA_Kond_Eing_Init).
-class EKA_API EAEKA_Kond_Eing {
+class ERP_EXPORT EAEKA_Kond_Eing {
  public:
   unsigned long appl = 0;        // application handle, set by the caller
   unsigned long stufenMax = 0;   // number of level slots (10 after EKA_Kond_Init)
@@ -51,7 +46,7 @@ class EKA_API EAEKA_Kond_Eing {
 };
 
 // The answer of a price-condition lookup.
-class EKA_API EAEKA_Kond_Ausg {
+class ERP_EXPORT EAEKA_Kond_Ausg {
  public:
   long preisQuelle = 0;          // 6 conditions 118/119, 10 contract 164/165
   unsigned long dbStatus = 0;    // database status behind result 99
@@ -81,10 +76,10 @@ class EKA_API EAEKA_Kond_Ausg {
 // Prepares question and answer once per module run: ten level slots, levels
 // from INI PRICE/LEVEL (default 1,2,3,4; module "VNK" always 4,1).
 // 0 ok; 200 a level outside 1-4 (levels read so far stay); 201 no level.
-EKA_API long EKA_Kond_Init(EAEKA_Kond_Eing& eing, EAEKA_Kond_Ausg& ausg);
+ERP_EXPORT long EKA_Kond_Init(EAEKA_Kond_Eing& eing, EAEKA_Kond_Ausg& ausg);
 // Blanks the question's texts to their field lengths, datum "00000000",
 // numbers 0; appl, suchModus and the levels stay.
-EKA_API void EKA_Kond_Eing_Init(EAEKA_Kond_Eing& eing);
+ERP_EXPORT void EKA_Kond_Eing_Init(EAEKA_Kond_Eing& eing);
 
 // The lookup. Results: 0 found; 1 found, discount flag with discount 0;
 // 2 found, price 0; 3 price 0 and discount 0; 9 nothing found (or fallback
@@ -93,7 +88,7 @@ EKA_API void EKA_Kond_Eing_Init(EAEKA_Kond_Eing& eing);
 // 55 currency not readable; 90 unknown price basis; 99 database error
 // (dbStatus); 100 document kind; 101 condition kind 0; 102 condition kind
 // not 5/9; 103 key missing; 106 mengenEinheit blank; 201 no search level.
-EKA_API long EKA_Kond_Get(EAEKA_Kond_Eing& eing, EAEKA_Kond_Ausg& ausg);
+ERP_EXPORT long EKA_Kond_Get(EAEKA_Kond_Eing& eing, EAEKA_Kond_Ausg& ausg);
 
 // Values one surcharge/discount line (record 110) of a purchase position
 // (record 106) on three base values. ergebnisse: nine doubles (0-2 line
@@ -101,7 +96,7 @@ EKA_API long EKA_Kond_Get(EAEKA_Kond_Eing& eing, EAEKA_Kond_Ausg& ausg);
 // zeilenKennung: 200 characters, position 1 the line-type code, position 52
 // "1" for per-unit lines. Returns the formatting error code of
 // kinds 6 and 7, else 0.
-EKA_API long EKA_Zzeile(long appl, const SCString& position106, const SCString& zuschlag110,
+ERP_EXPORT long EKA_Zzeile(long appl, const SCString& position106, const SCString& zuschlag110,
                         const double& basis1, const double& basis2, const double& basis3, int unbenutzt,
                         double* ergebnisse, SCString& zeilenKennung, double basisBetrag,
                         double unbenutzt2, double divisor);
@@ -109,7 +104,7 @@ EKA_API long EKA_Zzeile(long appl, const SCString& position106, const SCString& 
 // Weight of a purchase position in the position's weight unit (106.68):
 // part weight (6.24) x quantity x factor, divided by 6.46 when set (kg),
 // then converted to T, G or an INI WEIGHT unit.
-EKA_API double gewicht(long appl, const SCString& position106, const SCString& teil6, double& menge,
+ERP_EXPORT double gewicht(long appl, const SCString& position106, const SCString& teil6, double& menge,
                        double& faktor);
 
 // A value in the format of a record field (or a given format), right-aligned
@@ -117,22 +112,22 @@ EKA_API double gewicht(long appl, const SCString& position106, const SCString& t
 // != 0) with F000020 or the caller's key; the parameter is the caller's, else
 // "D<rt>F<field>", else the error code. The text is returned also after an
 // error.
-EKA_API SCString EKA_Format(long appl, double wert, int meldung, unsigned long satzart, unsigned long feld);
-EKA_API SCString EKA_Format(long appl, double wert, int meldung, unsigned long satzart, unsigned long feld,
+ERP_EXPORT SCString EKA_Format(long appl, double wert, int meldung, unsigned long satzart, unsigned long feld);
+ERP_EXPORT SCString EKA_Format(long appl, double wert, int meldung, unsigned long satzart, unsigned long feld,
                             SCString meldungsKey, SCString meldungsParameter);
-EKA_API SCString EKA_Format(long appl, double wert, int meldung, SCString format, unsigned long laenge);
-EKA_API SCString EKA_Format(long appl, double wert, int meldung, SCString format, unsigned long laenge,
+ERP_EXPORT SCString EKA_Format(long appl, double wert, int meldung, SCString format, unsigned long laenge);
+ERP_EXPORT SCString EKA_Format(long appl, double wert, int meldung, SCString format, unsigned long laenge,
                             SCString meldungsKey, SCString meldungsParameter);
 // The same for print lines: fehler receives the error code (0 before the
 // call); blankNull != 0 and value 0 give blanks of the length; zahl receives
 // the returned text read as a number.
-EKA_API SCString EKA_Formatprt(long appl, double wert, long meldung, unsigned long satzart, unsigned long feld,
+ERP_EXPORT SCString EKA_Formatprt(long appl, double wert, long meldung, unsigned long satzart, unsigned long feld,
                                int blankNull, double& zahl, long& fehler);
-EKA_API SCString EKA_Formatprt(long appl, double wert, long meldung, unsigned long satzart, unsigned long feld,
+ERP_EXPORT SCString EKA_Formatprt(long appl, double wert, long meldung, unsigned long satzart, unsigned long feld,
                                int blankNull, double& zahl, long& fehler, SCString meldungsKey,
                                SCString meldungsParameter);
-EKA_API SCString EKA_Formatprt(long appl, double wert, long meldung, SCString format, unsigned long laenge,
+ERP_EXPORT SCString EKA_Formatprt(long appl, double wert, long meldung, SCString format, unsigned long laenge,
                                int blankNull, double& zahl, long& fehler);
-EKA_API SCString EKA_Formatprt(long appl, double wert, long meldung, SCString format, unsigned long laenge,
+ERP_EXPORT SCString EKA_Formatprt(long appl, double wert, long meldung, SCString format, unsigned long laenge,
                                int blankNull, double& zahl, long& fehler, SCString meldungsKey,
                                SCString meldungsParameter);

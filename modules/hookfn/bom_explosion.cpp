@@ -23,8 +23,8 @@
 #include <string>
 #include <tuple>
 
-#include "bom_explosion.h"
 #include "frame/fields.h"
+#include "hookfn/bom_explosion.h"
 #include "internal.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 namespace hookfn {
 
@@ -43,12 +43,12 @@ std::span<const RouteEntry> TurnoverRoutes();
 std::span<const RouteEntry> UtilityRoutes();
 
 // Every route of the library: the topic tables one after the other.
-HOOKFN_API std::span<const RouteEntry> Routes();
+ERP_EXPORT std::span<const RouteEntry> Routes();
 // The route of the script function of this name, or of the function whose
 // procedure it shares; null when it has none (its calls return 2).
-HOOKFN_API Route RouteOf(std::string_view name);
+ERP_EXPORT Route RouteOf(std::string_view name);
 // The route the dispatcher takes for a script id (its row's route, looked up
 // once for the whole table); null for an id without one.
-HOOKFN_API Route RouteForId(long id);
+ERP_EXPORT Route RouteForId(long id);
 
 }  // namespace hookfn

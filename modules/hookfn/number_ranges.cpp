@@ -10,8 +10,8 @@
 #include <string>
 
 #include "frame/fields.h"
+#include "hookfn/number_ranges.h"
 #include "internal.h"
-#include "number_ranges.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frame/fields.h"
+#include "hookfn/postal.h"
 #include "internal.h"
-#include "postal.h"
 #include "runlib/b2c.h"
 #include "runlib/dd.h"
 

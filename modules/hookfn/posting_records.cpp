@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frame/fields.h"
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dd.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace frame::fields;

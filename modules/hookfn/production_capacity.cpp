@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/fields.h"
-#include "production.h"
+#include "hookfn/production.h"
 #include "runlib/b2c.h"
 #include "runlib/date.h"
 #include "runlib/dbs.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/fields.h"
-#include "production.h"
+#include "hookfn/production.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"

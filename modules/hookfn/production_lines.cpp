@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/fields.h"
-#include "production.h"
+#include "hookfn/production.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/fmt.h"

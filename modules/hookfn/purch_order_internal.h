@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frame/fields.h"
-#include "purch_order.h"
+#include "hookfn/purch_order.h"
 #include "runlib/dbs.h"
 
 namespace hookfn::purch {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "frame/fields.h"
+#include "hookfn/purch_postings.h"
 #include "internal.h"
-#include "purch_postings.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"

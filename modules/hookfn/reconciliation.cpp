@@ -2,7 +2,7 @@
 // script function 162), the start of a run, the walk over the order's lines
 // in key order and the field helpers of the run. The line steps, the group
 // end and the header phase live in the other reconciliation*.cpp files.
-#include "reconciliation.h"
+#include "hookfn/reconciliation.h"
 
 #include <algorithm>
 

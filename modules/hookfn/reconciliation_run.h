@@ -11,7 +11,8 @@
 #include <array>
 #include <string>
 
-#include "hookfn.h"
+#include "frame/fields.h"
+#include "hookfn/hookfn.h"
 #include "runlib/dbs.h"
 #include "runlib/scstring.h"
 

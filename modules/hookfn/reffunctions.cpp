@@ -5,7 +5,7 @@
 // reference, +0x400 optional trailing parameter; flag 0x10000 marks rows
 // with optional parameters (and NrChargeAuft). The ninth parameter of
 // FSTrueckMit1stemLetztemAG has no type (0).
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 #include "internal.h"
 
 namespace hookfn {

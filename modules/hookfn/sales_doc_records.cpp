@@ -8,7 +8,7 @@
 #include "internal.h"
 #include "runlib/b2c.h"
 #include "runlib/dd.h"
-#include "sales_docs.h"
+#include "hookfn/sales_docs.h"
 #include "sales_docs_internal.h"
 
 using namespace frame::fields;

@@ -11,7 +11,7 @@
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
-#include "sales_docs.h"
+#include "hookfn/sales_docs.h"
 #include "sales_docs_internal.h"
 
 using namespace frame::fields;

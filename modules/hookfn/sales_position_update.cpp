@@ -7,12 +7,15 @@
 
 #include "euro/euro.h"
 #include "frame/fields.h"
+#include "hookfn/sales_docs.h"
 #include "internal.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
+#include "hookfn/sales_docs.h"
 #include "runlib/dd.h"
-#include "sales_docs.h"
+#include "runlib/ini.h"
 #include "sales_docs_internal.h"
+#include "sales_support.h"
 
 using namespace frame::fields;
 using namespace hookfn::sales;

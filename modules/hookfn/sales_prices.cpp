@@ -6,12 +6,12 @@
 
 #include "euro/euro.h"
 #include "frame/fields.h"
+#include "hookfn/sales_prices.h"
 #include "internal.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/fmt.h"
-#include "sales_prices.h"
 #include "sales_support.h"
 
 using namespace frame::fields;

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "frame/fields.h"
+#include "hookfn/sales_stats.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "runlib/svc.h"
-#include "sales_stats.h"
 #include "sales_support.h"
 
 using namespace frame::fields;

@@ -4,7 +4,12 @@
 // field's format and the line kind of a record-list entry. Internal to
 // HOOKFN; nothing here is exported.
 #pragma once
-#include "hookfn.h"
+#include "frame/fields.h"
+#include "hookfn/hookfn.h"
+#include "runlib/b2c.h"
+#include "runlib/dd.h"
+#include "runlib/globals.h"
+#include <string>
 
 namespace hookfn::sales {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/fields.h"
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"

@@ -1,8 +1,8 @@
 // Site-specific part values from the part-per-site record (record type 152).
 #include "frame/fields.h"
+#include "hookfn/site_values.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
-#include "site_values.h"
 
 using namespace frame::fields;
 

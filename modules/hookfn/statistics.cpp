@@ -4,11 +4,11 @@
 #include <string>
 
 #include "frame/fields.h"
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/svc.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace frame::fields;

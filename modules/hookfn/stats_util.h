@@ -3,7 +3,8 @@
 // format, whole records and fields of named script buffers, and the date
 // analysis of the date service.
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
+#include <string>
 
 namespace hookfn::stat {
 

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "frame/fields.h"
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/fmt.h"
 #include "runlib/ini.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace frame::fields;

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "frame/fields.h"
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace frame::fields;

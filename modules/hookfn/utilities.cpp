@@ -1,15 +1,15 @@
-// Three small script functions: a piece of a named buffer
+// Three small script functions: a substring of a named buffer
 // (BufGetSubString), the goods-receipt inspection number of a month
 // (WEPBnummer) and writing a text to a file (OSIWrite).
 #include <cmath>
 #include <string>
 
 #include "frame/fields.h"
+#include "hookfn/statistics.h"
 #include "internal.h"
 #include "runlib/dbs.h"
 #include "runlib/osi.h"
 #include "runlib/svc.h"
-#include "statistics.h"
 #include "stats_util.h"
 
 using namespace frame::fields;
@@ -22,8 +22,8 @@ long BufGetSubString(unsigned long, HookRtInstance& inst, HookRtDataMWI&, const 
   const double s = std::trunc(Number(start));
   const double n = std::trunc(Number(length));
   const double len = static_cast<double>(rec.GetLength());
-  // The piece must lie inside the buffer: a start before its first
-  // character or a negative length are refused like a piece beyond its end.
+  // The substring must lie inside the buffer: a start before its first
+  // character or a negative length are refused like a substring beyond its end.
   if (len < s + n - 1 || s < 1 || n < 0) {
     std::string lenText = std::to_string(rec.GetLength());
     inst.SetGeneralError(3, "BUF", bufName.c_str(), lenText.c_str(), start.c_str(), length.c_str());

@@ -23,18 +23,17 @@
 #include "frame/program.h"
 #include "frame/rounding.h"
 #include "frame/subframe.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/date.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
+#include "runlib/export.h"
 #include "runlib/fmt.h"
 #include "runlib/globals.h"
 #include "runlib/scstring.h"
 #include "runlib/svc.h"
-
-#define ERP_EXPORT extern "C" __attribute__((visibility("default")))
 
 class SCSLSDOC : public _iSCB2C {
  public:
@@ -406,4 +405,4 @@ class SCSLSDOC : public _iSCB2C {
   void PufferAnlegen();
 };
 
-ERP_EXPORT int SLSDOC(int appl);
+ERP_EXPORT_C int SLSDOC(int appl);

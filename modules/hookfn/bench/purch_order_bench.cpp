@@ -10,8 +10,8 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
-#include "hookfn.h"
-#include "purch_order.h"
+#include "hookfn/hookfn.h"
+#include "hookfn/purch_order.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 

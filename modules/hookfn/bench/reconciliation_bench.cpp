@@ -9,8 +9,8 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
-#include "hooks/hookrt.h"
-#include "reconciliation.h"
+#include "hookfn/reconciliation.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 

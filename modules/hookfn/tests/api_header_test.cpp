@@ -1,7 +1,7 @@
 // The module-facing header brings every exported business function.
 #include <gtest/gtest.h>
 
-#include "hookfn_api.h"
+#include "hookfn/hookfn_api.h"
 
 TEST(HookfnApi, ExportsAreDeclaredTogether) {
   EXPECT_NE(&KopfupdEKA, nullptr);

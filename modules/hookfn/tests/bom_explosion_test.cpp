@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "bom_explosion.h"
+#include "hookfn/bom_explosion.h"
 #include "purch_test_fixture.h"
 
 namespace {

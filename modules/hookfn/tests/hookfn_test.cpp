@@ -7,8 +7,8 @@
 #include <string>
 
 #include "erptest/company.h"
-#include "hookfn.h"
-#include "hooks/hookrt.h"
+#include "hookfn/hookfn.h"
+#include "hookrt/classes.h"
 #include "internal.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"

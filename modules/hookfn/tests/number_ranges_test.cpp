@@ -2,7 +2,7 @@
 // a real company: locks, the end of a range, the register check, ranges
 // locked by another application, and the settings that name the range.
 #include "erptest/script.h"
-#include "number_ranges.h"
+#include "hookfn/number_ranges.h"
 #include "purch_test_fixture.h"
 #include "runlib/script.h"
 

@@ -8,8 +8,8 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
-#include "hooks/hookrt.h"
-#include "postal.h"
+#include "hookfn/postal.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/dd.h"
 #include "runlib/pgi.h"

@@ -10,8 +10,8 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
-#include "hooks/hookrt.h"
-#include "production.h"
+#include "hookfn/production.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/date.h"
 #include "runlib/dbs.h"

@@ -4,12 +4,12 @@
 // the record list of the data object.
 #include <vector>
 
-#include "bom_explosion.h"
-#include "number_ranges.h"
-#include "purch_order.h"
-#include "runlib/company_setup.h"
-#include "site_values.h"
+#include "hookfn/bom_explosion.h"
+#include "hookfn/number_ranges.h"
+#include "hookfn/purch_order.h"
+#include "hookfn/site_values.h"
 #include "purch_test_fixture.h"
+#include "runlib/company_setup.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // of parts, against a real company and named buffers.
 #include <vector>
 
-#include "purch_postings.h"
+#include "hookfn/purch_postings.h"
+#include "hookfn/site_values.h"
 #include "purch_test_fixture.h"
-#include "site_values.h"
 
 namespace {
 

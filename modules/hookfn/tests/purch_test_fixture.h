@@ -9,7 +9,7 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"

@@ -1,7 +1,7 @@
 // Sales-order line and header updates after a document, serial-number,
 // stock-movement and outgoing-invoice records, against a test company with
 // the real dictionary; through the exports and through scripts.
-#include "sales_docs.h"
+#include "hookfn/sales_docs.h"
 #include "sales_fixture.h"
 
 namespace {

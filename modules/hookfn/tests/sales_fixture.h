@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/fields.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "stats_fixture.h"
 
 namespace salestest {

@@ -2,8 +2,8 @@
 // and the metal surcharge, against a test company with the real dictionary.
 #include <functional>
 
+#include "hookfn/sales_prices.h"
 #include "sales_fixture.h"
-#include "sales_prices.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "hookfn/sales_stats.h"
 #include "sales_fixture.h"
-#include "sales_stats.h"
 
 namespace {
 

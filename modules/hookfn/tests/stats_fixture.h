@@ -10,13 +10,13 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
-#include "hooks/hookrt.h"
+#include "hookfn/statistics.h"
+#include "hookrt/classes.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/globals.h"
-#include "statistics.h"
 
 namespace hookfntest {
 

@@ -1,11 +1,11 @@
 // Runtime side of the script-hook classes: constructors, the error record's
-// texts and the data object base. The running of scripts is in engine.cpp,
+// texts and the data object base. The running of scripts is in run.cpp,
 // the named buffers in buffers.cpp.
 #include <cstring>
 #include <string>
 
-#include "hooks/hookrt.h"
-#include "hooks/rckyr_names.h"
+#include "hookrt/classes.h"
+#include "hookrt/rckyr_names.h"
 
 // ---- HookRtError ----
 HookRtError::HookRtError() : elements_(std::make_shared<std::vector<std::unique_ptr<HookRtErrorElement>>>()) {}
@@ -44,7 +44,7 @@ HookRtErrorElement& HookRtError::AddElement(const char* cls, const char* method,
 
 namespace {
 std::string codeText(long rc) {
-  const char* n = hooks::RckyrName(rc);
+  const char* n = hookrt::RckyrName(rc);
   return std::string(n ? n : "Fehler ") + std::to_string(rc);
 }
 std::string trimmed(const SCString& s) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "runlib/dbs.h"
 
 // One named record buffer.

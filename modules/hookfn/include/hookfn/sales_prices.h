@@ -2,7 +2,7 @@
 // sets, the default price of a stock movement from configured sources, and
 // the metal surcharge of a part.
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Converts the source price (given per source price unit of source quantity
 // units; base unit, quantity unit and factor between them) into a price per
@@ -16,7 +16,7 @@
 // conversion of a needed unit pair is missing (general error 3 "UMP" with
 // part number and the set's units). price is left as it was on 1 and 3.
 // mode is accepted and not used.
-HOOKFN_API long PreisUmrechnen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
+ERP_EXPORT long PreisUmrechnen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
                                SCString& price, SCString& tBaseUnit, SCString& tQtyUnit, SCString& tFactor,
                                SCString& tPriceUnit, long& rt, long& field, SCString& partNumber, SCString& partUnit,
                                SCString& partPriceUnit, SCString& sourcePrice, SCString& sBaseUnit,
@@ -37,7 +37,7 @@ HOOKFN_API long PreisUmrechnen(unsigned long appl, HookRtInstance& inst, HookRtD
 // missing; 9 database error of the condition search; other: database status
 // of the movement history. Errors other than buffers are recorded as
 // general errors of area "VBP".
-HOOKFN_API long PreisVorbelegen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
+ERP_EXPORT long PreisVorbelegen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
                                 SCString& resultText, SCString& iniSection, SCString& iniKey, SCString& target,
                                 SCString& movement, SCString& partBuffer, SCString& record27Buffer,
                                 SCString& salesBuffer, SCString& unused, SCString& conditionBuffer);
@@ -53,7 +53,7 @@ HOOKFN_API long PreisVorbelegen(unsigned long appl, HookRtInstance& inst, HookRt
 // Area other than "AUF", a customer without metal surcharge or a part
 // excluded for the customer: 0 with zero totals. 0 computed; -1 database
 // error or a metal without part master or sales record.
-HOOKFN_API long Metallzuschlag(unsigned long appl, SCString area, SCString unused2, SCString options,
+ERP_EXPORT long Metallzuschlag(unsigned long appl, SCString area, SCString unused2, SCString options,
                                SCString partRecord, SCString unused5, SCString salesRecord,
                                SCString customerRecord, SCString unused8, SCString date, SCString quantity,
                                SCString unit, double factor, double& total, SCString& totalText, double& perUnit,

@@ -3,7 +3,7 @@
 // (record type 23). Modules call it directly after changing an order;
 // scripts reach it as script function 162.
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Reconciles the order or quote whose header (record type 38, or a quote of
 // type 49 laid out like 38) stands in `header`; headerIsn is its record number
@@ -20,7 +20,7 @@
 // value 20, expected value 20, text 89, then the line record concerned).
 // Result 0, or -1 after a database error or when a record of the order is
 // locked by another application (shown through the system-error box).
-extern "C" HOOKFN_API long KA_AB_Abgleich(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+extern "C" ERP_EXPORT long KA_AB_Abgleich(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
                                           SCString& header, long headerIsn, long headerType, long mode,
                                           long options, SCString& valueText, long& errorCount,
                                           SCString& errorList);

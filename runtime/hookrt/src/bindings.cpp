@@ -1,31 +1,21 @@
-// The script engine: runs a ".KYR" file as Lua 5.4 in a fresh, sandboxed
-// state per run, with the data object, the application handle, the
-// instance's named buffers, a few runtime services and every registered
-// script function callable by name. Compiled chunks are cached per file and
-// modification time, so a run after the first costs a state and a load.
+// What a script sees, set up in a fresh Lua state per run: the sandboxed
+// standard libraries, the data object as `data`, the named-buffer calls of
+// the instance, the services (SetGeneralError, GetIni, ExtFormat, print),
+// the file calls and every registered script function by its table name.
+// Each binding turns a failure into a Lua error with its RCKYR_* code kept
+// in the run context; any other exception is kept and rethrown after the run.
 //
 // Sandbox: no io, package, require, debug, dofile or loadfile; `load` takes
 // text chunks only; os keeps clock/date/difftime/time. Files are reached only
 // through FileOpen/FileReadLine/FileWrite/FileClose, whose names pass the
 // runtime's path mapper (company folders only).
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
-#include <lua.hpp>
-
-#include "hookrt/library.h"
-#include "internal.h"
+#include "engine.h"
+#include "runlib/appl.h"
 #include "runlib/company.h"
 #include "runlib/b2c.h"
 #include "runlib/fmt.h"
@@ -34,194 +24,12 @@
 
 namespace hookrt {
 
-// ---------------------------------------------------------------------------
-// Script-function library
 namespace {
-std::mutex g_libMu;
-HookRtQueryInterfaceFn g_lib = nullptr;
-bool g_libSearched = false;
-
-struct Library {
-  _REFFUNCTION* table = nullptr;
-  unsigned long count = 0;
-  HookRtDispatchFn dispatch = nullptr;
-};
-
-void searchLibrary() {
-  void* h = nullptr;
-  try {
-    h = rt::LoadModuleLibrary("HOOKFN");  // its static init registers it
-  } catch (const std::exception&) {
-    return;  // no business-function library: scripts get only their own functions
-  }
-  auto fn = reinterpret_cast<HookRtQueryInterfaceFn>(dlsym(h, "QueryInterface"));
-  std::lock_guard<std::mutex> g(g_libMu);
-  if (!g_lib && fn) g_lib = fn;
-}
-
-bool queryLibrary(Library& out) {
-  HookRtQueryInterfaceFn fn;
-  bool search;
-  {
-    std::lock_guard<std::mutex> g(g_libMu);
-    fn = g_lib;
-    search = !fn && !g_libSearched;
-    if (search) g_libSearched = true;
-  }
-  if (search) {
-    searchLibrary();  // without the lock: loading runs the library's registration
-    std::lock_guard<std::mutex> g(g_libMu);
-    fn = g_lib;
-  }
-  if (!fn) return false;
-  return fn(&out.table, &out.count, &out.dispatch) == 1 && out.table && out.dispatch;
-}
-}  // namespace
-
-void RegisterFunctionLibrary(HookRtQueryInterfaceFn fn) {
-  std::lock_guard<std::mutex> g(g_libMu);
-  g_lib = fn;
-}
-
-// ---------------------------------------------------------------------------
-// Chunk cache
-namespace {
-struct Chunk {
-  long long mtime = 0;
-  long long size = -1;
-  std::string code;   // dumped bytecode
-  std::string error;  // compile error message ("" = compiled)
-};
-std::mutex g_cacheMu;
-std::unordered_map<std::string, std::shared_ptr<const Chunk>> g_cache;
-
-int dumpWriter(lua_State*, const void* p, size_t sz, void* ud) {
-  static_cast<std::string*>(ud)->append(static_cast<const char*>(p), sz);
-  return 0;
-}
-
-bool readFile(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
-
-std::string chunkNameOf(const fs::path& p) { return "=" + p.filename().string(); }
-
-// rc 0 with the chunk, RCKYR_OpenScript / RCKYR_ReadScript without.
-long getChunk(const fs::path& path, std::shared_ptr<const Chunk>& out) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return RCKYR_OpenScript;
-  long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  long long size = static_cast<long long>(st.st_size);
-  std::string key = path.string();
-  {
-    std::lock_guard<std::mutex> g(g_cacheMu);
-    auto it = g_cache.find(key);
-    if (it != g_cache.end() && it->second->mtime == mtime && it->second->size == size) {
-      out = it->second;
-      return 0;
-    }
-  }
-  std::string src;
-  if (!readFile(path, src)) return RCKYR_ReadScript;
-  auto c = std::make_shared<Chunk>();
-  c->mtime = mtime;
-  c->size = size;
-  lua_State* L = luaL_newstate();
-  if (!L) return RCKYR_Memory;
-  std::string name = chunkNameOf(path);
-  if (luaL_loadbufferx(L, src.data(), src.size(), name.c_str(), "t") != LUA_OK) {
-    const char* m = lua_tostring(L, -1);
-    c->error = m ? m : "?";
-  } else {
-    lua_dump(L, dumpWriter, &c->code, 0);
-  }
-  lua_close(L);
-  {
-    std::lock_guard<std::mutex> g(g_cacheMu);
-    g_cache[key] = c;
-  }
-  out = c;
-  return 0;
-}
-
-// Splits "NAME:LINE: cause" into line and cause when it starts with the
-// chunk's name.
-void splitMessage(const std::string& msg, const std::string& chunkName, long& line, std::string& cause) {
-  cause = msg;
-  std::string prefix = chunkName.substr(1) + ":";
-  if (msg.compare(0, prefix.size(), prefix) != 0) return;
-  size_t p = prefix.size();
-  long n = 0;
-  size_t q = p;
-  while (q < msg.size() && msg[q] >= '0' && msg[q] <= '9') n = n * 10 + (msg[q++] - '0');
-  if (q == p || q >= msg.size() || msg[q] != ':') return;
-  if (line <= 0) line = n;
-  cause = msg.substr(q + 1);
-  while (!cause.empty() && cause[0] == ' ') cause.erase(0, 1);
-}
-
-std::string sourceLine(const fs::path& p, long n) {
-  if (n <= 0) return "";
-  std::ifstream in(p, std::ios::binary);
-  std::string l;
-  for (long i = 1; std::getline(in, l); ++i)
-    if (i == n) {
-      while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
-      return l;
-    }
-  return "";
-}
-}  // namespace
-
-void FlushChunkCache() {
-  std::lock_guard<std::mutex> g(g_cacheMu);
-  g_cache.clear();
-}
-
-// ---------------------------------------------------------------------------
-// Run context
-namespace {
-
-struct FnEntry {
-  const _REFFUNCTION* row;
-  bool library;
-};
-
-struct ScriptFile {
-  std::FILE* f = nullptr;
-  bool write = false;
-};
 
 struct ScriptError {
   long code;
   std::string msg;
 };
-
-struct RunContext {
-  HookRtInst* script = nullptr;
-  HookRtInstance* inst = nullptr;  // null when run without an instance
-  HookRtData* data = nullptr;
-  long appl = 0;
-  HookRtError* err = nullptr;
-  Library lib;
-  std::vector<FnEntry> fns;
-  lua_State* L = nullptr;
-  std::string chunkName;
-  long currentLine = 0;
-  long errLine = 0;
-  long pendingCode = 0;
-  std::exception_ptr escape;
-  std::map<int, ScriptFile> files;
-  int nextFile = 1;
-  RunContext* outer = nullptr;
-};
-
-thread_local RunContext* t_ctx = nullptr;
 
 RunContext* ctxOf(lua_State* L) { return static_cast<RunContext*>(lua_touserdata(L, lua_upvalueindex(1))); }
 
@@ -856,14 +664,16 @@ int data_newindex(lua_State* L) {
   });
 }
 
-// ---------------------------------------------------------------------------
-// State set-up
 void setFn(lua_State* L, RunContext* ctx, const char* name, lua_CFunction f) {
   lua_pushlightuserdata(L, ctx);
   lua_pushcclosure(L, f, 1);
   lua_setglobal(L, name);
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// State set-up
 void openSandbox(lua_State* L, RunContext* ctx) {
   luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
   lua_pop(L, 1);
@@ -949,180 +759,4 @@ void registerFunctions(lua_State* L, RunContext* ctx) {
   }
 }
 
-int messageHandler(lua_State* L) {
-  auto* ctx = static_cast<RunContext*>(lua_touserdata(L, lua_upvalueindex(1)));
-  lua_Debug ar;
-  for (int level = 1; lua_getstack(L, level, &ar); ++level) {
-    if (lua_getinfo(L, "l", &ar) && ar.currentline > 0) {
-      ctx->errLine = ar.currentline;
-      break;
-    }
-  }
-  if (!lua_isstring(L, 1)) {
-    if (lua_isnoneornil(L, 1)) lua_pushstring(L, "Fehler ohne Text");
-    else luaL_tolstring(L, 1, nullptr);
-  }
-  return 1;
-}
-
-long classify(const std::string& msg) {
-  if (msg.find("attempt to call a nil value (global '") != std::string::npos) return RCKYR_FunctionUnknown;
-  if (msg.find("attempt to perform 'n//0'") != std::string::npos ||
-      msg.find("attempt to perform 'n%%0'") != std::string::npos ||
-      msg.find("attempt to divide by zero") != std::string::npos)
-    return RCKYR_RTE_LongDivByZero;
-  return RCKYR_RTE_CurrentLine;
-}
-
-void fail(HookRtError& err, long rc, const fs::path& file, const std::string& shown, long line, const std::string& cause) {
-  err.SetRcLast(rc);
-  err.SetScriptFile(shown);
-  err.SetScriptLineNr(line);
-  err.SetScriptLine(line > 0 ? SCString(sourceLine(file, line)) : SCString());
-  err.AddElement("HookRt", "RunScript", rc, cause);
-}
-
-struct CtxGuard {
-  RunContext* saved;
-  explicit CtxGuard(RunContext* c) : saved(t_ctx) { t_ctx = c; }
-  ~CtxGuard() { t_ctx = saved; }
-};
-
-}  // namespace
-
-long CurrentScriptLine() { return t_ctx ? t_ctx->currentLine : 0; }
-
-// The run itself (see HookRtInst::RunScript).
-long Run(HookRtInst& script, HookRtInstance* inst, HookRtData& data, const SCString& scriptName, HookRtError& err) {
-  long appl = inst && inst->QueryApplHandle() ? inst->QueryApplHandle()
-              : script.QueryInstApplHandle()  ? script.QueryInstApplHandle()
-                                               : script.GetApplHandle();
-  if (!appl) appl = rt::CurrentAppl();
-  std::string shown = scriptName.str();
-  while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\0')) shown.pop_back();
-  while (!shown.empty() && shown.front() == ' ') shown.erase(0, 1);
-  err.SetRcLast(0);
-  err.SetRcGeneral(0);
-
-  std::unique_ptr<rt::ApplScope> scope;
-  if (appl && rt::CurrentAppl() != appl && rt::ApplFind(appl)) scope = std::make_unique<rt::ApplScope>(appl);
-
-  fs::path path;
-  if (shown.empty() || rt::MapPath(shown, path, appl) != rt::kPathOk) {
-    fail(err, RCKYR_OpenScript, path, shown, 0, "Skriptdatei nicht gefunden");
-    return RCKYR_OpenScript;
-  }
-  std::shared_ptr<const Chunk> chunk;
-  long rc = getChunk(path, chunk);
-  if (rc) {
-    fail(err, rc, path, shown, 0, rc == RCKYR_OpenScript ? "Skriptdatei nicht gefunden" : "Skriptdatei nicht lesbar");
-    return rc;
-  }
-  std::string chunkName = chunkNameOf(path);
-  if (!chunk->error.empty()) {
-    long line = 0;
-    std::string cause;
-    splitMessage(chunk->error, chunkName, line, cause);
-    fail(err, RCKYR_FunctionSyntax, path, shown, line, cause);
-    return RCKYR_FunctionSyntax;
-  }
-
-  if (inst) inst->RefreshAssociated();
-  RunContext ctx;
-  ctx.script = &script;
-  ctx.inst = inst;
-  ctx.data = &data;
-  ctx.appl = appl;
-  ctx.err = &err;
-  ctx.chunkName = chunkName;
-  CtxGuard guard(&ctx);
-
-  lua_State* L = luaL_newstate();
-  if (!L) {
-    fail(err, RCKYR_Memory, path, shown, 0, "kein Speicher");
-    return RCKYR_Memory;
-  }
-  ctx.L = L;
-  openSandbox(L, &ctx);
-  registerData(L, &ctx);
-  lua_pushinteger(L, appl);
-  lua_setglobal(L, "appl");
-  registerFunctions(L, &ctx);
-
-  lua_pushlightuserdata(L, &ctx);
-  lua_pushcclosure(L, messageHandler, 1);
-  int msgh = lua_gettop(L);
-  long result = 0;
-  bool ok = luaL_loadbufferx(L, chunk->code.data(), chunk->code.size(), chunkName.c_str(), "b") == LUA_OK &&
-            lua_pcall(L, 0, 1, msgh) == LUA_OK;
-  std::string message;
-  if (ok) {
-    int isnum = 0;
-    lua_Number v = lua_tonumberx(L, -1, &isnum);
-    if (isnum && lua_type(L, -1) == LUA_TNUMBER) result = static_cast<long>(v);
-  } else {
-    const char* m = lua_tostring(L, -1);
-    message = m ? m : "?";
-  }
-  for (auto& [h, f] : ctx.files) std::fclose(f.f);
-  ctx.files.clear();
-  lua_close(L);
-  if (ctx.escape) std::rethrow_exception(ctx.escape);
-
-  if (!ok) {
-    long line = ctx.errLine;
-    std::string cause;
-    splitMessage(message, chunkName, line, cause);
-    long code = ctx.pendingCode ? ctx.pendingCode : classify(message);
-    fail(err, code, path, shown, line, cause);
-    return code;
-  }
-  if (result != 0) {
-    err.SetRcLast(result);
-    err.SetScriptFile(shown);
-    err.AddElement("HookRt", "RunScript", result, "Skript endet mit " + std::to_string(result));
-    return result;
-  }
-  if (err.QueryRcGeneral() != 0) {
-    long line = err.QueryScriptLineNr();
-    fail(err, RCKYR_ErrorIS, path, shown, line, "");
-    // The cause is the function's general error (area and parameters).
-    err.QueryErrElement(err.QueryNumErrElements() - 1)->SetMsgText("");
-    return RCKYR_ErrorIS;
-  }
-  return 0;
-}
-
 }  // namespace hookrt
-
-// ---------------------------------------------------------------------------
-// Class members of the runtime
-long HookRtInst::RunScript(SCString script, HookRtData& data, int, void*, HookRtScript*, int) {
-  HookRtBufInstance* owner = nullptr;
-  if (auto* self = dynamic_cast<HookRt*>(this)) owner = self->QueryOwner();
-  auto* inst = dynamic_cast<HookRtInstance*>(owner);
-  HookRtError& err = inst ? inst->QueryErrorObject() : error_;
-  return hookrt::Run(*this, inst, data, script, err);
-}
-
-long HookRtInstance::Run(SCString scriptFile, HookRtData& data, int mode) {
-  return Engine().RunScript(scriptFile, data, mode, this, nullptr, 0);
-}
-
-long HookRtScript::Precompile(SCString& script, unsigned long, HookRtScript*, int) {
-  std::filesystem::path path;
-  std::string name = script.str();
-  if (rt::MapPath(name, path, GetApplHandle()) != rt::kPathOk) return RCKYR_OpenScript;
-  std::shared_ptr<const hookrt::Chunk> chunk;
-  long rc = hookrt::getChunk(path, chunk);
-  if (rc) return rc;
-  return chunk->error.empty() ? 0L : static_cast<long>(RCKYR_FunctionSyntax);
-}
-
-long HookRtScript::ExtFormat(SCString& result, double value, const SCString& format) {
-  return rt::ExtFormat(result, value, format);
-}
-
-long HookRtScript::ExtFormat(SCString& result, const SCString& value, const SCString& format) {
-  return rt::ExtFormat(result, _iSCB2C::VAL(value), format);
-}

@@ -2,7 +2,7 @@
 // line, other costs booked onto an order, the first and last line of an
 // order, and serial numbers drawn for the quantity of an order line.
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Load factor of a production-order line (record type 53) on its work centre
 // and on the work centre's alternate: fields 120-125 of `line` (work centre,
@@ -15,7 +15,7 @@
 // 0 done or the line does not qualify; 1 work centre missing; 2/3 start/end
 // date not convertible; 4 available time not computable; 5 available time
 // negative; 6 factor not formattable; 7 alternate work centre missing.
-extern "C" HOOKFN_API long FstKapFaktor(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long mode,
+extern "C" ERP_EXPORT long FstKapFaktor(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long mode,
                                         int showMessages, SCString& line, SCString dates, SCString workCentre,
                                         SCString plants);
 
@@ -27,7 +27,7 @@ extern "C" HOOKFN_API long FstKapFaktor(unsigned long appl, HookRtInstance& inst
 // 1 database call failed, 3 order or its lines missing, 4 order finished,
 // 6 order status outside 30-59, 9 number range unusable, 10 reference number
 // taken. Every lock on record types 1, 40, 53 and 65 is released at the end.
-extern "C" HOOKFN_API long SonstKostFST(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString code,
+extern "C" ERP_EXPORT long SonstKostFST(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString code,
                                         SCString position, long& unused);
 
 // Whether the line in buffer `lineBuf` is the first (posOut 1) or the last
@@ -40,7 +40,7 @@ extern "C" HOOKFN_API long SonstKostFST(unsigned long appl, HookRtInstance& inst
 // client. When reselectIndex is not 0 the line is selected again on that
 // index at the end. 0; 1 a buffer is missing; -9 the line cannot be
 // selected; -1 reading a neighbour failed.
-extern "C" HOOKFN_API long FSTrueckMit1stemLetztemAG(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+extern "C" ERP_EXPORT long FSTrueckMit1stemLetztemAG(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
                                                      SCString& unused, SCString& check, SCString& thirdBuf,
                                                      SCString& headerBuf, SCString& lineBuf, long reselectIndex,
                                                      long& clientOut, long& posOut, SCString& flags);
@@ -53,5 +53,5 @@ extern "C" HOOKFN_API long FSTrueckMit1stemLetztemAG(unsigned long appl, HookRtI
 // failed; 3 settings not readable; 4 settings not updatable (status: the
 // database status). `settings` holds the settings record as last read or
 // written, `serial` the number of the last pass begun.
-extern "C" HOOKFN_API void SerieFST(unsigned long appl, SCString unused, SCString part, SCString header, SCString line,
+extern "C" ERP_EXPORT void SerieFST(unsigned long appl, SCString unused, SCString part, SCString header, SCString line,
                                     long& error, long& status, SCString& settings, SCString& serial);

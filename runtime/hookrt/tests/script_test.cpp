@@ -1,6 +1,7 @@
 // Running real ".KYR" scripts (Lua) in a test company: data object, record
-// buffers, registered functions, failures with their texts, the sandbox, the
-// hook run of the modules and the speed of a run.
+// buffers, registered functions, failures with their texts, the sandbox and
+// the speed of a run. The hook run of the modules is tested beside it
+// (common/hooks/tests).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,8 +10,7 @@
 #include <fstream>
 
 #include "erptest/company.h"
-#include "hooks/hook_run.h"
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 #include "hookrt/library.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
@@ -345,44 +345,6 @@ TEST_F(ScriptTest, ChangedScriptIsCompiledAgain) {
   EXPECT_EQ(inst.Engine().Precompile(name, 0), RCKYR_FunctionSyntax);
   SCString missing("kyr\\NICHTDA.KYR");
   EXPECT_EQ(inst.Engine().Precompile(missing, 0), RCKYR_OpenScript);
-}
-
-TEST_F(ScriptTest, HookRunShowsShortTextAndWritesLongTextToProtocol) {
-  EXPECT_EQ(hooks::HookScriptName("TEST-HOOK").str(), "HOOK1");
-  EXPECT_EQ(hooks::HookScriptName("435-DEL").str(), "435-DEL");
-  EXPECT_EQ(hooks::HookScriptFile(appl, "TEST-HOOK").str(), "kyr\\HOOK1.KYR");
-
-  Script("HOOK1.KYR", "data.TextA[22] = 'gelaufen'\nerror('Abbruch')\n");
-  std::string seen;
-  long rc = hooks::RunHook(
-      appl, hooks::HookScriptFile(appl, "TEST-HOOK"), "HOOKPROT.TXT",
-      [](HookRtInstance&, HookRtDataMWI& d) { d.TextA[22] = "vorher"; },
-      [&](HookRtInstance&, HookRtDataMWI& d) { seen = d.TextA[22].str(); });
-  EXPECT_EQ(rc, RCKYR_RTE_CurrentLine);
-  EXPECT_EQ(seen, "gelaufen");
-  auto boxes = tc.Captured("box");
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_NE(boxes.back().text.find("HOOK1.KYR, Zeile 2: Abbruch"), std::string::npos) << boxes.back().text;
-  std::string prot = tc.ReadFile("prot/HOOKPROT.TXT");
-  EXPECT_NE(prot.find("RCKYR_RTE_CurrentLine: -305"), std::string::npos) << prot;
-  EXPECT_NE(prot.find("error('Abbruch')"), std::string::npos) << prot;
-  EXPECT_EQ(prot.substr(prot.size() - 2), "\r\n");
-
-  // Success: no box, no protocol line.
-  Script("HOOK1.KYR", "return 0\n");
-  size_t before = tc.Captured("box").size();
-  EXPECT_EQ(hooks::RunHook(appl, hooks::HookScriptFile(appl, "TEST-HOOK"), "HOOKPROT.TXT", {}), 0);
-  EXPECT_EQ(tc.Captured("box").size(), before);
-}
-
-TEST_F(ScriptTest, ScriptFolderFallsBackToTheCallersIniPath) {
-  tc.Ini("ERP.INI", "[PATH]\nKYR=skripte\n");
-  rt::IniFlushCache();
-  EXPECT_EQ(hooks::HookScriptFolder(appl).str(), "skripte\\");
-  tc.Ini("ERP.INI", "");
-  rt::IniFlushCache();
-  SCGlbVar::SetText("GV_inipath", appl, "C:\\ERP\\INI");
-  EXPECT_EQ(hooks::HookScriptFolder(appl).str(), "C:\\ERP\\INI\\");
 }
 
 TEST_F(ScriptTest, RunOfASmallScriptTakesLessThanAMillisecond) {

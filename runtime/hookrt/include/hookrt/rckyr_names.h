@@ -1,8 +1,8 @@
-// Names of the script-hook return codes, shared by the error texts of the
-// script runtime and HookRtError::GetErrorString.
+// Names of the script-hook return codes (hookrt/interface.h), shared by the
+// error texts of the script runtime and HookRtError::GetErrorString.
 #pragma once
 
-namespace hooks {
+namespace hookrt {
 
 // The code's text as GetErrorString shows it before the number
 // ("RCKYR_OpenScript: "), or nullptr for a code without a name.
@@ -62,4 +62,4 @@ inline const char* RckyrName(long rc) {
   }
 }
 
-}  // namespace hooks
+}  // namespace hookrt

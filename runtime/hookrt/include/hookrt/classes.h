@@ -9,7 +9,8 @@
 // running, precompiling and dispatching of scripts live in the script
 // runtime (runtime/hookrt, library hookrt); the inline accessors, the
 // forwarding overloads, the data object's constructor and the error-text
-// table are this header part (library erp_hooks, one copy per module).
+// table are the part each module compiles in (common/hooks, library
+// erp_hooks, one copy per module).
 //
 // Scripts are Lua 5.4 source. What a script sees: the global `data` (the data
 // object), `appl` (the application handle), the named-buffer calls of the
@@ -18,115 +19,11 @@
 // only), ExtFormat, GetIni, SetGeneralError, and every script function of
 // the script-function library and of the instance by its table name.
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "hookrt/interface.h"
 #include "runlib/scstring.h"
-
-// ---- Return codes of script-hook calls (RCKYR_*) ----
-enum : long {
-  RCKYR_Ok = 0,
-  RCKYR_Memory = -1,
-  RCKYR_ArgPointer = -2,
-  RCKYR_DispatchArgPointer = -3,
-  RCKYR_ErrorIS = -4,                  // a script function reported a general error
-  RCKYR_ErrorKS = -5,
-  RCKYR_BufNotFound = -100,            // no buffer of that name
-  RCKYR_SelectLookup = -101,
-  RCKYR_TableUndefined = -102,         // record type unknown to the dictionary
-  RCKYR_NoBufferName = -103,
-  RCKYR_ErrorObjectPointer = -200,
-  RCKYR_BufferNotAssociated = -201,    // no program buffer under that index
-  RCKYR_ErrorOnBufferAccess = -202,
-  RCKYR_AccessInfo = -203,
-  RCKYR_RecordNotAccessable = -204,    // the buffer holds no record read from the store
-  RCKYR_RecordNotLocked = -205,
-  RCKYR_DD = -206,                     // field unknown to the dictionary
-  RCKYR_ErrorFormatValue = -207,       // value does not fit the field's format
-  RCKYR_DbsCallFailed = -208,
-  RCKYR_RTE_LongDivByZero = -300,
-  RCKYR_RTE_DoubleDivByZero = -301,
-  RCKYR_RTE_IfStatement = -302,
-  RCKYR_RTE_IfOperandTypes = -303,
-  RCKYR_RTE_InstanceObjectPointer = -304,
-  RCKYR_RTE_CurrentLine = -305,        // run-time error of the script at its current line
-  RCKYR_RTE_InvalidIfStatementEntry = -306,
-  RCKYR_RTE_IsNotPrecompiled = -307,
-  RCKYR_VariableAlreadyExists = -400,
-  RCKYR_VariableInvalid = -401,
-  RCKYR_VariableAdm = -402,
-  RCKYR_StringVariableWithoutData = -403,
-  RCKYR_LabelNotFound = -404,
-  RCKYR_LabelAlreadyExists = -405,
-  RCKYR_FunctionSyntax = -406,         // the script does not compile / bad call of a function
-  RCKYR_BadStringArgument = -407,
-  RCKYR_VariableNotFound = -408,
-  RCKYR_FunctionUnknown = -409,        // call of a function nobody offers
-  RCKYR_ModuleNotLoaded = -410,
-  RCKYR_InterfaceNotFound = -411,
-  RCKYR_InterfaceNotLoadable = -412,
-  RCKYR_OpenScript = -413,             // script file missing or not readable
-  RCKYR_ReadScript = -414,
-  RCKYR_IfStatementSyntax = -415,
-  RCKYR_StringValueNotEnclosed = -416,
-  RCKYR_ErrorRunSubScript = -417,
-  RCKYR_FileNotOpened = -500,
-  RCKYR_BadFileHandle = -501,
-  RCKYR_FileHandleInvalid = -502,
-  RCKYR_WriteToFile = -503,
-  RCKYR_PrepareDBSClient = -600,
-};
-
-// ---- One script-callable function (the table handed to the script engine) ----
-// Fixed 212-byte record: customer scripts and the engine depend on it.
-enum : uint32_t {
-  REFTYPE_LONG = 0x1,
-  REFTYPE_STRING = 0x2,
-  REFTYPE_DOUBLE = 0x4,
-  REFTYPE_BYREF = 0x200,      // the function may change the script's variable
-  REFTYPE_OPTIONAL = 0x400,   // trailing parameter the script may leave out
-  REFFUNC_OPTARGS = 0x10000,  // row flag: the row has optional trailing parameters
-};
-struct _REFPARAM {
-  uint32_t ulType;      // REFTYPE_* (low byte the value type)
-  uint32_t ulReserved;  // 0
-};
-struct _REFFUNCTION {
-  char szName[32];        // NUL-padded name by which scripts call the function
-  uint32_t ulId;          // number the dispatcher routes on
-  uint32_t ulFlags;       // REFFUNC_OPTARGS or 0
-  int32_t lReserved;      // -1
-  uint32_t ulReserved;    // 0
-  uint32_t ulParamCount;  // 1 .. 20
-  _REFPARAM aParam[20];   // descriptors beyond the count are zero
-};
-static_assert(sizeof(_REFFUNCTION) == 212, "script-function record layout");
-
-class HookRtInstance;
-class HookRtDataMWI;
-class HookRtData;
-// Dispatch entry of a script-function library: (id, application handle,
-// running instance, data object, longs, doubles, strings) -> the status the
-// script receives. Each array holds the script's arguments of that type in
-// the order of the function's parameters.
-typedef long (*HookRtDispatchFn)(long id, unsigned long appl, HookRtInstance* inst, HookRtDataMWI* data,
-                                 long* longs, double* doubles, SCString* strings);
-// Export of a script-function library: table, count and dispatch entry;
-// 1, or 0 (nothing stored) when one of the pointers is null.
-typedef long (*HookRtQueryInterfaceFn)(_REFFUNCTION** table, unsigned long* count, HookRtDispatchFn* dispatch);
-
-class HookRtJoinRefFunction {
- public:
-  HookRtJoinRefFunction() = default;
-  HookRtJoinRefFunction(_REFFUNCTION* table, unsigned long count) : pRefFunc_(table), ulNumRefFunc_(count) {}
-  _REFFUNCTION* GetRefFunc() const { return pRefFunc_; }
-  unsigned long GetNumRefFunc() const { return ulNumRefFunc_; }
-
- private:
-  _REFFUNCTION* pRefFunc_ = nullptr;  // shared with copies, never owned
-  unsigned long ulNumRefFunc_ = 0;
-};
 
 // ---- Errors ----
 class HookRtErrorElement {

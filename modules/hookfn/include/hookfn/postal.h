@@ -1,7 +1,7 @@
 // Postal address block of a business partner and the coding line of the
 // Swiss inpayment slip with reference number.
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Composes the address block of the address record in buffer `addressBuf`
 // (record type 41, 42, 100 or 117; above 1000 reduced by 1000) and the
@@ -13,7 +13,7 @@
 // ADDRESS MESSAGE setting "No", other, "Break"). 0; 1 a buffer is missing;
 // 3 unknown address record type; 4 unknown contact record type; any other
 // value the status of the failed output-buffer operation.
-extern "C" HOOKFN_API long PostAnschrift(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long& status,
+extern "C" ERP_EXPORT long PostAnschrift(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long& status,
                                          long& addressRt, const SCString& addressBuf, long& contactRt,
                                          const SCString& contactBuf, const SCString& outputBuf, SCString variant);
 
@@ -23,5 +23,5 @@ extern "C" HOOKFN_API long PostAnschrift(unsigned long appl, HookRtInstance& ins
 // `outputBuf` from position 1. `amount`: whole units right-aligned in
 // characters 1-10 (blanks there become "0"), separator, hundredths in 12-13.
 // 0; 1 a buffer is missing (nothing written, amount unchanged).
-extern "C" HOOKFN_API long Vesr(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& orderBuf,
+extern "C" ERP_EXPORT long Vesr(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& orderBuf,
                                 SCString& amount, SCString& outputBuf);

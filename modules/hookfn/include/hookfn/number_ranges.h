@@ -3,7 +3,7 @@
 // script id 79) and two-part running numbers of stock movements and
 // stock-place movements (`BewLnr`, script id 1).
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Draws the next number of a range under a lock on the range record.
 // kind "LS" delivery note, "RE" invoice and "GU" credit note (both checked
@@ -18,6 +18,6 @@
 // a store failure on the range; 4 range missing; 5 number does not fit;
 // 6 the user declined to search on (or record type 1 missing); 7 register
 // lookup failed; else the status of the register insert.
-HOOKFN_API long Belegnummer(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& kind,
+ERP_EXPORT long Belegnummer(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& kind,
                             SCString& rangeKey, SCString& number, SCString& plantBuffer, SCString& sourceBuffer,
                             SCString& registerBuffer);

@@ -5,7 +5,7 @@
 // caller's header buffer. Called by the purchasing modules after writing or
 // before printing an order, and by scripts (script id 101).
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Brings the header record (record type 106) in the instance's buffer `buffer`
 // up to date with the document's dependent records.
@@ -20,7 +20,7 @@
 // missing in the dictionary; 2 run of the order-writing program (GV_menue
 // "731...") that rewrote a dependent record; else the failing store status
 // (the header is then not written when a read of the walk failed).
-HOOKFN_API long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
+ERP_EXPORT long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
                            SCString& buffer);
 
 // One dependent record of the document per call, in index order, with its
@@ -32,7 +32,7 @@ HOOKFN_API long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataM
 // current index record (record type 105), kept by the caller between calls.
 // Results: 0 a record; 17 no further record; 32 first call finds nothing;
 // 10 first read lands on another document; else the failing store status.
-HOOKFN_API long BestellSatzLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& op,
+ERP_EXPORT long BestellSatzLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& op,
                                  long& satzart, long lock, SCString& satz, SCString& dispo, long& isn,
                                  long& dispoIsn, long& listPos, SCString& index);
 
@@ -40,5 +40,5 @@ HOOKFN_API long BestellSatzLesen(unsigned long appl, HookRtInstance& inst, HookR
 // contract position (source = its index record, srcType 107 or 111) or of a
 // call-off (source = the call-off record, srcType 112). Returns the status of
 // the read (only 0 counts as found).
-HOOKFN_API long DispoSatzLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& op,
+ERP_EXPORT long DispoSatzLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& op,
                                long lock, SCString& dispo, long& dispoIsn, long srcType, const SCString& src);

@@ -2,7 +2,7 @@
 // data object flags, sub-class answers and string numbering.
 #include <gtest/gtest.h>
 
-#include "hooks/hookrt.h"
+#include "hookrt/classes.h"
 
 TEST(HookRtErrorTest, GetErrorStringNamesEveryCode) {
   struct Case {

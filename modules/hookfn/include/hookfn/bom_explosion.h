@@ -4,7 +4,7 @@
 // The explosion's state lives in the data object (SlLong, SlText, SlTabA,
 // SlTabB) and in the two named buffers, which receive the current records.
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // request: below 3 starts (1 depth-first, 2 level by level); 3 next record,
 // going into the structure below the position just returned; 4 next record,
@@ -15,6 +15,6 @@
 // (mode 2), 2 complete, 3 a store step failed. level, isn out: level and
 // record number of the returned record. unused: neither read nor written.
 // Results: 0, also at the end; 1 a buffer is missing; 3 a store step failed.
-HOOKFN_API long SLaufloesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long& request,
+ERP_EXPORT long SLaufloesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long& request,
                             long& withSub, SCString& part, long& status, long& level, long& unused, long& isn,
                             SCString& posBuffer, SCString& subBuffer);

@@ -5,7 +5,7 @@
 // Every function works on record buffers of the caller's instance, named by
 // the arguments; storing the records is left to the caller.
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Updates the line after a document: status codes, completion marks,
 // document numbers and dates, delivered / invoiced / open quantities and
@@ -16,7 +16,7 @@
 // position field 86 (else 85); control and document-line buffers are read
 // at fixed byte positions. 0 done; 1 a buffer is missing; 3 unknown kind
 // (general error "APO"); 4 unknown mode (general error "DIS").
-HOOKFN_API long PositionAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString mode,
+ERP_EXPORT long PositionAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString mode,
                             SCString kind, SCString dateSwitch, SCString controlBuffer, SCString headerBuffer,
                             SCString lineBuffer, SCString& dispoBuffer, SCString& otherBuffer,
                             SCString& positionBuffer);
@@ -30,7 +30,7 @@ HOOKFN_API long PositionAUF(unsigned long appl, HookRtInstance& inst, HookRtData
 // "LSAL", "RE", "RS" (invoice reversal), "GU", "RP", "RV". 0 done; 1 a
 // buffer is missing; 3 unknown kind (general error "AKO"); -2 record type
 // 23 or 47 has no record length.
-HOOKFN_API long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString kind,
+ERP_EXPORT long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString kind,
                            SCString controlBuffer, SCString& headerBuffer);
 
 // Fills the serial-number record (record type 124) of a serial number that
@@ -39,7 +39,7 @@ HOOKFN_API long KopfupdAUF(unsigned long appl, HookRtInstance& inst, HookRtDataM
 // Fields come from the six source buffers b5..b10 (b10 the position). 0
 // done; 1 a buffer is missing; 3 unknown document kind (also in result,
 // general error "SNR").
-HOOKFN_API long SerieAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString kind, SCString mode,
+ERP_EXPORT long SerieAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString kind, SCString mode,
                          SCString& serialBuffer, long& result, SCString b5, SCString b6, SCString b7, SCString b8,
                          SCString b9, SCString b10, SCString serial);
 
@@ -47,7 +47,7 @@ HOOKFN_API long SerieAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI
 // a sales-order line: mode "CR" open quantity, document kind and number and
 // references; mode "KL" only the movement sub-number. 0 done; 1 a buffer is
 // missing; 4 unknown mode (general error "BEW").
-HOOKFN_API long BewegungsSatzAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString mode,
+ERP_EXPORT long BewegungsSatzAUF(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString mode,
                                  SCString unused, SCString b3, SCString positionBuffer, SCString& movementBuffer,
                                  SCString dispoBuffer);
 
@@ -56,5 +56,5 @@ HOOKFN_API long BewegungsSatzAUF(unsigned long appl, HookRtInstance& inst, HookR
 // b4 when 0 and, for fully delivered lines, the line value (needs the dispo
 // buffer); mode "SR" without the value rule; "ST" marks it reversed. 0 done;
 // 1 a buffer is missing.
-HOOKFN_API long RechnungAusgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString mode,
+ERP_EXPORT long RechnungAusgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString mode,
                                 SCString& invoiceBuffer, SCString b3, SCString b4, SCString dispoBuffer);

@@ -3,7 +3,7 @@
 // "1") and correction records of the current period for changes of
 // positions whose statistics lie in a closed month (kind "3").
 #pragma once
-#include "hookfn.h"
+#include "hookfn/hookfn.h"
 
 // Brings the statistics in step with a position of a sales order after it
 // was stored (mode 1 new, 2 changed), deleted (3) or completed (4): the
@@ -14,6 +14,6 @@
 // the dictionary; filters by document kind, header codes and position
 // status. Database errors are shown (system-error box) and end the call; the
 // application's locks on record type 142 are released on failing ends.
-HOOKFN_API void AEstatAUF(unsigned long appl, long mode, SCString newPosition, SCString newDispo,
+ERP_EXPORT void AEstatAUF(unsigned long appl, long mode, SCString newPosition, SCString newDispo,
                           SCString newHeader, SCString oldPosition, SCString oldDispo, SCString oldHeader,
                           SCString customer, SCString part, SCString partSales, SCString partExtra);
