@@ -4,6 +4,7 @@
 #include "frame/fields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -137,13 +138,18 @@ double Number(const SCString& s) { return _iSCB2C::VAL(s); }
 
 long WholeNumber(const SCString& s) { return _iSCB2C::INTEGER(_iSCB2C::VAL(s)); }
 
-SCString CompactNumberText(double v) {
+namespace {
+// printf's "%.10g" / "%.0f" without the process locale's decimal point.
+SCString charsText(double v, std::chars_format format, int precision) {
   char buf[64];
-  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  else
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-  return SCString(buf);
+  auto r = std::to_chars(buf, buf + sizeof buf, v, format, precision);
+  return SCString(buf, static_cast<size_t>(r.ptr - buf));
+}
+}  // namespace
+
+SCString CompactNumberText(double v) {
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return charsText(v, std::chars_format::fixed, 0);
+  return charsText(v, std::chars_format::general, 10);
 }
 
 SCString WholeNumberText(double v) {
@@ -152,7 +158,7 @@ SCString WholeNumberText(double v) {
   if (std::isfinite(v) && std::fabs(v) < 9.2e18 && v == static_cast<double>(static_cast<long long>(v)))
     std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
   else
-    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return charsText(v, std::chars_format::general, 10);
   return SCString(buf);
 }
 

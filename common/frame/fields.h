@@ -111,39 +111,4 @@ SCString GlobalTextNoCreate(const char* name, long appl = 0);
 // The application's own global when it exists (appl != 0), else the process-wide one; creates nothing.
 SCString GlobalTextOrProcess(const char* name, long appl);
 
-// ---- Transitional std::string forms ----
-// The forms the modules called before the SCString vocabulary above, with
-// their old results; they go once HOOKFN, SLSDOC and the purchasing library
-// call the names above.
-inline std::string Trim(std::string_view s) { return TrimBlanks(SCString(s)).str(); }
-inline std::string TrimRight(std::string_view s) { return TrimBlanksRight(SCString(s)).str(); }
-inline std::string Upper(std::string_view s) { return UpperCp850(SCString(s)).str(); }
-inline std::string Fit(std::string_view s, long n) { return FitLeft(SCString(s), n).str(); }
-inline std::string NumberText(double v) { return CompactNumberText(v).str(); }
-inline std::string FieldText(const std::string& rec, long rt, long field) {
-  return FieldText(SCString(rec), rt, field).str();
-}
-inline std::string FieldTextIfDefined(const std::string& rec, long rt, long field) {
-  return FieldTextIfDefined(SCString(rec), rt, field).str();
-}
-inline double FieldNumber(const std::string& rec, long rt, long field) { return FieldNumber(SCString(rec), rt, field); }
-inline double FieldNumberIfDefined(const std::string& rec, long rt, long field) {
-  return FieldNumberIfDefined(SCString(rec), rt, field);
-}
-inline void PutField(std::string& rec, long rt, long field, std::string_view text) {
-  SCString r(std::move(rec));
-  PutField(r, rt, field, SCString(text));
-  rec = std::move(r.str());
-}
-inline void PutFieldIfDefined(std::string& rec, long rt, long field, std::string_view text) {
-  SCString r(std::move(rec));
-  PutFieldIfDefined(r, rt, field, SCString(text));
-  rec = std::move(r.str());
-}
-inline void PutFieldRightIfDefined(std::string& rec, long rt, long field, std::string_view text) {
-  SCString r(std::move(rec));
-  PutFieldRightIfDefined(r, rt, field, SCString(text));
-  rec = std::move(r.str());
-}
-
 }  // namespace frame::fields

@@ -1,6 +1,7 @@
 // The hook run of the modules: script lookup by hook key, run, failure report.
 #include "hooks/hook_run.h"
 
+#include "frame/fields.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/globals.h"
@@ -10,11 +11,9 @@
 
 namespace hooks {
 
+using frame::fields::TrimWhitespace;
+
 namespace {
-SCString trimmed(SCString s) {
-  s.Trim();
-  return s;
-}
 bool endsWithSeparator(const SCString& s) {
   return !s.IsEmpty() && (s[s.GetLength() - 1] == '\\' || s[s.GetLength() - 1] == '/');
 }
@@ -22,19 +21,19 @@ bool endsWithSeparator(const SCString& s) {
 
 SCString HookScriptName(const char* hookKey) {
   SCString v;
-  if (IniQueryValue("KYR", hookKey, v) == 0 && !trimmed(v).IsEmpty()) return trimmed(v);
+  if (IniQueryValue("KYR", hookKey, v) == 0 && !TrimWhitespace(v).IsEmpty()) return TrimWhitespace(v);
   return SCString(hookKey);
 }
 
 SCString HookScriptFolder(long appl) {
   SCString v;
-  if (!(IniQueryValue("KYR", "PATH", v) == 0 && !trimmed(v).IsEmpty()) &&
-      !(IniQueryValue("PATH", "KYR", v) == 0 && !trimmed(v).IsEmpty())) {
+  if (!(IniQueryValue("KYR", "PATH", v) == 0 && !TrimWhitespace(v).IsEmpty()) &&
+      !(IniQueryValue("PATH", "KYR", v) == 0 && !TrimWhitespace(v).IsEmpty())) {
     long caller = static_cast<long>(_iSCB2C::VAL(SCGlbVar::GetText("GV_applcaller", appl)));
     v = caller ? SCGlbVar::GetText("GV_inipath", caller) : SCString();
-    if (trimmed(v).IsEmpty()) v = SCGlbVar::GetText("GV_inipath", appl);
+    if (TrimWhitespace(v).IsEmpty()) v = SCGlbVar::GetText("GV_inipath", appl);
   }
-  v = trimmed(v);
+  v = TrimWhitespace(v);
   if (!v.IsEmpty() && !endsWithSeparator(v)) v = v.str() + "\\";
   return v;
 }

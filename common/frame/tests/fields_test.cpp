@@ -322,26 +322,4 @@ TEST(FieldsGlobals, OrProcessFallsBackToTheProcessWideGlobal) {
   SCGlbVar::Remove("GV_FIELDS_TEST", 0);
 }
 
-// ---- std::string forms kept until the modules call the forms above ----
-
-TEST(FieldsTransitional, StdStringFormsKeepTheirResults) {
-  erptest::TestCompany co;
-  EXPECT_EQ(Trim("  a b  "), "a b");
-  EXPECT_EQ(TrimRight("  a  "), "  a");
-  EXPECT_EQ(Upper("gr\x94\xe1" "e"), "GR\x99\xe1" "E");  // ö -> Ö, ß stays
-  EXPECT_EQ(Fit("abcdef", 3), "abc");
-  EXPECT_EQ(NumberText(1e15), "1e+15");
-  long pos = DDp(rtype::TEILESTAMM, 3);
-  std::string rec(static_cast<size_t>(pos - 1), ' ');
-  rec += "P-100";
-  EXPECT_EQ(FieldText(rec, rtype::TEILESTAMM, 3), Fit("P-100", 25));
-  EXPECT_EQ(FieldTextIfDefined(rec, rtype::TEILESTAMM, 9), "");
-  PutField(rec, rtype::TEILESTAMM, 3, "17");
-  PutFieldRightIfDefined(rec, rtype::TEILESTAMM, 15, "5");
-  EXPECT_EQ(FieldNumber(rec, rtype::TEILESTAMM, 3), 17);
-  EXPECT_EQ(FieldNumberIfDefined(rec, rtype::TEILESTAMM, 15), 5);
-  PutFieldIfDefined(rec, rtype::TEILESTAMM, 9, "x");
-  EXPECT_EQ(rec.size(), static_cast<size_t>(DDp(rtype::TEILESTAMM, 15) - 1 + DDl(rtype::TEILESTAMM, 15)));
-}
-
 }  // namespace
