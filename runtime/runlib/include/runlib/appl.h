@@ -4,32 +4,22 @@
 // what code above the runtime needs with a handle in hand: the fatal-error
 // escape, capture entries, lock families, the running application, the
 // pinned clock and program starts by name. It stays light (no <filesystem>,
-// <functional>, <typeindex>) because nearly every unit includes it through
-// runlib/b2c.h.
+// <functional>, <typeindex>); the escape alone, which every unit needs
+// through runlib/b2c.h, is in runlib/escape.h.
 // Not for: the Company object, an application's per-area state, folders and
 // the runtime's own wiring (host, stand-ins, yield hooks); those are in
 // runlib/company.h.
 #pragma once
 #include <map>
-#include <stdexcept>
 #include <string>
 
+#include "runlib/escape.h"
 #include "runlib/scstring.h"
 
 namespace rt {
 
 class Company;
 struct Application;
-
-// Thrown for a fatal runtime error or a program END; caught by each module's
-// entry function so the program object's destructor runs.
-struct RuntimeEscape : std::runtime_error {
-  long code;
-  explicit RuntimeEscape(const std::string& what, long code = 0) : std::runtime_error(what), code(code) {}
-};
-// Raises the escape (never returns). Recorded in the capture (kind "escape")
-// when an application is current.
-[[noreturn]] void Escape(const std::string& why, long code = 0);
 
 // One event of what a run did: boxes shown, lines printed, protocol lines,
 // files written, postings received. Tests inspect them; a terminal run prints

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "runlib/appl.h"
+#include "runlib/escape.h"
 #include "runlib/scstring.h"
 
 namespace rt {
