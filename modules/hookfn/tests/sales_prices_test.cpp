@@ -143,6 +143,22 @@ TEST_F(SalesDefaultPriceTest, NothingFoundStillWritesTheMovementSet) {
   EXPECT_EQ(BufNumber("Preise", 31), 3.5);
 }
 
+// Field 65 of the movement is a quantity (receipt unit), not a unit: a "DEF"
+// set whose factor and price unit are worked out from the conversion record
+// takes the movement's base unit (field 30) as the unit it converts from.
+TEST_F(SalesDefaultPriceTest, DefaultElementConvertsFromTheMovementBaseUnit) {
+  inst.BufSetField("Preise", 65, "    12.000");
+  inst.BufSetField("Preise", 67, "1");
+  inst.BufSetField("Preise", 68, "KAR");
+  inst.BufSetField("Preise", 69, "0");
+  inst.BufSetField("Preise", 70, "0");
+  EXPECT_EQ(Run("AR", "NOINI", "DEF"), 0);
+  EXPECT_EQ(result, "DEF");
+  EXPECT_EQ(BufNumber("Preise", 31), 12);  // 1 per carton of 12 pieces
+  EXPECT_EQ(GeneralError(), 0);
+  EXPECT_EQ(BufNumber("Preise", 65), 12);  // the quantity is left as it is
+}
+
 TEST_F(SalesDefaultPriceTest, BadArgumentsAndMissingBuffers) {
   struct Case {
     const char* what;
