@@ -406,6 +406,33 @@ TEST_F(SalesMetalTest, NothingToComputeGivesZero) {
   EXPECT_EQ(TrimBlanks(lineText).str(), "");
 }
 
+// A metal whose part master or sales record is missing ends the function
+// with -1 (F435060 goes to the private data object, whose messages are off);
+// the metals summed before it stay in the totals.
+TEST_F(SalesMetalTest, MissingMetalPartEndsWithMinusOne) {
+  struct Fall {
+    const char* was;
+    long rt;  // the record type of brass's missing record; copper keeps its own
+    erptest::FieldValues kupfer, messing;
+  } faelle[] = {
+      {"sales record of brass", 28, {{1, "CU"}, {3, "700"}, {29, "800"}, {30, "2"}}, {{1, "MS"}, {3, "300"}}},
+      {"part master of brass", 6, {{3, "CU"}, {13, "KG"}, {23, "100"}}, {{3, "MS"}, {13, "KG"}, {23, "100"}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DbsDeleteAll(appl, f.rt);
+    recs.Rec(f.rt, f.kupfer);
+    size_t boxen = tc.Captured("box").size();
+    EXPECT_EQ(Run(), -1);
+    EXPECT_DOUBLE_EQ(total, 133.20);  // copper, summed before brass
+    EXPECT_DOUBLE_EQ(perUnit, 1.33);
+    EXPECT_EQ(tc.Captured("box").size(), boxen);
+    recs.Rec(f.rt, f.messing);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_DOUBLE_EQ(total, 283.20);
+  }
+}
+
 TEST_F(SalesMetalTest, CustomerConditionInForeignCurrency) {
   // 90 USD per 100 kg copper at 1.5 USD per EUR = 60 EUR per 100 kg.
   recs.Rec(43, {{3, "1"}, {5, "K3"}, {6, "CU"}, {8, "1"}, {13, "90"}, {15, "100"}, {18, "1"}, {19, "USD"}});
