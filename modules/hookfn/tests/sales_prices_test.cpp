@@ -154,7 +154,7 @@ TEST_F(SalesDefaultPriceTest, DefaultElementConvertsFromTheMovementBaseUnit) {
   inst.BufSetField("Preise", 70, "0");
   EXPECT_EQ(Run("AR", "NOINI", "DEF"), 0);
   EXPECT_EQ(result, "DEF");
-  EXPECT_EQ(BufNumber("Preise", 31), 12);  // 1 per carton of 12 pieces
+  EXPECT_EQ(BufNumber("Preise", 31), 12);  // 1 per carton of 12
   EXPECT_EQ(GeneralError(), 0);
   EXPECT_EQ(BufNumber("Preise", 65), 12);  // the quantity is left as it is
 }
