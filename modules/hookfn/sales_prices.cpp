@@ -467,7 +467,9 @@ long PreisVorbelegen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& da
       src.rate = -1;
     } else if (elem == "DEF") {
       src.price = BufText(inst, mov, 67);
-      src.base = BufText(inst, mov, 65);
+      // Field 65 holds the quantity in the receipt unit, a number; the base
+      // unit that factor 70 relates unit 68 to is the movement's own (30).
+      src.base = BufText(inst, mov, 30);
       src.qty = BufText(inst, mov, 68);
       src.factor = BufText(inst, mov, 70);
       src.priceUnit = BufText(inst, mov, 69);

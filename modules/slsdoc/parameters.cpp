@@ -2,6 +2,7 @@
 // the start-up takes from them, and the substitution of foreign part numbers
 // that "P435 TNR" switches on.
 #include "frame/fields.h"
+#include "runlib/appl.h"
 #include "runlib/ini.h"
 #include "slsdoc.h"
 
@@ -44,9 +45,14 @@ void SCSLSDOC::ParameterRecordsP800() {
 
 void SCSLSDOC::ParameterFK821() {
   // The switch is false only when runtime option 373 of group 3 is "1" and
-  // the parameter record "FK821   " exists. The runtime offers no option
-  // query yet, so the option counts as not set and the switch stays true.
+  // the parameter record "FK821   " exists; the record is read only when the
+  // option is set. A failed read leaves a negative Antwort for the start-up.
   FK821Schalter = WAHR;
+  SCString option(" ");
+  long optionStatus = 0;
+  PgiQueryKO(3, 373, 1, optionStatus, option);
+  if (TrimBlanksRight(option) != "1") return;
+  if (ParameterSatzLesen("FK821   ")) FK821Schalter = FALSCH;
 }
 
 void SCSLSDOC::ParameterRecordsMenue() {

@@ -332,6 +332,7 @@ void SCSLSDOC::VbStartKonfig() {
   GV_mostpp = 0;
   GV_mostfeld = 0;
   GV_mostmdd = SPACE(8);
+  if (Antwort < 0) return;  // the FK821 record could not be read
 
   // 9. the menu's record and the further parameter records
   ParameterRecordsMenue();

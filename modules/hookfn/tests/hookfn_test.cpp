@@ -349,6 +349,9 @@ TEST_F(SharedTest, DbsZugriffByOperationText) {
       {"FilRead", 0, 0, 0, "FilRead;SelectISN;", false, false},
       {"FilRead", 17, 0, 17, "FilRead;", true, true},
       {"SelectISN", 17, 0, 17, "SelectISN;", true, true},
+      {"SelectISN", 32, 0, 32, "SelectISN;", true, true},
+      {"SelectISN", 41, 0, 41, "SelectISN;", true, false},  // a failed read by record number keeps the text
+      {"FilRead", 41, 0, 41, "FilRead;", true, false},
       {"Select", 0, 32, 32, "Select;", false, true},
       {"Lesen", 0, 10, 10, "Select;", false, false},
       {"Select", 0, 97, 97, "Select;", true, true},

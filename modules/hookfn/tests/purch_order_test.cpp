@@ -268,6 +268,99 @@ TEST_F(PurchHeaderUpdateTest, PositionWithoutDispositionRecordReportsF731042) {
   EXPECT_EQ(BufText("Bestellkopf"), before);
 }
 
+TEST_F(PurchHeaderUpdateTest, CalloffWithoutDispositionRecordReportsF731054) {
+  Index("5", 30, 0, 111);
+  Rec(111, Key("5", 30, 0, 0), {{1, " "}, {13, "30"}, {28, "1"}, {53, "100"}});
+  Dispo("B", kOrder, 30, {{22, "10"}, {34, "1"}});
+  // An open call-off whose order has no disposition record.
+  Index("5", 30, 1, 112);
+  Rec(112, Key("5", 30, 1, 0), {{1, " "}, {14, "4500002"}, {15, "10"}, {16, "0"}, {17, "5"}});
+  Buffer("Bestellkopf", 106, erptest::Record(106, {{2, "B"}, {3, kOrder}}));
+  std::string before = BufText("Bestellkopf");
+  SCString mode("ALL"), buf("Bestellkopf");
+  long rc = KopfupdEKA(appl, inst, data, mode, buf);
+  EXPECT_TRUE(rc == 10 || rc == 32) << rc;  // the status of the disposition read
+  EXPECT_EQ(BufText("Bestellkopf"), before);
+  EXPECT_EQ(Boxes("F731054"), 1u);
+  EXPECT_EQ(Boxes("params=4500002/10"), 1u);
+  // The message goes through the data object's message switch.
+  data.MeldungFlag = 0;
+  EXPECT_EQ(KopfupdEKA(appl, inst, data, mode, buf), rc);
+  EXPECT_EQ(Boxes("F731054"), 1u);
+}
+
+TEST_F(PurchHeaderUpdateTest, SurchargeLineOverflowsShowTheirMessagesAndGoOn) {
+  // A position worth 5 000 000 000: a header line on the position values
+  // (code 01) gets a base too large for field 25.
+  Index("5", 10, 0, 107);
+  Rec(107, Key("5", 10, 0), {{1, " "}, {4, "5"}, {53, "5000000000"}, {60, "5000000000"}, {62, "5000000000"}});
+  Dispo("B", kOrder, 10, {{22, "1"}, {34, "1"}});
+  Index("9", 9999, 1, 110);
+  Rec(110, Key("9", 9999, 1, 1), {{18, "3"}, {19, "1"}, {26, "1"}});
+  // A line in USD at 0.001 per EUR with an entered base (code 05) whose
+  // value is too large for field 27 and whose local base and value are too
+  // large for fields 43 and 45.
+  Index("9", 9999, 2, 110);
+  Rec(110, Key("9", 9999, 2, 1),
+      {{18, "2"}, {19, "5"}, {25, "999999999"}, {26, "99999"}, {36, "USD"}, {37, "0.001"}});
+  Buffer("Bestellkopf", 106, erptest::Record(106, {{2, "B"}, {3, kOrder}}));
+  struct Fall {
+    long schalter;  // the data object's message switch
+    size_t boxen;   // boxes per message parameter
+  } faelle[] = {{1, 1}, {0, 0}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.schalter);
+    data.MeldungFlag = f.schalter;
+    size_t vorher = Boxes();
+    size_t f25 = Boxes("params=D110F25"), f27 = Boxes("params=D110F27"), f43 = Boxes("params=D110F43");
+    SCString mode("ALL"), buf("Bestellkopf");
+    long rc = KopfupdEKA(appl, inst, data, mode, buf);
+    EXPECT_TRUE(rc == 0 || rc == 2) << rc;  // the update goes on and writes the header
+    EXPECT_EQ(Boxes("params=D110F25") - f25, f.boxen);
+    EXPECT_EQ(Boxes("params=D110F27") - f27, f.boxen);
+    EXPECT_EQ(Boxes("params=D110F43") - f43, f.boxen);
+    if (f.schalter) {
+      EXPECT_GE(Boxes("F731075"), 1u);
+      EXPECT_GE(Boxes("F731073"), 1u);
+      EXPECT_GE(Boxes("F731074"), 1u);
+    } else {
+      EXPECT_EQ(Boxes(), vorher);
+    }
+    EXPECT_EQ(BufField("Bestellkopf", 92), "1");
+  }
+}
+
+TEST_F(PurchHeaderUpdateTest, TotalsOfFields131To135) {
+  // Field 131 sums disposition field 81, fields 133 to 135 the position
+  // fields 115 to 117.
+  for (long pos : {10L, 20L}) {
+    Index("5", pos, 0, 107);
+    Rec(107, Key("5", pos, 0),
+        {{1, " "}, {115, std::to_string(pos)}, {116, "1.5"}, {117, pos == 10 ? "2" : "-3"}, {60, "1"}});
+    Dispo("B", kOrder, pos, {{22, "1"}, {34, "1"}, {81, pos == 10 ? "3" : "4"}});
+  }
+  Buffer("Bestellkopf", 106, erptest::Record(106, {{2, "B"}, {3, kOrder}}));
+  SCString mode("ALL"), buf("Bestellkopf");
+  EXPECT_EQ(KopfupdEKA(appl, inst, data, mode, buf), 0);
+  EXPECT_DOUBLE_EQ(BufNum("Bestellkopf", 131), 7);
+  EXPECT_DOUBLE_EQ(BufNum("Bestellkopf", 133), 30);
+  EXPECT_DOUBLE_EQ(BufNum("Bestellkopf", 134), 3);
+  EXPECT_DOUBLE_EQ(BufNum("Bestellkopf", 135), -1);
+  EXPECT_EQ(Boxes("F731010"), 0u);
+
+  // A sum too large for field 133 shows F731010 with the field and goes on.
+  for (long pos = 30; pos < 140; pos += 10) {
+    Index("5", pos, 0, 107);
+    Rec(107, Key("5", pos, 0), {{1, " "}, {115, "9999999999"}});
+    Dispo("B", kOrder, pos, {{22, "1"}, {34, "1"}});
+  }
+  EXPECT_EQ(KopfupdEKA(appl, inst, data, mode, buf), 0);
+  EXPECT_EQ(Boxes("F731010"), 1u);
+  EXPECT_EQ(Boxes("params=D106F133"), 1u);
+  EXPECT_DOUBLE_EQ(BufNum("Bestellkopf", 134), 3);
+  EXPECT_EQ(BufField("Bestellkopf", 92), "13");
+}
+
 TEST_F(PurchHeaderUpdateTest, CalloffsBelowTheContractKeepAFinerState) {
   // 30 of 100 called off, stored state "45": the state stays, field 1 as it was.
   Index("5", 30, 0, 111);

@@ -143,6 +143,22 @@ TEST_F(SalesDefaultPriceTest, NothingFoundStillWritesTheMovementSet) {
   EXPECT_EQ(BufNumber("Preise", 31), 3.5);
 }
 
+// Field 65 of the movement is a quantity (receipt unit), not a unit: a "DEF"
+// set whose factor and price unit are worked out from the conversion record
+// takes the movement's base unit (field 30) as the unit it converts from.
+TEST_F(SalesDefaultPriceTest, DefaultElementConvertsFromTheMovementBaseUnit) {
+  inst.BufSetField("Preise", 65, "    12.000");
+  inst.BufSetField("Preise", 67, "1");
+  inst.BufSetField("Preise", 68, "KAR");
+  inst.BufSetField("Preise", 69, "0");
+  inst.BufSetField("Preise", 70, "0");
+  EXPECT_EQ(Run("AR", "NOINI", "DEF"), 0);
+  EXPECT_EQ(result, "DEF");
+  EXPECT_EQ(BufNumber("Preise", 31), 12);  // 1 per carton of 12
+  EXPECT_EQ(GeneralError(), 0);
+  EXPECT_EQ(BufNumber("Preise", 65), 12);  // the quantity is left as it is
+}
+
 TEST_F(SalesDefaultPriceTest, BadArgumentsAndMissingBuffers) {
   struct Case {
     const char* what;
@@ -388,6 +404,33 @@ TEST_F(SalesMetalTest, NothingToComputeGivesZero) {
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(total, 0);
   EXPECT_EQ(TrimBlanks(lineText).str(), "");
+}
+
+// A metal whose part master or sales record is missing ends the function
+// with -1 (F435060 goes to the private data object, whose messages are off);
+// the metals summed before it stay in the totals.
+TEST_F(SalesMetalTest, MissingMetalPartEndsWithMinusOne) {
+  struct Fall {
+    const char* was;
+    long rt;  // the record type of brass's missing record; copper keeps its own
+    erptest::FieldValues kupfer, messing;
+  } faelle[] = {
+      {"sales record of brass", 28, {{1, "CU"}, {3, "700"}, {29, "800"}, {30, "2"}}, {{1, "MS"}, {3, "300"}}},
+      {"part master of brass", 6, {{3, "CU"}, {13, "KG"}, {23, "100"}}, {{3, "MS"}, {13, "KG"}, {23, "100"}}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.was);
+    DbsDeleteAll(appl, f.rt);
+    recs.Rec(f.rt, f.kupfer);
+    size_t boxen = tc.Captured("box").size();
+    EXPECT_EQ(Run(), -1);
+    EXPECT_DOUBLE_EQ(total, 133.20);  // copper, summed before brass
+    EXPECT_DOUBLE_EQ(perUnit, 1.33);
+    EXPECT_EQ(tc.Captured("box").size(), boxen);
+    recs.Rec(f.rt, f.messing);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_DOUBLE_EQ(total, 283.20);
+  }
 }
 
 TEST_F(SalesMetalTest, CustomerConditionInForeignCurrency) {

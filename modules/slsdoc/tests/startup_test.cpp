@@ -192,6 +192,39 @@ TEST_F(Start, MenuRecordWithoutRowsKeepsZtyp) {
   EXPECT_EQ(p.ZTYP, 5);
 }
 
+// The FK821 switch is off only with runtime option 3.373 "1" and the
+// parameter record "FK821   " both present.
+TEST_F(Start, Fk821SwitchFromOptionAndRecord) {
+  struct Fall {
+    const char* option;  // value of 3.373, nullptr = not configured
+    const char* satz;    // parameter key written besides the required ones
+    long schalter;
+  } faelle[] = {
+      {"1", "FK821", SCSLSDOC::FALSCH},
+      {"1", nullptr, SCSLSDOC::WAHR},
+      {"1", "FK8210", SCSLSDOC::WAHR},  // another key after "FK821   " is not the record
+      {"0", "FK821", SCSLSDOC::WAHR},
+      {nullptr, "FK821", SCSLSDOC::WAHR},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.option ? f.option : "-") + " " + (f.satz ? f.satz : "-"));
+    erptest::TestCompany firma;
+    erptest::Records saetze(firma);
+    Pflichtsaetze(saetze);
+    if (f.satz) saetze.SetParameter(f.satz, "");
+    if (f.option) firma.Ini("ERP.INI", std::string("[OPTIONS]\n3.373=") + f.option + "\n");
+    long a = firma.App("SLSDOC", {.menu = "435"});
+    rt::ApplScope scope(a);
+    SCSLSDOC p;
+    p.appl = static_cast<unsigned long>(a);
+    p.StandardGlobaleBinden();
+    p.VbVariablenInit();
+    p.VbStartKonfig();
+    EXPECT_EQ(p.Antwort, 0);
+    EXPECT_EQ(p.FK821Schalter, f.schalter);
+  }
+}
+
 // ---- Settings: missing, empty and invalid values give the defaults ----
 
 namespace {

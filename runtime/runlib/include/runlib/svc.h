@@ -26,10 +26,10 @@ struct EAInteraction {
   SCString sPar3 = SCString(20, ' ');
   SCString sPar4;
   SCString sPar5;
-  // Box-mode words (0-terminated list). SvcMessageBox: the answers offered
-  // (0 notice; 1,2,0 yes/no default yes; 2,1,0 yes/no default no; other
-  // values such as 101 offered literally). SvcCheckChoice: the permitted
-  // choice numbers.
+  // Box-mode words (0-terminated list, up to all five). SvcMessageBox: the
+  // answers offered (0 notice; 1,2,0 yes/no default yes; 2,1,0 yes/no
+  // default no; other values such as 101 or 91,92,93,3,0 offered literally).
+  // SvcCheckChoice: the permitted choice numbers.
   long lTyp = 0;
   long lDefault = 0;
   long lFlag = 0;

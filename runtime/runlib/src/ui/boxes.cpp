@@ -278,7 +278,8 @@ long SvcMessageBox(EAInteraction& rq, long kind, const char*, const char*) {
   BoxRequest b;
   fillFromRequest(b, rq);
   b.source = "SvcMessageBox";
-  b.offered = offeredOf(rq, 3);
+  // All five words: a question may offer four answers and its closing 0.
+  b.offered = offeredOf(rq, 5);
   b.noAnswer = -1;
   (void)kind;
   rq.lAntwort = ShowBox(b);

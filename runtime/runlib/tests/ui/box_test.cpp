@@ -70,6 +70,36 @@ TEST_F(Boxes, RequestFormOffersItsBoxWordsAndTakesScriptedAnswers) {
   EXPECT_EQ(SvcMessageBox(single), 101);
 }
 
+// A question offers every answer code of its box-mode words up to the first
+// 0, all five of them (the delivery-date box offers 91, 92, 93 and 3), and
+// passes the scripted answer through unchanged.
+TEST_F(Boxes, RequestFormOffersEveryBoxWordUpToTheFirstZero) {
+  struct Case {
+    long words[5];
+    const char* script;
+    long answer;
+    const char* offered;
+  } cases[] = {
+      {{91, 92, 93, 3, 0}, "box 3", 3, "91,92,93,3"},
+      {{91, 92, 93, 3, 0}, "box Q000100 92", 92, "91,92,93,3"},
+      {{1, 2, 101, 0, 7}, "box 101", 101, "1,2,101"},
+      {{1, 2, 101, 0, 7}, "box 7", -1, "1,2,101"},  // behind the 0: not offered
+      {{6, 7, 8, 9, 10}, "box 10", 10, "6,7,8,9,10"},
+      {{6, 7, 0, 0, 0}, "box 6", 6, "6,7"},
+      {{6, 7, 0, 0, 0}, "box cancel", -1, "6,7"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.script) + " offered " + k.offered);
+    rt::SetInputScript(appl, k.script);
+    EAInteraction rq = question("Q000100", k.words[0], k.words[1], k.words[2]);
+    rq.lModus4 = k.words[3];
+    rq.lModus5 = k.words[4];
+    EXPECT_EQ(SvcMessageBox(rq, 0), k.answer);
+    EXPECT_EQ(rq.lAntwort, k.answer);
+    EXPECT_EQ(lastBox().data["offered"], k.offered);
+  }
+}
+
 TEST_F(Boxes, PlainFormKinds) {
   struct Case {
     long kind;
