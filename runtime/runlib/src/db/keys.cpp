@@ -12,7 +12,7 @@
 namespace rt {
 namespace db {
 
-IndexSpec IndexSpecOf(const dd::TableDef& def, const dd::IndexDef& ix) {
+IndexSpec KeyLayoutOf(const dd::TableDef& def, const dd::IndexDef& ix) {
   IndexSpec s;
   s.number = ix.number;
   s.unique = ix.unique;

@@ -26,7 +26,7 @@ struct IndexSpec {
 };
 
 // The key layout of a dictionary index of def.
-IndexSpec IndexSpecOf(const dd::TableDef& def, const dd::IndexDef& ix);
+IndexSpec KeyLayoutOf(const dd::TableDef& def, const dd::IndexDef& ix);
 // The highest stored value of a field's format, as long as the field; false
 // when the format has none.
 bool FieldHigh(const dd::FieldDef& f, std::string& out);

@@ -152,7 +152,7 @@ TableSpec* SqliteStore::BaseSpec(long rt) {
   t->def = def;
   t->table = TableNameOf(rt);
   t->length = def->length;
-  for (auto& ix : def->indexes) t->indexes.push_back(IndexSpecOf(*def, ix));
+  for (auto& ix : def->indexes) t->indexes.push_back(KeyLayoutOf(*def, ix));
   EnsureTable(*t);
   TableSpec* p = t.get();
   specs_[rt] = std::move(t);
