@@ -9,7 +9,9 @@
 // through FileOpen/FileReadLine/FileWrite/FileClose, whose names pass the
 // runtime's path mapper (company folders only).
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -100,14 +102,8 @@ int dumpWriter(lua_State*, const void* p, size_t sz, void* ud) {
   return 0;
 }
 
-bool readFile(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
+// Reads a mapped script file below the company (links never lead outside).
+bool readFile(const fs::path& p, std::string& out) { return rt::ReadConfined(p, out) == 0; }
 
 std::string chunkNameOf(const fs::path& p) { return "=" + p.filename().string(); }
 
@@ -167,7 +163,9 @@ void splitMessage(const std::string& msg, const std::string& chunkName, long& li
 
 std::string sourceLine(const fs::path& p, long n) {
   if (n <= 0) return "";
-  std::ifstream in(p, std::ios::binary);
+  std::string text;
+  if (rt::ReadConfined(p, text) != 0) return "";
+  std::istringstream in(text);
   std::string l;
   for (long i = 1; std::getline(in, l); ++i)
     if (i == n) {
@@ -553,7 +551,13 @@ int lua_FileOpen(lua_State* L) {
     const char* m = mode == "w" ? "wb" : mode == "a" ? "ab" : mode == "r" ? "rb" : nullptr;
     fs::path p;
     std::FILE* f = nullptr;
-    if (m && rt::MapPath(name, p, ctx->appl) == rt::kPathOk) f = std::fopen(p.c_str(), m);
+    int flags = mode == "w" ? O_WRONLY | O_CREAT | O_TRUNC : mode == "a" ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY;
+    if (m && rt::MapPath(name, p, ctx->appl) == rt::kPathOk) {
+      // opened below the company: a link never leads the script outside
+      int err = 0;
+      int fd = rt::OpenConfined(p, flags, err, ctx->appl);
+      if (fd >= 0 && !(f = ::fdopen(fd, m))) ::close(fd);
+    }
     if (!f) {
       lua_pushnil(L);
       lua_pushinteger(L, RCKYR_FileNotOpened);
