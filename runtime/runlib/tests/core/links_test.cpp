@@ -60,6 +60,7 @@ class Links : public ::testing::Test {
     fs::create_directory_symlink("sub", r / "in");                                           // inside, relative
     fs::create_directory_symlink(r / "sub", r / "inabs");                                    // inside, absolute
     fs::create_symlink("sub/data.txt", r / "infile");
+    fs::create_symlink(r / "sub/data.txt", r / "sub/infileabs");
     appl = co.App("TEST");
     scope = std::make_unique<rt::ApplScope>(appl);
   }
@@ -101,7 +102,7 @@ TEST_F(Links, NamesLeadingOutsideAreBadNamesInsideLinksWork) {
     EXPECT_EQ(rt::MapPath(c.name, p), c.status) << c.name;
   }
   Prog prog(appl);
-  for (const char* inside : {"in\\data.txt", "inabs\\data.txt", "infile"}) {
+  for (const char* inside : {"in\\data.txt", "inabs\\data.txt", "infile", "sub\\INFILEABS"}) {
     long h = 0;
     ASSERT_EQ(OsiOpen(inside, 0, 0, h), 0) << inside;
     char buf[16] = {};
