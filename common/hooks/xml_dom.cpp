@@ -3,6 +3,7 @@
 #include "hooks/xml_dom.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -155,7 +156,16 @@ long HookRt_xml_dom_impl::Load(const char* fileName) {
                              "", 0, 0};
     ok = false;
   } else {
-    ok = doc_->Load(path, pe);
+    // read below the company: a link never leads outside
+    std::string bytes;
+    if (rt::ReadConfined(path, bytes) != 0) {
+      doc_->Clear();
+      pe = rt::xml::ParseError{rt::xml::kObjectNotFound, "The system cannot locate the object specified.", "", path,
+                               0, 0};
+      ok = false;
+    } else {
+      ok = doc_->LoadBytes(bytes, path, pe);
+    }
   }
   ClearCursor();
   if (ok) {
@@ -187,10 +197,19 @@ long HookRt_xml_dom_impl::Save(const char* fileName) {
              fileName ? fileName : "");
     return -1;
   }
+  std::string bytes;
   try {
-    doc_->Save(path);
+    bytes = doc_->SaveBytes();
   } catch (const XmlComError& e) {
     err_.Set(-1, e.Error(), e.Description(), e.ErrorMessage());
+    return -1;
+  }
+  // written below the company: a link never leads outside
+  if (int e = rt::WriteConfined(path, bytes)) {
+    long code = e == ENOENT || e == ENOTDIR || rt::IsConfinementError(e) ? rt::xml::kPathNotFound
+                : e == EACCES || e == EPERM || e == EROFS                  ? rt::xml::kAccessDenied
+                                                                           : rt::xml::kEFail;
+    err_.Set(-1, code, "The file '" + path + "' cannot be written.", std::strerror(e));
     return -1;
   }
   return 0;

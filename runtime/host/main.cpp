@@ -169,6 +169,19 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (cmd != "run" || module.empty() || company.empty()) return usage();
+    // The input script is checked before the company is opened: a folder
+    // would otherwise run as an empty script without a word.
+    if (!input.empty()) {
+      std::error_code ec;
+      if (!std::filesystem::exists(input, ec)) {
+        std::cerr << "erphost: input script " << input << " not found\n";
+        return 2;
+      }
+      if (std::filesystem::is_directory(input, ec)) {
+        std::cerr << "erphost: input script " << input << " is a folder, not a file\n";
+        return 2;
+      }
+    }
     if (!today.empty()) {
       rt::DateTime dt;
       if (!parseDate(today, dt)) {
@@ -186,10 +199,6 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     long appl = rt::ApplCreate(comp, module, 0, start);
     if (!input.empty()) {
-      if (!std::filesystem::exists(input)) {
-        std::cerr << "erphost: input script " << input << " not found\n";
-        return 2;
-      }
       rt::ApplGet(appl).inputScript = std::filesystem::absolute(input);
       // Read now, so that a malformed line is reported before the run.
       rt::ScriptOf(appl);

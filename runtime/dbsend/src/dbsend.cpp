@@ -1,5 +1,6 @@
 // Requests to outside storage systems as JSON lines in request files, with
-// scripted or file-based confirmations.
+// scripted or file-based confirmations. Request and answer files are read
+// and written below the company (runlib/paths.h rule 8).
 #include "dbsend/dbsend.h"
 
 #include <chrono>
@@ -7,12 +8,13 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <thread>
 
 #include "runlib/company.h"
 #include "runlib/ini.h"
+#include "runlib/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -85,8 +87,10 @@ std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& i
 
 fs::path Folder(rt::Company& c) { return c.root() / "dbsend"; }
 
-long CountLines(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
+long CountLines(const fs::path& p, long appl) {
+  std::string bytes;
+  rt::ReadConfined(p, bytes, appl);
+  std::istringstream in(bytes);
   long n = 0;
   std::string line;
   while (std::getline(in, line)) ++n;
@@ -95,10 +99,10 @@ long CountLines(const fs::path& p) {
 
 // Number of the next request line of a request file (counted once per
 // company, then kept).
-long NextSeq(DbSendScript& s, const fs::path& file) {
+long NextSeq(DbSendScript& s, const fs::path& file, long appl) {
   std::lock_guard<std::mutex> g(s.mu);
   auto it = s.lastSeq.find(file.string());
-  if (it == s.lastSeq.end()) it = s.lastSeq.emplace(file.string(), CountLines(file)).first;
+  if (it == s.lastSeq.end()) it = s.lastSeq.emplace(file.string(), CountLines(file, appl)).first;
   return ++it->second;
 }
 
@@ -145,10 +149,9 @@ long DbSend::commit() {
     return s.status;
   }
   fs::path folder = Folder(c);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  rt::MakeDirsConfined(folder, appl_);
   fs::path file = folder / (section_ + ".jsonl");
-  long seq = NextSeq(c.Service<DbSendScript>(), file);
+  long seq = NextSeq(c.Service<DbSendScript>(), file, appl_);
   rt::DateTime t = rt::Now();
   char when[32];
   std::snprintf(when, sizeof when, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
@@ -160,13 +163,10 @@ long DbSend::commit() {
                      "\",\"header\":" + JsonObject(header_) + ",\"lines\":[";
   for (size_t i = 0; i < lines_.size(); ++i) line += (i ? "," : "") + JsonObject(lines_[i]);
   line += "]}";
-  {
-    std::ofstream o(file, std::ios::binary | std::ios::app);
-    o << line << "\n";
-    if (!o) {
-      result_ = "DbSend: cannot write " + file.string();
-      return 3;
-    }
+  // appended below the company: a section name or a link never leads outside
+  if (rt::WriteConfined(file, line + "\n", true, appl_) != 0) {
+    result_ = "DbSend: cannot write " + file.string();
+    return 3;
   }
   lastSeq_ = seq;
   lastSection_ = section_;
@@ -204,9 +204,11 @@ long DbSend::response(DbSendParams&, long) {
   fs::path answer = Folder(c) / (lastSection_ + "_" + std::to_string(lastSeq_) + ".ans");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(timeout * 1000));
   for (;;) {
-    std::ifstream in(answer, std::ios::binary);
+    std::string bytes;
+    bool read = rt::ReadConfined(answer, bytes, appl_) == 0;
+    std::istringstream in(bytes);
     std::string first, text;
-    if (in && std::getline(in, first)) {
+    if (read && std::getline(in, first)) {
       std::getline(in, text);
       while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
       char* end = nullptr;

@@ -1,4 +1,8 @@
+// Requests to outside storage systems: JSON request lines, scripted answers,
+// answer files and time-outs, and request files kept inside the company.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "dbsend/dbsend.h"
 #include "erptest/company.h"
@@ -87,6 +91,35 @@ TEST(DbSend, AnswerFileOrTimeout) {
   db.commit();
   c.File("dbsend/JUNGHEINRICH_3.ans", "0\n");
   EXPECT_EQ(db.response(p, 1), 0);
+}
+
+// A section name with folder steps, or a link in the request folder, never
+// leads a request file outside the company.
+TEST(DbSend, RequestFilesStayInsideTheCompany) {
+  namespace fs = std::filesystem;
+  erptest::TestCompany c;
+  fs::path outside = c.root().parent_path() / (c.root().filename().string() + "-outside");
+  fs::create_directories(outside);
+  std::ofstream(outside / "victim.jsonl") << "victim\n";
+  fs::create_directories(c.root() / "dbsend");
+  fs::create_symlink(outside / "victim.jsonl", c.root() / "dbsend/LAGER.jsonl");
+  long appl = c.App("PRDFBK");
+  for (const std::string& section : {std::string("LAGER"), "../../" + outside.filename().string() + "/new"}) {
+    DbSend db;
+    db.set_appl(appl);
+    db.set_section(section.c_str());
+    db.set_name("Storage");
+    DbSendParams head = Params({{"Auftrag", "1"}});
+    ASSERT_EQ(db.begin(head), 0);
+    EXPECT_EQ(db.commit(), 3) << section;
+    EXPECT_NE(db.result(), "");
+  }
+  std::ifstream in(outside / "victim.jsonl");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "victim\n");
+  EXPECT_FALSE(fs::exists(outside / "new.jsonl"));
+  std::error_code ec;
+  fs::remove_all(outside, ec);
 }
 
 }  // namespace

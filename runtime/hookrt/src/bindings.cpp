@@ -9,6 +9,9 @@
 // text chunks only; os keeps clock/date/difftime/time. Files are reached only
 // through FileOpen/FileReadLine/FileWrite/FileClose, whose names pass the
 // runtime's path mapper (company folders only).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -361,7 +364,13 @@ int lua_FileOpen(lua_State* L) {
     const char* m = mode == "w" ? "wb" : mode == "a" ? "ab" : mode == "r" ? "rb" : nullptr;
     fs::path p;
     std::FILE* f = nullptr;
-    if (m && rt::MapPath(name, p, ctx->appl) == rt::kPathOk) f = std::fopen(p.c_str(), m);
+    int flags = mode == "w" ? O_WRONLY | O_CREAT | O_TRUNC : mode == "a" ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY;
+    if (m && rt::MapPath(name, p, ctx->appl) == rt::kPathOk) {
+      // opened below the company: a link never leads the script outside
+      int err = 0;
+      int fd = rt::OpenConfined(p, flags, err, ctx->appl);
+      if (fd >= 0 && !(f = ::fdopen(fd, m))) ::close(fd);
+    }
     if (!f) {
       lua_pushnil(L);
       lua_pushinteger(L, RCKYR_FileNotOpened);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine.h"
+#include "runlib/paths.h"
 #include "hookrt/library.h"
 
 namespace hookrt {
@@ -25,14 +26,8 @@ int dumpWriter(lua_State*, const void* p, size_t sz, void* ud) {
   return 0;
 }
 
-bool readFile(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
+// Reads a mapped script file below the company (links never lead outside).
+bool readFile(const fs::path& p, std::string& out) { return rt::ReadConfined(p, out) == 0; }
 }  // namespace
 
 std::string chunkNameOf(const fs::path& p) { return "=" + p.filename().string(); }
@@ -90,7 +85,9 @@ void splitMessage(const std::string& msg, const std::string& chunkName, long& li
 
 std::string sourceLine(const fs::path& p, long n) {
   if (n <= 0) return "";
-  std::ifstream in(p, std::ios::binary);
+  std::string text;
+  if (rt::ReadConfined(p, text) != 0) return "";
+  std::istringstream in(text);
   std::string l;
   for (long i = 1; std::getline(in, l); ++i)
     if (i == n) {

@@ -251,6 +251,39 @@ return 0
   EXPECT_EQ(tc.ReadFile("export/UEBERGABE.TXT"), "Zeile 1\r\nZeile 2\r\n");
 }
 
+// Links in the company folders never lead a script, or the script file
+// itself, outside the company.
+TEST_F(ScriptTest, LinksLeadingOutsideAreRefused) {
+  namespace fs = std::filesystem;
+  fs::path outside = tc.root().parent_path() / (tc.root().filename().string() + "-outside");
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.txt") << "secret";
+  std::ofstream(outside / "FREMD.KYR") << "data.TextA[0] = 'fremd'\nreturn 0\n";
+  tc.File("export/.keep", "");
+  fs::create_directory_symlink(outside, tc.root() / "export/aus");
+  fs::create_symlink(outside / "FREMD.KYR", tc.root() / "kyr/FREMD.KYR");
+  Script("LINKS.KYR", R"(
+local r, rrc = FileOpen("export\\aus\\secret.txt", "r")
+local w, wrc = FileOpen("export\\aus\\neu.txt", "w")
+local a, arc = FileOpen("export\\aus\\secret.txt", "a")
+data.TextA[0] = tostring(r) .. rrc .. "|" .. tostring(w) .. wrc .. "|" .. tostring(a) .. arc
+return 0
+)");
+  HookRtDataMWI d;
+  EXPECT_EQ(Run("LINKS.KYR", d), 0) << Short();
+  EXPECT_EQ(d.TextA[0].str(), "nil-500|nil-500|nil-500");
+  HookRtDataMWI f;
+  EXPECT_EQ(Run("FREMD.KYR", f), RCKYR_OpenScript);
+  EXPECT_EQ(f.TextA[0].str(), "");
+  EXPECT_FALSE(fs::exists(outside / "neu.txt"));
+  std::ifstream in(outside / "secret.txt");
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "secret");
+  std::error_code ec;
+  fs::remove_all(outside, ec);
+}
+
 TEST_F(ScriptTest, ServicesIniAndExtFormat) {
   Script("DIENST.KYR", R"(
 local v, rc = GetIni("SKRIPT", "WERT")

@@ -1,9 +1,13 @@
 // Export files. Lines are collected in memory and the file is written when
 // the export is finished, so an outside reader never sees half an export.
+// Folders and files are created and written below the company (a link never
+// leads an export outside: runlib/paths.h rule 8).
 #include "outfil/outfil.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 
 #include "runlib/company.h"
 #include "runlib/ini.h"
@@ -81,9 +85,7 @@ long OutFil::start_export(long) {
     if (!path.empty() && rt::MapPath(path, st->folder, appl_) != rt::kPathOk) return 1;
   }
   if (st->pattern.empty()) st->pattern = name_ + "_%N.txt";
-  std::error_code ec;
-  fs::create_directories(st->folder, ec);
-  if (!fs::is_directory(st->folder)) return 1;
+  if (rt::MakeDirsConfined(st->folder, appl_) != 0) return 1;
   state_ = std::move(st);
   return 0;
 }
@@ -114,29 +116,26 @@ long OutFil::finish_export() {
   // The target name; a pattern with a running number takes the first free one.
   fs::path target;
   bool numbered = st->pattern.find("%N") != std::string::npos;
+  std::error_code ec;
   for (long n = 1;; ++n) {
     target = st->folder / Expand(st->pattern, n);
-    if (!numbered || !fs::exists(target)) break;
+    if (!numbered || !fs::exists(fs::symlink_status(target, ec))) break;
   }
-  bool ok = true;
-  if (fs::exists(target)) {
-    std::ofstream o(target, std::ios::binary | std::ios::app);
-    o << st->content;
-    ok = static_cast<bool>(o);
+  bool ok;
+  if (fs::exists(fs::symlink_status(target, ec))) {
+    ok = rt::WriteConfined(target, st->content, true, appl_) == 0;
   } else {
+    // written under a temporary name, then renamed in the same folder
+    std::string leaf;
+    int err = 0;
+    int dir = rt::OpenParentConfined(target, leaf, err, appl_);
     fs::path tmp = target;
     tmp += ".part";
-    {
-      std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-      o << st->content;
-      ok = static_cast<bool>(o);
-    }
-    std::error_code ec;
-    if (ok) fs::rename(tmp, target, ec);
-    if (!ok || ec) {
-      fs::remove(tmp, ec);
-      ok = false;
-    }
+    std::string tmpLeaf = leaf + ".part";
+    ok = dir >= 0 && rt::WriteConfined(tmp, st->content, false, appl_) == 0;
+    if (ok) ok = ::renameat(dir, tmpLeaf.c_str(), dir, leaf.c_str()) == 0;
+    if (!ok && dir >= 0) ::unlinkat(dir, tmpLeaf.c_str(), 0);
+    if (dir >= 0) ::close(dir);
   }
   if (!ok) return 3;
   lastFile_ = target.string();

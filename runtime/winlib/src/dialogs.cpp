@@ -1,5 +1,5 @@
 // File selector, path splitting, the library's message box and profile
-// files.
+// files (read and written below the company: runlib/paths.h rule 8).
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -105,9 +105,9 @@ bool GwProfile::load(const char* file) {
   data_.clear();
   order_.clear();
   std::filesystem::path p;
-  if (rt::MapPath(file_, p) != rt::kPathOk) return false;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
+  std::string bytes;
+  if (rt::MapPath(file_, p) != rt::kPathOk || rt::ReadConfined(p, bytes) != 0) return false;
+  std::istringstream in(bytes);
   std::string line, sec;
   while (std::getline(in, line)) {
     std::string t = trim(line);
@@ -154,15 +154,13 @@ bool GwProfile::save(const char* file) {
   if (file) file_ = file;
   std::filesystem::path p;
   if (file_.empty() || rt::MapPath(file_, p) != rt::kPathOk) return false;
-  std::error_code ec;
-  std::filesystem::create_directories(p.parent_path(), ec);
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  std::string out;
   for (const auto& sec : order_) {
     auto it = data_.find(sec);
     if (it == data_.end()) continue;
-    out << "[" << sec << "]\r\n";
-    for (const auto& [k, v] : it->second) out << k << "=" << v << "\r\n";
+    out += "[" + sec + "]\r\n";
+    for (const auto& [k, v] : it->second) out += k + "=" + v + "\r\n";
   }
-  return static_cast<bool>(out);
+  // created and written below the company: a link never leads outside
+  return rt::MakeDirsConfined(p.parent_path()) == 0 && rt::WriteConfined(p, out) == 0;
 }

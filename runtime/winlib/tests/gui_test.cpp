@@ -2,6 +2,8 @@
 // selector, path splitting and profile files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "erptest/company.h"
 #include "runlib/gui.h"
 #include "runlib/script.h"
@@ -101,6 +103,31 @@ TEST(FileSelector, SplitPath) {
     GwSplitpath(k.path, cd, cf, cn, ce);
     EXPECT_STREQ(cf, k.dir);
   }
+}
+
+// A profile named through a link leading outside is neither read nor written.
+TEST(Profile, LinksLeadingOutsideAreRefused) {
+  namespace fs = std::filesystem;
+  erptest::TestCompany c;
+  fs::path outside = c.root().parent_path() / (c.root().filename().string() + "-outside");
+  fs::create_directories(outside);
+  std::ofstream(outside / "USER1.EXV") << "[meier]\r\nexpanded=9\r\n";
+  fs::create_directory_symlink(outside, c.root() / "aus");
+  long appl = c.App("TEST");
+  rt::ApplScope scope(appl);
+  GwProfile p;
+  EXPECT_FALSE(p.load("C:\\AUS\\USER1.EXV"));
+  p.set_section("Meier");
+  EXPECT_FALSE(p.value("expanded").found());
+  p.set_value("Expanded", "1");
+  EXPECT_FALSE(p.save());
+  EXPECT_FALSE(p.save("aus\\neu\\USER2.EXV"));
+  std::ifstream in(outside / "USER1.EXV");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "[meier]\r\nexpanded=9\r\n");
+  EXPECT_FALSE(fs::exists(outside / "neu"));
+  std::error_code ec;
+  fs::remove_all(outside, ec);
 }
 
 TEST(Profile, SectionsAndValuesSurviveSaveAndLoad) {

@@ -713,7 +713,11 @@ bool Document::Load(const std::string& path, ParseError& err) {
     return false;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(bytes, path, false, preserveWhiteSpace_, tree_, err);
+  return LoadBytes(bytes, path, err);
+}
+
+bool Document::LoadBytes(std::string_view bytes, const std::string& url, ParseError& err) {
+  return Parse(bytes, url, false, preserveWhiteSpace_, tree_, err);
 }
 
 namespace {
@@ -738,7 +742,7 @@ std::string ToUtf16(const std::string& utf8, bool bigEndian) {
 
 }  // namespace
 
-void Document::Save(const std::string& path) const {
+std::string Document::SaveBytes() const {
   xmlDocPtr d = tree_->doc;
   xmlNodePtr decl = detail::IsDeclaration(d->children) ? d->children : nullptr;
   std::string encoding = decl ? detail::PseudoAttr(S(decl->content), "encoding") : "";
@@ -770,6 +774,11 @@ void Document::Save(const std::string& path) const {
       bytes += "\r\n";
     }
   }
+  return bytes;
+}
+
+void Document::Save(const std::string& path) const {
+  std::string bytes = SaveBytes();
   errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {

@@ -483,6 +483,34 @@ TEST(XmlDomFiles, SaveWritesTheDeclaredEncodingAndReloads) {
   EXPECT_EQ(x.GetKyrXmlError().errCode, rt::xml::kPathNotFound);
 }
 
+// A link in a company folder never leads a load or a save outside.
+TEST(XmlDomFiles, LinksLeadingOutsideAreRefused) {
+  erptest::TestCompany tc;
+  fs::path outside = tc.root().parent_path() / (tc.root().filename().string() + "-outside");
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.xml") << "<secret>x</secret>";
+  fs::create_directories(tc.root() / "xml");
+  fs::create_directory_symlink(outside, tc.root() / "xml/aus");
+  fs::create_symlink(outside / "secret.xml", tc.root() / "xml/SECRET.XML");
+  HookRt_xml_dom_impl x;
+  x.Init();
+  for (const char* name : {"xml\\aus\\secret.xml", "xml\\secret.xml"}) {
+    EXPECT_NE(x.Load(name), 0) << name;
+    EXPECT_EQ(x.GetRootNode(), nullptr);
+  }
+  ASSERT_EQ(x.LoadXml("<a/>"), 0);
+  for (const char* name : {"xml\\aus\\neu.xml", "xml\\aus\\secret.xml", "xml\\secret.xml"}) {
+    EXPECT_EQ(x.Save(name), -1) << name;
+    EXPECT_EQ(x.GetKyrXmlError().errCode, rt::xml::kPathNotFound);
+  }
+  EXPECT_FALSE(fs::exists(outside / "neu.xml"));
+  std::ifstream in(outside / "secret.xml");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "<secret>x</secret>");
+  std::error_code ec;
+  fs::remove_all(outside, ec);
+}
+
 TEST(XmlDomFiles, SaveAfterLoadKeepsTheRecordClean) {
   erptest::TestCompany tc;
   HookRt_xml_dom_impl x;

@@ -75,11 +75,14 @@ class _iSCB2C {
   static double pow(double a, double b);
 
   // ---- Sequential files on numbered channels (1..255) ----
-  // Names go through the path mapper (runlib/paths.h). Every failure raises
-  // rt::BasicError; the numbers: 52 channel not open / out of 1..255,
-  // 53 file not found, 54 operation not allowed in the channel's mode,
-  // 55 channel already open, 58 rename target exists, 61 disk full,
-  // 62 input past end, 64 bad file name, 67 too many open files, 68 drive
+  // Names go through the path mapper (runlib/paths.h) and are opened,
+  // listed, deleted and renamed below the company: a name that leads outside
+  // through a link is a bad file name (64), also when the link appears after
+  // mapping. KILL and RENAME act on a link itself, never on its target.
+  // Every failure raises rt::BasicError; the numbers: 52 channel not open /
+  // out of 1..255, 53 file not found, 54 operation not allowed in the
+  // channel's mode, 55 channel already open, 58 rename target exists,
+  // 61 disk full, 62 input past end, 64 bad file name, 67 too many open files, 68 drive
   // not mapped, 70 file held by another handle or process / no permission,
   // 75 path/file access error (a folder, read/write failure), 76 path not
   // found. A handle held with "B" is seen by other processes (flock).

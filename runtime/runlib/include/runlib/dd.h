@@ -3,7 +3,9 @@
 // and indexes (number, key fields, attributes). Loaded once per process from
 // the files in <source root>/data/dictionary (one file per record type), with
 // an optional company folder data/dictionary that adds or replaces record
-// types. A bad file is a clear error naming file and line.
+// types. A bad file is a clear error naming file and line; so is a width,
+// length or position that would put a field beyond 32767 characters, the
+// longest record a dictionary file may describe.
 //
 // Positions are 1-based. Record type 1 (parameter records) has only its key
 // field; every reader lays out the rest by character position.

@@ -3,7 +3,11 @@
 // The INI files of a company live in its ini/ folder. A lookup reads, in this
 // order: the file named by "/IniQualifier=" in the running application's start
 // string, the module's own file (<MODULE>.INI), then the company file ERP.INI.
-// Sections and keys compare case-insensitively; values are trimmed. The
+// Sections and keys compare case-insensitively; values are trimmed. A file is
+// parsed once per modification time (and again after a write through these
+// calls) into an index of its sections and keys, so a look-up costs the same
+// however many sections the file has. A section or key that appears twice
+// is merged: later values replace earlier ones at the first place. The
 // calls work on the running application (rt::CurrentAppl); outside every
 // application they read the default company's ERP.INI.
 #pragma once

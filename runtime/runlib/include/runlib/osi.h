@@ -1,9 +1,15 @@
 // Operating-system services of the runtime (Osi*): files by handle, file
 // names and folders, sleeping, ticks and clock, starting outside programs,
-// the clipboard. Every name goes through the path mapper (runlib/paths.h).
+// the clipboard. Every name goes through the path mapper (runlib/paths.h)
+// and is opened, listed, deleted and renamed below the company: a name that
+// leads outside through a link is a bad name (187), also when the link
+// appears after mapping; OsiDeleteFile and OsiRenameFile act on a link
+// itself, never on its target; a search lists a link only when it leads to
+// a file inside.
 //
 // Every call returns a status: 0 = success, else an OS status code:
 //   185 file not found            187 path not found / bad or unmapped name
+//                                     (also one leading outside the company)
 //   186 too many open files       191 access denied (no permission, a folder)
 //   164 handle not open / bad argument
 //   183 in use: the file is held exclusively by another handle or process

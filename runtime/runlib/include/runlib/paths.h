@@ -23,7 +23,22 @@
 //      the mapped root (drive folder or company root): such a name is refused
 //      as a bad file name (64), so no name reaches outside the company's
 //      folders except through the drive map.
+//   8. Symbolic links are followed only while they stay inside: the real path
+//      of the name (every link resolved; a part that does not exist yet taken
+//      as written) must lie below the company root or below a folder of the
+//      [DRIVES] map (the allowed roots). Any other name is refused as a bad
+//      file name (64), so a link in a company folder never leads a file
+//      service to a file outside.
 // Names are bytes: no code-page conversion happens on the way to the disk.
+//
+// The mapped path is returned as mapped (links not replaced). Between mapping
+// and use a link may be swapped in, so the file services never open a mapped
+// path directly: they open, create, list, delete and rename through the
+// confined calls below, which resolve the name again below its allowed root
+// and refuse (EXDEV) whatever leads outside at the moment of access. The
+// last component is never followed when it is itself a link to a place that
+// cannot be resolved (ELOOP), and deleting or renaming acts on the entry
+// itself, never on a link's target.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -54,7 +69,36 @@ bool NameMatches(std::string_view name, std::string_view pattern);
 
 // The regular files matching a mapped pattern (folder + name pattern; a
 // pattern without wildcards matches that one name case-insensitively),
-// file names only, in byte order. Empty when the folder does not exist.
-std::vector<std::string> ListMatches(const fs::path& mappedPattern);
+// file names only, in byte order. Empty when the folder does not exist or
+// lies outside the allowed roots; a link is listed only when it leads to a
+// regular file inside them.
+std::vector<std::string> ListMatches(const fs::path& mappedPattern, long appl = 0);
+
+// ---- Confined access to mapped paths (rule 8) ----
+// Results are POSIX: a descriptor (>= 0) or -1 with err = errno. Beyond the
+// usual errno values: EXDEV = the real path leaves the allowed roots (also
+// when a link was swapped in after mapping), ELOOP = the last component is a
+// link (or a link loop). Callers report both as a bad file name.
+bool IsConfinementError(int err);
+// Opens a mapped path below its allowed root with open(2) flags (O_NOFOLLOW
+// and O_CLOEXEC are added; O_CREAT creates with mode). Uses openat2 with
+// RESOLVE_BENEATH where the kernel has it, else walks the components without
+// following links.
+int OpenConfined(const fs::path& mapped, int flags, int& err, long appl = 0, unsigned mode = 0666);
+// The folder that holds a mapped path, as an O_PATH descriptor for the *at
+// calls, and the last component in `leaf` (unlinkat/renameat on it act on
+// the entry itself).
+int OpenParentConfined(const fs::path& mapped, std::string& leaf, int& err, long appl = 0);
+// Creates a mapped folder and its missing parents below the allowed root
+// (an existing folder is fine). 0 or an errno value.
+int MakeDirsConfined(const fs::path& mapped, long appl = 0);
+// Whole-file read and write of a mapped path (write: create or truncate, or
+// append). 0 or an errno value.
+int ReadConfined(const fs::path& mapped, std::string& bytes, long appl = 0);
+int WriteConfined(const fs::path& mapped, std::string_view bytes, bool append = false, long appl = 0);
+
+// For tests: false makes the confined calls use the component walk instead
+// of openat2, as on kernels without it.
+void UseOpenat2(bool on);
 
 }  // namespace rt

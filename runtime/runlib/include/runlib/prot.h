@@ -2,7 +2,8 @@
 //
 // A protocol file is a text file in the company's prot/ folder ("AUF-FEHL.PRO",
 // "EKA-FEHL.DAT"); a name with a folder or drive goes through the path
-// mapper instead. Lines end with CRLF; bytes are written as given (CP850).
+// mapper instead. A name that leads outside the company through a link is
+// not opened (status 187). Lines end with CRLF; bytes are written as given (CP850).
 // Every line written is also recorded as capture kind "prot" (data "file" =
 // the name as given). The system log is prot/SYSLOG.TXT, one line per entry,
 // recorded as capture kind "syslog".

@@ -3,8 +3,9 @@
 // MODULE --input FILE`, the test harness (erptest/script.h builds the same
 // text) and every call of the dialog layer read it.
 //
-// Format: a text file (UTF-8; values become CP850), one step per line.
-// "#" starts a comment line, blank lines are ignored. A value is a bare word
+// Format: a text file (UTF-8; values become CP850), one step per line; a
+// leading UTF-8 byte-order mark is skipped. "#" starts a comment line, blank
+// lines are ignored. A value is a bare word
 // (taken as it stands) or "quoted text" in which \" \\ \n \t \r are
 // escapes and any other backslash stays ("C:\PRUEF\A.PDF" works; write
 // "C:\\new" for a backslash before n, t or r). Numbers are decimal.
@@ -34,7 +35,9 @@
 //       @POS[:LEN]=VALUE   position POS of the mask buffer (buffer index 255)
 //       @BUF.POS[:LEN]=VALUE  position POS of the buffer registered as BUF
 //     LEN defaults to the field's length (by number) or the value's length;
-//     the value is cut or blank-padded to it.
+//     the value is cut or blank-padded to it. What lies beyond the buffer's
+//     end (any POS or LEN up to the largest number) is not written and is
+//     reported as a script error; the part inside is written.
 //
 // Answers, each kind taken in its own order when the runtime asks:
 //   box ANSWER             the next box that offers a choice (notices, which
@@ -154,7 +157,8 @@ class InputScript {
 // The script of an application: loaded on first use from
 // Application::inputScript; a program started by another run shares its
 // starter's script; without any script an empty one (exhausted at once).
-// Load errors are reported as script errors of appl.
+// Load errors (a file that cannot be read, a folder given as the script) are
+// reported as script errors of appl and leave the empty script.
 InputScript& ScriptOf(long appl);
 // Gives appl a script from text (tests); replaces any loaded script.
 void SetInputScript(long appl, const std::string& text);

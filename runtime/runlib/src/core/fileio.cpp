@@ -1,4 +1,5 @@
-// Low-level file helpers: locked opens, complete writes, non-replacing rename.
+// Low-level file helpers: locked opens below the allowed root, complete
+// writes, non-replacing rename of entries (fileio.h).
 #include "fileio.h"
 
 #include <fcntl.h>
@@ -8,16 +9,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
+
+#include "runlib/paths.h"
 
 namespace rt::fileio {
 
-int Open(const fs::path& p, int flags, Lock lock, int& err, int createMode) {
+int Open(const fs::path& p, int flags, Lock lock, int& err, long appl, int createMode) {
   bool trunc = (flags & O_TRUNC) != 0;
-  int fd = ::open(p.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, createMode);
-  if (fd < 0) {
-    err = errno;
-    return -1;
-  }
+  int fd = rt::OpenConfined(p, flags & ~O_TRUNC, err, appl, static_cast<unsigned>(createMode));
+  if (fd < 0) return -1;
   if (lock != Lock::None && ::flock(fd, (lock == Lock::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
     err = errno == EINTR ? EWOULDBLOCK : errno;
     ::close(fd);
@@ -32,8 +33,9 @@ int Open(const fs::path& p, int flags, Lock lock, int& err, int createMode) {
   return fd;
 }
 
-bool HeldExclusively(const fs::path& p) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+bool HeldExclusively(const fs::path& p, long appl) {
+  int err = 0;
+  int fd = rt::OpenConfined(p, O_RDONLY, err, appl);
   if (fd < 0) return false;
   bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);  // releases the probe lock
@@ -55,31 +57,70 @@ bool WriteAll(int fd, const char* data, size_t n, int& err) {
   return true;
 }
 
-int RenameNoReplace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+namespace {
+
+bool entryExists(int dir, const std::string& leaf) {
+  struct stat sb;
+  return ::fstatat(dir, leaf.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Moves a regular file to another file system: copy, then delete.
+int copyAcross(int fromDir, const std::string& fromLeaf, int toDir, const std::string& toLeaf) {
+  int in = ::openat(fromDir, fromLeaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat sb;
+  if (::fstat(in, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    ::close(in);
+    return EXDEV;  // folders and special files are not moved across
+  }
+  int out = ::openat(toDir, toLeaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, sb.st_mode & 07777);
+  if (out < 0) {
+    int e = errno;
+    ::close(in);
+    return e;
+  }
+  int e = 0;
+  std::vector<char> buf(64 * 1024);
+  for (;;) {
+    ssize_t r = ::read(in, buf.data(), buf.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      e = errno;
+      break;
+    }
+    if (r == 0 || !WriteAll(out, buf.data(), static_cast<size_t>(r), e)) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && e == 0) e = errno;
+  if (e != 0) {
+    ::unlinkat(toDir, toLeaf.c_str(), 0);
+    return e;
+  }
+  return ::unlinkat(fromDir, fromLeaf.c_str(), 0) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int RenameNoReplace(int fromDir, const std::string& fromLeaf, int toDir, const std::string& toLeaf) {
+  if (::renameat2(fromDir, fromLeaf.c_str(), toDir, toLeaf.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int e = errno;
   if (e == EINVAL || e == ENOSYS) {
     // file system without RENAME_NOREPLACE: link + unlink keeps it atomic
-    if (::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
+    if (::linkat(fromDir, fromLeaf.c_str(), toDir, toLeaf.c_str(), 0) == 0) {
+      ::unlinkat(fromDir, fromLeaf.c_str(), 0);
       return 0;
     }
     e = errno;
     if (e == EPERM || e == EOPNOTSUPP) {
       // no hard links either: check, then rename
-      std::error_code ec;
-      if (fs::exists(to, ec)) return EEXIST;
-      if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+      if (entryExists(toDir, toLeaf)) return EEXIST;
+      if (::renameat(fromDir, fromLeaf.c_str(), toDir, toLeaf.c_str()) == 0) return 0;
       e = errno;
     }
   }
   if (e != EXDEV) return e;
-  std::error_code ec;
-  if (fs::exists(to, ec)) return EEXIST;
-  fs::copy_file(from, to, fs::copy_options::none, ec);
-  if (ec) return ec.value();
-  fs::remove(from, ec);
-  return ec ? ec.value() : 0;
+  if (entryExists(toDir, toLeaf)) return EEXIST;
+  return copyAcross(fromDir, fromLeaf, toDir, toLeaf);
 }
 
 bool ParentExists(const fs::path& p) {
@@ -89,10 +130,11 @@ bool ParentExists(const fs::path& p) {
 }
 
 int AppendToFile(const fs::path& p, const char* data, size_t n) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
   int err = 0;
-  int fd = Open(p, O_WRONLY | O_CREAT | O_APPEND, Lock::Shared, err);
-  if (fd < 0) return err;
-  WriteAll(fd, data, n, err);
+  if (::flock(fd, LOCK_SH | LOCK_NB) != 0) err = errno == EINTR ? EWOULDBLOCK : errno;
+  if (err == 0) WriteAll(fd, data, n, err);
   ::close(fd);
   return err;
 }

@@ -1,6 +1,7 @@
 // BASIC sequential files on numbered channels of the program object: OPEN,
 // CLOSE, LINE_INPUT, PRINTFILE, PUT, EOFILE, LOF, KILL, RENAME, DIR. Names go
-// through the path mapper; failures raise rt::BasicError with the BASIC
+// through the path mapper and are opened, listed, deleted and renamed below
+// the company (links never lead outside); failures raise rt::BasicError with the BASIC
 // runtime error numbers (52 bad channel, 53 not found, 54 bad file mode,
 // 55 channel already open, 58 file exists, 61 disk full, 62 input past end,
 // 64 bad name, 67 too many files, 68 drive not mapped, 70 held/permission,
@@ -35,6 +36,7 @@ long basicError(int e, const fs::path& p) {
     case EMFILE: case ENFILE: return 67;
     case ENOSPC: case EDQUOT: return 61;
     case ENAMETOOLONG: return 64;
+    case EXDEV: case ELOOP: return 64;  // leads outside the company through a link
     default: return 75;
   }
 }
@@ -164,8 +166,9 @@ void _iSCB2C::OPEN(const SCString& mode, long channel, const SCString& name) {
   long st = rt::MapPath(name.view(), p, static_cast<long>(appl));
   if (st != rt::kPathOk) rt::RaiseBasicError(st, "file name \"" + name.str() + "\"");
   int err = 0;
-  int fd = rt::fileio::Open(p, flags, lock, err);
-  if (fd < 0 && m == 'B' && (err == EACCES || err == EROFS)) fd = rt::fileio::Open(p, O_RDONLY, lock, err);
+  long a = static_cast<long>(appl);
+  int fd = rt::fileio::Open(p, flags, lock, err, a);
+  if (fd < 0 && m == 'B' && (err == EACCES || err == EROFS)) fd = rt::fileio::Open(p, O_RDONLY, lock, err, a);
   if (fd < 0) fail(basicError(err, p), "cannot open", p);
   struct stat sb;
   if (::fstat(fd, &sb) == 0 && S_ISDIR(sb.st_mode)) {
@@ -248,45 +251,78 @@ long _iSCB2C::LOF(long channel) {
   return static_cast<long>(sb.st_size);
 }
 
+namespace {
+
+// The folder of a mapped name (confined) and its last component; raises the
+// BASIC error when the folder cannot be reached.
+struct Parent {
+  int fd = -1;
+  std::string leaf;
+  Parent(const fs::path& p, long appl) {
+    int err = 0;
+    fd = rt::OpenParentConfined(p, leaf, err, appl);
+    if (fd < 0) fail(err == ENOENT ? 76 : basicError(err, p), "cannot reach the folder of", p);
+  }
+  ~Parent() { ::close(fd); }
+  Parent(const Parent&) = delete;
+  Parent& operator=(const Parent&) = delete;
+  // The entry's own kind (a link is not followed): false when missing.
+  bool stat(const std::string& name, struct stat& sb) const {
+    return ::fstatat(fd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+};
+
+}  // namespace
+
 void _iSCB2C::KILL(const SCString& name) {
   fs::path p;
-  long st = rt::MapPath(name.view(), p, static_cast<long>(appl));
+  long a = static_cast<long>(appl);
+  long st = rt::MapPath(name.view(), p, a);
   if (st != rt::kPathOk) rt::RaiseBasicError(st, "file name \"" + name.str() + "\"");
-  std::vector<fs::path> victims;
+  std::vector<std::string> victims;
   std::string last = p.filename().string();
+  if (!rt::fileio::ParentExists(p)) fail(76, "path not found:", p);
+  Parent dir(p, a);
   if (last.find_first_of("*?") != std::string::npos) {
-    for (auto& n : rt::ListMatches(p)) victims.push_back(p.parent_path() / n);
-    if (victims.empty()) fail(rt::fileio::ParentExists(p) ? 53 : 76, "no file matches", p);
+    victims = rt::ListMatches(p, a);
+    if (victims.empty()) fail(53, "no file matches", p);
   } else {
-    std::error_code ec;
-    auto s = fs::status(p, ec);
-    if (!fs::exists(s)) fail(basicError(ENOENT, p), "file not found:", p);
-    if (fs::is_directory(s)) fail(75, "is a folder:", p);
-    victims.push_back(p);
+    struct stat sb;
+    if (!dir.stat(dir.leaf, sb)) fail(basicError(ENOENT, p), "file not found:", p);
+    if (S_ISDIR(sb.st_mode)) fail(75, "is a folder:", p);
+    victims.push_back(dir.leaf);
   }
   for (const auto& v : victims) {
-    if (rt::fileio::HeldExclusively(v)) fail(70, "file is held:", v);
-    if (::unlink(v.c_str()) != 0) fail(basicError(errno, v), "cannot delete", v);
+    fs::path vp = p.parent_path() / v;
+    if (rt::fileio::HeldExclusively(vp, a)) fail(70, "file is held:", vp);
+    // the entry itself goes, never a link's target
+    if (::unlinkat(dir.fd, v.c_str(), 0) != 0) fail(basicError(errno, vp), "cannot delete", vp);
   }
 }
 
 void _iSCB2C::RENAME(const SCString& from, const SCString& to) {
   fs::path src, dst;
-  long st = rt::MapPath(from.view(), src, static_cast<long>(appl));
+  long a = static_cast<long>(appl);
+  long st = rt::MapPath(from.view(), src, a);
   if (st != rt::kPathOk) rt::RaiseBasicError(st, "file name \"" + from.str() + "\"");
-  st = rt::MapPath(to.view(), dst, static_cast<long>(appl));
+  st = rt::MapPath(to.view(), dst, a);
   if (st != rt::kPathOk) rt::RaiseBasicError(st, "file name \"" + to.str() + "\"");
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(src, ec))) fail(basicError(ENOENT, src), "file not found:", src);
-  if (rt::fileio::HeldExclusively(src)) fail(70, "file is held:", src);
-  if (fs::exists(fs::symlink_status(dst, ec))) {
-    if (!fs::equivalent(src, dst, ec)) fail(58, "file already exists:", dst);
+  if (!rt::fileio::ParentExists(src)) fail(76, "path not found:", src);
+  Parent sdir(src, a);
+  struct stat ss, ds;
+  if (!sdir.stat(sdir.leaf, ss)) fail(basicError(ENOENT, src), "file not found:", src);
+  if (rt::fileio::HeldExclusively(src, a)) fail(70, "file is held:", src);
+  if (!rt::fileio::ParentExists(dst)) fail(76, "path not found:", dst);
+  Parent ddir(dst, a);
+  if (ddir.stat(ddir.leaf, ds)) {
+    if (ss.st_dev != ds.st_dev || ss.st_ino != ds.st_ino) fail(58, "file already exists:", dst);
     // the same file under another spelling: rename to the caller's spelling
-    fs::path target = dst.parent_path() / lastComponent(to);
-    if (::rename(src.c_str(), target.c_str()) != 0) fail(basicError(errno, target), "cannot rename to", target);
+    std::string target = lastComponent(to);
+    if (::renameat(sdir.fd, sdir.leaf.c_str(), ddir.fd, target.c_str()) != 0)
+      fail(basicError(errno, dst.parent_path() / target), "cannot rename to", dst.parent_path() / target);
     return;
   }
-  int e = rt::fileio::RenameNoReplace(src, dst);
+  int e = rt::fileio::RenameNoReplace(sdir.fd, sdir.leaf, ddir.fd, ddir.leaf);
   if (e == EEXIST) fail(58, "file already exists:", dst);
   if (e != 0) fail(basicError(e, dst), "cannot rename to", dst);
 }
@@ -296,7 +332,7 @@ SCString _iSCB2C::DIR(const SCString& pattern) {
     fs::path p;
     long st = rt::MapPath(pattern.view(), p, static_cast<long>(appl));
     if (st != rt::kPathOk) rt::RaiseBasicError(st, "file name \"" + pattern.str() + "\"");
-    dirMatches_ = rt::ListMatches(p);
+    dirMatches_ = rt::ListMatches(p, static_cast<long>(appl));
     dirNext_ = 0;
   }
   if (dirNext_ >= dirMatches_.size()) return SCString();

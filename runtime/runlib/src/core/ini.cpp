@@ -1,5 +1,7 @@
 // INI files: parsed once per file and modification time, looked up in the
-// order program file → module file → company file.
+// order program file → module file → company file. A parsed file indexes its
+// sections and each section its keys (case-insensitively), so parsing is
+// linear and a look-up does not depend on the number of sections.
 #include "runlib/ini.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -24,15 +27,37 @@ struct IniFile {
   };
   struct Section {
     std::string name;
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;                    // file order (IniQueryEntry)
+    std::unordered_map<std::string, size_t> keys;  // folded key → entry
+    const Entry* get(const std::string& key) const {
+      auto it = keys.find(fold(key));
+      return it == keys.end() ? nullptr : &entries[it->second];
+    }
+    // A key seen again replaces the value and keeps the first place.
+    void put(std::string key, std::string value) {
+      auto [it, added] = keys.emplace(fold(key), entries.size());
+      if (added) entries.push_back({std::move(key), std::move(value)});
+      else entries[it->second].value = std::move(value);
+    }
   };
   std::vector<Section> sections;
+  std::unordered_map<std::string, size_t> index;  // folded section name → section
   fs::file_time_type mtime{};
 
   Section* find(const std::string& s) {
-    for (auto& sec : sections)
-      if (equalNoCase(sec.name, s)) return &sec;
-    return nullptr;
+    auto it = index.find(fold(s));
+    return it == index.end() ? nullptr : &sections[it->second];
+  }
+  Section& add(const std::string& name) {
+    auto [it, added] = index.emplace(fold(name), sections.size());
+    if (added) sections.push_back({name, {}, {}});
+    return sections[it->second];
+  }
+  // The case-folded form both look-ups compare (as equalNoCase does).
+  static std::string fold(const std::string& s) {
+    std::string f = s;
+    for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return f;
   }
   static bool equalNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -56,24 +81,14 @@ IniFile parse(std::istream& in) {
     if (t[0] == '[') {
       size_t close = t.find(']');
       std::string name = trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-      cur = f.find(name);
-      if (!cur) {
-        f.sections.push_back({name, {}});
-        cur = &f.sections.back();
-      }
+      cur = &f.add(name);
       continue;
     }
     if (!cur) continue;  // entries before the first section are ignored
     size_t eq = t.find('=');
     std::string k = trim(eq == std::string::npos ? t : t.substr(0, eq));
     std::string v = eq == std::string::npos ? "" : trim(t.substr(eq + 1));
-    bool replaced = false;
-    for (auto& e : cur->entries)
-      if (IniFile::equalNoCase(e.key, k)) {
-        e.value = v;
-        replaced = true;
-      }
-    if (!replaced) cur->entries.push_back({k, v});
+    cur->put(std::move(k), std::move(v));
   }
   return f;
 }
@@ -242,12 +257,11 @@ bool lookup(const char* section, const char* key, std::string* value, fs::path* 
     auto f = load(p);
     if (!f) continue;
     if (auto* s = f->find(section ? section : ""))
-      for (const auto& e : s->entries)
-        if (IniFile::equalNoCase(e.key, key ? key : "")) {
-          if (where) *where = p;
-          if (value) *value = e.value;
-          return true;
-        }
+      if (const IniFile::Entry* e = s->get(key ? key : "")) {
+        if (where) *where = p;
+        if (value) *value = e->value;
+        return true;
+      }
   }
   return false;
 }
@@ -385,13 +399,12 @@ long GuiPrfQueryValue(const char* section, const char* key, SCString& value) {
   auto f = load(profilePath());
   if (!f) return 1;
   if (auto* s = f->find(section ? section : ""))
-    for (const auto& e : s->entries)
-      if (IniFile::equalNoCase(e.key, key ? key : "")) {
-        std::string v = e.value;
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        value = v;
-        return 0;
-      }
+    if (const IniFile::Entry* e = s->get(key ? key : "")) {
+      std::string v = e->value;
+      if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+      value = v;
+      return 0;
+    }
   return 1;
 }
 

@@ -1,8 +1,11 @@
 // Operating-system services (Osi*): handles, names, folders, time, outside
-// programs and the clipboard. Statuses and rules are in runlib/osi.h.
+// programs and the clipboard. Statuses and rules are in runlib/osi.h. File
+// names are opened, listed, deleted and renamed below the company (links
+// never lead outside: runlib/paths.h rule 8).
 #include "runlib/osi.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +50,7 @@ long osStatus(int e, const fs::path& p) {
     case 0: return kOk;
     case ENOENT: return rt::fileio::ParentExists(p) ? kNotFound : kNoPath;
     case ENOTDIR: case ENAMETOOLONG: return kNoPath;
+    case EXDEV: case ELOOP: return kNoPath;  // a link leads outside the company: a bad name
     case EWOULDBLOCK: return kInUse;
     case EEXIST: return kInUse;
     case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return kDenied;
@@ -66,12 +70,41 @@ std::string_view nameOf(const char* name, long len) {
 
 bool mapName(std::string_view name, fs::path& out) { return rt::MapPath(name, out, 0) == rt::kPathOk; }
 
+// The stat of what a mapped path leads to inside the company: kOk or the
+// status of the failure.
+long statMapped(const fs::path& p, struct stat& sb) {
+  int err = 0;
+  int fd = rt::OpenConfined(p, O_PATH, err);
+  if (fd < 0) return osStatus(err, p);
+  int r = ::fstat(fd, &sb);
+  err = errno;
+  ::close(fd);
+  return r == 0 ? kOk : osStatus(err, p);
+}
+
 // The mapped path of a file name and its stat: kOk, kNoPath or the status of
 // the failure.
 long statOf(const char* name, fs::path& p, struct stat& sb) {
   if (!mapName(nameOf(name, 0), p)) return kNoPath;
-  return ::stat(p.c_str(), &sb) == 0 ? kOk : osStatus(errno, p);
+  return statMapped(p, sb);
 }
+
+// The folder of a mapped path (confined, O_PATH) and its last component.
+struct Parent {
+  int fd = -1;
+  int err = 0;
+  std::string leaf;
+  explicit Parent(const fs::path& p) { fd = rt::OpenParentConfined(p, leaf, err); }
+  ~Parent() {
+    if (fd >= 0) ::close(fd);
+  }
+  Parent(const Parent&) = delete;
+  Parent& operator=(const Parent&) = delete;
+  // The entry's own kind (a link is not followed): false when missing.
+  bool stat(const std::string& name, struct stat& sb) const {
+    return ::fstatat(fd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+};
 
 // ---- handle table ----
 struct Handle {
@@ -176,7 +209,7 @@ long findFirst(std::string_view pattern, std::string& found) {
   if (!mapName(pattern, p)) return kNoPath;
   Search& s = searchState();
   s.dir = p.parent_path();
-  s.names = rt::ListMatches(p);
+  s.names = rt::ListMatches(p, rt::CurrentAppl());
   s.next = 0;
   if (s.names.empty()) return kNotFound;
   found = s.names[s.next++];
@@ -351,16 +384,23 @@ long OsiClose(long handle) {
 long OsiTextReadLine(const char* name, long n, SCString& text) {
   text.Empty();
   fs::path p;
+  if (!mapName(nameOf(name, 0), p)) return kNoPath;
+  int err = 0;
+  int fd = rt::fileio::Open(p, O_RDONLY, Lock::None, err);
+  if (fd < 0) return osStatus(err, p);
   struct stat sb;
-  if (long st = statOf(name, p, sb)) return st;
-  if (S_ISDIR(sb.st_mode)) return kDenied;
+  if (::fstat(fd, &sb) != 0 || S_ISDIR(sb.st_mode)) {
+    ::close(fd);
+    return kDenied;
+  }
   LineCache& c = lineCache();
   std::lock_guard<std::mutex> g(c.mu);
   if (c.path != p || c.size != sb.st_size || c.mtime.tv_sec != sb.st_mtim.tv_sec ||
       c.mtime.tv_nsec != sb.st_mtim.tv_nsec) {
-    int err = 0;
-    int fd = rt::fileio::Open(p, O_RDONLY, Lock::Shared, err);
-    if (fd < 0) return osStatus(err, p);
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+      ::close(fd);
+      return kInUse;
+    }
     std::string data(static_cast<size_t>(sb.st_size), '\0');
     size_t got = 0;
     while (got < data.size()) {
@@ -369,7 +409,6 @@ long OsiTextReadLine(const char* name, long n, SCString& text) {
       if (r <= 0) break;
       got += static_cast<size_t>(r);
     }
-    ::close(fd);
     data.resize(got);
     c.path = p;
     c.size = sb.st_size;
@@ -382,6 +421,7 @@ long OsiTextReadLine(const char* name, long n, SCString& text) {
       i = nl == std::string::npos ? c.data.size() : nl + 1;
     }
   }
+  ::close(fd);
   if (n < 1 || static_cast<size_t>(n) > c.starts.size()) return kEof;
   size_t b = c.starts[static_cast<size_t>(n - 1)];
   size_t e = static_cast<size_t>(n) < c.starts.size() ? c.starts[static_cast<size_t>(n)] : c.data.size();
@@ -394,9 +434,8 @@ long OsiTextReadLine(const char* name, long n, SCString& text) {
 
 long OsiFileExists(const char* name, long) {
   fs::path p;
-  if (!mapName(nameOf(name, 0), p)) return 0;
-  std::error_code ec;
-  return fs::exists(p, ec) ? 1 : 0;
+  struct stat sb;
+  return statOf(name, p, sb) == kOk ? 1 : 0;
 }
 
 long OsiGetFileInfo64(const char* name, long long& size) {
@@ -420,43 +459,50 @@ long OsiFindNextFile(SCString& buffer, long len) { return findInto(findNext, buf
 
 long OsiDeleteFile(const char* name) {
   fs::path p;
+  if (!mapName(nameOf(name, 0), p)) return kNoPath;
+  Parent dir(p);
+  if (dir.fd < 0) return dir.err == ENOENT ? kNoPath : osStatus(dir.err, p);
   struct stat sb;
-  if (long st = statOf(name, p, sb)) return st;
+  if (!dir.stat(dir.leaf, sb)) return osStatus(errno, p);
   if (S_ISDIR(sb.st_mode)) return kDenied;
   if (rt::fileio::HeldExclusively(p)) return kHeld;
-  return ::unlink(p.c_str()) == 0 ? kOk : osStatus(errno, p);
+  // the entry itself goes, never a link's target
+  return ::unlinkat(dir.fd, dir.leaf.c_str(), 0) == 0 ? kOk : osStatus(errno, p);
 }
 
 long OsiRenameFile(const char* from, const char* to) {
   fs::path src, dst;
   if (!mapName(nameOf(from, 0), src) || !mapName(nameOf(to, 0), dst)) return kNoPath;
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(src, ec))) return osStatus(ENOENT, src);
+  Parent sdir(src);
+  if (sdir.fd < 0) return sdir.err == ENOENT ? kNoPath : osStatus(sdir.err, src);
+  struct stat ss, ds;
+  if (!sdir.stat(sdir.leaf, ss)) return osStatus(ENOENT, src);
   if (rt::fileio::HeldExclusively(src)) return kHeld;
-  if (fs::exists(fs::symlink_status(dst, ec))) {
-    if (!fs::equivalent(src, dst, ec)) return kInUse;
+  Parent ddir(dst);
+  if (ddir.fd < 0) return ddir.err == ENOENT ? kNoPath : osStatus(ddir.err, dst);
+  if (ddir.stat(ddir.leaf, ds)) {
+    if (ss.st_dev != ds.st_dev || ss.st_ino != ds.st_ino) return kInUse;
     // a case-only change of the same file: take the caller's spelling
     std::string_view t = nameOf(to, 0);
     size_t cut = t.find_last_of("\\/:");
     std::string last(cut == std::string_view::npos ? t : t.substr(cut + 1));
     while (!last.empty() && last.back() == ' ') last.pop_back();
     fs::path target = dst.parent_path() / last;
-    return ::rename(src.c_str(), target.c_str()) == 0 ? kOk : osStatus(errno, target);
+    return ::renameat(sdir.fd, sdir.leaf.c_str(), ddir.fd, last.c_str()) == 0 ? kOk : osStatus(errno, target);
   }
-  int e = rt::fileio::RenameNoReplace(src, dst);
+  int e = rt::fileio::RenameNoReplace(sdir.fd, sdir.leaf, ddir.fd, ddir.leaf);
   return e == 0 ? kOk : osStatus(e, dst);
 }
 
 long OsiCopyFile(const char* from, const char* to, long failIfExists) {
   fs::path src, dst;
   if (!mapName(nameOf(from, 0), src) || !mapName(nameOf(to, 0), dst)) return kNoPath;
-  std::error_code ec;
-  auto s = fs::status(src, ec);
-  if (!fs::exists(s)) return osStatus(ENOENT, src);
-  if (fs::is_directory(s)) return kDenied;
-  bool exists = fs::exists(dst, ec);
+  struct stat ss, ds;
+  if (long st = statMapped(src, ss)) return st;
+  if (S_ISDIR(ss.st_mode)) return kDenied;
+  bool exists = statMapped(dst, ds) == kOk;
   if (exists && failIfExists) return kInUse;
-  if (exists && fs::equivalent(src, dst, ec)) return kOk;
+  if (exists && ss.st_dev == ds.st_dev && ss.st_ino == ds.st_ino) return kOk;
   if (exists && rt::fileio::HeldExclusively(dst)) return kHeld;
   int err = 0;
   int in = rt::fileio::Open(src, O_RDONLY, Lock::Shared, err);
@@ -489,11 +535,9 @@ long OsiCopyFile(const char* from, const char* to, long failIfExists) {
 long OsiMakeDirectory(const char* name) {
   fs::path p;
   if (!mapName(nameOf(name, 0), p)) return kNoPath;
-  std::error_code ec;
-  if (fs::is_directory(p, ec)) return kOk;
-  fs::create_directories(p, ec);
-  if (!ec) return kOk;
-  return fs::exists(p) ? kDenied : osStatus(ec.value(), p);
+  int e = rt::MakeDirsConfined(p);
+  if (e == 0) return kOk;
+  return e == ENOTDIR || e == EEXIST ? kDenied : osStatus(e, p);
 }
 
 // ---------------------------------------------------------------- time, signals

@@ -1,10 +1,19 @@
 // The path mapper: Windows-style names of the modules → paths below the
-// company's folders (rules in paths.h). Not a file service itself: opening,
-// locking and error numbers live in files.cpp and osi.cpp.
+// company's folders (rules in paths.h), refusing names whose real path leaves
+// them, and the listing of matching files. Not a file service itself:
+// confined opening lives in confine.cpp, locking and error numbers in
+// files.cpp and osi.cpp.
 #include "runlib/paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+
+#include "fileio.h"
 
 #include "runlib/company.h"
 #include "runlib/b2c.h"
@@ -140,7 +149,14 @@ long MapPath(std::string_view nameIn, fs::path& out, long appl) {
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
   }
-  return resolve(base, comps, out);
+  if (long st = resolve(base, comps, out)) return st;
+  // rule 8: the real path stays below an allowed root
+  fs::path root, rel;
+  if (fileio::Locate(out, appl, root, rel) != 0) {
+    out.clear();
+    return kPathBadName;
+  }
+  return kPathOk;
 }
 
 fs::path MapPath(std::string_view name, long appl) {
@@ -161,19 +177,38 @@ bool NameMatches(std::string_view name, std::string_view pattern) {
   return likeAt(name.data(), name.data() + name.size(), pattern.data(), pattern.data() + pattern.size());
 }
 
-std::vector<std::string> ListMatches(const fs::path& mappedPattern) {
+std::vector<std::string> ListMatches(const fs::path& mappedPattern, long appl) {
   std::vector<std::string> out;
   fs::path dir = mappedPattern.parent_path();
   std::string pat = mappedPattern.filename().string();
   if (pat.empty()) return out;
   bool wild = hasWildcard(pat);
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ec2;
-    if (!it->is_regular_file(ec2)) continue;
-    std::string n = it->path().filename().string();
-    if (wild ? NameMatches(n, pat) : equalNoCase(n, pat)) out.push_back(std::move(n));
+  int err = 0;
+  int fd = OpenConfined(dir, O_RDONLY | O_DIRECTORY, err, appl);
+  if (fd < 0) return out;
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return out;
   }
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || !(wild ? NameMatches(n, pat) : equalNoCase(n, pat))) continue;
+    struct stat sb;
+    if (::fstatat(fd, n.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(sb.st_mode)) {
+      // a link counts when it leads to a regular file inside
+      int lf = OpenConfined(dir / n, O_PATH, err, appl);
+      if (lf < 0) continue;
+      bool regular = ::fstat(lf, &sb) == 0 && S_ISREG(sb.st_mode);
+      ::close(lf);
+      if (!regular) continue;
+    } else if (!S_ISREG(sb.st_mode)) {
+      continue;
+    }
+    out.push_back(std::move(n));
+  }
+  ::closedir(d);
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -20,6 +20,7 @@ long statusOf(int e) {
   switch (e) {
     case 0: return 0;
     case ENOENT: case ENOTDIR: return 187;
+    case EXDEV: case ELOOP: return 187;  // a link leads outside the company: a bad name
     case ENOSPC: case EDQUOT: return 192;
     case EMFILE: case ENFILE: return 186;
     case EWOULDBLOCK: return 183;
@@ -77,7 +78,7 @@ KCProt::KCProt(const char* name, long) : appl_(rt::CurrentAppl()), name_(name ? 
     return;
   }
   int err = 0;
-  fd_ = rt::fileio::Open(p, O_WRONLY | O_CREAT | O_APPEND, rt::fileio::Lock::Shared, err);
+  fd_ = rt::fileio::Open(p, O_WRONLY | O_CREAT | O_APPEND, rt::fileio::Lock::Shared, err, appl_);
   status_ = fd_ < 0 ? statusOf(err) : 0;
 }
 

@@ -13,7 +13,11 @@
 // A field's length is the width of a "C<w>" format, else the storage size of
 // its format unless "len" gives it; its position follows the previous field
 // unless "at" fixes it. An index part is a field number, or "f(o,l)" for l
-// characters of field f from its o-th character.
+// characters of field f from its o-th character. Widths, lengths, positions
+// and the record length are bounded by kMaxRecordLength (a record is
+// formatted and stored in one piece; the largest real record is below 2 KB),
+// so a mistyped number is refused with file and line instead of sizing a
+// huge record.
 #include <dirent.h>
 
 #include <algorithm>
@@ -54,6 +58,11 @@ namespace {
 struct ParseError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The longest record (and so every width, length and end position) a
+// dictionary file may describe.
+constexpr long kMaxRecordLength = 32767;
+const std::string kMaxText = std::to_string(kMaxRecordLength);
 
 std::vector<std::string> Tokens(const std::string& line) {
   std::vector<std::string> t;
@@ -129,6 +138,8 @@ void ParseFile(const std::string& path, TableDef& t) {
     } else if (kw == "length") {
       if (tok.size() != 2 || !ToLong(tok[1], declaredLength) || declaredLength < 1)
         throw fail(lineNo, "expected \"length <positive number>\"");
+      if (declaredLength > kMaxRecordLength)
+        throw fail(lineNo, "record length " + tok[1] + " exceeds the largest record length " + kMaxText);
       lengthLine = lineNo;
     } else if (kw == "kind") {
       if (tok.size() != 2 || (tok[1] != "parameter" && tok[1] != "worktable"))
@@ -143,7 +154,12 @@ void ParseFile(const std::string& path, TableDef& t) {
       f.column = tok[2];
       f.name = tok[2];
       Format fm;
+      // a width that does not even fit a number is refused before it is read
+      if (tok[3][0] == 'C' && tok[3].size() > 10)
+        throw fail(lineNo, "width of format \"" + tok[3] + "\" exceeds the largest record length " + kMaxText);
       if (!ParseFormat(tok[3], fm)) throw fail(lineNo, "unknown format \"" + tok[3] + "\"");
+      if (fm.kind == 'C' && fm.width > kMaxRecordLength)
+        throw fail(lineNo, "width of format \"" + tok[3] + "\" exceeds the largest record length " + kMaxText);
       if (tok[3].size() > 5 && fm.kind != 'C' && fm.kind != 'P')
         throw fail(lineNo, "format \"" + tok[3] + "\" is longer than 5 characters");
       f.format = fm.kind == 'C' ? tok[3] : Pad5(tok[3]);
@@ -152,10 +168,12 @@ void ParseFile(const std::string& path, TableDef& t) {
       long pos = 0;
       for (size_t i = 4; i < tok.size(); ++i) {
         if (tok[i] == "len" && i + 1 < tok.size()) {
-          if (!ToLong(tok[i + 1], f.len) || f.len < 1) throw fail(lineNo, "bad length \"" + tok[i + 1] + "\"");
+          if (!ToLong(tok[i + 1], f.len) || f.len < 1 || f.len > kMaxRecordLength)
+            throw fail(lineNo, "bad length \"" + tok[i + 1] + "\" (1-" + kMaxText + ")");
           ++i;
         } else if (tok[i] == "at" && i + 1 < tok.size()) {
-          if (!ToLong(tok[i + 1], pos) || pos < 1) throw fail(lineNo, "bad position \"" + tok[i + 1] + "\"");
+          if (!ToLong(tok[i + 1], pos) || pos < 1 || pos > kMaxRecordLength)
+            throw fail(lineNo, "bad position \"" + tok[i + 1] + "\" (1-" + kMaxText + ")");
           ++i;
         } else if (tok[i] == "label") {
           size_t p = content.find(" label ");
@@ -172,6 +190,9 @@ void ParseFile(const std::string& path, TableDef& t) {
       if (f.len < 1) throw fail(lineNo, "field " + tok[1] + " needs a length (\"C<width>\" or \"len <n>\")");
       if (fm.kind == 'C' && fm.width != f.len) throw fail(lineNo, "length differs from the width of format " + tok[3]);
       f.pos = pos ? pos : nextPos;
+      if (f.pos + f.len - 1 > kMaxRecordLength)
+        throw fail(lineNo, "field " + tok[1] + " ends at " + std::to_string(f.pos + f.len - 1) +
+                               ", beyond the largest record length " + kMaxText);
       nextPos = f.pos + f.len;
       if (!fieldNumbers.insert(f.number).second) throw fail(lineNo, "field " + tok[1] + " is defined twice");
       t.fields.push_back(f);

@@ -187,12 +187,17 @@ void applyEntries(long appl, Dialog& d, const ScriptStep& st, long& lastField, s
                                      "\")");
       continue;
     }
-    std::string v = e.value;
-    v.resize(static_cast<size_t>(len), ' ');
+    // Clipped to the buffer before anything is written or sized: a length or
+    // position far beyond the buffer (up to the largest number the script
+    // can hold) only reports, and no sum of them can overflow.
     std::string& s = buf->str();
-    bool fits = pos - 1 + len <= static_cast<long>(s.size());
-    for (long i = 0; i < len && static_cast<size_t>(pos - 1 + i) < s.size(); ++i)
-      s[static_cast<size_t>(pos - 1 + i)] = v[static_cast<size_t>(i)];
+    const std::string& v = e.value;
+    size_t size = s.size();
+    size_t start = pos > 0 ? static_cast<size_t>(pos - 1) : size;
+    size_t want = len > 0 ? static_cast<size_t>(len) : 0;
+    bool fits = pos > 0 && start <= size && want <= size - start;
+    size_t n = start < size ? std::min(want, size - start) : 0;
+    for (size_t i = 0; i < n; ++i) s[start + i] = i < v.size() ? v[i] : ' ';
     if (!fits)
       ScriptError(appl, st.line, "entry at position " + std::to_string(pos) + " of buffer " + std::to_string(buffer) +
                                      " reaches beyond its end (" + std::to_string(s.size()) + " characters)");

@@ -386,7 +386,10 @@ std::shared_ptr<InputScript> InputScript::Parse(const std::string& text, std::ve
                                                 const std::string& name) {
   auto sc = std::make_shared<InputScript>();
   sc->name_ = name;
-  std::string dos = Utf8ToCp850(text);
+  // A UTF-8 byte-order mark (editors write one) is not part of line 1.
+  std::string_view body = text;
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  std::string dos = Utf8ToCp850(body);
   std::istringstream in(dos);
   std::string line;
   int no = 0;
@@ -495,6 +498,12 @@ std::shared_ptr<InputScript> load(Application& app) {
   if (h.script) return h.script;
   if (!app.inputScript.empty()) {
     std::string name = app.inputScript.filename().string();
+    std::error_code ec;
+    if (fs::is_directory(app.inputScript, ec)) {
+      h.script = InputScript::Parse("", nullptr, name);
+      report(app, "input script " + app.inputScript.string() + " is a folder, not a file");
+      return h.script;
+    }
     std::ifstream in(app.inputScript, std::ios::binary);
     if (!in) {
       h.script = InputScript::Parse("", nullptr, name);

@@ -2,6 +2,8 @@
 // and write-through, and the error escape of a program object.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "erptest/company.h"
 #include "runlib/b2c.h"
 #include "runlib/dos.h"
@@ -173,6 +175,44 @@ TEST_F(Ini, EntriesInFileOrder) {
   EXPECT_EQ(v, "three");
   EXPECT_NE(IniQueryEntry("LIST", 4, k, v), 0);
   EXPECT_NE(IniQueryEntry("LIST", 0, k, v), 0);
+}
+
+TEST_F(Ini, RepeatedSectionsAndKeysMergeInFileOrder) {
+  co.Ini("TEST.INI", "[Twice]\nk=1\nx=a\n[Other]\nk=9\n[TWICE]\nK=2\nz=3\n");
+  rt::ApplScope scope(appl);
+  SCString k, v;
+  EXPECT_EQ(IniQueryValue("twice", "K", v), 0);
+  EXPECT_EQ(v, "2");  // the later value, at the first key's place
+  const char* order[][2] = {{"k", "2"}, {"x", "a"}, {"z", "3"}};
+  for (long n = 1; n <= 3; ++n) {
+    EXPECT_EQ(IniQueryEntry("Twice", n, k, v), 0);
+    EXPECT_EQ(k, order[n - 1][0]);
+    EXPECT_EQ(v, order[n - 1][1]);
+  }
+  EXPECT_NE(IniQueryEntry("Twice", 4, k, v), 0);
+}
+
+// Parsing and looking up are linear in the size of the file: a file with
+// 200,000 sections (which took minutes) is read and searched at once.
+TEST_F(Ini, ManySectionsAreIndexed) {
+  std::string text;
+  constexpr int kSections = 200000;
+  for (int i = 0; i < kSections; ++i) text += "[S" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+  co.Ini("TEST.INI", text);
+  rt::ApplScope scope(appl);
+  auto t0 = std::chrono::steady_clock::now();
+  SCString v;
+  for (int i = kSections - 1; i >= 0; i -= 97) {
+    ASSERT_EQ(IniQueryValue(("s" + std::to_string(i)).c_str(), "KEY", v), 0) << i;
+    EXPECT_EQ(v.str(), std::to_string(i));
+  }
+  EXPECT_NE(IniQueryValue("S200000", "Key", v), 0);
+  // written through: the file is read again and still indexed
+  EXPECT_EQ(IniSetValue("S199999", "Key", "last"), 0);
+  EXPECT_EQ(IniQueryValue("S199999", "Key", v), 0);
+  EXPECT_EQ(v, "last");
+  auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(s, 20);
 }
 
 TEST_F(Ini, SetValueWritesThroughAndKeepsTheRestOfTheFile) {

@@ -50,6 +50,15 @@ TEST_F(DictFolder, LoaderErrorsNameFileAndLine) {
       {"table 5 X\nfield 1 A C5\nindex 1 1(4,3)\n", "t.dd:3: key part \"1(4,3)\" lies outside field 1"},
       {"table 5 X\nfield 1 A C5\nfoo\nindex 1 1\n", "t.dd:3: unknown keyword \"foo\""},
       {"", "t.dd:1: empty file"},
+      // widths, lengths and positions are bounded like the other numbers
+      {"table 5 X\nfield 1 A C99999999999\nindex 1 1\n", "t.dd:2: width of format \"C99999999999\" exceeds"},
+      {"table 5 X\nfield 1 A C4000000000\nindex 1 1\n", "t.dd:2: width of format \"C4000000000\" exceeds"},
+      {"table 5 X\nfield 1 A C32768\nindex 1 1\n", "t.dd:2: width of format \"C32768\" exceeds"},
+      {"table 5 X\nfield 1 A N6.2 len 999999999\nindex 1 1\n", "t.dd:2: bad length"},
+      {"table 5 X\nfield 1 A C5 at 999999999\nindex 1 1\n", "t.dd:2: bad position"},
+      {"table 5 X\nfield 1 A C5\nfield 2 B C32767\nindex 1 1\n", "t.dd:3: field 2 ends at 32772, beyond the largest"},
+      {"table 5 X\nfield 1 A C5 at 32767\nindex 1 1\n", "t.dd:2: field 1 ends at 32771, beyond the largest"},
+      {"table 5 X\nlength 999999999\nfield 1 A C5\nindex 1 1\n", "t.dd:2: record length 999999999 exceeds"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,6 +73,13 @@ TEST_F(DictFolder, TwoFilesForOneRecordTypeAndMissingFolder) {
   Write("b.dd", "table 5 Y\nfield 1 A C5\nindex 1 1\n");
   EXPECT_NE(LoadError().find("is also described in"), std::string::npos);
   EXPECT_THROW(rt::dd::LoadDictionary((dir / "none").string()), std::runtime_error);
+}
+
+TEST_F(DictFolder, TheLargestRecordLengthItselfLoads) {
+  Write("t.dd", "table 5 X\nfield 1 A C5\nfield 2 B C32762\nindex 1 1\n");
+  EXPECT_EQ(LoadError(), "");
+  Write("t.dd", "table 5 X\nlength 32767\nfield 1 A C5 at 32763\nindex 1 1\n");
+  EXPECT_EQ(LoadError(), "");
 }
 
 TEST_F(DictFolder, PositionsLengthsAndFormats) {

@@ -196,6 +196,37 @@ TEST_F(Dialogs, BadEntriesAreScriptErrorsNotCrashes) {
   EXPECT_NE(errs[3].find("level 4"), std::string::npos);
 }
 
+// Lengths and positions far beyond the buffer are clipped before anything
+// is sized: nothing huge is allocated, nothing escapes the dialog, no sum
+// overflows; the part inside the buffer is written, the rest reported.
+TEST_F(Dialogs, HugeEntryLengthsAndPositionsAreClippedAndReported) {
+  struct Case {
+    const char* entry;
+    const char* tail;  // the mask's last five characters afterwards
+  } cases[] = {
+      {"@96:4000000000=abc", "abc  "},                // 3.9 GB for a 100-byte mask
+      {"@98:99999999999999=xyz", "  xyz"},            // beyond what can be allocated
+      {"@99:9223372036854775807=q", "   q "},          // the largest length
+      {"@9223372036854775807=abc", "     "},           // the largest position: a signed sum would overflow
+      {"@9223372036854775807:9223372036854775807=a", "     "},
+      {"@257.9223372036854775806:3=x", "     "},       // another buffer
+  };
+  for (const auto& c : cases) {
+    mask = SCString(100, ' ');
+    rt::SetInputScript(appl, std::string("enter ") + c.entry + "\nevent 1\n");
+    size_t before = rt::ScriptErrors(appl).size();
+    ASSERT_EQ(begin(2, "H:TEST,1#xx##"), 3) << c.entry;
+    EXPECT_EQ(event, 1) << c.entry;
+    EXPECT_EQ(mask.GetLength(), 100) << c.entry;
+    EXPECT_EQ(work.GetLength(), 10) << c.entry;
+    EXPECT_EQ(mask.str().substr(95), c.tail) << c.entry;
+    auto errs = rt::ScriptErrors(appl);
+    ASSERT_EQ(errs.size(), before + 1) << c.entry;
+    EXPECT_NE(errs.back().find("beyond its end"), std::string::npos) << errs.back();
+    MimDestroyDialog(appl, 2, 0, 1);
+  }
+}
+
 TEST_F(Dialogs, FieldCodeOfRecordTypeAndFieldUsesTheDictionary) {
   SCString msg(96, ' ');
   PgiAssociateBUFINDEX(2, msg, appl);

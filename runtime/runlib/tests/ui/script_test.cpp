@@ -174,6 +174,30 @@ TEST(ScriptOfApplication, ErrorsAreCapturedAndStartedProgramsShareTheScript) {
   rt::ApplEnd(b);
 }
 
+TEST(ScriptParse, LeadingByteOrderMarkIsSkipped) {
+  std::vector<std::string> errors;
+  auto s = parse("\xEF\xBB\xBF" "event 3 5=\"Größe\"\nend\n", &errors);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  ASSERT_EQ(s->steps().size(), 2u);
+  EXPECT_EQ(s->steps()[0].kind, Kind::Event);
+  EXPECT_EQ(s->steps()[0].line, 1);
+  EXPECT_EQ(s->steps()[0].entries[0].value, rt::Utf8ToCp850("Größe"));
+  // only at the very start: elsewhere the bytes are an unknown step
+  parse("event 3\n\xEF\xBB\xBF" "end\n", &errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("line 2: unknown step", 0), 0u) << errors[0];
+}
+
+TEST(ScriptOfApplication, FolderAsScriptIsAnErrorNotAnEmptyScript) {
+  erptest::TestCompany c;
+  long a = c.App("TEST");
+  rt::ApplGet(a).inputScript = c.root() / "ini";
+  EXPECT_TRUE(rt::ScriptOf(a).DialogExhausted());
+  auto errs = c.Captured("script-error");
+  ASSERT_EQ(errs.size(), 1u);
+  EXPECT_NE(errs[0].text.find("is a folder"), std::string::npos) << errs[0].text;
+}
+
 TEST(ScriptOfApplication, MissingScriptFileIsAnErrorNotACrash) {
   erptest::TestCompany c;
   long a = c.App("TEST");

@@ -180,11 +180,17 @@ class Document {
   bool LoadXml(std::string_view utf8, ParseError& err);
   // The same for a file (its bytes decoded by its own declaration).
   bool Load(const std::string& path, ParseError& err);
+  // The same for the bytes of a file the caller has read; url names the file
+  // in errors.
+  bool LoadBytes(std::string_view bytes, const std::string& url, ParseError& err);
   // Empties the document (as a failed load does).
   void Clear();
   // Writes the document to a file in the encoding its XML declaration names
   // (UTF-8 when it has none or names none). Throws XmlComError on failure.
   void Save(const std::string& path) const;
+  // The bytes Save writes, for a caller that writes the file itself. Throws
+  // XmlComError when the declared encoding cannot be written.
+  std::string SaveBytes() const;
 
   // Whitespace-only text between elements: kept on load when true (default
   // false, like the platform's document; the XML wrapper switches it on).
