@@ -105,10 +105,11 @@ SqliteStore::SqliteStore(Company& c) : company_(c) {
 
 void SqliteStore::Setup(Company& c, const fs::path& dir) {
   sqlite3_busy_timeout(db_, 5000);
+  // Before anything is written: a database of something else stays as it is.
+  if (!c.creating()) RequireStoreTables(db_);
   Exec("PRAGMA journal_mode=WAL");
   Exec("PRAGMA synchronous=NORMAL");
   Exec("PRAGMA temp_store=MEMORY");
-  if (!c.creating()) RequireStoreTables(db_);
   Exec("CREATE TABLE IF NOT EXISTS dbs_tables(rt INTEGER PRIMARY KEY, tname TEXT, signature TEXT)");
   Exec("CREATE TABLE IF NOT EXISTS dbs_locks(rt INTEGER, isn INTEGER, appl INTEGER, pid INTEGER, pstart INTEGER,"
        " kind TEXT, user TEXT, station TEXT, seq INTEGER, PRIMARY KEY(rt, isn)) WITHOUT ROWID");
