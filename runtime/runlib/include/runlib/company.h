@@ -107,6 +107,7 @@ struct Application {
   LockFamily lockFamily = LockFamily::F640;
   bool ended = false;
   bool endRequested = false;    // CBsGotoModProc / SvcCloseSystem
+  std::string fatalError;       // the fatal escape the run stopped on (ApplNoteEscape)
   fs::path inputScript;         // scripted user of this run ("" = none: dialogs end at once)
 
   // Per-area state, destroyed at application end in reverse order of creation.

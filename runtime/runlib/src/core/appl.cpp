@@ -49,6 +49,19 @@ thread_local std::vector<long> tCurrent;
   throw RuntimeEscape(why, code);
 }
 
+void ApplNoteEscape(long appl, const RuntimeEscape& e) {
+  if (e.code == 0) return;
+  Application* app = ApplFind(appl);
+  if (!app || !app->fatalError.empty()) return;
+  app->fatalError = e.what();
+  app->company->Capture({"fatal", appl, e.what(), {{"code", std::to_string(e.code)}}});
+}
+
+std::string ApplFatalError(long appl) {
+  Application* app = ApplFind(appl);
+  return app ? app->fatalError : std::string();
+}
+
 // ---------------------------------------------------------------- Company
 
 Company::Company(fs::path root, bool creating) : root_(std::move(root)), creating_(creating) {}
