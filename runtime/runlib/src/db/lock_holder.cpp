@@ -65,11 +65,13 @@ void MakeFolder(const fs::path& dir) {
   throw std::runtime_error("lock holder folder " + dir.string() + " cannot be created: " + Errno());
 }
 
+// Drawn from the system each time: a forked child must not repeat the
+// parent's tokens.
 std::string NewName(long pid, long long pstart) {
-  static thread_local std::mt19937_64 rng{(static_cast<unsigned long long>(std::random_device{}()) << 32) ^
-                                          std::random_device{}()};
+  std::random_device rd;
+  unsigned long long token = (static_cast<unsigned long long>(rd()) << 32) ^ rd();
   char b[96];
-  std::snprintf(b, sizeof b, "%ld-%lld-%016llx", pid, pstart, static_cast<unsigned long long>(rng()));
+  std::snprintf(b, sizeof b, "%ld-%lld-%016llx", pid, pstart, token);
   return b;
 }
 

@@ -12,7 +12,9 @@
 // container sharing the company folder) has other ids and another /proc.
 //
 // A forked child does not keep its parent's holder alive: the file is opened
-// close-on-exec, and the child's copy of the descriptor is closed at fork.
+// close-on-exec, and the child's copy of the descriptor is closed in the
+// child as fork returns there (until the child first runs, the parent's
+// locks may still count as alive).
 // Not for: the lock rows themselves (sqlite_locks.cpp).
 #pragma once
 #include <filesystem>

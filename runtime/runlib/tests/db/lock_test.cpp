@@ -323,7 +323,7 @@ TEST_F(LockTest, HolderInAnotherPidNamespaceKeepsItsLockUntilItDies) {
 TEST_F(LockTest, ChildOfAHolderDoesNotKeepItsLocksAlive) {
   long app = co.App();
   rt::DbsCloseStore(co.company());
-  Pipe p;
+  Pipe p, running;
   fs::path root = co.root();
   pid_t holder = fork();
   ASSERT_GE(holder, 0);
@@ -337,6 +337,7 @@ TEST_F(LockTest, ChildOfAHolderDoesNotKeepItsLocksAlive) {
       if (DbsSelect(h, 901, 1, 1, buf, isn) == 0) {
         child = fork();
         if (child == 0) {
+          running.Send('r');  // past fork: its copy of the holder file is closed
           pause();
           _exit(0);
         }
@@ -348,8 +349,9 @@ TEST_F(LockTest, ChildOfAHolderDoesNotKeepItsLocksAlive) {
     _exit(0);
   }
   long child = 0;
-  bool got = p.Receive(child);
-  if (!got || child <= 0) {
+  char r = 0;
+  bool got = p.Receive(child) && child > 0 && running.Receive(r);
+  if (!got) {
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     FAIL() << "the holder did not lock and fork";
