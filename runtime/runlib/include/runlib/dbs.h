@@ -10,7 +10,8 @@
 // foreign data/company.db is an error naming the file (every call gives 97),
 // never a new empty store; only a company opened to be created
 // (CompanyOpen::kCreate) gets a new one. A read that meets a damaged file
-// gives 97 with SQLite's text, never "not found".
+// gives 97 with SQLite's text, never "not found"; so does a record type's
+// table that cannot be set up (a fatal escape before).
 //
 // Statuses (unsigned long):
 //   0  done                      10 select: no exact key, next record delivered
