@@ -111,14 +111,14 @@ std::shared_ptr<Company> OpenCompany(const fs::path& root, CompanyOpen how) {
       throw std::runtime_error(root.string() + " is not a company folder: it has no ini/ and no data/company.db"
                                " (create-company makes one)");
     if (!ini) throw std::runtime_error("company folder " + root.string() + " has no ini/ folder");
+    // Its store is opened now, before anything is made in the folder, so
+    // that a missing, empty or foreign file is reported here, naming it.
+    DbsOpenStore(*c);
   }
   for (const char* sub : {"ini", "print", "prot", "data", "export", "outbox", "kyr"}) {
     fs::create_directories(c->root() / sub, ec);
     if (ec) throw std::runtime_error("cannot create " + (c->root() / sub).string() + ": " + ec.message());
   }
-  // An existing company's store is opened now, so that a missing, empty or
-  // foreign file is reported here, naming it.
-  if (!create) DbsOpenStore(*c);
   return c;
 }
 

@@ -9,7 +9,9 @@
 // cursors (position and key range per record type and index) and the work
 // table 64 of the temporary index (a TEMP table of this connection).
 // The code: sqlite_store.cpp (tables, cursors, reads and writes),
-// sqlite_locks.cpp (the lock table), sqlite_worktable.cpp (work table 64).
+// sqlite_locks.cpp (the lock table), lock_holder.cpp (whether a lock's
+// process still runs), sqlite_worktable.cpp (work table 64),
+// sqlite_check.cpp (the store file: there, a store, sound).
 #pragma once
 #include <sqlite3.h>
 

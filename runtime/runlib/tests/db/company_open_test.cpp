@@ -99,8 +99,9 @@ TEST(CompanyOpen, WhatIsNotACompanyIsRefusedNamingTheFolderOrFile) {
     if (what == "mistyped folder") {
       EXPECT_FALSE(fs::exists(root));
     }
-    if (what == "empty folder") {
+    if (what == "empty folder" || what == "no store") {
       EXPECT_FALSE(fs::exists(root / "data"));
+      EXPECT_FALSE(fs::exists(root / "print"));
     }
     fs::remove_all(root);
   }
