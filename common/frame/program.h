@@ -30,7 +30,8 @@ void ProgramDestroyed(_iSCB2C* prog);
 
 // Entry pattern: build the object, store the handle, skip the body when the
 // runtime is not ready, run Body() and catch the runtime's escape (fatal
-// error or program END) so the object is destroyed on every way out.
+// error or program END) so the object is destroyed on every way out; a fatal
+// escape is noted on the application (rt::ApplNoteEscape) for the host.
 // Always returns 0.
 template <class Program>
 int RunEntry(int applHandle) {
@@ -39,8 +40,9 @@ int RunEntry(int applHandle) {
   if (!prog.IsReady()) return 0;
   try {
     prog.Body();
-  } catch (const rt::RuntimeEscape&) {
+  } catch (const rt::RuntimeEscape& e) {
     // the runtime left the body; the object is destroyed below
+    rt::ApplNoteEscape(applHandle, e);
   }
   return 0;
 }

@@ -4,10 +4,21 @@
 //           [--input FILE] [--menu CODE] [--start STRING] [--startupdata TEXT]
 //           [--login NAME] [--today YYYY-MM-DD] [--quiet]
 //   erphost [--root SRC] create-company --from TEMPLATE --company DIR
+//   erphost check-company --company DIR
 //
-// "run" opens the company, creates an application with the standard global
-// variables, loads lib<module>.so and calls its entry function. Every box,
-// dialog, list and start of the run is printed as a trace unless --quiet.
+// "run" opens an existing company (a folder create-company made: ini/ and
+// its record store data/company.db; anything else is refused, nothing is
+// created), creates an application with the standard global variables,
+// loads lib<module>.so and calls its entry function. Every box, dialog, list
+// and start of the run is printed as a trace unless --quiet.
+// "check-company" runs SQLite's quick check on the company's record store
+// (read only, also while the company is in use) and prints its findings.
+//
+// Exit status: 0 done (run: the module ended without a fatal error and
+// returned 0; check-company: the store is sound); 1 failed (the company
+// cannot be opened, the module cannot be run or returned non-zero, the store
+// is not sound); 2 bad arguments; 3 run: the module stopped on a fatal error
+// (a runtime escape such as a dictionary error or an uncaught BASIC error).
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +29,7 @@
 
 #include "runlib/appl.h"
 #include "runlib/company_setup.h"
+#include "runlib/dbs.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
 
@@ -27,8 +39,26 @@ int usage() {
   std::cerr << "usage: erphost [--root SRC] [--modules DIR] run MODULE --company DIR [--input FILE]\n"
                "               [--menu CODE] [--start STRING] [--startupdata TEXT] [--login NAME]\n"
                "               [--today YYYY-MM-DD] [--quiet]\n"
-               "       erphost [--root SRC] create-company --from TEMPLATE --company DIR\n";
+               "       erphost [--root SRC] create-company --from TEMPLATE --company DIR\n"
+               "       erphost check-company --company DIR\n";
   return 2;
+}
+
+constexpr int kExitFatal = 3;
+
+// check-company: SQLite's quick check of the company's store.
+int checkCompany(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "erphost: company folder " << dir << " does not exist\n";
+    return 1;
+  }
+  rt::Company company(std::filesystem::absolute(dir, ec));
+  std::string findings;
+  bool sound = rt::DbsCheckStore(company, findings);
+  std::cout << findings << "\n";
+  std::cout << "company " << dir << ": record store " << (sound ? "sound" : "NOT sound") << "\n";
+  return sound ? 0 : 1;
 }
 
 bool parseDate(const std::string& s, rt::DateTime& dt) {
@@ -88,7 +118,8 @@ void printTrace(const rt::CaptureEntry& e) {
                                                     : "  -> " + get(e, "module") + " (application " + get(e, "appl") + ")");
   } else if (k == "posting") {
     line = "[posting] " + u(e.text) + "  ref " + get(e, "refcode");
-  } else if (k == "frame" || k == "hint" || k == "stkpst" || k == "cancel" || k == "escape" || k == "start-error" ||
+  } else if (k == "frame" || k == "hint" || k == "stkpst" || k == "cancel" || k == "escape" || k == "fatal" ||
+             k == "start-error" ||
              k == "macro" || k == "file-selector" || k == "system") {
     line = "[" + k + "] " + u(e.text);
   } else if (k == "choice" || k == "f3") {
@@ -168,6 +199,10 @@ int main(int argc, char** argv) {
       std::cout << "company created in " << company << "\n";
       return 0;
     }
+    if (cmd == "check-company") {
+      if (company.empty()) return usage();
+      return checkCompany(company);
+    }
     if (cmd != "run" || module.empty() || company.empty()) return usage();
     // The input script is checked before the company is opened: a folder
     // would otherwise run as an empty script without a word.
@@ -212,11 +247,15 @@ int main(int argc, char** argv) {
     try {
       rc = rt::RunModule(module, appl);
       rt::Yield();
+    } catch (const rt::RuntimeEscape& ex) {
+      // left the entry function (a stand-in without its own boundary)
+      rt::ApplNoteEscape(appl, ex);
     } catch (const std::exception& ex) {
       rt::ApplEnd(appl);
       std::cerr << "erphost: " << ex.what() << "\n";
       return 1;
     }
+    std::string fatal = rt::ApplFatalError(appl);
     if (!quiet) {
       endProgressLine();
       auto unused = rt::ScriptOf(appl).Unused();
@@ -231,6 +270,11 @@ int main(int argc, char** argv) {
     }
     rt::ApplEnd(appl);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    if (!fatal.empty()) {
+      if (!quiet) std::cout << module << " stopped on a fatal error after " << ms << " ms\n";
+      std::cerr << "erphost: " << module << " stopped on a fatal error: " << u(fatal) << "\n";
+      return kExitFatal;
+    }
     if (!quiet) std::cout << module << " ended with " << rc << " after " << ms << " ms\n";
     return rc == 0 ? 0 : 1;
   } catch (const std::exception& ex) {

@@ -12,6 +12,8 @@ struct Trace {
   bool destroyed = false;
   _iSCB2C* runningInBody = nullptr;
   bool escape = false;
+  long escapeCode = 0;
+  long basicError = 0;  // an uncaught BASIC error of this number
 };
 Trace gTrace;
 
@@ -26,7 +28,8 @@ class SCTESTPROG : public _iSCB2C {
     gTrace.bodyRan = true;
     gTrace.runningInBody = frame::RunningProgram();
     member = "kept";
-    if (gTrace.escape) rt::Escape("test escape");
+    if (gTrace.basicError) rt::RaiseBasicError(gTrace.basicError, "test");
+    if (gTrace.escape) rt::Escape("test escape", gTrace.escapeCode);
   }
   RegStr member;
 };
@@ -64,6 +67,39 @@ TEST(EntryPattern, EscapeInBodyDestroysAndReturnsZero) {
   EXPECT_TRUE(gTrace.bodyRan);
   EXPECT_TRUE(gTrace.destroyed);
   EXPECT_EQ(frame::RunningProgram(), nullptr);
+}
+
+// A program END leaves the run sound; a fatal escape or an uncaught BASIC
+// error is noted on the application (the host's exit status tells it).
+TEST(EntryPattern, FatalEscapeIsNotedOnTheApplicationProgramEndIsNot) {
+  struct Case {
+    const char* what;
+    long code;
+    long basic;
+    const char* fatal;  // part of the noted text, "" none
+  } cases[] = {{"program end", 0, 0, ""},
+               {"fatal runtime error", 3, 0, "test escape"},
+               {"uncaught BASIC error", 0, 53, "BASIC error 53"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    erptest::TestCompany co;
+    long h = co.App();
+    rt::ApplScope scope(h);
+    gTrace = {};
+    gTrace.escape = true;
+    gTrace.escapeCode = c.code;
+    gTrace.basicError = c.basic;
+    EXPECT_EQ(frame::RunEntry<SCTESTPROG>(static_cast<int>(h)), 0);
+    EXPECT_TRUE(gTrace.destroyed);
+    std::string fatal = rt::ApplFatalError(h);
+    if (*c.fatal) {
+      EXPECT_NE(fatal.find(c.fatal), std::string::npos) << fatal;
+      EXPECT_EQ(co.Captured("fatal").size(), 1u);
+    } else {
+      EXPECT_EQ(fatal, "");
+      EXPECT_TRUE(co.Captured("fatal").empty());
+    }
+  }
 }
 
 TEST(EntryPattern, ConstructorWritesSelfWord) {

@@ -23,7 +23,7 @@ TestCompany::TestCompany(const std::string& today) {
   fs::path base = fs::temp_directory_path() / "erp-test";
   fs::create_directories(base);
   dir_ = base / ("c" + std::to_string(rng()));
-  company_ = rt::OpenCompany(dir_);
+  company_ = rt::OpenCompany(dir_, rt::CompanyOpen::kCreate);
   rt::SetDefaultCompany(company_);
   if (const char* mod = std::getenv("ERP_MODULE_DIR")) rt::AddModuleDir(mod);
 #ifdef ERP_MODULE_DIR

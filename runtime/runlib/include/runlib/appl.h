@@ -21,6 +21,14 @@ namespace rt {
 class Company;
 struct Application;
 
+// The entry function's error boundary hands every escape it catches here: an
+// escape with a code other than 0 (0 = program END) means the run of appl
+// stopped on a fatal error; it is kept on the application and captured
+// (kind "fatal", its text and code), so the host's exit status can tell.
+void ApplNoteEscape(long appl, const RuntimeEscape& e);
+// The fatal error appl's run stopped on ("" none, or unknown handle).
+std::string ApplFatalError(long appl);
+
 // One event of what a run did: boxes shown, lines printed, protocol lines,
 // files written, postings received. Tests inspect them; a terminal run prints
 // the trace.

@@ -29,8 +29,12 @@ namespace fs = std::filesystem;
 
 class Company {
  public:
-  explicit Company(fs::path root);
+  // creating: the company is being made (its record store may be created).
+  explicit Company(fs::path root, bool creating = false);
   const fs::path& root() const { return root_; }
+  // True when the company was opened to be created (CompanyOpen::kCreate):
+  // only then does a missing record store become a new one.
+  bool creating() const { return creating_; }
   fs::path iniDir() const { return root_ / "ini"; }
   fs::path printDir() const { return root_ / "print"; }
   fs::path protDir() const { return root_ / "prot"; }
@@ -70,6 +74,7 @@ class Company {
 
  private:
   fs::path root_;
+  bool creating_ = false;
   // recursive: a service may use other services of the company while it is built
   mutable std::recursive_mutex mu_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
@@ -78,9 +83,20 @@ class Company {
   std::function<void(const CaptureEntry&)> trace_;
 };
 
-// Opens (and creates the standard sub-folders of) a company folder. Throws
-// std::runtime_error with a clear text when the folder cannot be used.
-std::shared_ptr<Company> OpenCompany(const fs::path& root);
+// How OpenCompany treats the folder.
+enum class CompanyOpen {
+  // A company folder: it has ini/ and a record store data/company.db that
+  // SQLite opens as a store (opened here). Anything else is an error naming
+  // the folder or file; nothing is created but missing output folders
+  // (print/, prot/, ...).
+  kExisting,
+  // A company being made (create-company, test companies): the folder, its
+  // sub-folders and, on first use, the record store are created as needed.
+  kCreate,
+};
+// Opens a company folder and creates its missing standard sub-folders.
+// Throws std::runtime_error with a clear text when the folder cannot be used.
+std::shared_ptr<Company> OpenCompany(const fs::path& root, CompanyOpen how = CompanyOpen::kExisting);
 
 struct Application {
   long handle = 0;
@@ -91,6 +107,7 @@ struct Application {
   LockFamily lockFamily = LockFamily::F640;
   bool ended = false;
   bool endRequested = false;    // CBsGotoModProc / SvcCloseSystem
+  std::string fatalError;       // the fatal escape the run stopped on (ApplNoteEscape)
   fs::path inputScript;         // scripted user of this run ("" = none: dialogs end at once)
 
   // Per-area state, destroyed at application end in reverse order of creation.

@@ -11,7 +11,10 @@
 namespace rt {
 using CompanyLoader = std::function<void(Company& company, const fs::path& templateDir)>;
 void RegisterCompanyLoader(const char* name, CompanyLoader loader);
-// Throws std::runtime_error with a clear text on a missing template or a
-// loader failure.
+// The company folder (new or existing) gets the template's files, the
+// loaders' records and always its record store data/company.db, so it opens
+// as a company (CompanyOpen::kExisting) afterwards. Throws
+// std::runtime_error with a clear text on a missing template or a loader
+// failure.
 void CreateCompanyFromTemplate(const fs::path& templateDir, const fs::path& companyDir);
 }  // namespace rt

@@ -2,7 +2,16 @@
 // type (rt) and record number (isn). One SQLite database per company holds one
 // table per record type (isn, record bytes, one key column per index); locks
 // live in a lock table of the same database, so every process that opens the
-// company sees them.
+// company sees them. A lock's holder counts as alive while its process runs,
+// told by the flock the process holds on its own file in data/holders/ (so
+// also for processes in other PID namespaces sharing the company folder); a
+// forked child must open the company itself to take locks (97 otherwise).
+// The store of an existing company must be there: a missing, empty or
+// foreign data/company.db is an error naming the file (every call gives 97),
+// never a new empty store; only a company opened to be created
+// (CompanyOpen::kCreate) gets a new one. A read that meets a damaged file
+// gives 97 with SQLite's text, never "not found"; so does a record type's
+// table that cannot be set up (a fatal escape before).
 //
 // Statuses (unsigned long):
 //   0  done                      10 select: no exact key, next record delivered
@@ -147,11 +156,19 @@ long DbsSysQueryAktTable();     // its record type
 namespace rt {
 // Names of the call codes DbsSysQueryAktDbsCall returns ("Select", ...).
 std::string DbsCallName(long code);
-// Text of the last database error of this thread (status 97).
+// Text of the last database error of this thread (status 97, and the texts
+// of 96, 98, 99).
 std::string DbsLastError();
-// Closes the record store of a company (tests; the next call reopens it).
 class Company;
+// Opens the record store of a company now (it is otherwise opened by the
+// first call); throws std::runtime_error naming the file when it cannot.
+void DbsOpenStore(Company& company);
+// Closes the record store of a company (tests; the next call reopens it).
 void DbsCloseStore(Company& company);
+// SQLite's quick check of the company's store file (read only, beside a
+// running store): true when sound; findings gets SQLite's lines ("ok") or
+// why the file cannot be checked (missing, empty, not a store).
+bool DbsCheckStore(Company& company, std::string& findings);
 }  // namespace rt
 
 // ---- Database client: lock holders, table info ----

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "../textutil.h"
+#include "runlib/dbs.h"
 #include "runlib/globals.h"
 #include "runlib/ini.h"
 
@@ -48,9 +49,22 @@ thread_local std::vector<long> tCurrent;
   throw RuntimeEscape(why, code);
 }
 
+void ApplNoteEscape(long appl, const RuntimeEscape& e) {
+  if (e.code == 0) return;
+  Application* app = ApplFind(appl);
+  if (!app || !app->fatalError.empty()) return;
+  app->fatalError = e.what();
+  app->company->Capture({"fatal", appl, e.what(), {{"code", std::to_string(e.code)}}});
+}
+
+std::string ApplFatalError(long appl) {
+  Application* app = ApplFind(appl);
+  return app ? app->fatalError : std::string();
+}
+
 // ---------------------------------------------------------------- Company
 
-Company::Company(fs::path root) : root_(std::move(root)) {}
+Company::Company(fs::path root, bool creating) : root_(std::move(root)), creating_(creating) {}
 
 std::string Company::name() const {
   return root_.filename().string();
@@ -80,12 +94,27 @@ void Company::ClearCapture() {
   capture_.clear();
 }
 
-std::shared_ptr<Company> OpenCompany(const fs::path& root) {
+std::shared_ptr<Company> OpenCompany(const fs::path& root, CompanyOpen how) {
   std::error_code ec;
   if (root.empty()) throw std::runtime_error("company folder not given");
+  bool create = how == CompanyOpen::kCreate;
   if (fs::exists(root, ec) && !fs::is_directory(root, ec))
     throw std::runtime_error("company folder " + root.string() + " is not a folder");
-  auto c = std::make_shared<Company>(fs::absolute(root, ec));
+  auto c = std::make_shared<Company>(fs::absolute(root, ec), create);
+  if (!create) {
+    // A company is what create-company makes: INI files and a record store.
+    if (!fs::is_directory(root, ec))
+      throw std::runtime_error("company folder " + root.string() + " does not exist (create-company makes one)");
+    bool ini = fs::is_directory(c->iniDir(), ec);
+    bool store = fs::exists(c->dataDir() / "company.db", ec);
+    if (!ini && !store)
+      throw std::runtime_error(root.string() + " is not a company folder: it has no ini/ and no data/company.db"
+                               " (create-company makes one)");
+    if (!ini) throw std::runtime_error("company folder " + root.string() + " has no ini/ folder");
+    // Its store is opened now, before anything is made in the folder, so
+    // that a missing, empty or foreign file is reported here, naming it.
+    DbsOpenStore(*c);
+  }
   for (const char* sub : {"ini", "print", "prot", "data", "export", "outbox", "kyr"}) {
     fs::create_directories(c->root() / sub, ec);
     if (ec) throw std::runtime_error("cannot create " + (c->root() / sub).string() + ": " + ec.message());

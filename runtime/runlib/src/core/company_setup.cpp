@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "runlib/dbs.h"
+
 namespace rt {
 
 namespace {
@@ -23,7 +25,7 @@ void RegisterCompanyLoader(const char* name, CompanyLoader loader) {
 void CreateCompanyFromTemplate(const fs::path& templateDir, const fs::path& companyDir) {
   std::error_code ec;
   if (!fs::is_directory(templateDir, ec)) throw std::runtime_error("template folder " + templateDir.string() + " not found");
-  auto company = OpenCompany(companyDir);
+  auto company = OpenCompany(companyDir, CompanyOpen::kCreate);
   // INI files and scripts are copied; other template content is read by loaders.
   for (const char* sub : {"ini", "kyr", "forms"}) {
     fs::path src = templateDir / sub;
@@ -43,6 +45,9 @@ void CreateCompanyFromTemplate(const fs::path& templateDir, const fs::path& comp
     ls = loaders();
   }
   for (auto& [name, fn] : ls) fn(*company, templateDir);
+  // The store exists even when the template has no records: a company
+  // folder is one with its record store.
+  DbsOpenStore(*company);
 }
 
 }  // namespace rt

@@ -22,7 +22,6 @@ enum CallCode : long {
 
 thread_local long tLastCall = 0;
 thread_local long tLastRt = 0;
-thread_local std::string tError;
 
 rt::db::StorageEngine& Store(long appl) { return rt::db::StoreOf(rt::ApplCompany(appl)); }
 
@@ -38,7 +37,9 @@ ULONG Call(long code, long rt, F&& f) {
   } catch (const rt::RuntimeEscape&) {
     throw;
   } catch (const std::exception& e) {
-    tError = e.what();
+    // The one last-error text of the thread, so an older text of the engine
+    // is not shown beside it.
+    rt::db::SetLastError(e.what());
     return rt::db::kDbError;
   }
 }
@@ -189,10 +190,9 @@ std::string DbsCallName(long code) {
   return names[code];
 }
 
-std::string DbsLastError() {
-  std::string e = db::LastError();
-  return tError.empty() ? e : (e.empty() ? tError : tError + "; " + e);
-}
+std::string DbsLastError() { return db::LastError(); }
+
+void DbsOpenStore(Company& company) { db::StoreOf(company); }
 
 void DbsCloseStore(Company& company) { db::CloseStore(company); }
 }  // namespace rt

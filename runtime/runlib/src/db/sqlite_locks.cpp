@@ -1,9 +1,10 @@
 // The lock table of the SQLite engine: record and table locks in dbs_locks,
 // shared by every process that opens the company, each with its holder
-// (application, process id, process start), so a lock of a process or
-// application that is gone holds nothing and is cleared when met. Also the
-// store's lock calls (DbsUnlock, DbsTestLockOnISN, table locks, lock holder
-// queries).
+// (application, process id and start, holder file of the process), so a
+// lock of a process or application that is gone holds nothing and is cleared
+// when met. Whether another process is gone is told by its holder file
+// (lock_holder.h), which works across PID namespaces. Also the store's lock
+// calls (DbsUnlock, DbsTestLockOnISN, table locks, lock holder queries).
 // Not for: taking a lock while reading (sqlite_store.cpp LockAndReread) or
 // checking one before a write (BeginWrite): those use SqliteLocks from there.
 #include <unistd.h>
@@ -22,13 +23,20 @@ namespace db {
 
 namespace {
 
-// The holder in columns 0-2 (appl, pid, pstart) of a dbs_locks row.
+// The holder in columns 0-3 (appl, pid, pstart, holder) of a dbs_locks row.
 Holder HolderAt(sqlite3_stmt* s) {
   Holder h;
   h.appl = static_cast<long>(sqlite3_column_int64(s, 0));
   h.pid = static_cast<long>(sqlite3_column_int64(s, 1));
   h.pstart = sqlite3_column_int64(s, 2);
+  h.holder = ColText(s, 3);
   return h;
+}
+
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+  Stmt q;
+  q.Prepare(db, std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name='" + column + "'");
+  return StepRead(db, q.get(), "lock table") == SQLITE_ROW;
 }
 
 long long NowMicros() {
@@ -75,37 +83,50 @@ long long ProcessStart(long pid) {
 
 // ---------------------------------------------------------------- the lock table
 
-void SqliteLocks::Prepare(sqlite3* db, long pid, long long pstart) {
+void SqliteLocks::Prepare(sqlite3* db, long pid, long long pstart, const fs::path& holdersDir) {
   db_ = db;
   pid_ = pid;
   pstart_ = pstart;
-  get_.Prepare(db_, "SELECT appl, pid, pstart, kind FROM dbs_locks WHERE rt=?1 AND isn=?2");
-  put_.Prepare(db_, "INSERT OR REPLACE INTO dbs_locks(rt, isn, appl, pid, pstart, kind, user, station, seq)"
-                    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-  del_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn=?2 AND pid=?3 AND pstart=?4 AND appl=?5");
-  delRt_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn>0 AND pid=?2 AND pstart=?3 AND appl=?4");
-  delAppl_.Prepare(db_, "DELETE FROM dbs_locks WHERE pid=?1 AND pstart=?2 AND appl=?3");
-  foreignRt_.Prepare(db_, "SELECT appl, pid, pstart, isn FROM dbs_locks WHERE rt=?1 AND isn>0"
-                          " AND NOT (pid=?2 AND pstart=?3 AND appl=?4)");
-  latest_.Prepare(db_, "SELECT appl, pid, pstart, user, station, isn FROM dbs_locks WHERE rt=?1 AND (?2=0 OR isn=?2)"
-                       " ORDER BY seq DESC");
+  holdersDir_ = holdersDir;
+  // A lock table made before holder files gets the column (another process
+  // may add it at the same moment).
+  if (!HasColumn(db_, "dbs_locks", "holder")) {
+    try {
+      ExecSql(db_, "ALTER TABLE dbs_locks ADD COLUMN holder TEXT");
+    } catch (const std::exception&) {
+      if (!HasColumn(db_, "dbs_locks", "holder")) throw;
+    }
+  }
+  ExecSql(db_, "CREATE INDEX IF NOT EXISTS dbs_locks_by_holder ON dbs_locks(holder, appl)");
+  me_.Open(holdersDir_, pid_, pstart_);
+  get_.Prepare(db_, "SELECT appl, pid, pstart, holder, kind FROM dbs_locks WHERE rt=?1 AND isn=?2");
+  put_.Prepare(db_, "INSERT OR REPLACE INTO dbs_locks(rt, isn, appl, pid, pstart, kind, user, station, seq, holder)"
+                    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+  del_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn=?2 AND holder=?3 AND appl=?4");
+  delRt_.Prepare(db_, "DELETE FROM dbs_locks WHERE rt=?1 AND isn>0 AND holder=?2 AND appl=?3");
+  delAppl_.Prepare(db_, "DELETE FROM dbs_locks WHERE holder=?1 AND appl=?2");
+  foreignRt_.Prepare(db_, "SELECT appl, pid, pstart, holder, isn FROM dbs_locks WHERE rt=?1 AND isn>0"
+                          " AND NOT (holder IS ?2 AND appl=?3)");
+  latest_.Prepare(db_, "SELECT appl, pid, pstart, holder, user, station, isn FROM dbs_locks"
+                       " WHERE rt=?1 AND (?2=0 OR isn=?2) ORDER BY seq DESC");
   byPid_.Prepare(db_, "SELECT user, station FROM dbs_locks WHERE pid=?1 LIMIT 1");
 }
 
 void SqliteLocks::Finalize() {
   for (Stmt* s : {&get_, &put_, &del_, &delRt_, &delAppl_, &foreignRt_, &latest_, &byPid_}) s->Finalize();
+  me_.Close();
 }
 
 bool SqliteLocks::IsMe(long appl, const Holder& h) const {
-  return h.appl == appl && h.pid == pid_ && h.pstart == pstart_;
+  return h.appl == appl && me_.Owned() && h.holder == me_.name();
 }
 
 bool SqliteLocks::HolderAlive(const Holder& h) {
-  if (h.pid == pid_) {
-    if (h.pstart != pstart_) return false;
-    if (h.appl == 0) return true;
-    return ApplFind(h.appl) != nullptr;
+  if (!h.holder.empty()) {
+    if (h.holder == me_.name() && me_.Owned()) return h.appl == 0 || ApplFind(h.appl) != nullptr;
+    return db::HolderAlive(holdersDir_, h.holder);
   }
+  // A row written before holder files: its process by id and start time.
   long long st = ProcessStart(h.pid);
   return st != 0 && st == h.pstart;
 }
@@ -120,9 +141,9 @@ bool SqliteLocks::Find(long rt, long long isn, Holder& h, std::string* kind) {
   sqlite3_stmt* s = get_.get();
   Reset r(s);
   BindInts(s, rt, isn);
-  if (sqlite3_step(s) != SQLITE_ROW) return false;
+  if (StepRead(db_, s, "lock table") != SQLITE_ROW) return false;
   h = HolderAt(s);
-  if (kind) *kind = ColText(s, 3);
+  if (kind) *kind = ColText(s, 4);
   return true;
 }
 
@@ -135,8 +156,10 @@ bool SqliteLocks::ForeignRecordLocks(long appl, long rt) {
   {
     sqlite3_stmt* q = foreignRt_.get();
     Reset r(q);
-    BindInts(q, rt, pid_, pstart_, appl);
-    while (sqlite3_step(q) == SQLITE_ROW) holders.push_back(HolderAt(q));
+    BindInts(q, rt);
+    if (me_.Owned()) sqlite3_bind_text(q, 2, me_.name().c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(q, 3, appl);
+    while (StepRead(db_, q, "lock table") == SQLITE_ROW) holders.push_back(HolderAt(q));
   }
   for (auto& h : holders)
     if (HolderAlive(h)) return true;
@@ -144,6 +167,11 @@ bool SqliteLocks::ForeignRecordLocks(long appl, long rt) {
 }
 
 int SqliteLocks::Put(long appl, long rt, long long isn, const char* kind) {
+  if (!me_.Owned()) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw std::runtime_error("the record store was opened by process " + std::to_string(pid_) +
+                             " before it forked; a child process opens the company itself to take locks");
+  }
   sqlite3_stmt* p = put_.get();
   Reset r(p);
   std::string user = LoginName(), station = StationName();
@@ -152,25 +180,36 @@ int SqliteLocks::Put(long appl, long rt, long long isn, const char* kind) {
   sqlite3_bind_text(p, 7, user.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(p, 8, station.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(p, 9, NowMicros());
+  sqlite3_bind_text(p, 10, me_.name().c_str(), -1, SQLITE_TRANSIENT);
   return sqlite3_step(p);
 }
 
+// The drops below remove only rows of this store's holder; in a forked
+// child (holder not owned) they match nothing.
 int SqliteLocks::Drop(long appl, long rt, long long isn) {
-  Reset r(del_.get());
-  BindInts(del_.get(), rt, isn, pid_, pstart_, appl);
-  return sqlite3_step(del_.get());
+  sqlite3_stmt* d = del_.get();
+  Reset r(d);
+  BindInts(d, rt, isn);
+  if (me_.Owned()) sqlite3_bind_text(d, 3, me_.name().c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(d, 4, appl);
+  return sqlite3_step(d);
 }
 
 int SqliteLocks::DropOnTable(long appl, long rt) {
-  Reset r(delRt_.get());
-  BindInts(delRt_.get(), rt, pid_, pstart_, appl);
-  return sqlite3_step(delRt_.get());
+  sqlite3_stmt* d = delRt_.get();
+  Reset r(d);
+  BindInts(d, rt);
+  if (me_.Owned()) sqlite3_bind_text(d, 2, me_.name().c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(d, 3, appl);
+  return sqlite3_step(d);
 }
 
 int SqliteLocks::DropAll(long appl) {
-  Reset r(delAppl_.get());
-  BindInts(delAppl_.get(), pid_, pstart_, appl);
-  return sqlite3_step(delAppl_.get());
+  sqlite3_stmt* d = delAppl_.get();
+  Reset r(d);
+  if (me_.Owned()) sqlite3_bind_text(d, 1, me_.name().c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(d, 2, appl);
+  return sqlite3_step(d);
 }
 
 void SqliteLocks::DropRecordLocks(long rt) {
@@ -178,7 +217,11 @@ void SqliteLocks::DropRecordLocks(long rt) {
 }
 
 void SqliteLocks::DropProcess() {
-  ExecSql(db_, "DELETE FROM dbs_locks WHERE pid=" + std::to_string(pid_) + " AND pstart=" + std::to_string(pstart_));
+  if (!me_.Owned()) return;
+  Stmt d;
+  d.Prepare(db_, "DELETE FROM dbs_locks WHERE holder=?1");
+  sqlite3_bind_text(d.get(), 1, me_.name().c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(d.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
 }
 
 unsigned long SqliteLocks::WriteAllowed(long appl, long rt, long long isn) {
@@ -220,11 +263,11 @@ bool SqliteLocks::Latest(long rt, unsigned long isn, std::string& user, std::str
   sqlite3_stmt* q = latest_.get();
   Reset r(q);
   BindInts(q, rt, isn);
-  while (sqlite3_step(q) == SQLITE_ROW) {
+  while (StepRead(db_, q, "lock table") == SQLITE_ROW) {
     Holder h = HolderAt(q);
     if (!HolderAlive(h)) continue;
-    user = ColText(q, 3);
-    station = ColText(q, 4);
+    user = ColText(q, 4);
+    station = ColText(q, 5);
     pid = h.pid;
     appl = h.appl;
     return true;
@@ -235,7 +278,7 @@ bool SqliteLocks::Latest(long rt, unsigned long isn, std::string& user, std::str
 bool SqliteLocks::Client(long pid, std::string& user, std::string& station) {
   Reset r(byPid_.get());
   sqlite3_bind_int64(byPid_.get(), 1, pid);
-  if (sqlite3_step(byPid_.get()) != SQLITE_ROW) return false;
+  if (StepRead(db_, byPid_.get(), "lock table") != SQLITE_ROW) return false;
   user = ColText(byPid_.get(), 0);
   station = ColText(byPid_.get(), 1);
   return true;

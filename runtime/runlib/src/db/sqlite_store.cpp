@@ -44,6 +44,18 @@ void ExecSql(sqlite3* db, const std::string& sql) {
   }
 }
 
+void ThrowDbError(sqlite3* db, const std::string& what) {
+  std::string e = what + ": " + (db ? sqlite3_errmsg(db) : "no database");
+  if (db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  throw std::runtime_error(e);
+}
+
+int StepRead(sqlite3* db, sqlite3_stmt* s, const char* what) {
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) ThrowDbError(db, what);
+  return rc;
+}
+
 void Stmt::Prepare(sqlite3* db, const std::string& sql) {
   if (s_) sqlite3_finalize(s_);
   s_ = nullptr;
@@ -65,17 +77,36 @@ SqliteStore::SqliteStore(Company& c) : company_(c) {
   pid_ = static_cast<long>(getpid());
   pstart_ = ProcessStart(pid_);
   fs::path dir = c.dataDir();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
   fs::path file = dir / "company.db";
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
+  // Only a company being created gets a new store: a missing or emptied
+  // store of an existing company is an error, never a new empty company.
+  if (c.creating()) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+  } else if (std::string why = StoreFileProblem(file); !why.empty()) {
+    throw std::runtime_error(why);
+  }
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (c.creating() ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string e = db_ ? sqlite3_errmsg(db_) : "out of memory";
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
     throw std::runtime_error("record store " + file.string() + " cannot be opened: " + e);
   }
+  try {
+    Setup(c, dir);
+  } catch (const std::exception& e) {
+    // The statements made so far are finalized with their members.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw std::runtime_error("record store " + file.string() + ": " + e.what());
+  }
+}
+
+void SqliteStore::Setup(Company& c, const fs::path& dir) {
   sqlite3_busy_timeout(db_, 5000);
+  // Before anything is written: a database of something else stays as it is.
+  if (!c.creating()) RequireStoreTables(db_);
   Exec("PRAGMA journal_mode=WAL");
   Exec("PRAGMA synchronous=NORMAL");
   Exec("PRAGMA temp_store=MEMORY");
@@ -89,7 +120,7 @@ SqliteStore::SqliteStore(Company& c) : company_(c) {
   begin_.Prepare(db_, "BEGIN IMMEDIATE");
   commit_.Prepare(db_, "COMMIT");
   rollback_.Prepare(db_, "ROLLBACK");
-  locks_.Prepare(db_, pid_, pstart_);
+  locks_.Prepare(db_, pid_, pstart_, dir / "holders");
   defGet_.Prepare(db_, "SELECT rec FROM dbs_defaults WHERE rt=?1");
   defPut_.Prepare(db_, "INSERT OR REPLACE INTO dbs_defaults(rt, rec) VALUES(?1, ?2)");
   seqGet_.Prepare(db_, "SELECT seq FROM sqlite_sequence WHERE name=?1");
@@ -175,7 +206,7 @@ void SqliteStore::EnsureTable(TableSpec& t) {
     Stmt q;
     q.Prepare(db_, "SELECT signature FROM dbs_tables WHERE rt=?1");
     sqlite3_bind_int64(q.get(), 1, t.rt);
-    if (sqlite3_step(q.get()) == SQLITE_ROW) {
+    if (StepRead(db_, q.get(), "read dbs_tables") == SQLITE_ROW) {
       known = true;
       old = ColText(q.get(), 0);
     }
@@ -197,7 +228,7 @@ void SqliteStore::EnsureTable(TableSpec& t) {
       {
         Stmt q;
         q.Prepare(db_, "SELECT name FROM pragma_table_info('" + T + "')");
-        while (sqlite3_step(q.get()) == SQLITE_ROW) have.push_back(ColText(q.get(), 0));
+        while (StepRead(db_, q.get(), "read columns") == SQLITE_ROW) have.push_back(ColText(q.get(), 0));
       }
       for (auto& ix : t.indexes) {
         std::string k = "k" + std::to_string(ix.number);
@@ -207,7 +238,7 @@ void SqliteStore::EnsureTable(TableSpec& t) {
       {
         Stmt q;
         q.Prepare(db_, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='" + T + "' AND sql IS NOT NULL");
-        while (sqlite3_step(q.get()) == SQLITE_ROW) drop.push_back(ColText(q.get(), 0));
+        while (StepRead(db_, q.get(), "read indexes") == SQLITE_ROW) drop.push_back(ColText(q.get(), 0));
       }
       for (auto& d : drop) Exec("DROP INDEX " + Quote(d));
       if (!t.indexes.empty()) {
@@ -217,7 +248,7 @@ void SqliteStore::EnsureTable(TableSpec& t) {
         Stmt upd, all;
         upd.Prepare(db_, "UPDATE " + T + " SET " + set + " WHERE isn=?" + std::to_string(t.indexes.size() + 1));
         all.Prepare(db_, "SELECT isn, rec FROM " + T);
-        while (sqlite3_step(all.get()) == SQLITE_ROW) {
+        while (StepRead(db_, all.get(), "read records") == SQLITE_ROW) {
           long long isn = sqlite3_column_int64(all.get(), 0);
           std::string rec = ColBlob(all.get(), 1);
           for (size_t i = 0; i < t.indexes.size(); ++i) BindBlob(upd.get(), static_cast<int>(i + 1), BuildKey(t.indexes[i], rec));
@@ -242,8 +273,10 @@ void SqliteStore::EnsureTable(TableSpec& t) {
     }
     if (!Commit()) throw std::runtime_error(sqlite3_errmsg(db_));
   } catch (const std::exception& e) {
+    // A database error (97 to the caller), not a fatal escape: a damaged
+    // store answers every call alike.
     Rollback();
-    Escape("record store: record type " + std::to_string(t.rt) + " cannot be set up: " + e.what(), 3);
+    throw std::runtime_error("record type " + std::to_string(t.rt) + " cannot be set up: " + e.what());
   }
 }
 
@@ -343,8 +376,8 @@ void SqliteStore::Deliver(const TableSpec& t, const Row& r, SCString& buf, unsig
 }
 
 bool SqliteStore::Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max) {
-  int rc;
-  while (out.size() < max && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+  // A read error ends the call with 97, never as "no more rows".
+  while (out.size() < max && StepRead(db_, s, "read") == SQLITE_ROW) {
     Row r;
     r.isn = sqlite3_column_int64(s, 0);
     r.rec = ColBlob(s, 1);
@@ -358,7 +391,7 @@ bool SqliteStore::ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* 
   sqlite3_stmt* s = t.byIsn.get();
   Reset rs(s);
   sqlite3_bind_int64(s, 1, isn);
-  if (sqlite3_step(s) != SQLITE_ROW) return false;
+  if (StepRead(db_, s, "read") != SQLITE_ROW) return false;
   r.isn = sqlite3_column_int64(s, 0);
   r.rec = ColBlob(s, 1);
   r.key = ix ? BuildKey(*ix, r.rec) : std::string();
@@ -648,7 +681,7 @@ unsigned long SqliteStore::FilRead(long appl, long rt, SCString& buf, unsigned l
     }
     Reset r(defGet_.get());
     sqlite3_bind_int64(defGet_.get(), 1, rt);
-    if (sqlite3_step(defGet_.get()) == SQLITE_ROW) {
+    if (StepRead(db_, defGet_.get(), "read default record") == SQLITE_ROW) {
       Row row;
       row.rec = ColBlob(defGet_.get(), 0);
       row.isn = 1;
@@ -669,10 +702,10 @@ unsigned long SqliteStore::FilRead(long appl, long rt, SCString& buf, unsigned l
   if (!t->temp) {
     Reset r(seqGet_.get());
     sqlite3_bind_text(seqGet_.get(), 1, t->table.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(seqGet_.get()) == SQLITE_ROW) highest = sqlite3_column_int64(seqGet_.get(), 0);
+    if (StepRead(db_, seqGet_.get(), "count") == SQLITE_ROW) highest = sqlite3_column_int64(seqGet_.get(), 0);
   } else {
     Reset r(t->count.get());
-    if (sqlite3_step(t->count.get()) == SQLITE_ROW) highest = sqlite3_column_int64(t->count.get(), 1);
+    if (StepRead(db_, t->count.get(), "count") == SQLITE_ROW) highest = sqlite3_column_int64(t->count.get(), 1);
   }
   if (static_cast<long long>(isn) > highest) return kEnd;
   freeSlot();

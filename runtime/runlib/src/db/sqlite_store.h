@@ -9,7 +9,9 @@
 // cursors (position and key range per record type and index) and the work
 // table 64 of the temporary index (a TEMP table of this connection).
 // The code: sqlite_store.cpp (tables, cursors, reads and writes),
-// sqlite_locks.cpp (the lock table), sqlite_worktable.cpp (work table 64).
+// sqlite_locks.cpp (the lock table), lock_holder.cpp (whether a lock's
+// process still runs), sqlite_worktable.cpp (work table 64),
+// sqlite_check.cpp (the store file: there, a store, sound).
 #pragma once
 #include <sqlite3.h>
 
@@ -23,6 +25,7 @@
 #include "dbimpl.h"
 #include "engine.h"
 #include "keys.h"
+#include "lock_holder.h"
 #include "runlib/company.h"
 #include "runlib/dd.h"
 
@@ -59,6 +62,13 @@ void BindInts(sqlite3_stmt* s, V... v) {
 }
 // Runs SQL without results; throws std::runtime_error with SQLite's text.
 void ExecSql(sqlite3* db, const std::string& sql);
+// A read that failed (SQLite answered neither a row nor "done": a damaged
+// file, an I/O error): rolls back an open transaction and throws
+// std::runtime_error with what and SQLite's text (the call gives 97).
+[[noreturn]] void ThrowDbError(sqlite3* db, const std::string& what);
+// The result of sqlite3_step on a read: SQLITE_ROW or SQLITE_DONE, else
+// ThrowDbError.
+int StepRead(sqlite3* db, sqlite3_stmt* s, const char* what);
 
 class Stmt {
  public:
@@ -134,20 +144,28 @@ struct Cursor {
 // ---- The lock table (sqlite_locks.cpp) ----
 // dbs_locks: one row per lock, record locks with isn > 0 and table locks
 // (kind "P" protect, "L" lock) with isn 0, each with its holder: application,
-// process id and the process's start time (a holder whose process is gone,
-// or whose application ended, holds nothing).
+// process id, the process's start time and the name of the process's holder
+// file (lock_holder.h). A holder whose file is no longer locked (its process
+// is gone, in whatever PID namespace it ran), or whose application ended,
+// holds nothing. Rows without a holder file name (written before there were
+// holder files) are judged by process id and start time.
 struct Holder {
   long appl = 0;
   long pid = 0;
   long long pstart = 0;
+  std::string holder;  // holder file name ("" in old rows)
 };
 
 class SqliteLocks {
  public:
-  // Prepares the statements (dbs_locks exists) for this process.
-  void Prepare(sqlite3* db, long pid, long long pstart);
+  // Prepares the statements (dbs_locks exists; the holder column is added
+  // to an older table) and opens this process's holder file in holdersDir.
+  // Throws std::runtime_error when either fails.
+  void Prepare(sqlite3* db, long pid, long long pstart, const fs::path& holdersDir);
+  // Finalizes the statements and removes the holder file.
   void Finalize();
 
+  // True when h is appl of this store (same holder file, not a forked child).
   bool IsMe(long appl, const Holder& h) const;
   bool HolderAlive(const Holder& h);
   // The conflict status of appl's lock family (641 / 41 / 513).
@@ -164,15 +182,19 @@ class SqliteLocks {
   // or protected) / 41 (record locked); locks of dead holders are dropped.
   unsigned long WriteAllowed(long appl, long rt, long long isn);
   // Locks rt/isn for appl (inside a write transaction): 0, 40, a conflict
-  // status, or kDbError when the lock row cannot be written.
+  // status, or kDbError when the lock row cannot be written. Throws (the
+  // call gives 97) in a forked child that uses its parent's store: its locks
+  // would count as the parent's.
   unsigned long Acquire(long appl, long rt, long long isn);
-  int Put(long appl, long rt, long long isn, const char* kind);  // the sqlite3_step result
+  // The sqlite3_step result; throws in a forked child using its parent's store.
+  int Put(long appl, long rt, long long isn, const char* kind);
   int Drop(long appl, long rt, long long isn);                   // the sqlite3_step result
   int DropOnTable(long appl, long rt);                           // appl's record locks on rt
   int DropAll(long appl);                                        // every lock of appl
   // Every record lock on rt (DeleteAll; throws on a database error).
   void DropRecordLocks(long rt);
-  // Every lock of this process (the store closes; throws on a database error).
+  // Every lock of this store's holder (the store closes; throws on a
+  // database error; nothing in a forked child).
   void DropProcess();
   bool Latest(long rt, unsigned long isn, std::string& user, std::string& station, long& pid, long& appl);
   bool Client(long pid, std::string& user, std::string& station);
@@ -181,6 +203,8 @@ class SqliteLocks {
   sqlite3* db_ = nullptr;
   long pid_ = 0;
   long long pstart_ = 0;
+  fs::path holdersDir_;
+  HolderFile me_;
   Stmt get_, put_, del_, delRt_, delAppl_, foreignRt_, latest_, byPid_;
 };
 
@@ -223,6 +247,9 @@ class SqliteStore final : public StorageEngine {
   std::string TableName(long rt);
 
  private:
+  // Settings, the store's own tables and statements on the open connection
+  // (throws std::runtime_error with SQLite's text).
+  void Setup(Company& c, const fs::path& dir);
   TableSpec* Spec(long appl, long rt, unsigned long& status);
   // The table of rt and buf as one of its records (Normalize): null, with
   // the status, when either fails.
@@ -285,6 +312,14 @@ class SqliteStore final : public StorageEngine {
 // Start time of a process (clock ticks since boot), 0 when it does not run
 // (or is a zombie).
 long long ProcessStart(long pid);
+
+// ---- The store file (sqlite_check.cpp) ----
+// Why the store file of an existing company cannot be opened: "" when it is
+// a file with content, else a text naming it (missing, empty, not a file).
+std::string StoreFileProblem(const fs::path& file);
+// Throws std::runtime_error when the open database has no store tables (a
+// SQLite file of something else) or its schema cannot be read.
+void RequireStoreTables(sqlite3* db);
 
 }  // namespace db
 }  // namespace rt
