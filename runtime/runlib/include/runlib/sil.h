@@ -26,13 +26,14 @@
 //        gives ""
 //   SQLExec(src,"statement",/CMD)             runs the statement; "" when it ran
 //     Further arguments after the options are values for the statement's
-//     parameter markers: "text" (a text), a number, 0x.. (bytes), NULL, or
-//     @name=value for a named marker (@name, :name, $name); positional values
-//     bind the markers in order. Values are bound, never put into the
-//     statement text. A number is [+|-]digits[.digits][e|E[+|-]digits]: a
-//     whole number within 64 bits, else a finite double not rounded away to
-//     0; any other value (nan, inf, 99999999999999999999, 1e999, 12abc) gives
-//     status 1 and "SQL-Fehler (1): Wert 'v' nicht verwendbar".
+//     parameter markers: "text" (a text), a number, 0x.. (bytes, two hex
+//     digits each), NULL, or @name=value for a named marker (@name, :name,
+//     $name); positional values bind the markers in order. Values are bound,
+//     never put into the statement text. A number is
+//     [+|-]digits[.digits][e|E[+|-]digits]: a whole number within 64 bits,
+//     else a finite double not rounded away to 0. Any other value (nan, inf,
+//     99999999999999999999, 1e999, 12abc, 0x-1) gives status 1 and
+//     "SQL-Fehler (1): Wert 'v' nicht verwendbar".
 //     One statement per call: blanks, ";" and comments may follow it; a
 //     second statement gives status 1 and "SQL-Fehler (1): nur eine Anweisung
 //     je Aufruf", and nothing runs. Each call is its own unit of work (a

@@ -286,15 +286,19 @@ bool ParseParam(const std::string& raw, SqlParam& p) {
     return true;
   }
   if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+    // Two hex digits per byte, nothing else (no sign or blank inside).
+    auto hex = [](char c) {
+      return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
     if (v.size() % 2) return false;
-    p.kind = SqlParam::Kind::Blob;
+    std::string bytes;
     for (size_t i = 2; i < v.size(); i += 2) {
-      char* end = nullptr;
-      std::string byte = v.substr(i, 2);
-      long b = std::strtol(byte.c_str(), &end, 16);
-      if (*end) return false;
-      p.value += static_cast<char>(b);
+      int hi = hex(v[i]), lo = hex(v[i + 1]);
+      if (hi < 0 || lo < 0) return false;
+      bytes += static_cast<char>(hi * 16 + lo);
     }
+    p.kind = SqlParam::Kind::Blob;
+    p.value = bytes;
     return true;
   }
   return ParseNumber(v, p);

@@ -263,16 +263,18 @@ TEST_F(SilTest, SendMailWithResolvedSubject) {
 }
 
 // Unquoted values that no statement value can hold (beyond 64-bit integers,
-// not finite, not decimal) give the interpreter's error instead of an
-// exception out of the call. No call leaves a transaction open behind it:
+// not finite, not decimal, bytes that are not two hex digits each) give the
+// interpreter's error instead of an exception out of the call or a wrong
+// value. No call leaves a transaction open behind it:
 // the next write of the process is committed at once, and the store's own
 // writes do not wait for the interpreter's connection.
-TEST_F(SilTest, UnusableNumbersAreRefusedAndNoTransactionStaysOpen) {
+TEST_F(SilTest, UnusableValuesAreRefusedAndNoTransactionStaysOpen) {
   Contract("4711", "01", "P-100", "1");
   ASSERT_EQ(Sql("SQLExec", "EDI", "CREATE TABLE EdiLog(n)"), "");
   const char* unusable[] = {"99999999999999999999", "-99999999999999999999", "9223372036854775808",
                             "1e999",  "-1e999", "1e-999", "nan", "NaN", "-nan", "inf", "-Infinity",
-                            "0x1p3", "1e", "1e+", ".", "-", "+", "1.2.3", "1 2", "12abc"};
+                            "0x1p3", "1e", "1e+", ".", "-", "+", "1.2.3", "1 2", "12abc", "0x-1", "0x 1",
+                            "0x+F", "0x4G"};
   for (const char* v : unusable) {
     std::string call = std::string("SQLExec(EDI,\"INSERT INTO EdiLog VALUES(?)\",/CMD,") + v + ")";
     std::string message = std::string("SQL-Fehler (1): Wert '") + v + "' nicht verwendbar";
@@ -300,7 +302,7 @@ TEST_F(SilTest, UnusableNumbersAreRefusedAndNoTransactionStaysOpen) {
   } usable[] = {
       {"9223372036854775807", "9223372036854775807"}, {"-9223372036854775808", "-9223372036854775808"},
       {"+7", "7"}, {"007", "7"}, {"-0.25", "-0.25"}, {"2.5e3", "2500.0"}, {"1E2", "100.0"}, {"1.", "1.0"},
-      {".5", "0.5"}, {"1e-300", "1.0e-300"},
+      {".5", "0.5"}, {"1e-300", "1.0e-300"}, {"0x4142", "0x4142"}, {"0Xff00", "0xFF00"},
   };
   for (const auto& k : usable)
     EXPECT_EQ(Do(std::string("SQLSelect(EDI,\"SELECT ?\",/CMD,") + k.value + ")"), k.bound) << k.value;
