@@ -192,7 +192,7 @@ struct Guard {
   bool storeFile = false;        // the store's bookkeeping is in this database
   bool readsTableInfo = false;   // the statement reads pragma_table_info (the column query)
   bool dropsTable = false;       // the statement drops a table (and its record number counter)
-  std::string refused;           // why the first refusal happened (CP850)
+  std::string refused;           // why the first refusal happened (UTF-8)
 };
 
 int Authorize(void* data, int action, const char* a3, const char* a4, const char*, const char*) {
@@ -334,13 +334,10 @@ const char* SkipEmpty(const char* p) {
 
 const char kOneStatement[] = "nur eine Anweisung je Aufruf";
 
-SqlResult Refused(Connection& c, const Guard& g) {
+// The failure of the statement: the guard's reason when it refused something.
+SqlResult StatementFailed(Connection& c, const Guard& g) {
   int code = sqlite3_errcode(c.db);
-  if (!g.refused.empty()) {
-    SqlResult r = Fail(code == SQLITE_OK ? SQLITE_AUTH : code, "");
-    r.message += g.refused;
-    return r;
-  }
+  if (!g.refused.empty()) return Fail(code == SQLITE_OK ? SQLITE_AUTH : code, g.refused);
   return Fail(code, sqlite3_errmsg(c.db));
 }
 
@@ -351,7 +348,7 @@ SqlResult ExecuteOne(Connection& c, Guard& g, const std::string& statement, cons
   Finalizer st;
   const char* rest = SkipEmpty(sql.c_str());
   if (!*rest) return r;  // only blanks or comments
-  if (sqlite3_prepare_v2(c.db, rest, -1, &st.st, &rest) != SQLITE_OK) return Refused(c, g);
+  if (sqlite3_prepare_v2(c.db, rest, -1, &st.st, &rest) != SQLITE_OK) return StatementFailed(c, g);
   if (*SkipEmpty(rest)) return Fail(SQLITE_ERROR, kOneStatement);
   if (!st.st) return r;
 
@@ -407,7 +404,7 @@ SqlResult ExecuteOne(Connection& c, Guard& g, const std::string& statement, cons
     }
     r.rows.push_back(std::move(row));
   }
-  if (rc != SQLITE_DONE) return Refused(c, g);
+  if (rc != SQLITE_DONE) return StatementFailed(c, g);
   return r;
 }
 
