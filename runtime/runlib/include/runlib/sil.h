@@ -9,6 +9,10 @@
 // stands in the call's place. SilDo(text, appl) evaluates the same way and
 // returns the resulting text. appl 0 works for the running application's (or
 // the default) company; an unknown handle gives status 3, text unchanged.
+// No exception leaves either call: a function that fails by one gives status
+// 1 and "NAME: message" in its place. Reading a text takes time linear in its
+// length and no deep recursion, however hostile the text; calls nested more
+// than 17 deep stay as written.
 //
 // Functions (names case-insensitive; arguments separated by commas; an
 // argument in double quotes may contain commas and parentheses, a double
@@ -22,10 +26,33 @@
 //        gives ""
 //   SQLExec(src,"statement",/CMD)             runs the statement; "" when it ran
 //     Further arguments after the options are values for the statement's
-//     parameter markers: "text" (a text), a number, 0x.. (bytes), NULL, or
-//     @name=value for a named marker (@name, :name, $name); positional values
-//     bind the markers in order. Values are bound, never put into the
-//     statement text. The statement runs as written, after these rewrites of
+//     parameter markers: "text" (a text), a number, 0x.. (bytes, two hex
+//     digits each), NULL, or @name=value for a named marker (@name, :name,
+//     $name); positional values bind the markers in order. Values are bound,
+//     never put into the statement text. A number is
+//     [+|-]digits[.digits][e|E[+|-]digits]: a whole number within 64 bits,
+//     else a finite double not rounded away to 0. Any other value (nan, inf,
+//     99999999999999999999, 1e999, 12abc, 0x-1) gives status 1 and
+//     "SQL-Fehler (1): Wert 'v' nicht verwendbar".
+//     One statement per call: blanks, ";" and comments may follow it; a
+//     second statement gives status 1 and "SQL-Fehler (1): nur eine Anweisung
+//     je Aufruf", and nothing runs. Each call is its own unit of work (a
+//     savepoint): a failure leaves the database as it was, a call whose work
+//     cannot be kept (the database stays busy beyond the 5 s wait) fails with
+//     that status and is undone, and after every call, however it ended, the
+//     interpreter holds no transaction and no lock. Refused, with SQLite's
+//     status (mostly 23) and "SQL-Fehler (n): <why>": ATTACH and DETACH (so
+//     also VACUUM), PRAGMA (statements, and pragma functions other than the
+//     pragma_table_info of the column-list rewrite), load_extension, and
+//     BEGIN/COMMIT/ROLLBACK/SAVEPOINT/RELEASE. In the record store's file
+//     (also when the INI names it as an outside database) also: tables,
+//     indexes, views and triggers named dbs_* or w64_* (the store's table
+//     directory, locks, default records, work tables), writes to
+//     sqlite_sequence (the record number counters; dropping a table still
+//     removes its own), and triggers outside the temp schema (they would run
+//     inside the store's own writes). The record type views, the record
+//     tables and the tables made through the interpreter stay usable.
+//     The statement runs as written, after these rewrites of
 //     the outside database's dialect: "with(nolock)" dropped, "TOP n" ->
 //     "LIMIT n", 0x.. literals -> X'..', ISNULL( -> IFNULL(, GETDATE() ->
 //     datetime('now'), the column list of INFORMATION_SCHEMA.COLUMNS of one
@@ -47,7 +74,8 @@
 //   TRIM(text), ASCTOISO(text)   blanks removed / CP850 -> CP1252
 //   DBFIELD(table,field)  the field (SQL column name or number) of the record
 //        type with that SQL table name, from the buffer the application
-//        registered under the record type number; trailing blanks removed
+//        registered under the record type number; trailing blanks removed;
+//        an unknown table or field leaves the call, its arguments resolved
 // Arguments of all functions but SQLSelect/SQLExec are resolved themselves
 // first (functions inside a mail subject work). Global references $name and
 // $(name) give the application's global, else the process-wide one; a name

@@ -1,11 +1,15 @@
 // The string interpreter: finds function calls and global references in a
-// text and replaces them by their values.
+// text and replaces them by their values. Reading a text takes time linear
+// in its length (nested calls: at most 17 levels deep), and no exception
+// leaves an interpreter call.
 #include "runlib/sil.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "runlib/company.h"
@@ -34,24 +38,54 @@ std::map<std::string, SilMacro>& Macros() {
   return m;
 }
 
-// Index of the ")" closing the "(" at open, or npos.
-size_t FindClose(const std::string& t, size_t open) {
-  int depth = 0;
-  bool quoted = false;
-  for (size_t i = open; i < t.size(); ++i) {
-    char c = t[i];
-    if (quoted) {
-      if (c == '"') {
-        if (i + 1 < t.size() && t[i + 1] == '"') ++i;
-        else if (ClosesQuote(t, i)) quoted = false;
-      }
-      continue;
-    }
-    if (c == '"') quoted = true;
-    else if (c == '(') ++depth;
-    else if (c == ')' && --depth == 0) return i;
+// Where each "(" of a text closes: the ")" that brings the depth back to 0,
+// where parentheses inside double quotes do not count (a doubled quote is a
+// character; a quote closes as ClosesQuote says). Worked out for all
+// positions in one pass from the end, so finding the calls of a text takes
+// linear time however many of them never close.
+class Closers {
+ public:
+  explicit Closers(const std::string& t);
+  // The ")" closing the "(" at open, or npos.
+  size_t At(size_t open) const {
+    uint32_t c = open + 1 < close_.size() ? close_[open + 1] : kNone;
+    return c == kNone ? std::string::npos : c;
   }
-  return std::string::npos;
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // [i]: reading from i outside quotes at depth 1, the ")" that ends it.
+  std::vector<uint32_t> close_;
+};
+
+Closers::Closers(const std::string& t) {
+  size_t n = t.size();
+  if (n >= kNone) return;  // 4 GiB and more: no call closes
+  close_.assign(n + 1, kNone);
+  // inQuote1/inQuote2: reading from i+1 / i+2 inside quotes, the position
+  // just after the quote that closes.
+  uint32_t inQuote1 = kNone, inQuote2 = kNone;
+  size_t nonBlank = n;  // the first character after i that is no blank or tab
+  for (size_t i = n; i-- > 0;) {
+    char c = t[i];
+    uint32_t inQuote = inQuote1;
+    if (c == '"') {
+      if (i + 1 < n && t[i + 1] == '"') inQuote = inQuote2;
+      else if (nonBlank >= n || t[nonBlank] == ',' || t[nonBlank] == ')') inQuote = static_cast<uint32_t>(i + 1);
+    }
+    uint32_t end = close_[i + 1];
+    if (c == ')') {
+      end = static_cast<uint32_t>(i);
+    } else if (c == '(') {
+      end = close_[i + 1] == kNone ? kNone : close_[close_[i + 1] + 1];
+    } else if (c == '"') {
+      end = inQuote1 == kNone ? kNone : close_[inQuote1];
+    }
+    close_[i] = end;
+    inQuote2 = inQuote1;
+    inQuote1 = inQuote;
+    if (c != ' ' && c != '\t') nonBlank = i;
+  }
 }
 
 // Top-level arguments of an argument text (without the parentheses).
@@ -64,13 +98,21 @@ std::vector<std::string> SplitArgs(const std::string& t) {
 struct Resolver {
   long appl;
   long status = 0;
+  int sqlEnabled = -1;  // the plug-in's switch, read once
 
   void Fail(long s) {
     if (status == 0) status = s;
   }
 
+  bool SqlEnabled() {
+    if (sqlEnabled < 0) sqlEnabled = PluginEnabled(appl) ? 1 : 0;
+    return sqlEnabled == 1;
+  }
+  // A function the interpreter may replace (upper-case name).
+  bool Known(const std::string& n);
   std::string Resolve(const std::string& text, int depth);
   bool Call(const std::string& name, const std::string& argText, int depth, std::string& result);
+  bool Dispatch(const std::string& name, const std::string& argText, int depth, std::string& result);
 
   std::vector<std::string> ResolvedArgs(const std::string& argText, int depth) {
     std::vector<std::string> out;
@@ -84,16 +126,30 @@ struct Resolver {
   bool DbField(const std::vector<std::string>& a, std::string& result);
 };
 
+bool Resolver::Known(const std::string& n) {
+  if (n == "SQLSELECT" || n == "SQLEXEC") return SqlEnabled();
+  if (n == "SENDMAIL" || n == "SCREENFORMAT" || n == "TRIM" || n == "ASCTOISO" || n == "DBFIELD") return true;
+  std::lock_guard<std::mutex> g(gMacroMu);
+  return Macros().count(n) > 0;
+}
+
 std::string Resolver::Resolve(const std::string& t, int depth) {
   if (depth > 16) return t;
   std::string out;
+  std::unique_ptr<Closers> closers;  // made at the first call name
+  size_t paren = 0;                  // the first ")" after the last "$(" (npos: none)
+  bool parenKnown = false;
   for (size_t i = 0; i < t.size();) {
     char c = t[i];
     if (c == '$' && i + 1 < t.size() && (t[i + 1] == '(' || IdentStart(t[i + 1]))) {
       size_t start = i + 1, end;
       std::string name;
       if (t[i + 1] == '(') {
-        end = t.find(')', i + 2);
+        if (!parenKnown || (paren != std::string::npos && paren < i + 2)) {
+          paren = t.find(')', i + 2);
+          parenKnown = true;
+        }
+        end = paren;
         if (end == std::string::npos) {
           out += c;
           ++i;
@@ -120,8 +176,9 @@ std::string Resolver::Resolve(const std::string& t, int depth) {
       size_t e = i;
       while (e < t.size() && IdentChar(t[e])) ++e;
       std::string name = t.substr(i, e - i);
-      if (e < t.size() && t[e] == '(') {
-        size_t close = FindClose(t, e);
+      if (e < t.size() && t[e] == '(' && Known(Upper(name))) {
+        if (!closers) closers = std::make_unique<Closers>(t);
+        size_t close = closers->At(e);
         std::string result;
         if (close != std::string::npos && Call(name, t.substr(e + 1, close - e - 1), depth, result)) {
           out += result;
@@ -139,7 +196,22 @@ std::string Resolver::Resolve(const std::string& t, int depth) {
   return out;
 }
 
+// A function that fails by an exception gives status 1 and its message in
+// the call's place.
 bool Resolver::Call(const std::string& name, const std::string& argText, int depth, std::string& result) {
+  try {
+    return Dispatch(name, argText, depth, result);
+  } catch (const std::exception& e) {
+    Fail(1);
+    result = name + ": " + e.what();
+  } catch (...) {
+    Fail(1);
+    result = name + ": Fehler";
+  }
+  return true;
+}
+
+bool Resolver::Dispatch(const std::string& name, const std::string& argText, int depth, std::string& result) {
   std::string n = Upper(name);
   if (n == "SQLSELECT" || n == "SQLEXEC") {
     bool handled = false;
@@ -165,11 +237,20 @@ bool Resolver::Call(const std::string& name, const std::string& argText, int dep
     return true;
   }
   if (n == "DBFIELD") {
+    // The arguments are resolved once, as one text: an unknown table or
+    // field leaves the call with them, as it stands, and nested calls of
+    // unknown fields do not resolve their arguments again and again.
+    std::string resolved = Resolve(argText, depth + 1);
+    std::vector<std::string> args;
+    for (const auto& a : SplitArgs(resolved)) args.push_back(Unquote(a));
+    bool found = false;
     try {
-      return DbField(ResolvedArgs(argText, depth), result);
+      found = DbField(args, result);
     } catch (const std::exception&) {
-      return false;  // no usable dictionary: the call stays as written
+      found = false;  // no usable dictionary: the call stays
     }
+    if (!found) result = name + "(" + resolved + ")";
+    return true;
   }
   SilMacro macro;
   {
@@ -205,28 +286,27 @@ bool ParseParam(const std::string& raw, SqlParam& p) {
     return true;
   }
   if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+    // Two hex digits per byte, nothing else (no sign or blank inside).
+    auto hex = [](char c) {
+      return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
     if (v.size() % 2) return false;
-    p.kind = SqlParam::Kind::Blob;
+    std::string bytes;
     for (size_t i = 2; i < v.size(); i += 2) {
-      char* end = nullptr;
-      std::string byte = v.substr(i, 2);
-      long b = std::strtol(byte.c_str(), &end, 16);
-      if (*end) return false;
-      p.value += static_cast<char>(b);
+      int hi = hex(v[i]), lo = hex(v[i + 1]);
+      if (hi < 0 || lo < 0) return false;
+      bytes += static_cast<char>(hi * 16 + lo);
     }
+    p.kind = SqlParam::Kind::Blob;
+    p.value = bytes;
     return true;
   }
-  char* end = nullptr;
-  std::strtod(v.c_str(), &end);
-  if (*end) return false;
-  p.kind = SqlParam::Kind::Number;
-  p.value = v;
-  return true;
+  return ParseNumber(v, p);
 }
 
 std::string Resolver::Sql(bool exec, const std::string& argText, bool& handled) {
   handled = false;
-  if (!PluginEnabled(appl)) return {};
+  if (!SqlEnabled()) return {};
   handled = true;
   auto args = SplitArgs(argText);
   if (args.size() < 3) {
@@ -402,7 +482,12 @@ unsigned long SilResolveString(SCString& text, const void* functions, long appl,
   (void)flag;
   if (appl != 0 && !rt::ApplFind(appl)) return 3;
   rt::sil::Resolver r{appl};
-  std::string out = r.Resolve(text.str(), 0);
+  std::string out;
+  try {
+    out = r.Resolve(text.str(), 0);
+  } catch (...) {
+    return 1;  // (out of memory) the text stays as it was
+  }
   text = out;
   return static_cast<unsigned long>(r.status);
 }
@@ -411,7 +496,12 @@ SCString SilDo(const SCString& text, long appl) {
   if (appl != 0 && !rt::ApplFind(appl)) return SCString();
   rt::sil::Resolver r{appl};
   std::string t = text.str();
-  std::string out = r.Resolve(t, 0);
+  std::string out;
+  try {
+    out = r.Resolve(t, 0);
+  } catch (...) {
+    return SCString();  // (out of memory) nothing
+  }
   // A whole SQL call the interpreter does not know (plug-in switched off)
   // answers nothing.
   std::string head = rt::sil::Upper(rt::sil::Trim(t).substr(0, 10));

@@ -1,14 +1,20 @@
 // The SQL plug-in stand-in: statements of the modules run on SQLite — an
 // outside database file named in the INI, or the company's record store,
-// whose record types are shown as views with one column per field.
+// whose record types are shown as views with one column per field. Each call
+// runs one statement in its own savepoint, under an authorizer that keeps
+// the store's bookkeeping and the connection's settings out of reach.
 // Not for: the dialect rewrites (rewrite.cpp).
 #include "sql.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "../textutil.h"
 #include "runlib/company.h"
@@ -39,8 +45,9 @@ void Cp850Function(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 struct Connection {
   sqlite3* db = nullptr;
-  bool store = false;
-  std::set<long> views;  // record types with a view in this connection
+  bool store = false;      // the company's record store, with the record type views
+  bool storeFile = false;  // the record store's file (also when named as an outside database)
+  std::set<long> views;    // record types with a view in this connection
 };
 
 struct SqlService {
@@ -102,7 +109,7 @@ void EnsureViews(Connection& c) {
 }
 
 // The connection of a database file; null with `why` on failure.
-Connection* Connect(SqlService& s, const fs::path& file, bool store, std::string& why) {
+Connection* Connect(SqlService& s, const fs::path& file, bool store, bool storeFile, std::string& why) {
   auto it = s.open.find(file.string());
   if (it != s.open.end()) return &it->second;
   std::error_code ec;
@@ -122,6 +129,7 @@ Connection* Connect(SqlService& s, const fs::path& file, bool store, std::string
   Connection& c = s.open[file.string()];
   c.db = db;
   c.store = store;
+  c.storeFile = store || storeFile;
   return &c;
 }
 
@@ -143,9 +151,8 @@ bool Bind(sqlite3_stmt* st, int idx, const SqlParam& p) {
       return sqlite3_bind_blob(st, idx, p.value.data(), static_cast<int>(p.value.size()), SQLITE_TRANSIENT) ==
              SQLITE_OK;
     case SqlParam::Kind::Number:
-      if (p.value.find_first_of(".eE") == std::string::npos)
-        return sqlite3_bind_int64(st, idx, std::stoll(p.value)) == SQLITE_OK;
-      return sqlite3_bind_double(st, idx, std::stod(p.value)) == SQLITE_OK;
+      if (p.real) return sqlite3_bind_double(st, idx, p.number) == SQLITE_OK;
+      return sqlite3_bind_int64(st, idx, p.integer) == SQLITE_OK;
     case SqlParam::Kind::Text: {
       std::string u = Cp850ToUtf8(p.value);
       return sqlite3_bind_text(st, idx, u.c_str(), static_cast<int>(u.size()), SQLITE_TRANSIENT) == SQLITE_OK;
@@ -161,87 +168,207 @@ SqlResult Fail(long status, const std::string& why) {
   return r;
 }
 
-SqlResult ExecuteAll(Connection& c, const std::string& statement, const std::vector<SqlParam>& params);
+// ---- The guard around the interpreter's statements ----
 
-// Runs the statements of one call as a unit: a failure (of a statement or of
-// its values) leaves the database as it was.
-SqlResult Execute(Connection& c, const std::string& statement, const std::vector<SqlParam>& params) {
-  if (c.store) EnsureViews(c);
-  bool savepoint = sqlite3_exec(c.db, "SAVEPOINT sil_call", nullptr, nullptr, nullptr) == SQLITE_OK;
-  SqlResult r = ExecuteAll(c, statement, params);
-  if (savepoint) {
-    if (r.status != 0) sqlite3_exec(c.db, "ROLLBACK TO sil_call", nullptr, nullptr, nullptr);
-    sqlite3_exec(c.db, "RELEASE sil_call", nullptr, nullptr, nullptr);
+// name (ASCII case-insensitive) is / starts with `lower`.
+bool HasPrefix(const char* name, std::string_view lower, bool whole) {
+  if (!name) return false;
+  std::string_view n(name);
+  if (n.size() < lower.size() || (whole && n.size() != lower.size())) return false;
+  for (size_t i = 0; i < lower.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(n[i])) != lower[i]) return false;
+  return true;
+}
+bool SameName(const char* name, std::string_view lower) { return HasPrefix(name, lower, true); }
+
+// Names the record store keeps for itself in its file: dbs_* (the table
+// directory, locks, default records and their indexes) and w64_* (work
+// tables).
+bool StoreName(const char* name) { return HasPrefix(name, "dbs_", false) || HasPrefix(name, "w64_", false); }
+
+// What one interpreter statement may do, asked by SQLite while the statement
+// is prepared and while it runs (the authorizer).
+struct Guard {
+  bool storeFile = false;        // the store's bookkeeping is in this database
+  bool readsTableInfo = false;   // the statement reads pragma_table_info (the column query)
+  bool dropsTable = false;       // the statement drops a table (and its record number counter)
+  std::string refused;           // why the first refusal happened (UTF-8)
+};
+
+int Authorize(void* data, int action, const char* a3, const char* a4, const char*, const char*) {
+  Guard& g = *static_cast<Guard*>(data);
+  auto refuse = [&](const std::string& why) {
+    if (g.refused.empty()) g.refused = why;
+    return SQLITE_DENY;
+  };
+  switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+      return refuse("ATTACH und DETACH nicht erlaubt");
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+      return refuse("Transaktionsanweisungen nicht erlaubt (jeder Aufruf ist eine Einheit)");
+    case SQLITE_PRAGMA:
+      // The column list of a table (pragma_table_info, from the rewrite of
+      // the information schema) only reads.
+      if (g.readsTableInfo && SameName(a3, "table_info")) return SQLITE_OK;
+      return refuse("PRAGMA nicht erlaubt");
+    case SQLITE_FUNCTION:
+      if (SameName(a4, "load_extension")) return refuse("Erweiterungen nicht erlaubt");
+      return SQLITE_OK;
+    case SQLITE_READ:
+      if (SameName(a3, "pragma_table_info")) g.readsTableInfo = true;
+      break;
+    default:
+      break;
   }
-  return r;
+  if (!g.storeFile) return SQLITE_OK;
+  switch (action) {
+    case SQLITE_CREATE_TRIGGER:
+      // It would run inside the store's own writes, where no guard is.
+      return refuse("Trigger in der Datenbank des Satzspeichers nicht erlaubt");
+    case SQLITE_DROP_TABLE:
+      if (SameName(a3, "sqlite_sequence")) return refuse("Tabelle sqlite_sequence gehoert dem Satzspeicher");
+      g.dropsTable = true;
+      break;
+    case SQLITE_DELETE:
+      // Dropping a table removes its own counter; nothing else may.
+      if (SameName(a3, "sqlite_sequence") && !g.dropsTable)
+        return refuse("Tabelle sqlite_sequence gehoert dem Satzspeicher");
+      break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+      // The record number counters of the store's tables.
+      if (SameName(a3, "sqlite_sequence")) return refuse("Tabelle sqlite_sequence gehoert dem Satzspeicher");
+      break;
+    default:
+      break;
+  }
+  // a3 names the table, view, index or trigger (ALTER TABLE: the database);
+  // a4 the table of an index or trigger, and of ALTER TABLE.
+  bool a4IsTable = action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_TEMP_INDEX ||
+                   action == SQLITE_DROP_INDEX || action == SQLITE_DROP_TEMP_INDEX ||
+                   action == SQLITE_CREATE_TEMP_TRIGGER || action == SQLITE_DROP_TRIGGER ||
+                   action == SQLITE_DROP_TEMP_TRIGGER || action == SQLITE_ALTER_TABLE;
+  if (action != SQLITE_ALTER_TABLE && StoreName(a3)) return refuse(std::string(a3) + " gehoert dem Satzspeicher");
+  if (a4IsTable && StoreName(a4)) return refuse(std::string(a4) + " gehoert dem Satzspeicher");
+  return SQLITE_OK;
 }
 
-SqlResult ExecuteAll(Connection& c, const std::string& statement, const std::vector<SqlParam>& params) {
+// The guard on the connection for as long as this object lives: only the
+// interpreter's own statements run under it, not the savepoint around them
+// or the views made for the record store.
+class GuardScope {
+ public:
+  GuardScope(sqlite3* db, Guard& g) : db_(db) { sqlite3_set_authorizer(db_, Authorize, &g); }
+  ~GuardScope() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+  GuardScope(const GuardScope&) = delete;
+  GuardScope& operator=(const GuardScope&) = delete;
+
+ private:
+  sqlite3* db_;
+};
+
+// The unit of work of one call: a savepoint from construction on. Finish
+// keeps the work (or undoes it); leaving in any other way (an exception)
+// undoes it. Either way the connection is outside any transaction
+// afterwards, so no lock and no unfinished work of the call outlives it. The
+// savepoint is always the outermost one, so undoing is a plain rollback,
+// which needs no lock.
+class CallUnit {
+ public:
+  explicit CallUnit(sqlite3* db) : db_(db) { open_ = Exec("SAVEPOINT sil_call"); }
+  ~CallUnit() {
+    if (open_) Rollback();
+  }
+  CallUnit(const CallUnit&) = delete;
+  CallUnit& operator=(const CallUnit&) = delete;
+
+  bool opened() const { return open_; }
+  // Keeps the work (keep) or undoes it. A failure to keep it (the database
+  // stays busy beyond the wait) undoes it and is returned as a result.
+  SqlResult Finish(bool keep) {
+    SqlResult r;
+    if (!open_) return r;
+    open_ = false;
+    if (keep && !Exec("RELEASE sil_call"))
+      r = Fail(sqlite3_errcode(db_), std::string("Arbeit des Aufrufs nicht gespeichert: ") + sqlite3_errmsg(db_));
+    Rollback();
+    return r;
+  }
+
+ private:
+  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // Whatever is still open goes (nothing after a successful release).
+  void Rollback() {
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  }
+  sqlite3* db_;
+  bool open_ = false;
+};
+
+struct Finalizer {
+  sqlite3_stmt* st = nullptr;
+  ~Finalizer() {
+    if (st) sqlite3_finalize(st);
+  }
+};
+
+// Past blanks, ";" and comments ("-- .." to the line end, "/* .. */", an open
+// one to the end): what SQLite takes as no statement.
+const char* SkipEmpty(const char* p) {
+  for (;;) {
+    if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == ';') {
+      ++p;
+    } else if (p[0] == '-' && p[1] == '-') {
+      while (*p && *p != '\n') ++p;
+    } else if (p[0] == '/' && p[1] == '*') {
+      p += 2;
+      while (*p && !(p[0] == '*' && p[1] == '/')) ++p;
+      if (*p) p += 2;
+    } else {
+      return p;
+    }
+  }
+}
+
+const char kOneStatement[] = "nur eine Anweisung je Aufruf";
+
+// The failure of the statement: the guard's reason when it refused something.
+SqlResult StatementFailed(Connection& c, const Guard& g) {
+  int code = sqlite3_errcode(c.db);
+  if (!g.refused.empty()) return Fail(code == SQLITE_OK ? SQLITE_AUTH : code, g.refused);
+  return Fail(code, sqlite3_errmsg(c.db));
+}
+
+// Prepares, binds and runs the one statement of a call.
+SqlResult ExecuteOne(Connection& c, Guard& g, const std::string& statement, const std::vector<SqlParam>& params) {
   std::string sql = RewriteStatement(Cp850ToUtf8(statement));
   SqlResult r;
+  Finalizer st;
+  const char* rest = SkipEmpty(sql.c_str());
+  if (!*rest) return r;  // only blanks or comments
+  if (sqlite3_prepare_v2(c.db, rest, -1, &st.st, &rest) != SQLITE_OK) return StatementFailed(c, g);
+  if (*SkipEmpty(rest)) return Fail(SQLITE_ERROR, kOneStatement);
+  if (!st.st) return r;
+
   size_t positional = 0;
   std::set<std::string> namedUsed;
-  const char* tail = sql.c_str();
-  bool haveRows = false;
-  while (tail && *tail) {
-    sqlite3_stmt* st = nullptr;
-    const char* next = nullptr;
-    if (sqlite3_prepare_v2(c.db, tail, -1, &st, &next) != SQLITE_OK)
-      return Fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
-    tail = next;
-    if (!st) continue;  // only blanks or a comment
-    int n = sqlite3_bind_parameter_count(st);
-    for (int i = 1; i <= n; ++i) {
-      const char* name = sqlite3_bind_parameter_name(st, i);
-      const SqlParam* p = nullptr;
-      if (name && name[0] != '?') {
-        for (const auto& q : params)
-          if (!q.name.empty() && (q.name == name || q.name.substr(1) == std::string(name + 1))) p = &q;
-        if (p) namedUsed.insert(p->name);
-      }
-      if (!p) {
-        while (positional < params.size() && !params[positional].name.empty()) ++positional;
-        if (positional < params.size()) p = &params[positional++];
-      }
-      if (p && !Bind(st, i, *p)) {
-        sqlite3_finalize(st);
-        return Fail(SQLITE_MISMATCH, "Wert fuer Parameter " + std::to_string(i) + " nicht verwendbar");
-      }
+  int n = sqlite3_bind_parameter_count(st.st);
+  for (int i = 1; i <= n; ++i) {
+    const char* name = sqlite3_bind_parameter_name(st.st, i);
+    const SqlParam* p = nullptr;
+    if (name && name[0] != '?') {
+      for (const auto& q : params)
+        if (!q.name.empty() && (q.name == name || q.name.substr(1) == std::string(name + 1))) p = &q;
+      if (p) namedUsed.insert(p->name);
     }
-    int rc;
-    bool collect = !haveRows && sqlite3_column_count(st) > 0;
-    if (collect) {
-      haveRows = true;
-      for (int k = 0; k < sqlite3_column_count(st); ++k) {
-        std::string col = sqlite3_column_name(st, k) ? sqlite3_column_name(st, k) : "";
-        size_t dot = col.rfind('.');
-        if (dot != std::string::npos) col = col.substr(dot + 1);
-        r.columns.push_back(col);
-      }
+    if (!p) {
+      while (positional < params.size() && !params[positional].name.empty()) ++positional;
+      if (positional < params.size()) p = &params[positional++];
     }
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      if (!collect) continue;
-      std::vector<std::string> row;
-      for (int k = 0; k < static_cast<int>(r.columns.size()); ++k) {
-        switch (sqlite3_column_type(st, k)) {
-          case SQLITE_NULL:
-            row.emplace_back();
-            break;
-          case SQLITE_BLOB:
-            row.push_back(Hex(static_cast<const unsigned char*>(sqlite3_column_blob(st, k)), sqlite3_column_bytes(st, k)));
-            break;
-          default:
-            row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, k)));
-        }
-      }
-      r.rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE) {
-      SqlResult f = Fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
-      sqlite3_finalize(st);
-      return f;
-    }
-    sqlite3_finalize(st);
+    if (p && !Bind(st.st, i, *p))
+      return Fail(SQLITE_MISMATCH, "Wert fuer Parameter " + std::to_string(i) + " nicht verwendbar");
   }
   size_t positionalGiven = 0;
   for (const auto& p : params) {
@@ -252,7 +379,50 @@ SqlResult ExecuteAll(Connection& c, const std::string& statement, const std::vec
   for (size_t i = 0; i < positional; ++i)
     if (params[i].name.empty()) ++positionalUsed;
   if (positionalUsed < positionalGiven) return Fail(SQLITE_RANGE, "mehr Werte als Parameter");
+
+  for (int k = 0; k < sqlite3_column_count(st.st); ++k) {
+    std::string col = sqlite3_column_name(st.st, k) ? sqlite3_column_name(st.st, k) : "";
+    size_t dot = col.rfind('.');
+    if (dot != std::string::npos) col = col.substr(dot + 1);
+    r.columns.push_back(col);
+  }
+  int rc;
+  while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int k = 0; k < static_cast<int>(r.columns.size()); ++k) {
+      switch (sqlite3_column_type(st.st, k)) {
+        case SQLITE_NULL:
+          row.emplace_back();
+          break;
+        case SQLITE_BLOB:
+          row.push_back(Hex(static_cast<const unsigned char*>(sqlite3_column_blob(st.st, k)),
+                            sqlite3_column_bytes(st.st, k)));
+          break;
+        default:
+          row.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.st, k)));
+      }
+    }
+    r.rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) return StatementFailed(c, g);
   return r;
+}
+
+// Runs the statement of one call as a unit: a failure (of the statement, of
+// its values, of keeping its work) leaves the database as it was.
+SqlResult Execute(Connection& c, const std::string& statement, const std::vector<SqlParam>& params) {
+  if (c.store) EnsureViews(c);
+  CallUnit unit(c.db);
+  if (!unit.opened()) return Fail(sqlite3_errcode(c.db), sqlite3_errmsg(c.db));
+  SqlResult r;
+  {
+    Guard g;
+    g.storeFile = c.storeFile;
+    GuardScope guard(c.db, g);
+    r = ExecuteOne(c, g, statement, params);
+  }
+  SqlResult kept = unit.Finish(r.status == 0);
+  return kept.status != 0 ? kept : r;
 }
 
 }  // namespace
@@ -265,8 +435,49 @@ bool PluginEnabled(long appl) {
   return !(t.rfind("N", 0) == 0 || t == "0" || t.rfind("F", 0) == 0 || t == "OFF");
 }
 
-SqlResult RunSql(long appl, const std::string& src, const std::string& statement,
-                 const std::vector<SqlParam>& params) {
+bool ParseNumber(const std::string& text, SqlParam& p) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0, n = text.size(), digits = 0;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; i < n && digit(text[i]); ++i) ++digits;
+  bool point = i < n && text[i] == '.';
+  if (point)
+    for (++i; i < n && digit(text[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  bool exponent = i < n && (text[i] == 'e' || text[i] == 'E');
+  if (exponent) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t expDigits = 0;
+    for (; i < n && digit(text[i]); ++i) ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != n) return false;
+  // from_chars: no locale, no exception; it takes no '+'.
+  const char* from = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* to = text.data() + n;
+  if (!point && !exponent) {
+    long long v = 0;
+    auto res = std::from_chars(from, to, v);
+    if (res.ec != std::errc() || res.ptr != to) return false;  // beyond 64 bits
+    p.real = false;
+    p.integer = v;
+  } else {
+    double v = 0;
+    auto res = std::from_chars(from, to, v);
+    if (res.ec != std::errc() || res.ptr != to || !std::isfinite(v)) return false;  // overflow, underflow
+    p.real = true;
+    p.number = v;
+  }
+  p.kind = SqlParam::Kind::Number;
+  p.value = text;
+  return true;
+}
+
+namespace {
+
+SqlResult RunSqlOnce(long appl, const std::string& src, const std::string& statement,
+                     const std::vector<SqlParam>& params) {
   Company& company = ApplCompany(appl);
   SqlService& s = company.Service<SqlService>();
   SqlResult r;
@@ -300,16 +511,19 @@ SqlResult RunSql(long appl, const std::string& src, const std::string& statement
       else if (IniQueryValue("SQL", "SQLITE", v) == 0 && !text::Trim(v.str()).empty()) path = text::Trim(v.str());
     }
     fs::path dbFile;
+    fs::path storeFile = company.dataDir() / "company.db";
     bool store = path.empty();
     if (store) {
-      dbFile = company.dataDir() / "company.db";
+      dbFile = storeFile;
     } else if (MapPath(path, dbFile, appl) != kPathOk) {
       r = Fail(SQLITE_CANTOPEN, "Datenbankname " + path + " nicht verwendbar");
     }
     if (r.status == 0) {
+      std::error_code ec;
+      bool isStoreFile = store || fs::equivalent(dbFile, storeFile, ec);
       std::lock_guard<std::mutex> g(s.mu);
       std::string why;
-      Connection* c = Connect(s, dbFile, store, why);
+      Connection* c = Connect(s, dbFile, store, isStoreFile, why);
       r = c ? Execute(*c, statement, params) : Fail(SQLITE_CANTOPEN, why);
     }
     file = dbFile.string();
@@ -318,6 +532,19 @@ SqlResult RunSql(long appl, const std::string& src, const std::string& statement
                    {{"source", src}, {"status", std::to_string(r.status)}, {"rows", std::to_string(r.rows.size())},
                     {"database", canned ? "canned" : file}, {"message", r.message}}});
   return r;
+}
+
+}  // namespace
+
+SqlResult RunSql(long appl, const std::string& src, const std::string& statement,
+                 const std::vector<SqlParam>& params) {
+  try {
+    return RunSqlOnce(appl, src, statement, params);
+  } catch (const std::exception& e) {
+    return Fail(SQLITE_ERROR, e.what());
+  } catch (...) {
+    return Fail(SQLITE_ERROR, "unbekannter Fehler");
+  }
 }
 
 }  // namespace sil

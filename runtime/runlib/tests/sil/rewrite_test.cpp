@@ -1,14 +1,19 @@
 // The SQL dialect rewrites of the plug-in stand-in, statement text in and
 // out: nolock hints, ISNULL, GETDATE(), hex literals, TOP n, the column
 // query of the information schema; word boundaries, mixed case, and quoted
-// literals and names that are never touched.
+// literals and names that are never touched; hostile texts of megabytes
+// that must take linear time and no deep recursion.
 // Not for: running rewritten statements on SQLite (sil_test.cpp does that).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "../../src/sil/sql.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -132,6 +137,65 @@ TEST(SqlRewrite, EmptyAndBlankStatementsStay) {
       {"   ", "   "},
   };
   ExpectRewrites(cases);
+}
+
+
+std::string Repeat(std::string_view s, size_t times) {
+  std::string out;
+  out.reserve(s.size() * times);
+  for (size_t i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// Texts of 1-5 MB built to make a matcher backtrack, rescan or recurse: long
+// runs of blanks where a rewrite may follow, parentheses, open literals,
+// partial rewrites over and over. Each must be rewritten within a generous
+// time (a quadratic matcher needs hours) without running out of stack.
+TEST(SqlRewrite, HostileTextsTakeLinearTimeAndNoDeepRecursion) {
+  const size_t mb = size_t(1) << 20;
+  const std::string blanks(2 * mb, ' ');
+  struct Hostile {
+    const char* name;
+    std::string text;
+  } texts[] = {
+      {"blanks", "SELECT" + std::string(5 * mb, ' ') + "a FROM T"},
+      {"blanks around the count of TOP", "SELECT TOP" + blanks + "5" + blanks + "a"},
+      {"blanks inside a hint", "SELECT a FROM T with" + blanks + "(" + blanks + "nolock" + blanks},
+      {"blanks after ISNULL", "SELECT isnull" + blanks + "x"},
+      {"blanks inside GETDATE", "SELECT getdate" + blanks + "(" + blanks},
+      {"blanks in the column query", "select" + blanks + "column_name" + blanks + "from information_schema.columns"},
+      {"opening parentheses", std::string(2 * mb, '(')},
+      {"closing parentheses", std::string(2 * mb, ')')},
+      {"nested parentheses", "SELECT " + std::string(mb, '(') + "1" + std::string(mb, ')')},
+      {"open literal", "SELECT '" + std::string(2 * mb, 'x')},
+      {"open quoted name", "SELECT \"" + std::string(2 * mb, 'x')},
+      {"open bracketed name", "SELECT [" + std::string(2 * mb, 'x')},
+      {"single quotes", std::string(2 * mb + 1, '\'')},
+      {"double quotes", std::string(2 * mb + 1, '"')},
+      {"open column query", "select column_name from information_schema.columns where table_name = '" +
+                                std::string(2 * mb, 'x')},
+      {"0x run", Repeat("0x", mb)},
+      {"0x words", Repeat(" 0x", mb)},
+      {"long hex literal", "0x" + std::string(2 * mb, 'a')},
+      {"open hints", Repeat("with(nolock", 200000)},
+      {"open hints with blanks", Repeat("with ( ", 300000)},
+      {"ISNULL without parenthesis", Repeat("isnull ", 300000)},
+      {"open GETDATE", Repeat("getdate ( ", 200000)},
+      {"SELECT TOP repeated", Repeat("SELECT TOP ", 300000)},
+      {"SELECT DISTINCT repeated", Repeat("SELECT DISTINCT ", 200000)},
+      {"rewrites between literals", Repeat("isnull('x')", 200000)},
+  };
+  for (const Hostile& h : texts)
+    EXPECT_TRUE(siltest::FinishesWithin(std::chrono::seconds(10), [&] { rt::sil::RewriteStatement(h.text); }))
+        << h.name;
+
+  // What the rewrites of such texts give.
+  EXPECT_EQ(rt::sil::RewriteStatement(texts[0].text), texts[0].text);
+  EXPECT_EQ(rt::sil::RewriteStatement("0x" + std::string(2 * mb, 'a')), "X'" + std::string(2 * mb, 'a') + "'");
+  EXPECT_EQ(rt::sil::RewriteStatement(Repeat(" 0x", mb)), Repeat(" 0x", mb));
+  EXPECT_EQ(rt::sil::RewriteStatement(Repeat("isnull(", 300000)), Repeat("IFNULL(", 300000));
+  EXPECT_EQ(rt::sil::RewriteStatement(Repeat("with ( nolock ) ", 200000)), std::string(200000, ' '));
+  EXPECT_EQ(rt::sil::RewriteStatement("SELECT TOP" + blanks + "5" + blanks + "a"), "SELECT a LIMIT 5");
 }
 
 }  // namespace

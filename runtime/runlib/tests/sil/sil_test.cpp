@@ -1,10 +1,18 @@
+// The string interpreter end to end: SQL calls on the record store and on
+// outside databases (values, rewrites, failures, the guard around each call),
+// globals, formatting, macros, mail, hostile texts, and description trees.
+// Not for: the statement rewrites alone (rewrite_test.cpp).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstddef>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "erptest/company.h"
@@ -13,6 +21,7 @@
 #include "runlib/globals.h"
 #include "runlib/pgi.h"
 #include "runlib/sil.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -42,7 +51,8 @@ struct SilTest : ::testing::Test {
     appl = c.App("SLSDOC");
   }
   void TearDown() override { rt::dd::SetProcessDictionary(nullptr); }
-  void Contract(const std::string& knd, const std::string& werk, const std::string& teil, const std::string& menge) {
+  void Contract(const std::string& knd, const std::string& werk, const std::string& teil, const std::string& menge,
+                long app = 0) {
     std::string rec(8 + 3 + 10 + 10, ' ');
     rec.replace(0, knd.size(), knd);
     rec.replace(8, werk.size(), werk);
@@ -50,7 +60,21 @@ struct SilTest : ::testing::Test {
     rec.replace(21 + 10 - menge.size(), menge.size(), menge);
     SCString r(rec);
     ULONG isn = 0;
-    ASSERT_EQ(DbsInsert(appl, 143, r, isn), 0u);
+    ASSERT_EQ(DbsInsert(app ? app : appl, 143, r, isn), 0u);
+  }
+  // A locking read of the contract 4711/01/P-100 by application app.
+  ULONG LockContract(long app) {
+    std::string rec(31, ' ');
+    rec.replace(0, 4, "4711");
+    rec.replace(8, 2, "01");
+    rec.replace(11, 5, "P-100");
+    SCString r(rec);
+    ULONG isn = 0;
+    return DbsSelect(app, 143, 1, 1, r, isn);
+  }
+  // fn(src,"statement",/CMD) with the statement quoted for the interpreter.
+  std::string Sql(const std::string& fn, const std::string& src, const std::string& statement) {
+    return Do(fn + "(" + src + "," + rt::SilQuote(statement) + ",/CMD)");
   }
   std::string Do(const std::string& text) { return SilDo(SCString(text), appl).str(); }
   unsigned long Resolve(std::string& text) {
@@ -130,8 +154,8 @@ TEST_F(SilTest, SqlExecAndFailuresOnAnOutsideDatabase) {
 TEST_F(SilTest, DialectRewritesRunOnSqlite) {
   c.Ini("ERP.INI", "[SQL]\nSQLITE=t.db\n");
   c.File("t.db", "");
-  ASSERT_EQ(Do("SQLExec(X,\"CREATE TABLE T(a TEXT, b BLOB); INSERT INTO T VALUES('x', X'4142'), (NULL, X'43')\",/CMD)"),
-            "");
+  ASSERT_EQ(Do("SQLExec(X,\"CREATE TABLE T(a TEXT, b BLOB)\",/CMD)"), "");
+  ASSERT_EQ(Do("SQLExec(X,\"INSERT INTO T VALUES('x', X'4142'), (NULL, X'43')\",/CMD)"), "");
   struct Case {
     const char* statement;
     const char* result;
@@ -236,6 +260,296 @@ TEST_F(SilTest, SendMailWithResolvedSubject) {
   EXPECT_EQ(file.rfind("To: einkauf@example.com\r\nSubject: Bitte Teil P-100 pruefen\r\n", 0), 0u) << file;
   std::string none = "SendMail(,,\"x\",\"y\")";
   EXPECT_EQ(Resolve(none), 1u);
+}
+
+// Unquoted values that no statement value can hold (beyond 64-bit integers,
+// not finite, not decimal, bytes that are not two hex digits each) give the
+// interpreter's error instead of an exception out of the call or a wrong
+// value. No call leaves a transaction open behind it:
+// the next write of the process is committed at once, and the store's own
+// writes do not wait for the interpreter's connection.
+TEST_F(SilTest, UnusableValuesAreRefusedAndNoTransactionStaysOpen) {
+  Contract("4711", "01", "P-100", "1");
+  ASSERT_EQ(Sql("SQLExec", "EDI", "CREATE TABLE EdiLog(n)"), "");
+  const char* unusable[] = {"99999999999999999999", "-99999999999999999999", "9223372036854775808",
+                            "1e999",  "-1e999", "1e-999", "nan", "NaN", "-nan", "inf", "-Infinity",
+                            "0x1p3", "1e", "1e+", ".", "-", "+", "1.2.3", "1 2", "12abc", "0x-1", "0x 1",
+                            "0x+F", "0x4G"};
+  for (const char* v : unusable) {
+    std::string call = std::string("SQLExec(EDI,\"INSERT INTO EdiLog VALUES(?)\",/CMD,") + v + ")";
+    std::string message = std::string("SQL-Fehler (1): Wert '") + v + "' nicht verwendbar";
+    unsigned long rc = 0;
+    std::string text = call;
+    EXPECT_NO_THROW(rc = Resolve(text)) << v;
+    EXPECT_EQ(rc, 1u) << v;
+    EXPECT_EQ(text, message) << v;
+    std::string done;
+    EXPECT_NO_THROW(done = Do(call)) << v;
+    EXPECT_EQ(done, message) << v;
+  }
+  EXPECT_EQ(Do("SQLExec(EDI,\"INSERT INTO EdiLog VALUES(?)\",/CMD,5)"), "");
+  // The store writes on its own connection at once: nothing of the
+  // interpreter's holds the database.
+  long other = c.App("ORDIMP");
+  auto start = std::chrono::steady_clock::now();
+  Contract("4712", "01", "P-100", "1", other);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(Sql("SQLSelect", "EDI", "SELECT COUNT(*) FROM EdiLog"), "1");
+
+  struct Case {
+    const char* value;
+    const char* bound;
+  } usable[] = {
+      {"9223372036854775807", "9223372036854775807"}, {"-9223372036854775808", "-9223372036854775808"},
+      {"+7", "7"}, {"007", "7"}, {"-0.25", "-0.25"}, {"2.5e3", "2500.0"}, {"1E2", "100.0"}, {"1.", "1.0"},
+      {".5", "0.5"}, {"1e-300", "1.0e-300"}, {"0x4142", "0x4142"}, {"0Xff00", "0xFF00"},
+  };
+  for (const auto& k : usable)
+    EXPECT_EQ(Do(std::string("SQLSelect(EDI,\"SELECT ?\",/CMD,") + k.value + ")"), k.bound) << k.value;
+}
+
+// A call whose work cannot be kept (a reader of the outside database holds
+// it beyond the wait) reports the failure and leaves nothing behind, instead
+// of answering success with its transaction still open.
+TEST_F(SilTest, WorkThatCannotBeKeptIsAFailureAndLeavesNothing) {
+  c.Ini("ERP.INI", "[ORDIMP]\nSQLITE=ext\\orders.db\n");
+  c.File("ext/orders.db", "");
+  ASSERT_EQ(Sql("SQLExec", "ORDIMP", "CREATE TABLE Req(a TEXT)"), "");
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open((c.root() / "ext" / "orders.db").c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM Req", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string call = "SQLExec(ORDIMP,\"INSERT INTO Req VALUES('x')\",/CMD)";
+  EXPECT_EQ(Resolve(call), static_cast<unsigned long>(SQLITE_BUSY));
+  EXPECT_EQ(call.rfind("SQL-Fehler (5): ", 0), 0u) << call;
+  EXPECT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  // The interpreter holds nothing: a writer gets the database at once.
+  EXPECT_EQ(sqlite3_exec(reader, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+  EXPECT_EQ(Sql("SQLSelect", "ORDIMP", "SELECT COUNT(*) FROM Req"), "0");
+  EXPECT_EQ(Sql("SQLExec", "ORDIMP", "INSERT INTO Req VALUES('y')"), "");
+  EXPECT_EQ(Sql("SQLSelect", "ORDIMP", "SELECT group_concat(a) FROM Req"), "y");
+}
+
+// One statement per call: a second one is refused before anything runs. A
+// trailing ";", blanks and comments are no statement; semicolons inside
+// literals, quoted names and comments are text.
+TEST_F(SilTest, OneStatementPerCall) {
+  c.Ini("ERP.INI", "[ORDIMP]\nSQLITE=ext\\orders.db\n");
+  c.File("ext/orders.db", "");
+  ASSERT_EQ(Sql("SQLExec", "ORDIMP", "CREATE TABLE Req(a TEXT)"), "");
+  ASSERT_EQ(Sql("SQLExec", "ORDIMP", "INSERT INTO Req VALUES('x;y');"), "");
+  struct Case {
+    const char* statement;
+    const char* result;
+  } accepted[] = {
+      {"SELECT a FROM Req;", "x;y"},
+      {"SELECT a FROM Req ;  \t\r\n", "x;y"},
+      {"SELECT a FROM Req;;", "x;y"},
+      {"SELECT 'a;b'", "a;b"},
+      {"SELECT 1 AS \"x;y\"", "1"},
+      {"SELECT [a;b] FROM (SELECT 2 AS [a;b])", "2"},
+      {"SELECT 3 -- ; DELETE FROM Req", "3"},
+      {"SELECT 4 /* ; DELETE FROM Req; */ ;", "4"},
+      {"SELECT 5; -- the end", "5"},
+      {"SELECT 6; /* the end */ ", "6"},
+      {"SELECT TOP 1 a FROM Req;", "x;y"},
+      {"  ", ""},
+  };
+  for (const auto& k : accepted) EXPECT_EQ(Sql("SQLSelect", "ORDIMP", k.statement), k.result) << k.statement;
+  const char* refused[] = {
+      "DELETE FROM Req; SELECT 1",
+      "SELECT 1; DELETE FROM Req",
+      "SELECT 1;DELETE FROM Req;",
+      "SELECT 1;;DELETE FROM Req",
+      "SELECT ';'; DELETE FROM Req",
+      "SELECT 1 /* ; */; DELETE FROM Req -- ;",
+      "INSERT INTO Req VALUES('z'); DELETE FROM Req",
+      "SELECT 1; no statement at all",
+      "SELECT TOP 1 a FROM Req; DELETE FROM Req",
+  };
+  for (const char* statement : refused) {
+    std::string call = "SQLExec(ORDIMP," + rt::SilQuote(statement) + ",/CMD)";
+    EXPECT_EQ(Resolve(call), 1u) << statement;
+    EXPECT_EQ(call, "SQL-Fehler (1): nur eine Anweisung je Aufruf") << statement;
+  }
+  EXPECT_EQ(Sql("SQLSelect", "ORDIMP", "SELECT group_concat(a) FROM Req"), "x;y");
+}
+
+// The record store's own tables (locks, table directory, default records,
+// record number counters) are out of the interpreter's reach, and so are
+// ATTACH, DETACH, PRAGMA, extensions and transaction statements. Record
+// types, their tables and the tables an interface makes stay usable, and the
+// store's own work goes on.
+TEST_F(SilTest, StoreBookkeepingAndConnectionSettingsAreOutOfReach) {
+  Contract("4711", "01", "P-100", "1");
+  long holder = c.App("ORDIMP");
+  ASSERT_EQ(LockContract(holder), 0u);
+  const char* refused[] = {
+      "SELECT COUNT(*) FROM dbs_locks",
+      "DELETE FROM dbs_locks",
+      "DELETE FROM main.DBS_LOCKS",
+      "UPDATE dbs_tables SET tname = 'r999'",
+      "SELECT tname FROM dbs_tables",
+      "INSERT INTO dbs_defaults VALUES(143, X'00')",
+      "DROP TABLE dbs_anchor",
+      "DROP INDEX dbs_locks_holder",
+      "CREATE INDEX mine ON dbs_locks(pid)",
+      "ALTER TABLE dbs_locks ADD COLUMN x",
+      "CREATE TABLE dbs_mine(a)",
+      "UPDATE sqlite_sequence SET seq = 0",
+      "DELETE FROM sqlite_sequence",
+      "CREATE TRIGGER mine AFTER UPDATE ON r143 BEGIN DELETE FROM r143; END",
+      "ATTACH 'other.db' AS other",
+      "DETACH other",
+      "PRAGMA journal_mode = DELETE",
+      "PRAGMA writable_schema = ON",
+      "PRAGMA table_info(r143)",
+      "SELECT file FROM pragma_database_list",
+      "SELECT load_extension('libmine')",
+      "VACUUM INTO 'copy.db'",
+      "VACUUM",
+      "BEGIN",
+      "COMMIT",
+      "SAVEPOINT mine",
+      "RELEASE sil_call",
+      "ROLLBACK",
+  };
+  for (const char* statement : refused) {
+    std::string call = "SQLExec(EDI," + rt::SilQuote(statement) + ",/CMD)";
+    EXPECT_NE(Resolve(call), 0u) << statement;
+    EXPECT_EQ(call.rfind("SQL-Fehler (", 0), 0u) << statement << ": " << call;
+  }
+  // The lock is still there for everyone else.
+  long other = c.App("PURORD");
+  EXPECT_EQ(LockContract(other), 641u);
+  struct Case {
+    const char* statement;
+    const char* result;
+  } usable[] = {
+      {"SELECT Teil FROM AUFVERT WHERE Knd = '4711'", "P-100"},
+      {"SELECT COUNT(*) FROM r143", "1"},
+      {"CREATE TABLE EdiQueue(id INTEGER PRIMARY KEY AUTOINCREMENT, msg TEXT)", ""},
+      {"INSERT INTO EdiQueue(msg) VALUES('a')", ""},
+      {"UPDATE EdiQueue SET msg = 'b'", ""},
+      {"SELECT id || msg FROM EdiQueue", "1b"},
+      {"SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'EdiQueue'", "id"},
+      {"CREATE INDEX EdiQueue_msg ON EdiQueue(msg)", ""},
+      {"CREATE TEMP TRIGGER EdiQueue_log AFTER DELETE ON EdiQueue BEGIN SELECT 1; END", ""},
+      {"DELETE FROM EdiQueue", ""},
+      {"DROP TABLE EdiQueue", ""},
+  };
+  for (const auto& k : usable) {
+    std::string fn = k.result[0] ? "SQLSelect" : "SQLExec";
+    EXPECT_EQ(Sql(fn, "EDI", k.statement), k.result) << k.statement;
+  }
+  // The store goes on with its own tables.
+  DbsUnlockDB(holder);
+  EXPECT_EQ(LockContract(other), 0u);
+  Contract("4712", "01", "P-200", "2", other);
+  EXPECT_EQ(Sql("SQLSelect", "EDI", "SELECT COUNT(*) FROM AUFVERT"), "2");
+
+  // Outside databases: the connection settings are guarded alike; table
+  // names are the interface's own.
+  c.Ini("ERP.INI", "[ORDIMP]\nSQLITE=ext\\orders.db\n");
+  c.File("ext/orders.db", "");
+  for (const char* statement : {"ATTACH 'other.db' AS other", "PRAGMA user_version = 3",
+                                "SELECT load_extension('libmine')", "BEGIN"}) {
+    std::string call = "SQLExec(ORDIMP," + rt::SilQuote(statement) + ",/CMD)";
+    EXPECT_NE(Resolve(call), 0u) << statement;
+  }
+  EXPECT_EQ(Sql("SQLExec", "ORDIMP", "CREATE TABLE dbs_orders(a)"), "");
+  EXPECT_EQ(Sql("SQLExec", "ORDIMP", "CREATE TRIGGER dbs_orders_log AFTER INSERT ON dbs_orders BEGIN SELECT 1; END"),
+            "");
+  EXPECT_EQ(Sql("SQLExec", "ORDIMP", "INSERT INTO dbs_orders VALUES(1)"), "");
+  EXPECT_EQ(Sql("SQLSelect", "ORDIMP", "SELECT COUNT(*) FROM dbs_orders"), "1");
+}
+
+std::string Repeat(std::string_view s, size_t times) {
+  std::string out;
+  out.reserve(s.size() * times);
+  for (size_t i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// Hostile texts of megabytes through the interpreter: as statements of an SQL
+// call (rewritten and handed to SQLite), as texts the interpreter reads
+// itself, and with the plug-in switched off, when it reads the statement
+// text too. Each ends within a generous time (rescanning the rest of the
+// text at every call name or parenthesis takes hours) and without running
+// out of stack; the work runs in a child process.
+TEST_F(SilTest, HostileTextsTakeLinearTimeAndNoDeepRecursion) {
+  const size_t mb = size_t(1) << 20;
+  c.Ini("ERP.INI", "[HOSTILE]\nSQLITE=ext\\hostile.db\n");
+  c.File("ext/hostile.db", "");
+  rt::DbsCloseStore(c.company());  // the child opens its own connections
+  struct Case {
+    const char* name;
+    std::string statement;
+    const char* result;  // null: an SQL error
+  } statements[] = {
+      {"blanks", "SELECT" + std::string(5 * mb, ' ') + "1", "1"},
+      {"blanks around TOP", "SELECT TOP" + std::string(mb, ' ') + "1" + std::string(mb, ' ') + "2", "2"},
+      {"trailing blanks and semicolons", "SELECT 3" + Repeat(" ;", mb), "3"},
+      {"opening parentheses", "SELECT " + std::string(mb, '('), nullptr},
+      {"nested parentheses", "SELECT " + std::string(mb, '(') + "1" + std::string(mb, ')'), nullptr},
+      {"open literal", "SELECT '" + std::string(2 * mb, 'x'), nullptr},
+      {"quotes", "SELECT " + std::string(2 * mb + 1, '"'), nullptr},
+      {"0x run", "SELECT " + Repeat("0x", mb), nullptr},
+      {"keywords", "SELECT " + Repeat("isnull(getdate(),", 100000), nullptr},
+      {"call names", "SELECT " + Repeat("SQLSelect(TRIM(a(", 100000), nullptr},
+      {"statements", Repeat("SELECT 1;", 200000), nullptr},
+  };
+  auto run = [&](const Case& k) { return Do("SQLSelect(HOSTILE," + rt::SilQuote(k.statement) + ",/CMD)"); };
+  auto finishes = [](const std::function<void()>& fn) {
+    return siltest::FinishesWithin(std::chrono::seconds(20), fn);
+  };
+  // What came out is checked here only where the child finished in time.
+  for (const auto& k : statements) {
+    bool inTime = finishes([&] { run(k); });
+    EXPECT_TRUE(inTime) << k.name;
+    if (!inTime) continue;
+    std::string r = run(k);
+    if (k.result) EXPECT_EQ(r, k.result) << k.name;
+    else EXPECT_EQ(r.rfind("SQL-Fehler (", 0), 0u) << k.name << ": " << r.substr(0, 200);
+  }
+
+  struct Text {
+    const char* name;
+    std::string text;
+    bool kept;  // the text stays as it is
+  } texts[] = {
+      {"unknown calls left open", Repeat("a(", mb), true},
+      {"unknown calls nested", Repeat("f(", 300000) + Repeat(")", 300000), true},
+      {"known calls left open", Repeat("TRIM(", 300000), true},
+      {"known calls with open quotes", Repeat("TRIM(\"x ", 200000), true},
+      {"known calls with closing quotes", Repeat("TRIM(\"x\",", 200000), true},
+      {"known calls nested", Repeat("TRIM(", 200000) + "x" + Repeat(")", 200000), false},
+      {"unknown fields left open", Repeat("DBFIELD(DBFIELD(", 100000), true},
+      {"unknown fields nested", Repeat("DBFIELD(", 100000) + "T" + Repeat(",F)", 100000), true},
+      {"open global references", Repeat("$(", mb), true},
+      {"global references", Repeat("$GV_none$(GV_none)", 100000), true},
+      {"quotes", std::string(2 * mb, '"'), true},
+      {"SQL calls left open", Repeat("SQLSelect(", 200000), true},
+      {"SQL calls with open statements", Repeat("SQLExec(X,\"", 200000), true},
+  };
+  auto resolveAll = [&](const char* when) {
+    for (const auto& t : texts) {
+      bool inTime = finishes([&] {
+        std::string s = t.text;
+        Resolve(s);
+      });
+      EXPECT_TRUE(inTime) << when << t.name;
+      if (!inTime || !t.kept) continue;
+      std::string s = t.text;
+      EXPECT_EQ(Resolve(s), 0u) << when << t.name;
+      EXPECT_TRUE(s == t.text) << when << t.name;
+    }
+  };
+  resolveAll("");
+  // With the plug-in off the interpreter reads through the statements too.
+  c.Ini("ERP.INI", "[SQL]\nPLUGIN=N\n");
+  for (const auto& k : statements) EXPECT_TRUE(finishes([&] { run(k); })) << "plug-in off: " << k.name;
+  resolveAll("plug-in off: ");
 }
 
 TEST(SilNodes, TokenizeKeyDataAndSetters) {
