@@ -23,6 +23,12 @@ if(ERP_PCH)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
+  # Clang writes the times of the headers into a precompiled header and
+  # refuses it when they differ; a header ccache hands back from an earlier
+  # build (a fresh checkout with the same text) would fail every unit.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   set(owner ${CMAKE_BINARY_DIR}/pch/owner.cpp)
   file(CONFIGURE OUTPUT ${owner} CONTENT "// Compiles a shared precompiled header (cmake/pch.cmake).\n")
   add_library(erp_pch_runtime OBJECT ${owner})

@@ -120,13 +120,22 @@ TEST(RefFunctionTableTest, RecordLayoutAndRows) {
   }
 }
 
+// A data object that answers as a plain one does (type 0 only). The engine
+// hands the dispatcher whatever data object the script runs with; this one is
+// a real object of the parameter's type, so the refusal is tested without
+// casting a plain object to a type it does not have.
+struct PlainDataAnswers : HookRtDataMWI {
+  unsigned long QueryKyrDataType() override { return 0; }
+  bool QueryIsSubClass(unsigned long type) override { return type == 0; }
+};
+
 TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
   HookRtInstance inst;
   long longs[20] = {};
   double doubles[20] = {};
   SCString strings[20];
-  HookRtData plain;
-  EXPECT_EQ(FunktionsVerteiler(1, 1, &inst, static_cast<HookRtDataMWI*>(&plain), longs, doubles, strings), 987);
+  PlainDataAnswers plain;
+  EXPECT_EQ(FunktionsVerteiler(1, 1, &inst, &plain, longs, doubles, strings), 987);
   EXPECT_EQ(FunktionsVerteiler(1, 1, &inst, nullptr, longs, doubles, strings), 987);
   HookRtDataMWI data;
   for (long id : {68L, 0L, -1L, 189L, 233L, 920L, 916L, 923L, 3000L})

@@ -401,7 +401,13 @@ return 0
   double perRun = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / runs;
   RecordProperty("microseconds_per_run", std::to_string(perRun));
   std::printf("hook run of a small script: %.1f us\n", perRun);
+#ifdef ERP_SANITIZE
+  // Sanitizer builds run several times slower: there the limit only catches
+  // runs gone far off.
+  EXPECT_LT(perRun, 5000.0);
+#else
   EXPECT_LT(perRun, 1000.0);
+#endif
 }
 
 }  // namespace

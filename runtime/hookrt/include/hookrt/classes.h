@@ -174,7 +174,7 @@ class HookRtData {
   double& D(int i) { return NumA[i]; }
 
  private:
-  long lRuntimeWord_ = 0;  // the runtime's own, never copied
+  [[maybe_unused]] long lRuntimeWord_ = 0;  // the runtime's own, never copied
   char block1_[80];
   char block2_[80];
   long lWord_ = 0;

@@ -123,8 +123,10 @@ class _iSCSubString {
   long GetLength() const { return len_; }
   const char* data() const { return len_ > 0 ? base_->c_str() + off_ : nullptr; }
   std::string_view view() const { return std::string_view(base_->c_str() + off_, static_cast<size_t>(len_)); }
+  // Reading a window as an SCString goes through SCString's converting
+  // constructor only: a conversion operator beside it makes every
+  // initialisation from a window ambiguous (clang rejects it).
   SCString str() const { return SCString(view()); }
-  operator SCString() const { return str(); }
 
   // Comparisons read the window's bytes.
   friend bool operator==(const _iSCSubString& a, const _iSCSubString& b) { return a.view() == b.view(); }

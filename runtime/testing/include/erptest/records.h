@@ -53,7 +53,7 @@ class Records {
   static double Number(long rt, const std::string& record, long field);
 
  private:
-  TestCompany& co_;
+  [[maybe_unused]] TestCompany& co_;  // the company whose store the calls use
 };
 
 }  // namespace erptest
