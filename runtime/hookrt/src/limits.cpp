@@ -146,7 +146,10 @@ int stoppableHandler(lua_State* L) {
   return 1;
 }
 
-// xpcall(f, msgh, ...): Lua's own (upvalue 1) with msgh wrapped.
+int allResults(lua_State* L, int, lua_KContext) { return lua_gettop(L); }
+
+// xpcall(f, msgh, ...): Lua's own (upvalue 1) with msgh wrapped; f may yield
+// (the call continues in allResults).
 int stoppableXpcall(lua_State* L) {
   luaL_checktype(L, 2, LUA_TFUNCTION);
   lua_pushvalue(L, 2);
@@ -154,8 +157,8 @@ int stoppableXpcall(lua_State* L) {
   lua_replace(L, 2);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+  lua_callk(L, lua_gettop(L) - 1, LUA_MULTRET, 0, allResults);
+  return allResults(L, LUA_OK, 0);
 }
 
 // setmetatable(t, mt): Lua's own (upvalue 1), refusing a metatable with

@@ -233,6 +233,14 @@ local words = {"b", "a", "c", "a"} table.sort(words) put(table.concat(words, ","
 try(table.sort, {3, 1, "x"})
 try(table.sort, {1, 2, 3}, 5)
 local big = {} for i = 1, 500 do big[i] = (i * 7919) % 101 end table.sort(big) put(big[1], big[250], big[500])
+local co = coroutine.wrap(function(a)
+  local ok, v = xpcall(function() return coroutine.yield(a + 1) * 2 end, function(e) return "h:" .. tostring(e) end)
+  local ok2, e2 = xpcall(function() coroutine.yield(0) error("x", 0) end, function(e) return "h:" .. e end)
+  return tostring(ok) .. v .. tostring(ok2) .. e2
+end)
+put(co(1), co(20), co())
+try(xpcall)
+put(xpcall(function(...) return select("#", ...), ... end, print, "a", nil, "c"))
 return table.concat(out, " ")
 )LUA";
   // Lua's own.
