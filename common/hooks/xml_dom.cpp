@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 
@@ -82,7 +83,7 @@ rt::xml::Limits CompanyLimits() {
 std::string Unescape(std::string_view s) {
   std::string r;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() + 0 && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
         std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
       r += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
       i += 2;
@@ -122,25 +123,28 @@ bool ResolveStylesheetFile(std::string_view uri, std::string& path, std::string&
   }
   name = Unescape(name);
   if (!name.empty() && name[0] == '/') {
+    // The innermost folder holding the path: the company folder ("" before
+    // the rest) or a drive folder ("X:" before the rest).
     fs::path p = fs::path(name).lexically_normal();
-    std::string best, prefix;
-    auto consider = [&](const fs::path& root, const std::string& pre) {
+    bool inside = false;
+    size_t depth = 0;
+    auto consider = [&](const fs::path& root, const std::string& drive) {
       if (root.empty()) return;
-      fs::path rel = p.lexically_relative(root.lexically_normal());
+      fs::path r = root.lexically_normal();
+      fs::path rel = p.lexically_relative(r);
       if (rel.empty() || *rel.begin() == "..") return;
-      std::string r = rel == "." ? "" : rel.generic_string();
-      if (best.empty() || root.string().size() > prefix.size()) {
-        best = pre + r;
-        prefix = root.string();
-      }
+      size_t d = static_cast<size_t>(std::distance(r.begin(), r.end()));
+      if (inside && d <= depth) return;
+      inside = true;
+      depth = d;
+      name = drive + (rel == "." ? std::string() : rel.generic_string());
     };
     consider(rt::ApplCompany(0).root(), "");
     for (char d = 'A'; d <= 'Z'; ++d) consider(rt::DriveFolder(d), std::string(1, d) + ":");
-    if (prefix.empty()) {
+    if (!inside) {
       why = "the file lies outside the company's folders.";
       return false;
     }
-    name = best;
   }
   fs::path mapped;
   long st = rt::MapPath(name, mapped);

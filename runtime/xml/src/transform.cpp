@@ -14,6 +14,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <cctype>
 #include <mutex>
 
 #include "internal.h"
@@ -77,6 +78,18 @@ int DenyRead(xsltSecurityPrefsPtr, xsltTransformContextPtr ctxt, const char* val
   return 0;
 }
 
+// A name with a drive letter ("S:/x.xsl") is a file name of the company's
+// drive map, not an address: libxslt takes the letter for a scheme.
+bool IsDriveName(const char* v) {
+  return v && std::isalpha(static_cast<unsigned char>(v[0])) && v[1] == ':' && !(v[2] == '/' && v[3] == '/');
+}
+
+int DriveOnly(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* value) { return IsDriveName(value) ? 1 : 0; }
+
+int DriveElseDeny(xsltSecurityPrefsPtr sec, xsltTransformContextPtr ctxt, const char* value) {
+  return IsDriveName(value) ? 1 : DenyRead(sec, ctxt, value);
+}
+
 void InitXslt() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -86,7 +99,7 @@ void InitXslt() {
     xsltSetSecurityPrefs(def, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(def, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(def, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-    xsltSetSecurityPrefs(def, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(def, XSLT_SECPREF_READ_NETWORK, &DriveOnly);
     xsltSetDefaultSecurityPrefs(def);
     xsltSetLoaderFunc(ConfinedLoader);
   });
@@ -160,8 +173,12 @@ std::string RunTransform(const Node& node, const Node& stylesheet, bool asUtf8) 
   xsltSetSecurityPrefs(sec, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
   xsltSetSecurityPrefs(sec, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
   xsltSetSecurityPrefs(sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
-  xsltSetSecurityPrefs(sec, XSLT_SECPREF_READ_NETWORK, &DenyRead);
-  if (!styTree->props->allowDocumentFunction) xsltSetSecurityPrefs(sec, XSLT_SECPREF_READ_FILE, &DenyRead);
+  if (styTree->props->allowDocumentFunction) {
+    xsltSetSecurityPrefs(sec, XSLT_SECPREF_READ_NETWORK, &DriveElseDeny);
+  } else {
+    xsltSetSecurityPrefs(sec, XSLT_SECPREF_READ_NETWORK, &DenyRead);
+    xsltSetSecurityPrefs(sec, XSLT_SECPREF_READ_FILE, &DenyRead);
+  }
 
   xsltTransformContextPtr ctxt = xsltNewTransformContext(style, srcDoc);
   std::string result;

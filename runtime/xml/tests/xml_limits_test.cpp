@@ -230,6 +230,15 @@ TEST_F(StylesheetFilesTest, IncludesInsideTheCompanyAreMappedAsFileNames) {
   // A stylesheet from text: names start at the company folder.
   EXPECT_EQ(FromText(Including("xsl/common.xsl")), "hallo");
   EXPECT_EQ(FromText(Including((tc.root() / "xsl/COMMON.XSL").string())), "hallo");
+  // A folder of the company's drive map, by drive letter or by its path.
+  OutsideDir shared;
+  std::string common2 = shared.Write("COMMON2.XSL", std::string(kXslHead) +
+                                                        "<xsl:template name=\"greet\">geteilt</xsl:template></xsl:stylesheet>");
+  tc.Ini("ERP.INI", "[DRIVES]\nS=" + fs::path(common2).parent_path().string() + "\n");
+  rt::IniFlushCache();
+  EXPECT_EQ(FromText(Including("S:/common2.xsl")), "geteilt");
+  EXPECT_EQ(FromText(Including("s:common2.xsl")), "geteilt");
+  EXPECT_EQ(FromFile("xsl/e.xsl", Including(common2)), "geteilt");
 }
 
 TEST_F(StylesheetFilesTest, IncludesOutsideTheCompanyAreRefused) {
