@@ -24,9 +24,10 @@
 // default. Loads also refuse entity declarations, more than 256 attributes
 // on one element and nesting deeper than 256 levels. A stylesheet given to
 // TransformNode reads what it includes, imports or reads with document()
-// only inside the company's folders: names (drive letters too) are mapped as every file name of
-// the modules (runlib/paths.h), absolute paths must lie in the company
-// folder or a mapped drive folder, other schemes are refused.
+// only inside the company's folders: names (drive letters too) are mapped
+// as every file name of the modules (runlib/paths.h), absolute paths must
+// lie in the company folder or a mapped drive folder, other schemes are
+// refused; the files are parsed as loads are (limits, no entities).
 //
 // Not for: anything but one document per wrapper; not thread-safe.
 #pragma once
