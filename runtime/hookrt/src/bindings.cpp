@@ -8,9 +8,10 @@
 // Sandbox: no io, package, require, debug, dofile or loadfile; `load` takes
 // text chunks only; os keeps clock/date/difftime/time; the string and table
 // functions that loop in C count their steps (patterns.cpp, tables.cpp);
-// setmetatable refuses __gc and xpcall's handler yields to a stop (limits.cpp). Files are reached only
-// through FileOpen/FileReadLine/FileWrite/FileClose, whose names pass the
-// runtime's path mapper (company folders only).
+// setmetatable refuses __gc and xpcall's handler yields to a stop
+// (limits.cpp). Files are reached only through FileOpen/FileReadLine/
+// FileWrite/FileClose, whose names pass the runtime's path mapper (company
+// folders only).
 #include <cstdio>
 #include <cstring>
 #include <string>
