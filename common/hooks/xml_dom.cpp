@@ -1,12 +1,18 @@
 // The XML document wrapper on our XML runtime (runtime/xml): the cursor, the
-// node stack, the error record and the CP1252 side of every text.
+// node stack, the error record and the CP1252 side of every text; the
+// company's settings for document and answer sizes, and where a stylesheet
+// may read files (the company's folders, as every file service maps names).
 #include "hooks/xml_dom.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 
+#include "runlib/company.h"
+#include "runlib/ini.h"
 #include "runlib/paths.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +28,7 @@ std::string U(const char* s) { return s ? Cp1252ToUtf8(s) : std::string(); }
 
 void CopyCut(char (&dst)[512], std::string_view src) {
   size_t n = std::min<size_t>(src.size(), 510);
-  std::memcpy(dst, src.data(), n);
+  if (n) std::memcpy(dst, src.data(), n);  // an empty view may have no data at all
   dst[n] = '\0';
 }
 
@@ -52,6 +58,103 @@ long FilePath(const char* name, std::string& out) {
   long st = rt::MapPath(name ? name : "", p);
   out = p.string();
   return st;
+}
+
+// Megabytes of an [XML] setting: a positive whole number, else the default.
+size_t SettingMb(const char* key, size_t defaultBytes) {
+  SCString v;
+  if (IniQueryValue("XML", key, v) != 0) return defaultBytes;
+  std::string t = v.str();
+  size_t b = t.find_first_not_of(' ');
+  size_t e = t.find_last_not_of(' ');
+  t = b == std::string::npos ? "" : t.substr(b, e - b + 1);
+  if (t.empty() || t.size() > 7 || t.find_first_not_of("0123456789") != std::string::npos) return defaultBytes;
+  size_t mb = std::stoul(t);
+  return mb ? mb << 20 : defaultBytes;
+}
+
+// The document limits of the current application (see xml_dom.h).
+rt::xml::Limits CompanyLimits() {
+  rt::xml::Limits l;
+  l.maxDocumentBytes = SettingMb("MAXDOKUMENTMB", l.maxDocumentBytes);
+  l.maxResponseBytes = SettingMb("MAXANTWORTMB", l.maxResponseBytes);
+  return l;
+}
+
+std::string Unescape(std::string_view s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      r += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+// Where a stylesheet's xsl:include, xsl:import or document() may read: the
+// name mapped as the file services map names (company folder, drive map,
+// never above them). libxslt hands names resolved against the stylesheet's
+// own file, so an absolute path is accepted when it lies in the company
+// folder or a mapped drive folder, and mapped again from there; another
+// scheme than file: and any other absolute path are refused.
+bool ResolveStylesheetFile(std::string_view uri, std::string& path, std::string& why) {
+  std::string name(uri);
+  std::string lower = name.substr(0, 7);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower == "file://") {
+    name.erase(0, 7);
+    if (name.rfind("localhost/", 0) == 0) name.erase(0, 9);
+    if (name.empty() || name[0] != '/') {
+      why = "only files of this machine may be read.";
+      return false;
+    }
+  } else {
+    size_t colon = name.find(':');
+    bool scheme = colon != std::string::npos && colon >= 2 && std::isalpha(static_cast<unsigned char>(name[0]));
+    for (size_t i = 0; scheme && i < colon; ++i)
+      scheme = std::isalnum(static_cast<unsigned char>(name[i])) || name[i] == '+' || name[i] == '-' || name[i] == '.';
+    if (scheme) {
+      why = "only files of the company's folders may be read.";
+      return false;
+    }
+  }
+  name = Unescape(name);
+  if (!name.empty() && name[0] == '/') {
+    // The innermost folder holding the path: the company folder ("" before
+    // the rest) or a drive folder ("X:" before the rest).
+    fs::path p = fs::path(name).lexically_normal();
+    bool inside = false;
+    size_t depth = 0;
+    auto consider = [&](const fs::path& root, const std::string& drive) {
+      if (root.empty()) return;
+      fs::path r = root.lexically_normal();
+      fs::path rel = p.lexically_relative(r);
+      if (rel.empty() || *rel.begin() == "..") return;
+      size_t d = static_cast<size_t>(std::distance(r.begin(), r.end()));
+      if (inside && d <= depth) return;
+      inside = true;
+      depth = d;
+      name = drive + (rel == "." ? std::string() : rel.generic_string());
+    };
+    consider(rt::ApplCompany(0).root(), "");
+    for (char d = 'A'; d <= 'Z'; ++d) consider(rt::DriveFolder(d), std::string(1, d) + ":");
+    if (!inside) {
+      why = "the file lies outside the company's folders.";
+      return false;
+    }
+  }
+  fs::path mapped;
+  long st = rt::MapPath(name, mapped);
+  if (st != rt::kPathOk) {
+    why = "the file name is not valid (" + std::to_string(st) + ").";
+    return false;
+  }
+  path = mapped.string();
+  return true;
 }
 
 }  // namespace
@@ -112,6 +215,7 @@ long HookRt_xml_dom_impl::Init() {
     return -1;
   }
   doc_->SetPreserveWhiteSpace(true);
+  doc_->SetFileResolver(ResolveStylesheetFile);
   http_ = std::make_shared<rt::xml::HttpRequest>();
   return 0;
 }
@@ -149,6 +253,7 @@ long HookRt_xml_dom_impl::Load(const char* fileName) {
   rt::xml::ParseError pe;
   std::string path;
   long st = FilePath(fileName, path);
+  doc_->SetLimits(CompanyLimits());
   bool ok;
   if (st != rt::kPathOk) {
     doc_->Clear();  // as after any failed load
@@ -182,6 +287,7 @@ long HookRt_xml_dom_impl::LoadXml(const char* xmlText) {
     return -1;
   }
   rt::xml::ParseError pe;
+  doc_->SetLimits(CompanyLimits());
   bool ok = doc_->LoadXml(U(xmlText), pe);
   ClearCursor();
   if (!ok) return HandleParseError(pe);
@@ -433,8 +539,7 @@ const char* HookRt_xml_dom_impl::AddTextNode(const char* name, const char* text)
   if (!cur_ || !doc_) return nullptr;
   Node e = doc_->CreateElement(U(name));
   if (text && *text) e.SetText(U(text));
-  cur_.AppendChild(e);
-  return NameOf(cur_);
+  return NameOf(cur_.AppendChild(e));
 }
 
 const char* HookRt_xml_dom_impl::CreateProcessingInstruction(const char* target, const char* data) {
@@ -523,6 +628,7 @@ long HookRt_xml_dom_impl::GetFromWebServer(const char* url, const char* query, S
     return -1;
   }
   try {
+    http_->SetMaxResponseBytes(CompanyLimits().maxResponseBytes);
     http_->Send();
   } catch (const XmlComError& e) {
     err_.Set(-1, e.Error(), "Error sending: " + address, e.ErrorMessage().empty() ? e.Description() : e.ErrorMessage());

@@ -17,6 +17,18 @@
 // a non-element, a second document element, a bad XPath expression, a failed
 // transform) are thrown as XmlComError, as the platform's wrapper throws them.
 //
+// Limits (erpxml's Limits; settings of the running application, INI section
+// "XML", read at every load and request): MAXDOKUMENTMB megabytes of a
+// document loaded (default 64), MAXANTWORTMB megabytes of an HTTP answer
+// (default 64); a missing, empty or not positive whole number means the
+// default. Loads also refuse entity declarations, more than 256 attributes
+// on one element and nesting deeper than 256 levels. A stylesheet given to
+// TransformNode reads what it includes, imports or reads with document()
+// only inside the company's folders: names (drive letters too) are mapped
+// as every file name of the modules (runlib/paths.h), absolute paths must
+// lie in the company folder or a mapped drive folder, other schemes are
+// refused; the files are parsed as loads are (limits, no entities).
+//
 // Not for: anything but one document per wrapper; not thread-safe.
 #pragma once
 #include <memory>
@@ -62,7 +74,10 @@ class HookRt_xml_dom_impl {
   // text. 0: the document element is current, stack emptied. Otherwise the
   // document is empty, the record holds the parse error (errRc -1, errCode =
   // parser code, errText "", errDetail "Error: ... Code: ... Sourceline ...
-  // Linepos: ...") and its code is returned. -1 without a document.
+  // Linepos: ...") and its code is returned. -1 without a document. A
+  // document over the limits above gives rt::xml::kTooLarge (size) or
+  // rt::xml::kDocumentRefused (entities, attributes, depth), the limit named
+  // in the error description.
   long Load(const char* fileName);
   long LoadXml(const char* xmlText);
   // Writes the document in the encoding its XML declaration names (UTF-8
@@ -155,7 +170,7 @@ class HookRt_xml_dom_impl {
   // a null element leaves no current node.
   const char* AppendChild(const rt::xml::Node& element);
   // New child element holding the text under the current node; the current
-  // node stays; returns its name; null without current node.
+  // node stays; returns the new element's name; null without current node.
   const char* AddTextNode(const char* name, const char* text);
   // Processing instruction appended to the document and made current
   // ("xml" with "version='1.0' encoding='UTF-8'" is the XML declaration).
@@ -187,7 +202,8 @@ class HookRt_xml_dom_impl {
   // GET url + "?" + query, synchronously, with a time limit. 0: status 200,
   // the answer is the result text and is copied to `result`. -1: no HTTP
   // object; the address cannot be opened (errText "Error open: " + address);
-  // another status or no answer (errText "Error sending: " + address).
+  // another status, no answer or an answer over MAXANTWORTMB (errText
+  // "Error sending: " + address; errCode rt::xml::kTooLarge for the size).
   long GetFromWebServer(const char* url, const char* query, SCString& result);
 
  private:

@@ -59,6 +59,26 @@ TEST_F(ScriptTest, HookRunShowsShortTextAndWritesLongTextToProtocol) {
   EXPECT_EQ(tc.Captured("box").size(), before);
 }
 
+TEST_F(ScriptTest, RunawayHookIsStoppedAndTheModuleGoesOn) {
+  tc.Ini("ERP.INI", "[KYR]\nPATH=kyr\\\nTEST-HOOK=HOOK1\nFUNKTIONSBIBLIOTHEK=\nMAXANWEISUNGEN=100000\n");
+  rt::IniFlushCache();
+  Script("HOOK1.KYR", "data.TextA[22] = 'begonnen'\nwhile true do end\n");
+  std::string seen;
+  long rc = hooks::RunHook(appl, hooks::HookScriptFile(appl, "TEST-HOOK"), "HOOKPROT.TXT", {},
+                           [&](HookRtInstance&, HookRtDataMWI& d) { seen = d.TextA[22].str(); });
+  EXPECT_EQ(rc, RCKYR_RTE_CurrentLine);
+  EXPECT_EQ(seen, "begonnen");  // what the script did before the stop stays, as after any failure
+  auto boxes = tc.Captured("box");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().text.find("HOOK1.KYR, Zeile 2: Skript abgebrochen: mehr als 100000 Anweisungen"),
+            std::string::npos)
+      << boxes.back().text;
+  EXPECT_NE(tc.ReadFile("prot/HOOKPROT.TXT").find("RCKYR_RTE_CurrentLine: -305"), std::string::npos);
+  // The next hook of the module runs as usual.
+  Script("HOOK1.KYR", "return 0\n");
+  EXPECT_EQ(hooks::RunHook(appl, hooks::HookScriptFile(appl, "TEST-HOOK"), "HOOKPROT.TXT", {}), 0);
+}
+
 TEST_F(ScriptTest, ScriptFolderFallsBackToTheCallersIniPath) {
   tc.Ini("ERP.INI", "[PATH]\nKYR=skripte\n");
   rt::IniFlushCache();

@@ -6,9 +6,12 @@
 // in the run context; any other exception is kept and rethrown after the run.
 //
 // Sandbox: no io, package, require, debug, dofile or loadfile; `load` takes
-// text chunks only; os keeps clock/date/difftime/time. Files are reached only
-// through FileOpen/FileReadLine/FileWrite/FileClose, whose names pass the
-// runtime's path mapper (company folders only).
+// text chunks only; os keeps clock/date/difftime/time; the string and table
+// functions that loop in C count their steps (patterns.cpp, tables.cpp);
+// setmetatable refuses __gc and xpcall's handler yields to a stop
+// (limits.cpp). Files are reached only through FileOpen/FileReadLine/
+// FileWrite/FileClose, whose names pass the runtime's path mapper (company
+// folders only).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -48,11 +51,14 @@ long scriptLine(lua_State* L) {
 // Runs f; a ScriptError becomes a Lua error with its code remembered, any
 // other exception is kept to be rethrown after the run (a fatal escape of
 // the runtime must reach the module's entry function).
+// While a binding works the memory cap refuses nothing (its pushes must not
+// fail half-way); the script meets the cap at its next own allocation.
 template <class F>
 int guarded(lua_State* L, F&& f) {
   RunContext* ctx = ctxOf(L);
   int nret = 0;
   bool failed = false;
+  ++ctx->budget.inBinding;
   try {
     nret = f(ctx);
   } catch (const ScriptError& e) {
@@ -65,6 +71,7 @@ int guarded(lua_State* L, F&& f) {
     lua_pushstring(L, "Programmabbruch im Skriptaufruf");
     failed = true;
   }
+  --ctx->budget.inBinding;
   if (failed) return lua_error(L);  // no C++ object of this frame is alive here
   return nret;
 }
@@ -712,6 +719,9 @@ void openSandbox(lua_State* L, RunContext* ctx) {
   lua_getglobal(L, "load");
   lua_pushcclosure(L, lua_safeLoad, 1);
   lua_setglobal(L, "load");
+  replaceStringLoops(L);
+  replaceTableLoops(L);
+  guardUnhookedCode(L);
   setFn(L, ctx, "print", lua_print);
 }
 

@@ -1,10 +1,14 @@
 // Internals the topic files of the script engine share: the script-function
 // library of a run (library.cpp), compiled chunks (chunks.cpp), the context
-// of one run (run.cpp) and the set-up of a run's Lua state with the calls a
-// script sees (bindings.cpp).
+// of one run (run.cpp), the limits of a run (limits.cpp), the library
+// functions that loop in C rebuilt to count against those limits
+// (patterns.cpp, tables.cpp) and the set-up of a run's Lua state with the
+// calls a script sees (bindings.cpp).
 //
 // Not for: anything outside runtime/hookrt/src.
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -47,6 +51,34 @@ void splitMessage(const std::string& msg, const std::string& chunkName, long& li
 // Line n (1-based) of a script file without its line end; "" when absent.
 std::string sourceLine(const fs::path& p, long n);
 
+// ---- Limits of a run (limits.cpp) ----
+// The settings of [KYR] (hookrt/library.h): MAXSEKUNDEN, MAXANWEISUNGEN,
+// MAXSPEICHERMB of the current application, defaults where missing or bad.
+struct RunLimits {
+  double seconds = 0;
+  long long instructions = 0;
+  size_t memoryBytes = 0;
+};
+RunLimits readRunLimits();
+
+enum class Stop { None, Instructions, Time };
+
+// What a run has used of its limits. The allocator of the run's state counts
+// every block; it refuses growth past the cap only while `enforced` is set
+// (the script itself runs) and no binding is at work (a binding's own pushes
+// never fail half-way; the script fails at its next allocation instead).
+struct Budget {
+  RunLimits limits;
+  long long used = 0;  // instructions and library-loop steps so far
+  std::chrono::steady_clock::time_point deadline;
+  size_t memUsed = 0;
+  bool enforced = false;
+  bool memRefused = false;  // the cap refused an allocation of the script
+  int inBinding = 0;
+  Stop stop = Stop::None;
+  char stopText[160] = {};
+};
+
 // ---- One run (run.cpp), reached by the bindings through their upvalue ----
 struct FnEntry {
   const _REFFUNCTION* row;
@@ -74,7 +106,36 @@ struct RunContext {
   std::map<int, ScriptFile> files;
   int nextFile = 1;
   RunContext* outer = nullptr;
+  Budget budget;
 };
+
+// ---- Limits of a run (limits.cpp) ----
+// A new state whose allocator counts into ctx->budget; the context is found
+// again from any thread of the state (runContextOf). Null without memory.
+lua_State* newLimitedState(RunContext* ctx);
+RunContext* runContextOf(lua_State* L);
+// Starts the clock, the instruction count hook and the memory cap: from here
+// on the script runs under its limits.
+void startLimits(lua_State* L);
+// Ends the memory cap (the host reads results and closes the state unhindered).
+void endLimits(lua_State* L);
+// Counts `steps` of work of a library function against the instruction
+// budget and checks the clock; raises the stop error when a limit is passed.
+// Call only where a Lua error may unwind (no C++ object with a destructor alive).
+void chargeWork(lua_State* L, long long steps);
+// xpcall whose message handler is skipped once the run is stopped, and
+// setmetatable refusing __gc (finalizers run with hooks off).
+void guardUnhookedCode(lua_State* L);
+// The cause of a run the memory cap ended.
+std::string memoryStopText(const Budget& b);
+
+// ---- Library functions that loop in C, counted (patterns.cpp, tables.cpp) ----
+// string.find/match/gmatch/gsub (Lua's pattern matcher, counting its steps),
+// string.rep (an empty result without its loop); table.insert/remove/move
+// (counting their element moves) and table.sort (charged before it starts
+// unless a script function compares).
+void replaceStringLoops(lua_State* L);
+void replaceTableLoops(lua_State* L);
 
 // ---- Set-up of a run's state (bindings.cpp) ----
 // The sandboxed standard libraries and print.

@@ -1,7 +1,8 @@
 // One script run: the application it runs for, the script file through the
-// path mapper and the chunk cache, a fresh sandboxed state with the bindings,
-// the call with a message handler that finds the failing line, and the
-// outcome in the error object (code, script, line, source line, cause).
+// path mapper and the chunk cache, a fresh sandboxed state with the bindings
+// under the run's limits (limits.cpp), the call with a message handler that
+// finds the failing line, and the outcome in the error object (code, script,
+// line, source line, cause).
 // Also the members of the script classes that run and compile scripts.
 #include <filesystem>
 #include <string>
@@ -107,7 +108,8 @@ long Run(HookRtInst& script, HookRtInstance* inst, HookRtData& data, const SCStr
   ctx.chunkName = chunkName;
   CtxGuard guard(&ctx);
 
-  lua_State* L = luaL_newstate();
+  ctx.budget.limits = readRunLimits();
+  lua_State* L = newLimitedState(&ctx);
   if (!L) {
     fail(err, RCKYR_Memory, path, shown, 0, "kein Speicher");
     return RCKYR_Memory;
@@ -123,8 +125,13 @@ long Run(HookRtInst& script, HookRtInstance* inst, HookRtData& data, const SCStr
   lua_pushcclosure(L, messageHandler, 1);
   int msgh = lua_gettop(L);
   long result = 0;
-  bool ok = luaL_loadbufferx(L, chunk->code.data(), chunk->code.size(), chunkName.c_str(), "b") == LUA_OK &&
-            lua_pcall(L, 0, 1, msgh) == LUA_OK;
+  int status = luaL_loadbufferx(L, chunk->code.data(), chunk->code.size(), chunkName.c_str(), "b");
+  if (status == LUA_OK) {
+    startLimits(L);
+    status = lua_pcall(L, 0, 1, msgh);
+    endLimits(L);
+  }
+  bool ok = status == LUA_OK && ctx.budget.stop == Stop::None;
   std::string message;
   if (ok) {
     int isnum = 0;
@@ -144,6 +151,15 @@ long Run(HookRtInst& script, HookRtInstance* inst, HookRtData& data, const SCStr
     std::string cause;
     splitMessage(message, chunkName, line, cause);
     long code = ctx.pendingCode ? ctx.pendingCode : classify(message);
+    if (ctx.budget.stop != Stop::None) {
+      // Over its time or instruction budget: whatever the script made of the stop.
+      code = RCKYR_RTE_CurrentLine;
+      cause = ctx.budget.stopText;
+    } else if (ctx.budget.memRefused &&
+               (status == LUA_ERRMEM || message.find("not enough memory") != std::string::npos)) {
+      code = RCKYR_Memory;
+      cause = memoryStopText(ctx.budget);
+    }
     fail(err, code, path, shown, line, cause);
     return code;
   }

@@ -1,6 +1,6 @@
 // DOM documents and nodes on libxml2: loading, saving, serialising,
-// navigation, building and XPath. Transforms live in transform.cpp, HTTP in
-// http.cpp.
+// navigation, building and XPath. The parse itself and its limits live in
+// parse.cpp, transforms in transform.cpp, HTTP in http.cpp.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -17,7 +17,6 @@
 #include <cstdarg>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 
@@ -101,22 +100,6 @@ bool LeadingDeclaration(std::string_view text, std::string& data) {
   return true;
 }
 
-// The source line `line` (1-based) of text, cut to a readable length.
-std::string SourceLine(std::string_view text, long line) {
-  if (line <= 0) return "";
-  size_t pos = 0;
-  for (long l = 1; l < line; ++l) {
-    pos = text.find('\n', pos);
-    if (pos == std::string_view::npos) return "";
-    ++pos;
-  }
-  size_t end = text.find('\n', pos);
-  std::string s(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
-  if (!s.empty() && s.back() == '\r') s.pop_back();
-  if (s.size() > 200) s.resize(200);
-  return s;
-}
-
 long ErrnoToHr(int e) {
   switch (e) {
     case ENOENT:
@@ -179,12 +162,18 @@ bool NoParserForced() { return g_noParser; }
 
 namespace detail {
 
+namespace {
+// The parser reports the failed load itself ("failed to load external entity").
+xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
+}  // namespace
+
 void InitLibraries() {
   static std::once_flag once;
   std::call_once(once, [] {
     xmlInitParser();
-    // Entities and DTDs referenced from documents are never fetched from the network.
-    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    // Nothing a document references (external entities, DTDs) is ever loaded:
+    // documents are parsed from memory, stylesheets load through our own loader.
+    xmlSetExternalEntityLoader(RefuseExternalEntity);
   });
 }
 
@@ -657,29 +646,10 @@ namespace {
 
 bool Parse(std::string_view text, const std::string& url, bool fromText, bool preserveWhiteSpace,
            std::shared_ptr<Tree>& tree, ParseError& err) {
-  detail::ErrorCapture cap;
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) {
-    err = ParseError{kEFail, "Out of memory.", "", url, 0, 0};
-    return false;
-  }
-  int opts = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  if (fromText) opts |= XML_PARSE_IGNORE_ENC;
-  xmlDocPtr d = xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), url.empty() ? nullptr : url.c_str(),
-                                  fromText ? "UTF-8" : nullptr, opts);
-  bool wellFormed = ctxt->wellFormed != 0;
-  xmlFreeParserCtxt(ctxt);
   auto props = tree->props;
-  if (!d || !wellFormed || !xmlDocGetRootElement(d)) {
-    if (d) xmlFreeDoc(d);
-    err = ParseError{};
-    err.code = cap.HasError() ? cap.code() : XML_ERR_DOCUMENT_EMPTY;
-    if (err.code == 0) err.code = XML_ERR_INTERNAL_ERROR;
-    err.reason = cap.HasError() ? cap.first() : !cap.all().empty() ? cap.all() : "The document has no document element.";
-    err.line = cap.line();
-    err.linepos = cap.column();
+  xmlDocPtr d = detail::ParseDocument(text, url, fromText, props->limits, nullptr, 0, err);
+  if (!d) {
     err.url = url;
-    err.srcText = SourceLine(text, err.line);
     tree = std::make_shared<Tree>(NewEmptyDoc(), props);
     return false;
   }
@@ -706,19 +676,23 @@ bool Document::LoadXml(std::string_view utf8, ParseError& err) {
 void Document::Clear() { tree_ = std::make_shared<Tree>(NewEmptyDoc(), tree_->props); }
 
 bool Document::Load(const std::string& path, ParseError& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err = ParseError{kObjectNotFound, "The system cannot locate the object specified.", "", path, 0, 0};
+  std::string bytes;
+  if (!detail::ReadLimited(path, tree_->props->limits.maxDocumentBytes, bytes, err)) {
     tree_ = std::make_shared<Tree>(NewEmptyDoc(), tree_->props);
     return false;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return LoadBytes(bytes, path, err);
 }
 
 bool Document::LoadBytes(std::string_view bytes, const std::string& url, ParseError& err) {
   return Parse(bytes, url, false, preserveWhiteSpace_, tree_, err);
 }
+
+void Document::SetLimits(const Limits& limits) { tree_->props->limits = limits; }
+
+const Limits& Document::GetLimits() const { return tree_->props->limits; }
+
+void Document::SetFileResolver(FileResolver resolver) { tree_->props->resolver = std::move(resolver); }
 
 namespace {
 

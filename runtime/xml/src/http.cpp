@@ -1,6 +1,6 @@
 // The HTTP request object on libcurl: one synchronous request at a time, to
 // exactly the address the caller gives (http/https, no redirects), with a
-// time limit.
+// time limit and a limit on the size of the answer.
 #include <curl/curl.h>
 #include <iconv.h>
 
@@ -24,9 +24,22 @@ void InitCurl() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The body as it arrives, up to its limit; past it the transfer is aborted.
+struct BodySink {
+  std::string* body;
+  size_t max;
+  bool tooLarge = false;
+};
+
 size_t OnBody(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
-  return size * n;
+  auto* sink = static_cast<BodySink*>(user);
+  size_t len = size * n;
+  if (sink->body->size() + len > sink->max) {
+    sink->tooLarge = true;
+    return 0;  // curl ends the transfer with a write error
+  }
+  sink->body->append(data, len);
+  return len;
 }
 
 // Status text of the last status line of the answer ("HTTP/1.1 404 Not Found").
@@ -126,8 +139,11 @@ void HttpRequest::Send(std::string_view body) {
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeout);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, timeout / 2));
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  BodySink sink{&body_, maxResponse_};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &body_);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  // An announced length over the limit ends the request before the body comes.
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponse_));
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &statusText_);
   // The machine itself is never reached through a proxy.
@@ -150,6 +166,13 @@ void HttpRequest::Send(std::string_view body) {
     if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &ct) == CURLE_OK && ct) contentType_ = ct;
   }
   curl_easy_cleanup(c);
+  if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    status_ = 0;
+    contentType_.clear();
+    std::string().swap(body_);  // nothing of an answer over the limit is kept
+    detail::Throw(kTooLarge, "The answer is larger than " + std::to_string(maxResponse_) + " bytes.",
+                  "The answer is larger than " + std::to_string(maxResponse_) + " bytes.");
+  }
   if (rc != CURLE_OK) {
     std::string why = errbuf[0] ? errbuf : curl_easy_strerror(rc);
     detail::Throw(CurlToHr(rc), curl_easy_strerror(rc), why);

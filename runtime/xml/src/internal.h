@@ -2,6 +2,7 @@
 // set-up, error capture of libxml2/libxslt. Not a public header.
 #pragma once
 #include <libxml/tree.h>
+#include <libxml/dict.h>
 #include <libxml/xmlerror.h>
 
 #include <memory>
@@ -18,7 +19,22 @@ namespace rt::xml::detail {
 struct Props {
   std::vector<std::pair<std::string, std::string>> namespaces;  // prefix, URI for XPath
   bool allowDocumentFunction = false;
+  Limits limits;
+  FileResolver resolver;  // files a stylesheet of this document may read (none when empty)
 };
+
+// Parses bytes into a new libxml2 document, or null with err filled. Refuses,
+// before parsing, input larger than limits.maxDocumentBytes and an element
+// with more attributes or deeper nesting than allowed (a scan of the text),
+// and while parsing any entity declaration. fromText: UTF-8 whose declared
+// encoding is ignored. dict: the dictionary to parse into (libxslt's loader),
+// null for a new one. options: further XML_PARSE_* flags (never entity
+// substitution or DTD loading). err.url is left to the caller.
+xmlDocPtr ParseDocument(std::string_view bytes, const std::string& url, bool fromText, const Limits& limits,
+                        xmlDictPtr dict, int options, ParseError& err);
+// Reads a file of at most limit bytes; false with err filled (kObjectNotFound
+// when it cannot be opened, kTooLarge when it is larger).
+bool ReadLimited(const std::string& path, size_t limit, std::string& bytes, ParseError& err);
 
 // One parsed libxml2 document. Nodes unlinked from it (removed, replaced,
 // created but not yet placed) are kept until the tree goes, so a handle on

@@ -1,12 +1,6 @@
 // The XML document wrapper: loading, navigation and the node stack, XPath,
 // building and serialising, saving and reloading, the CP1252 side, parse
 // errors, transforms and HTTP requests against a server on loopback.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,6 +14,7 @@
 #include <vector>
 
 #include "erptest/company.h"
+#include "http_server.h"
 #include "hooks/xml_dom.h"
 #include "runlib/dos.h"
 #include "runlib/scstring.h"
@@ -44,23 +39,6 @@ const char* kOrders =
     "    <item>  Nut</item>\n"
     "  </order>\n"
     "</orders>\n";
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("xml_dom_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
 
 }  // namespace
 
@@ -348,8 +326,9 @@ TEST(XmlDomBuild, TextNodesNamespacesAndParents) {
   EXPECT_STREQ(x.AppendNode("p:Status", "urn:r"), "p:Status");
   EXPECT_STREQ(x.SetText("OK & done"), "p:Status");
   EXPECT_STREQ(x.GetParentNode(), "p:Response");
-  EXPECT_STREQ(x.AddTextNode("Note", "a < b"), "p:Response");  // current node stays
-  EXPECT_STREQ(x.AddTextNode("Empty", ""), "p:Response");
+  EXPECT_STREQ(x.AddTextNode("Note", "a < b"), "Note");  // the new element's name
+  EXPECT_STREQ(x.AddTextNode("Empty", ""), "Empty");
+  EXPECT_STREQ(x.GetNodeName(), "p:Response");  // the current node stays
   EXPECT_EQ(Str(x.GetDocuAsXML()),
             "<p:Response xmlns:p=\"urn:r\"><p:Status>OK &amp; done</p:Status><Note>a &lt; b</Note><Empty/>"
             "</p:Response>\r\n");
@@ -719,14 +698,12 @@ TEST(XmlDomTransform, MalformedStylesheetThrowsAndFillsTheRecord) {
 }
 
 TEST(XmlDomTransform, DocumentFunctionOnlyWhenAllowed) {
-  TempDir dir;
-  {
-    std::ofstream(dir.File("extra.xml")) << "<extra>from file</extra>";
-  }
+  erptest::TestCompany tc;  // document() reads only inside the company's folders
+  tc.File("xml/extra.xml", "<extra>from file</extra>");
   std::string sheet =
       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
       "<xsl:output method=\"text\"/><xsl:template match=\"/\"><xsl:value-of select=\"document('" +
-      dir.File("extra.xml") + "')/extra\"/></xsl:template></xsl:stylesheet>";
+      (tc.root() / "xml/extra.xml").string() + "')/extra\"/></xsl:template></xsl:stylesheet>";
   HookRt_xml_dom_impl data;
   data.Init();
   data.LoadXml("<a/>");
@@ -741,95 +718,8 @@ TEST(XmlDomTransform, DocumentFunctionOnlyWhenAllowed) {
 
 // ---------------------------------------------------------------- HTTP
 
-namespace {
+using xmltest::LocalHttpServer;
 
-// A tiny HTTP server on 127.0.0.1: "/ok" answers 200 with an XML text,
-// "/latin" 200 in ISO-8859-1, everything else 404. With answer = false it
-// accepts connections and never answers.
-class LocalHttpServer {
- public:
-  explicit LocalHttpServer(bool answer = true) : answer_(answer) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 8) != 0) return;
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~LocalHttpServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    for (int c : held_) ::close(c);
-    ::close(fd_);
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  std::vector<std::string> Requests() {
-    std::lock_guard<std::mutex> l(mu_);
-    return requests_;
-  }
-
- private:
-  void Run() {
-    while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      int c = ::accept(fd_, nullptr, nullptr);
-      if (c < 0) continue;
-      std::string req;
-      char buf[4096];
-      while (req.find("\r\n\r\n") == std::string::npos) {
-        pollfd q{c, POLLIN, 0};
-        if (::poll(&q, 1, 2000) <= 0) break;
-        ssize_t n = ::recv(c, buf, sizeof buf, 0);
-        if (n <= 0) break;
-        req.append(buf, static_cast<size_t>(n));
-      }
-      std::string line = req.substr(0, req.find("\r\n"));
-      {
-        std::lock_guard<std::mutex> l(mu_);
-        requests_.push_back(line);
-      }
-      if (!answer_) {
-        held_.push_back(c);
-        continue;
-      }
-      std::string path = line.size() > 4 ? line.substr(4, line.find(' ', 4) - 4) : "";
-      std::string resp;
-      if (path.rfind("/ok", 0) == 0) {
-        std::string body = "<answer>Grüße</answer>";
-        resp = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-      } else if (path.rfind("/latin", 0) == 0) {
-        std::string body = "Ma\xDF";
-        resp = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=ISO-8859-1\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-      } else {
-        std::string body = "no such thing";
-        resp = "HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body;
-      }
-      ::send(c, resp.data(), resp.size(), MSG_NOSIGNAL);
-      ::close(c);
-    }
-  }
-
-  bool answer_;
-  int fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::mutex mu_;
-  std::vector<std::string> requests_;
-  std::vector<int> held_;
-};
-
-}  // namespace
 
 TEST(XmlDomHttp, StatusTwoHundredGivesTheAnswer) {
   LocalHttpServer server;

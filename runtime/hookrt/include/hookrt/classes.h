@@ -17,7 +17,10 @@
 // instance (CreateBuffer, BufQueryField, BufSetField, SelectBuffer, ...), the
 // file calls FileOpen/FileReadLine/FileWrite/FileClose (company folders
 // only), ExtFormat, GetIni, SetGeneralError, and every script function of
-// the script-function library and of the instance by its table name.
+// the script-function library and of the instance by its table name. Every
+// run is held to a time limit, an instruction budget and a memory cap
+// (hookrt/library.h); a metatable with __gc is refused (setmetatable raises
+// an error), since Lua runs finalizers out of reach of those limits.
 #pragma once
 #include <memory>
 #include <vector>
@@ -507,7 +510,8 @@ class HookRtInstance : public HookRtBufInstance {
   // Runs the script file (path-mapped: "\" and drive letters as the company
   // maps them, components matched case-insensitively) with the data object.
   // 0 success; the script's own non-zero numeric return value; or an RCKYR_*
-  // code with the error object filled (script, line, cause).
+  // code with the error object filled (script, line, cause). A run over its
+  // limits (hookrt/library.h) ends as RCKYR_RTE_CurrentLine or RCKYR_Memory.
   long Run(SCString scriptFile, HookRtData& data, int mode = 1);
 
   int RegisterFunction(_REFFUNCTION* table, unsigned long count) { return hookRt_.RegisterFunction(table, count); }

@@ -12,6 +12,8 @@
 // the tree goes), so handles never dangle. Not thread-safe per document;
 // different documents may be used on different threads.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,28 @@ constexpr long kPathNotFound = static_cast<long>(static_cast<int>(0x80070003u));
 constexpr long kHttpTimeout = static_cast<long>(static_cast<int>(0x80072EE2u));
 constexpr long kHttpCannotConnect = static_cast<long>(static_cast<int>(0x80072EFDu));
 constexpr long kHttpNameNotResolved = static_cast<long>(static_cast<int>(0x80072EE7u));
+// A document or an answer larger than its limit (Windows "file too large").
+constexpr long kTooLarge = static_cast<long>(static_cast<int>(0x800700DFu));
+// A document refused for what it holds: an entity declaration, an element with
+// too many attributes, nesting too deep (Windows "invalid data").
+constexpr long kDocumentRefused = static_cast<long>(static_cast<int>(0x8007000Du));
+// A stylesheet's xsl:include/xsl:import or document() names a file outside
+// the folders its document's FileResolver allows.
+constexpr long kOutsideFolders = kAccessDenied;
+
+// What a document may be and what an HTTP answer may hold. Each document and
+// request has its own (the defaults until the caller sets others).
+struct Limits {
+  size_t maxDocumentBytes = size_t{64} << 20;  // bytes of the text or file parsed
+  long maxAttributes = 256;                    // attributes (namespace declarations too) of one element
+  long maxDepth = 256;                         // nesting of elements
+  size_t maxResponseBytes = size_t{64} << 20;  // body of one HTTP answer
+};
+
+// Maps a file name a stylesheet asks for (xsl:include, xsl:import, document();
+// the URI as libxslt resolved it against the stylesheet's own location, UTF-8)
+// to the local file to read. false refuses the read, `why` saying why.
+using FileResolver = std::function<bool(std::string_view uri, std::string& path, std::string& why)>;
 
 // ---- Test harness switches (process-wide) ----
 // While on, Document::Create() gives null: "no XML parser installed".
@@ -176,13 +200,26 @@ class Document {
   // and true is returned; on failure the document is empty, err is filled and
   // false is returned. An XML declaration becomes a processing instruction
   // "xml" in front, as the DOM shows it. No network access, no external
-  // entities.
+  // entities, no DTD loaded. Refused under the document's Limits: text
+  // larger than maxDocumentBytes (kTooLarge), an element with more than
+  // maxAttributes attributes or nested deeper than maxDepth, and any entity
+  // declaration (<!ENTITY ...> in a DOCTYPE; kDocumentRefused): err names
+  // the limit and, where there is one, the line.
   bool LoadXml(std::string_view utf8, ParseError& err);
-  // The same for a file (its bytes decoded by its own declaration).
+  // The same for a file (its bytes decoded by its own declaration); a file
+  // larger than maxDocumentBytes is refused before it is read.
   bool Load(const std::string& path, ParseError& err);
   // The same for the bytes of a file the caller has read; url names the file
   // in errors.
   bool LoadBytes(std::string_view bytes, const std::string& url, ParseError& err);
+  // Limits of the next loads (Limits{} until set).
+  void SetLimits(const Limits& limits);
+  const Limits& GetLimits() const;
+  // How a stylesheet held in this document finds the files it includes,
+  // imports or reads with document(): every such name passes the resolver,
+  // and is then read and parsed as Load does (same limits, no entities).
+  // Without a resolver a stylesheet of this document reads no file at all.
+  void SetFileResolver(FileResolver resolver);
   // Empties the document (as a failed load does).
   void Clear();
   // Writes the document to a file in the encoding its XML declaration names
@@ -229,6 +266,9 @@ class Document {
   // stylesheet does not compile or the transform fails. Stylesheets never
   // write files; document() reads files only when the stylesheet's document
   // allows it (AllowDocumentFunction) and never reads from the network.
+  // xsl:include, xsl:import and document() read only what the stylesheet
+  // document's FileResolver gives; a refused name fails the transform
+  // (kOutsideFolders, the name and the resolver's reason in the text).
   static std::string Transform(const Node& node, const Node& stylesheet);
   // The same, but the result's bytes in the encoding the stylesheet's
   // xsl:output names (UTF-8 by default).
@@ -255,9 +295,13 @@ class HttpRequest {
   // non-ASCII characters of the address are percent-encoded (as UTF-8).
   void Open(std::string_view method, std::string_view url);
   // Sends the request with the body (POST only) and waits for the answer.
-  // Throws XmlComError when no answer arrives (no connection, time-out, ...);
-  // any answer, also an error status, is a success here.
+  // Throws XmlComError when no answer arrives (no connection, time-out, ...)
+  // and kTooLarge when the answer's body would pass the request's
+  // maxResponseBytes (nothing of it is kept); any other answer, also an
+  // error status, is a success here.
   void Send(std::string_view body = {});
+  // The most bytes an answer's body may have (Limits{}.maxResponseBytes until set).
+  void SetMaxResponseBytes(size_t bytes) { maxResponse_ = bytes; }
   long Status() const { return status_; }
   const std::string& StatusText() const { return statusText_; }
   // The answer decoded by the charset of its Content-Type (UTF-8 by default) as UTF-8.
@@ -272,6 +316,7 @@ class HttpRequest {
   std::string statusText_;
   std::string contentType_;
   std::string body_;
+  size_t maxResponse_ = Limits{}.maxResponseBytes;
 };
 
 }  // namespace rt::xml
