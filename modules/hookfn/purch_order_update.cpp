@@ -1,18 +1,26 @@
 // The purchase-order header update: reads the header buffer, walks the
 // document's dependent records, lets each add to the totals (surcharge lines
 // valued, call-offs rolled up into their contract positions), writes the
-// header fields and tells the caller whether the header changed.
+// header fields and tells the caller whether the header changed. The
+// dependent records it rewrites land in one unit of work: an update that
+// fails leaves them as they were before the call.
 #include "frame/fields.h"
 #include "internal.h"
 #include "purch_order_internal.h"
 #include "runlib/b2c.h"
+#include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
+#include "runlib/svc.h"
 
 using namespace frame::fields;
 using namespace hookfn::purch;
 
-long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode, SCString& buffer) {
+namespace {
+
+// The update itself (results as KopfupdEKA's).
+long UpdateHeader(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
+                  SCString& buffer) {
   HeaderRun r(appl, inst, data);
   r.buffer = buffer.str();
   if (inst.QueryBufferWork(r.buffer.c_str(), r.head) != 0) return 1;
@@ -108,6 +116,24 @@ long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, S
   restore();
   if (r.prog731 && r.rewritten > 0) return 2;
   return r.status;
+}
+
+}  // namespace
+
+long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode, SCString& buffer) {
+  dbs::UnitOfWork unit(static_cast<long>(appl));
+  if (!unit.begun()) {
+    SvcSysError(static_cast<long>(appl), static_cast<long>(unit.status()));
+    return static_cast<long>(unit.status());
+  }
+  long rc = UpdateHeader(appl, inst, data, mode, buffer);
+  if (rc != 0 && rc != 2) return rc;  // the scope rolls the rewrites back
+  ULONG st = unit.Commit();
+  if (st != dbs::kOk) {
+    SvcSysError(static_cast<long>(appl), static_cast<long>(st));
+    return static_cast<long>(st);
+  }
+  return rc;
 }
 
 namespace {

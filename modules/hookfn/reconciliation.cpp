@@ -2,6 +2,9 @@
 // script function 162), the start of a run, the walk over the order's lines
 // in key order and the field helpers of the run. The line steps, the group
 // end and the header phase live in the other reconciliation*.cpp files.
+// A writing run (modes 1, 3 and 4) stores its corrections of lines,
+// dispositions and header in one unit of work: a run that fails leaves the
+// order's records as they were before the call.
 #include "hookfn/reconciliation.h"
 
 #include <algorithm>
@@ -320,7 +323,23 @@ extern "C" long KA_AB_Abgleich(unsigned long appl, HookRtInstance& inst, HookRtD
   }
   hookfn::recon::Run run(appl, inst, data, header, headerIsn, headerType, mode, options, valueText, errorCount,
                          errorList);
-  return run.Execute();
+  if (mode == 2 || mode == 5) return run.Execute();  // reads only
+  dbs::UnitOfWork unit(static_cast<long>(appl));
+  if (!unit.begun()) {
+    errorCount = 0;
+    errorList = "";
+    SvcSysError(static_cast<long>(appl), static_cast<long>(unit.status()));
+    return -1;
+  }
+  // A failed run returns with the unit open: the scope rolls it back.
+  long rc = run.Execute();
+  if (rc == -1) return rc;
+  ULONG st = unit.Commit();
+  if (st != dbs::kOk) {
+    SvcSysError(static_cast<long>(appl), static_cast<long>(st));
+    return -1;
+  }
+  return rc;
 }
 
 // The script functions of this file, by their names in the function table.

@@ -194,8 +194,11 @@ void Run::NettowerteVerteilen() {
     ULONG isn = 0;
     ULONG st = DbsSelect(appl_, rtype::POSITION, 0, 3, z, isn);
     if (st == dbs::kNotFound) return;
+    // A net value that cannot be read, locked or stored ends the run as
+    // failed: the lines before it would keep theirs, the lines after it not.
     if (st != dbs::kOk && st != dbs::kNextDelivered) {
       SysFehler(st);
+      abbruch_ = -1;
       return;
     }
     while (FieldChar1IfDefined(z, rtype::POSITION, 9) == praefix_ &&
@@ -222,6 +225,7 @@ void Run::NettowerteVerteilen() {
           rq.sPar1 = PadAtLeast(par1, 20);
           rq.sPar2 = PadAtLeast(par2, 20);
           SvcMessageBox(rq, 0);
+          abbruch_ = -1;
           return;
         }
         double nach1 = n;
@@ -234,6 +238,7 @@ void Run::NettowerteVerteilen() {
         st = DbsUpdate(appl_, rtype::POSITION, z, lisn, 0);
         if (st != dbs::kOk && st != 42 && st != 44) {
           SysFehler(st);
+          abbruch_ = -1;
           return;
         }
       }
@@ -241,6 +246,7 @@ void Run::NettowerteVerteilen() {
       if (st == dbs::kEndOfIndex) break;
       if (st != dbs::kOk && st != dbs::kOutsideRange) {
         SysFehler(st);
+        abbruch_ = -1;
         return;
       }
     }

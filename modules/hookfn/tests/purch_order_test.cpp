@@ -2,6 +2,11 @@
 // positions, surcharge and discount lines on position and document level and
 // a contract position with two call-offs; through the export, a script and
 // the record list of the data object.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <vector>
 
 #include "hookfn/bom_explosion.h"
@@ -112,6 +117,14 @@ class PurchHeaderUpdateTest : public PurchFixture {
     EXPECT_EQ(BufField(buf, 73), "50");
     EXPECT_EQ(BufField(buf, 98), "2");
     EXPECT_EQ(BufField(buf, 99), "1");
+  }
+
+  // The records the update may rewrite, as stored.
+  std::string Dependents() {
+    std::string all;
+    for (long rt : {110L, 111L, 23L})
+      for (const auto& r : recs.All(rt)) all += r + "\n";
+    return all;
   }
 
   void ExpectDependentsRewritten() {
@@ -254,6 +267,82 @@ TEST_F(PurchHeaderUpdateTest, BadInputEndsWithoutWritingTheHeader) {
   EXPECT_TRUE(rc == 10 || rc == 32) << rc;
   EXPECT_EQ(BufText("Bestellkopf"), before);
   EXPECT_EQ(Boxes("F731008"), shown + 1);
+}
+
+// The walk over the order's index records fails at its last record, after
+// the surcharge lines, the contract position and its disposition record were
+// rewritten.
+int gIndexReads = 0;
+ULONG FailTheLastIndexRead(long a, long rt, long lock, long index, SCString& buf, ULONG& isn) {
+  if (rt == 105 && ++gIndexReads == 8) return dbs::kDatabaseError;
+  return DbsFetchNext(a, rt, lock, index, buf, isn);
+}
+
+TEST_F(PurchHeaderUpdateTest, FailedUpdateLeavesTheDependentRecordsAsTheyWere) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  } cases[] = {
+      // position 15 is walked after the surcharge line of position 10
+      {"position without its record", [&] { Index("5", 15, 0, 107); }},
+      {"failing read of the index", [&] { hookfn::DbsCallTable().FetchNext = FailTheLastIndexRead; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (long rt : {105L, 107L, 110L, 111L, 112L, 23L}) DbsDeleteAll(appl, rt);
+    BuildOrder();
+    gIndexReads = 0;
+    c.arrange();
+    std::string before = Dependents();
+    SCString mode("ALL"), buf("Bestellkopf");
+    long rc = KopfupdEKA(appl, inst, data, mode, buf);
+    hookfn::ResetDbsCallTable();
+    EXPECT_TRUE(rc != 0 && rc != 2) << rc;
+    EXPECT_EQ(Dependents(), before);
+  }
+}
+
+// A process killed inside the update leaves nothing of what it rewrote; it
+// stops when it is about to write the contract position, after the
+// surcharge lines of the positions before it.
+int gStopPipe = -1;
+ULONG StopAtTheContractPosition(long a, long rt, SCString& buf, ULONG isn, long flag) {
+  if (rt == 111) {
+    char c = 's';
+    if (write(gStopPipe, &c, 1) != 1) _exit(4);
+    pause();
+  }
+  return DbsUpdate(a, rt, buf, isn, flag);
+}
+
+TEST_F(PurchHeaderUpdateTest, KilledUpdateLeavesNothingOfItsRewrites) {
+  BuildOrder();
+  std::string before = Dependents();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  rt::DbsCloseStore(tc.company());  // no connection of this process across the fork
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    gStopPipe = fds[1];
+    hookfn::DbsCallTable().Update = StopAtTheContractPosition;
+    SCString mode("ALL"), buf("Bestellkopf");
+    KopfupdEKA(appl, inst, data, mode, buf);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(fds[0], &c, 1), 1);
+  EXPECT_EQ(Dependents(), before) << "nothing is visible before the update ends";
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(Dependents(), before);
+  // The next update runs through.
+  SCGlbVar::SetText("GV_menue", appl, "731");
+  SCString mode("ALL"), buf("Bestellkopf");
+  EXPECT_EQ(KopfupdEKA(appl, inst, data, mode, buf), 2);
+  ExpectDependentsRewritten();
 }
 
 TEST_F(PurchHeaderUpdateTest, PositionWithoutDispositionRecordReportsF731042) {

@@ -9,6 +9,7 @@
 
 #include "reconciliation_fixture.h"
 #include "runlib/b2c.h"
+#include "store_faults.h"
 
 namespace recontest {
 namespace {
@@ -212,6 +213,44 @@ TEST_F(InconsistentOrder, HeaderOrDispositionLockedByAnotherApplication) {
   DbsUnlockDB(other);
   EXPECT_EQ(Run(1), 0);
   EXPECT_EQ(F(47, LineRec(2, 0), 8), "AU");
+}
+
+// A writing run whose last write fails takes back the corrections it had
+// already stored: here the header vanished while the caller held it.
+TEST_F(InconsistentOrder, FailedWriteLeavesTheOrderAsItWas) {
+  for (long mode : {1L, 3L, 4L}) {
+    SCOPED_TRACE(mode);
+    header = SCString(HeaderRec());
+    SCString gone(header);
+    ASSERT_EQ(DbsDelete(appl, headerRt, gone, headerIsn), 0u);
+    std::string before = Snapshot();
+    size_t errors = SysErrors();
+    EXPECT_EQ(KA_AB_Abgleich(static_cast<unsigned long>(appl), inst, data, header, static_cast<long>(headerIsn),
+                             headerRt, mode, 1, valueText, count, list),
+              -1);
+    EXPECT_EQ(Snapshot(), before) << "line 2 keeps its wrong order kind";
+    EXPECT_EQ(SysErrors(), errors + 1);
+    Header({{38, "500"}, {3, "10"}, {4, "10"}});
+  }
+  // With its header in place the same run stores its corrections.
+  EXPECT_EQ(Run(1), 0);
+  EXPECT_EQ(F(47, LineRec(2, 0), 8), "AU");
+}
+
+// A net value that cannot be stored fails the run; the header and the lines
+// stored before it are taken back.
+TEST_F(ReconTest, NetValueThatCannotBeStoredFailsTheRun) {
+  Start("[SLSDOC]\nNETTOWERTF112=Y\n");
+  Header({{37, "10"}, {85, "5"}, {100, "1"}});
+  Line("K", 1, 0, {{57, "1"}, {46, "2"}, {18, "1"}, {50, "200"}, {25, "200"}});
+  Dispo(1, 0);
+  std::string why;
+  ASSERT_TRUE(storefaults::FailWritesAfter(tc, rtype::AUFTRAGSKOPF, rtype::POSITION, why)) << why;
+  std::string before = Snapshot();
+  size_t errors = SysErrors();
+  EXPECT_EQ(Run(1), -1);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(SysErrors(), errors + 1);
 }
 
 TEST_F(ReconTest, OrderWithoutPositionsGetsTheEmptyOrderState) {

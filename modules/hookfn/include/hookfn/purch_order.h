@@ -19,7 +19,9 @@
 // Results: 0; 1 header buffer not readable; -2 a record type of purchasing is
 // missing in the dictionary; 2 run of the order-writing program (GV_menue
 // "731...") that rewrote a dependent record; else the failing store status
-// (the header is then not written when a read of the walk failed).
+// (the header is then not written when a read of the walk failed). The
+// dependent records are rewritten in one unit of work of the application:
+// with any result but 0 and 2 they stay as they were before the call.
 ERP_EXPORT long KopfupdEKA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& mode,
                            SCString& buffer);
 

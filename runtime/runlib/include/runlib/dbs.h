@@ -26,7 +26,7 @@
 //   513 / 641 lock conflict of families 512 / 640 (the application's family)
 //   99 record type unknown to the dictionary; 98 record text longer than the
 //      record type (never shortened); 97 database error (see DbsLastError);
-//   96 the record type has no such index
+//   96 the record type has no such index; 95 no unit of work open
 // Buffers: a record is one SCString of the record type's length; shorter
 // buffers are padded with blanks when written, longer ones refused (98)
 // unless only blanks/NULs stand beyond the length. A read replaces the buffer
@@ -37,7 +37,9 @@
 // the last one of the select buffer that is neither blank nor a filler (all
 // "9", all characters 254/255, or the high value of its format).
 // Lock modes: 0 read only; 1, 2, 3 read and lock. Index 0 = index 1.
-// No call ever waits for a lock.
+// No call ever waits for a record lock; a write (locks included) waits up to
+// 5 seconds while another process writes or holds a unit of work open, then
+// fails with 97.
 #pragma once
 #include <string>
 
@@ -61,6 +63,7 @@ inline constexpr ULONG kForeignLock = 41;        // 41 write over a record anoth
 inline constexpr ULONG kChangedByOther = 43;     // 43 record changed by another since read (reserved)
 inline constexpr ULONG kLockConflict512 = 513;   // 513 lock conflict of lock family 512
 inline constexpr ULONG kLockConflict640 = 641;   // 641 lock conflict of lock family 640
+inline constexpr ULONG kNoWork = 95;             // 95 the application has no unit of work open
 inline constexpr ULONG kNoSuchIndex = 96;        // 96 the record type has no such index
 inline constexpr ULONG kDatabaseError = 97;      // 97 database error (DbsLastError)
 inline constexpr ULONG kTooLong = 98;            // 98 record text longer than the record type
@@ -105,6 +108,62 @@ ULONG DbsDelete(long appl, long rt, SCString& buf, ULONG isn);
 ULONG DbsDelete(long rt, SCString& buf, ULONG isn);
 // Empties the table; 40 when another application holds locks on it.
 ULONG DbsDeleteAll(long appl, long rt);
+
+// ---- Units of work ----
+// The records of one document (header, positions, dispositions, statistics)
+// land together or not at all when they are written inside a unit of work.
+// One unit per application, nestable: each DbsBeginWork opens a level, each
+// DbsCommitWork or DbsRollbackWork ends the innermost one. A roll back undoes
+// the level's writes (work table 64 included: a temporary index created
+// inside it is gone); committing the outermost level makes the unit's writes
+// durable and visible to other processes, which until then read the records
+// as before the unit. The application's end rolls an open unit back; a
+// process that dies with one open leaves nothing of it.
+// Locks are not part of a unit: the calls inside it take and release them as
+// without a unit (other processes see them when the unit commits), and a
+// roll back leaves them as they stand. A lock conflict or failed write inside
+// a unit is reported as without one; the caller rolls the unit back.
+// An open unit holds the company's write lock: writes and locks of other
+// processes wait for it (see above) -- keep units short. The applications of
+// one process share the company's store: while one has a unit open, the
+// others read what it has written so far and may take and release record
+// locks, but every other write of theirs (records, default records, work
+// table, table locks, a unit of their own) fails with 97.
+// 0 a level opened; 97 not begun (no such application, another application
+// of this process holds the unit, the wait for another process ran out, a
+// database error; DbsLastError says which).
+ULONG DbsBeginWork(long appl);
+// 0 the innermost level committed (into the level around it, or for good);
+// 95 no unit open; 97 the commit failed and the whole unit is rolled back.
+ULONG DbsCommitWork(long appl);
+// 0 the innermost level rolled back; 95 no unit open; 97 the whole unit is
+// rolled back, the locks taken inside it with it (a database error).
+ULONG DbsRollbackWork(long appl);
+
+namespace dbs {
+// A unit of work for the lifetime of a scope: the constructor begins it, the
+// destructor rolls it back unless Commit() ended it -- also when a runtime
+// escape or another exception leaves the scope.
+class UnitOfWork {
+ public:
+  explicit UnitOfWork(long appl);
+  ~UnitOfWork();
+  UnitOfWork(const UnitOfWork&) = delete;
+  UnitOfWork& operator=(const UnitOfWork&) = delete;
+  // Status of DbsBeginWork (0 begun; else there is nothing to end).
+  ULONG status() const { return status_; }
+  bool begun() const { return status_ == kOk; }
+  // DbsCommitWork / DbsRollbackWork of the level; either ends it (95 when it
+  // is not open).
+  ULONG Commit();
+  ULONG Rollback();
+
+ private:
+  long appl_;
+  ULONG status_;
+  bool open_;
+};
+}  // namespace dbs
 
 // ---- Locks ----
 // mode 1 with isn != 0 releases that record; every other combination releases

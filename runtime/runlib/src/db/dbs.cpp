@@ -17,7 +17,7 @@ enum CallCode : long {
   kCallSelect = 1, kCallFetchNext, kCallFetchPrev, kCallSelectIsn, kCallLockSelected, kCallInsert, kCallUpdate,
   kCallDelete, kCallDeleteAll, kCallUnlock, kCallUnlockDB, kCallTestLock, kCallFilRead, kCallFilWrite,
   kCallCreateTmpIndex, kCallDropTmpIndex, kCallOpenTable, kCallCloseTable, kCallProtectTable, kCallUnprotectTable,
-  kCallLockTable, kCallUnlockTable
+  kCallLockTable, kCallUnlockTable, kCallBeginWork, kCallCommitWork, kCallRollbackWork
 };
 
 thread_local long tLastCall = 0;
@@ -176,6 +176,39 @@ ULONG DbsUnlockTable(long appl, long rt) {
   return Call(kCallUnlockTable, rt, [&] { return Store(appl).TableUnlock(appl, rt, 'L'); });
 }
 
+ULONG DbsBeginWork(long appl) {
+  return Call(kCallBeginWork, 0, [&] { return Store(appl).BeginWork(appl); });
+}
+ULONG DbsCommitWork(long appl) {
+  return Call(kCallCommitWork, 0, [&] { return Store(appl).CommitWork(appl); });
+}
+ULONG DbsRollbackWork(long appl) {
+  return Call(kCallRollbackWork, 0, [&] { return Store(appl).RollbackWork(appl); });
+}
+
+dbs::UnitOfWork::UnitOfWork(long appl) : appl_(appl), status_(DbsBeginWork(appl)), open_(status_ == kOk) {}
+
+dbs::UnitOfWork::~UnitOfWork() {
+  if (!open_) return;
+  try {
+    DbsRollbackWork(appl_);
+  } catch (...) {
+    // The application is gone (its end rolled the unit back already).
+  }
+}
+
+ULONG dbs::UnitOfWork::Commit() {
+  if (!open_) return kNoWork;
+  open_ = false;
+  return DbsCommitWork(appl_);
+}
+
+ULONG dbs::UnitOfWork::Rollback() {
+  if (!open_) return kNoWork;
+  open_ = false;
+  return DbsRollbackWork(appl_);
+}
+
 long DbsSysQueryAktDbsCall() { return tLastCall; }
 long DbsSysQueryAktTable() { return tLastRt; }
 
@@ -185,7 +218,8 @@ std::string DbsCallName(long code) {
                                 "LockSelected", "Insert",  "Update",         "Delete",        "DeleteAll",
                                 "Unlock",    "UnlockDB",   "TestLockOnISN",  "FilReadRecord", "FilWriteRecord",
                                 "CreateTmpIndex", "DropTmpIndex", "OpenTable", "CloseTable",   "ProtectTable",
-                                "UnprotectTable", "LockTable", "UnlockTable"};
+                                "UnprotectTable", "LockTable", "UnlockTable", "BeginWork", "CommitWork",
+                                "RollbackWork"};
   if (code < 0 || code >= static_cast<long>(sizeof names / sizeof names[0])) return "";
   return names[code];
 }

@@ -6,8 +6,9 @@
 //
 // Every engine keeps the contract of runlib/dbs.h: statuses, key ranges,
 // record number 1 as the default record, locks visible to every process that
-// opens the company, the work table 64 of an application. `appl` 0 is the
-// process itself (no cursors, no locks of its own).
+// opens the company, the work table 64 of an application, the units of work
+// of applications. `appl` 0 is the process itself (no cursors, no locks and
+// no unit of work of its own).
 // Not for: building keys and ranges from the dictionary (keys.h), SQL.
 #pragma once
 #include <string>
@@ -21,7 +22,8 @@ namespace db {
 // Statuses of the store beyond those of the contract.
 enum : unsigned long {
   kOk = 0, kNext = 10, kDuplicate = 14, kEnd = 17, kOutOfRange = 18, kGone = 19, kNothing = 32,
-  kTableLocked = 40, kRecordLocked = 41, kUnknownIndex = 96, kDbError = 97, kTooLong = 98, kUnknownTable = 99
+  kTableLocked = 40, kRecordLocked = 41, kNoWork = 95, kUnknownIndex = 96, kDbError = 97, kTooLong = 98,
+  kUnknownTable = 99
 };
 
 // Text of the last database error of this thread.
@@ -83,7 +85,18 @@ class StorageEngine {
   // without touching any cursor: true when found.
   virtual bool ReadByKey(long rt, long index, const std::string& keyRec, std::string& rec) = 0;
 
-  // Application end: its locks, cursors and work table go.
+  // ---- Units of work (DbsBeginWork / DbsCommitWork / DbsRollbackWork) ----
+  // One unit per application, nestable: each begin opens a level, each
+  // commit or roll back ends the innermost one. While a unit is open, the
+  // other applications of this process may read and take or release record
+  // locks on the company, nothing else is written for them (97); a roll back
+  // leaves the locks as they stand. 0 / 95 no unit open / 97.
+  virtual unsigned long BeginWork(long appl) = 0;
+  virtual unsigned long CommitWork(long appl) = 0;
+  virtual unsigned long RollbackWork(long appl) = 0;
+
+  // Application end: its open unit of work is rolled back; its locks,
+  // cursors and work table go.
   virtual void ReleaseAppl(long appl) = 0;
 };
 

@@ -1,7 +1,8 @@
 // The SQLite engine of the record store: tables per record type, key columns
 // per index, cursors with key ranges, reads and writes, default records.
-// Every write runs in one IMMEDIATE transaction, so it lands whole or not at
-// all; no call waits for a record lock (SQLite's own short busy wait aside).
+// Every write runs in one IMMEDIATE transaction (inside a unit of work: in a
+// savepoint of its own), so it lands whole or not at all; no call waits for a
+// record lock (SQLite's own short busy wait aside).
 // Not for: the lock table (sqlite_locks.cpp), the work table 64
 // (sqlite_worktable.cpp), building keys (keys.cpp).
 #include "sqlite_store.h"
@@ -129,8 +130,10 @@ void SqliteStore::Setup(Company& c, const fs::path& dir) {
 }
 
 SqliteStore::~SqliteStore() {
-  // Locks of this process's applications do not outlive the store.
+  // An open unit of work is rolled back; locks of this process's
+  // applications do not outlive the store.
   if (db_) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     try {
       locks_.DropProcess();
     } catch (...) {
@@ -139,29 +142,52 @@ SqliteStore::~SqliteStore() {
   work_.clear();
   specs_.clear();
   locks_.Finalize();
-  for (Stmt* s : {&begin_, &commit_, &rollback_, &defGet_, &defPut_, &seqGet_}) s->Finalize();
+  for (Stmt* s : {&begin_, &commit_, &rollback_, &defGet_, &defPut_, &seqGet_, &unitSave_, &unitRelease_,
+                  &unitRollbackTo_, &writeSave_, &writeRelease_, &writeRollbackTo_})
+    s->Finalize();
   if (db_) sqlite3_close_v2(db_);
 }
 
 unsigned long SqliteStore::Fail(const std::string& what) {
-  SetLastError(what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
+  // A write refused because the database ended the open unit keeps the text
+  // WorkLost gave.
+  if (!WorkLost()) SetLastError(what + ": " + (db_ ? sqlite3_errmsg(db_) : "no database"));
   if (db_ && !sqlite3_get_autocommit(db_)) Rollback();
   return kDbError;
 }
 
+bool SqliteStore::StepOnce(Stmt& s, const char* sql) {
+  if (!s) s.Prepare(db_, sql);
+  Reset r(s.get());
+  return sqlite3_step(s.get()) == SQLITE_DONE;
+}
+
 bool SqliteStore::Begin() {
+  if (workLevels_ > 0) {
+    // Nothing is written for a unit the database already ended: the rest of
+    // it would land without its first part.
+    if (WorkLost()) return false;
+    return StepOnce(writeSave_, "SAVEPOINT dbs_write");
+  }
   if (!sqlite3_get_autocommit(db_)) return true;  // already inside (nested use by the store itself)
   Reset r(begin_.get());
   return sqlite3_step(begin_.get()) == SQLITE_DONE;
 }
 
 bool SqliteStore::Commit() {
+  if (workLevels_ > 0) return StepOnce(writeRelease_, "RELEASE dbs_write");
   Reset r(commit_.get());
   return sqlite3_step(commit_.get()) == SQLITE_DONE;
 }
 
 void SqliteStore::Rollback() {
   if (sqlite3_get_autocommit(db_)) return;
+  if (workLevels_ > 0) {
+    // Only the call's own savepoint: the unit goes on (no such savepoint
+    // when the call had not begun one: nothing happens).
+    if (StepOnce(writeRollbackTo_, "ROLLBACK TO dbs_write")) StepOnce(writeRelease_, "RELEASE dbs_write");
+    return;
+  }
   Reset r(rollback_.get());
   sqlite3_step(rollback_.get());
 }
@@ -183,6 +209,7 @@ TableSpec* SqliteStore::BaseSpec(long rt) {
   t->def = def;
   t->table = TableNameOf(rt);
   t->length = def->length;
+  t->unitLevel = workLevels_;
   for (auto& ix : def->indexes) t->indexes.push_back(KeyLayoutOf(*def, ix));
   EnsureTable(*t);
   TableSpec* p = t.get();
@@ -446,6 +473,7 @@ unsigned long SqliteStore::LockedStatus(long appl, TableSpec& t, Row& row, unsig
 }
 
 unsigned long SqliteStore::BeginWrite(long appl, const TableSpec& t, long long isn) {
+  if (unsigned long guard = WorkGuard(appl)) return guard;
   if (!Begin()) return Fail("begin");
   unsigned long st = t.temp ? kOk : locks_.WriteAllowed(appl, t.rt, isn);
   if (st != kOk) Rollback();
@@ -720,6 +748,7 @@ unsigned long SqliteStore::FilWrite(long appl, long rt, SCString& buf, unsigned 
   if (!t) return st;
   if (isn <= 1) {
     if (t->temp) return kOk;
+    if ((st = WorkGuard(appl)) != kOk) return st;
     Reset r(defPut_.get());
     sqlite3_bind_int64(defPut_.get(), 1, rt);
     BindBlob(defPut_.get(), 2, rec);
@@ -774,6 +803,7 @@ bool SqliteStore::ReadByKey(long rt, long index, const std::string& keyRec, std:
 
 void SqliteStore::ReleaseAppl(long appl) {
   std::lock_guard<std::recursive_mutex> g(mu_);
+  if (workLevels_ > 0 && workAppl_ == appl) AbandonWork();
   UnlockAll(appl);
   DropWorkTable(appl);
   DropCursors(appl, 0);

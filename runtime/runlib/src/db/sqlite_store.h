@@ -6,12 +6,15 @@
 // index) with an SQL index on every key column; isn 1 is kept free for the
 // table's default record (dbs_defaults). Locks live in dbs_locks, shared by
 // every process that opens the company (SqliteLocks). Per application:
-// cursors (position and key range per record type and index) and the work
-// table 64 of the temporary index (a TEMP table of this connection).
+// cursors (position and key range per record type and index), the work
+// table 64 of the temporary index (a TEMP table of this connection) and the
+// unit of work (one connection per company and process: the unit of one
+// application is the connection's transaction, its levels savepoints).
 // The code: sqlite_store.cpp (tables, cursors, reads and writes),
 // sqlite_locks.cpp (the lock table), lock_holder.cpp (whether a lock's
 // process still runs), sqlite_worktable.cpp (work table 64),
-// sqlite_check.cpp (the store file: there, a store, sound).
+// sqlite_check.cpp (the store file: there, a store, sound),
+// sqlite_units.cpp (units of work).
 #pragma once
 #include <sqlite3.h>
 
@@ -104,6 +107,9 @@ struct TableSpec {
   Stmt insert, insertAt, update, del, byIsn, count, seqOf;
   std::vector<std::unique_ptr<IndexStmts>> ix;  // parallel to indexes
   long generation = 0;  // bumped by every write of this process
+  // Level of the unit of work that was open when the spec was built (0
+  // none): rolling that level back may take the table itself back.
+  long unitLevel = 0;
   const IndexSpec* Index(long n) const;
   // The statements of index ix (one of indexes).
   IndexStmts& StmtsOf(const IndexSpec& ix) { return *this->ix[static_cast<size_t>(&ix - indexes.data())]; }
@@ -239,6 +245,9 @@ class SqliteStore final : public StorageEngine {
   unsigned long TableKnown(long rt) override;
   unsigned long CountRecords(long appl, long rt, long& count, long& highest) override;
   bool ReadByKey(long rt, long index, const std::string& keyRec, std::string& rec) override;
+  unsigned long BeginWork(long appl) override;
+  unsigned long CommitWork(long appl) override;
+  unsigned long RollbackWork(long appl) override;
   void ReleaseAppl(long appl) override;
 
   sqlite3* handle() { return db_; }
@@ -290,10 +299,32 @@ class SqliteStore final : public StorageEngine {
   // After the update or delete of row isn: 19 when no row changed, else the
   // application's lock on it goes and the change is committed.
   unsigned long FinishRowChange(long appl, TableSpec& t, unsigned long isn);
+  // The transaction of one store call; inside a unit of work a savepoint of
+  // its own, so a failed call takes back only itself.
   bool Begin();
   bool Commit();
   void Rollback();
   unsigned long Fail(const std::string& what);
+
+  // ---- Units of work (sqlite_units.cpp) ----
+  // 0 when appl may write now; 97 while another application's unit is open.
+  unsigned long WorkGuard(long appl);
+  // True when the database itself ended the open unit (an error rolled the
+  // whole transaction back); the unit is then forgotten.
+  bool WorkLost();
+  // Rolls the innermost level back; the lock rows of this process stay as
+  // they stand, and what the level built (tables, work tables, rows read
+  // ahead) goes with it. 0 / 97 (the whole unit is then rolled back).
+  unsigned long RollbackLevel();
+  // Ends a level of a unit the database already rolled back.
+  void EndLostLevel();
+  // Rolls every level back (application end).
+  void AbandonWork();
+  // After a roll back to below `level`: forgets the tables and work tables
+  // built inside it and every cursor's rows read ahead.
+  void ForgetRolledBack(long level);
+  bool StepOnce(Stmt& s, const char* sql);
+
   void Exec(const std::string& sql) { ExecSql(db_, sql); }
 
   Company& company_;
@@ -305,6 +336,11 @@ class SqliteStore final : public StorageEngine {
   std::map<std::tuple<long, long, long>, Cursor> cursors_;
   SqliteLocks locks_;
   Stmt begin_, commit_, rollback_, defGet_, defPut_, seqGet_;
+  // The unit of work: its application (0 none) and open levels.
+  long workAppl_ = 0;
+  long workLevels_ = 0;
+  bool workLost_ = false;  // the database ended the unit before its application did
+  Stmt unitSave_, unitRelease_, unitRollbackTo_, writeSave_, writeRelease_, writeRollbackTo_;
   long pid_ = 0;
   long long pstart_ = 0;
 };

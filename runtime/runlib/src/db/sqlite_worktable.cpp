@@ -2,7 +2,9 @@
 // application a TEMP table of this connection with the record layout of a
 // record type and one key made of some of its fields (index 1); records
 // inserted into record type 64 are read back in that key's order. Dropped by
-// DbsDropTmpIndex or at the application's end.
+// DbsDropTmpIndex or at the application's end. Inside a unit of work the
+// table is part of the unit: a temporary index created inside a level that
+// is rolled back is gone with it.
 // Not for: the tables of the dictionary's record types (sqlite_store.cpp).
 #include <string>
 
@@ -13,6 +15,7 @@ namespace db {
 
 unsigned long SqliteStore::CreateWorkTable(long appl, long rt, const long* fields) {
   std::lock_guard<std::recursive_mutex> g(mu_);
+  if (unsigned long guard = WorkGuard(appl)) return guard;
   DropWorkTable(appl);
   auto cur = dd::ForCompany(company_);
   const dd::TableDef* def = cur->Find(rt);
@@ -25,6 +28,7 @@ unsigned long SqliteStore::CreateWorkTable(long appl, long rt, const long* field
   t->temp = true;
   t->table = "temp.w64_" + std::to_string(appl);
   t->length = def->length;
+  t->unitLevel = workLevels_;
   IndexSpec ix;
   ix.number = 1;
   for (int i = 0; fields && i < 10 && fields[i] != 0; ++i) {
