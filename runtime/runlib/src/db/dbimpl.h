@@ -25,6 +25,9 @@ struct Dictionary {
 
 // The dictionary of a company (process dictionary + company override).
 std::shared_ptr<Dictionary> ForCompany(Company& c);
+// Changes whenever the process dictionary is replaced; while it stays the
+// same, ForCompany gives a company the dictionary it gave before.
+long DictionaryGeneration();
 
 }  // namespace dd
 }  // namespace rt

@@ -20,18 +20,21 @@ enum CallCode : long {
   kCallLockTable, kCallUnlockTable, kCallBeginWork, kCallCommitWork, kCallRollbackWork
 };
 
-thread_local long tLastCall = 0;
-thread_local long tLastRt = 0;
+// The last call of this thread and its record type.
+struct LastCall {
+  long code = 0;
+  long rt = 0;
+};
+thread_local LastCall tLast;
 
-rt::db::StorageEngine& Store(long appl) { return rt::db::StoreOf(rt::ApplCompany(appl)); }
+rt::db::StorageEngine& Store(long appl) { return rt::db::StoreOfAppl(appl); }
 
 // Runs one store call; a failure of the store itself (SQLite could not
 // prepare a statement, the dictionary cannot be read) becomes status 97 with
 // its text kept for DbsLastError. Fatal escapes pass through.
 template <class F>
 ULONG Call(long code, long rt, F&& f) {
-  tLastCall = code;
-  tLastRt = rt;
+  tLast = {code, rt};
   try {
     return f();
   } catch (const rt::RuntimeEscape&) {
@@ -209,8 +212,8 @@ ULONG dbs::UnitOfWork::Rollback() {
   return DbsRollbackWork(appl_);
 }
 
-long DbsSysQueryAktDbsCall() { return tLastCall; }
-long DbsSysQueryAktTable() { return tLastRt; }
+long DbsSysQueryAktDbsCall() { return tLast.code; }
+long DbsSysQueryAktTable() { return tLast.rt; }
 
 namespace rt {
 std::string DbsCallName(long code) {

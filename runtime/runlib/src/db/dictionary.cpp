@@ -408,6 +408,8 @@ void SetProcessDictionary(std::shared_ptr<Dictionary> d) {
 
 std::shared_ptr<Dictionary> ForCompany(Company& c) { return c.Service<CompanyDictionary>().Get(); }
 
+long DictionaryGeneration() { return gBaseGeneration.load(std::memory_order_relaxed); }
+
 std::shared_ptr<Dictionary> Current() {
   Company* c = nullptr;
   try {

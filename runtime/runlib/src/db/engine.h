@@ -103,6 +103,9 @@ class StorageEngine {
 // The store of a company (opened on first use; released applications are
 // handed to it when they end).
 StorageEngine& StoreOf(Company& c);
+// The store of an application's company (appl 0: of the current
+// application, else the process's default company).
+StorageEngine& StoreOfAppl(long appl);
 // Closes the store of a company; the next call opens it again.
 void CloseStore(Company& c);
 

@@ -41,6 +41,12 @@ bool FieldHigh(const dd::FieldDef& f, std::string& out) {
 
 std::string BuildKey(const IndexSpec& ix, const std::string& rec) {
   std::string k;
+  BuildKeyInto(ix, rec, k);
+  return k;
+}
+
+void BuildKeyInto(const IndexSpec& ix, std::string_view rec, std::string& k) {
+  k.clear();
   k.reserve(static_cast<size_t>(ix.keyLength));
   for (auto& p : ix.parts) {
     size_t from = static_cast<size_t>(p.pos - 1);
@@ -49,11 +55,10 @@ std::string BuildKey(const IndexSpec& ix, const std::string& rec) {
       k.append(n, ' ');
     } else {
       size_t have = std::min(n, rec.size() - from);
-      k.append(rec, from, have);
+      k.append(rec.substr(from, have));
       if (have < n) k.append(n - have, ' ');
     }
   }
-  return k;
 }
 
 std::string RangeOf(const IndexSpec& ix, const std::string& buf) {

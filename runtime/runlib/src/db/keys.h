@@ -5,6 +5,7 @@
 // Not for: storing keys or records (engine.h, sqlite_store.h).
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runlib/dd.h"
@@ -32,6 +33,8 @@ IndexSpec KeyLayoutOf(const dd::TableDef& def, const dd::IndexDef& ix);
 bool FieldHigh(const dd::FieldDef& f, std::string& out);
 // The key of rec on index ix.
 std::string BuildKey(const IndexSpec& ix, const std::string& rec);
+// The same into `key` (its room kept: a fetch loop allocates nothing).
+void BuildKeyInto(const IndexSpec& ix, std::string_view rec, std::string& key);
 // The key range a select buffer sets: the key up to the last key part that is
 // neither blank nor a filler (all "9", all characters 254/255, or the high
 // value of its format); "" = no range.

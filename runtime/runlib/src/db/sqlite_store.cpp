@@ -195,10 +195,15 @@ void SqliteStore::Rollback() {
 // ---------------------------------------------------------------- tables
 
 TableSpec* SqliteStore::BaseSpec(long rt) {
-  auto cur = dd::ForCompany(company_);
-  if (cur != dict_) {
-    dict_ = cur;
-    specs_.clear();
+  long generation = dd::DictionaryGeneration();
+  if (!dict_ || generation != dictGeneration_) {
+    auto cur = dd::ForCompany(company_);
+    dictGeneration_ = generation;
+    if (cur != dict_) {
+      dict_ = cur;
+      specs_.clear();
+      lastSpec_ = nullptr;
+    }
   }
   const dd::TableDef* def = dict_->Find(rt);
   if (!def || def->workTable) return nullptr;
@@ -213,6 +218,7 @@ TableSpec* SqliteStore::BaseSpec(long rt) {
   for (auto& ix : def->indexes) t->indexes.push_back(KeyLayoutOf(*def, ix));
   EnsureTable(*t);
   TableSpec* p = t.get();
+  if (lastSpec_ && lastSpecRt_ == rt) lastSpec_ = nullptr;  // replaced
   specs_[rt] = std::move(t);
   return p;
 }
@@ -331,7 +337,7 @@ void SqliteStore::Prepare(TableSpec& t) {
   t.ix.clear();
   for (auto& ix : t.indexes) {
     std::string k = "k" + std::to_string(ix.number);
-    std::string sel = "SELECT isn, rec, " + k + " FROM " + T;
+    std::string sel = "SELECT isn, rec FROM " + T;
     auto s = std::make_unique<IndexStmts>();
     s->ge.Prepare(db_, sel + " WHERE " + k + " >= ?1 ORDER BY " + k + ", isn LIMIT ?2");
     s->le.Prepare(db_, sel + " WHERE " + k + " <= ?1 ORDER BY " + k + " DESC, isn DESC LIMIT ?2");
@@ -348,6 +354,7 @@ void SqliteStore::Prepare(TableSpec& t) {
 
 TableSpec* SqliteStore::Spec(long appl, long rt, unsigned long& status) {
   status = kOk;
+  if (lastSpec_ && rt == lastSpecRt_ && dictGeneration_ == dd::DictionaryGeneration()) return lastSpec_;
   if (rt == 64) {
     auto it = work_.find(appl);
     if (it != work_.end()) {
@@ -363,6 +370,8 @@ TableSpec* SqliteStore::Spec(long appl, long rt, unsigned long& status) {
     return nullptr;
   }
   Prepare(*t);
+  lastSpecRt_ = rt;
+  lastSpec_ = t;
   return t;
 }
 
@@ -387,19 +396,25 @@ unsigned long SqliteStore::TableKnown(long rt) {
 
 // ---------------------------------------------------------------- rows, cursors
 
-int SqliteStore::BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) const {
+int SqliteStore::BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) {
+  // Bound in place: rec and the keys stay as they are until the statement
+  // has run (the caller steps it before it returns).
   int n = first;
-  BindBlob(s, n++, rec);
-  for (auto& ix : t.indexes) BindBlob(s, n++, BuildKey(ix, rec));
+  sqlite3_bind_blob(s, n++, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+  if (bindKeys_.size() < t.indexes.size()) bindKeys_.resize(t.indexes.size());
+  for (size_t i = 0; i < t.indexes.size(); ++i) {
+    std::string& k = bindKeys_[i];
+    BuildKeyInto(t.indexes[i], rec, k);
+    sqlite3_bind_blob(s, n++, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+  }
   return n;
 }
 
-void SqliteStore::Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const {
+void SqliteStore::Deliver(const TableSpec& t, std::string_view rec, SCString& buf) const {
   size_t want = std::max(static_cast<size_t>(t.length), static_cast<size_t>(buf.GetLength()));
   std::string& s = buf.str();
-  s.assign(r.rec);
+  s.assign(rec);
   if (s.size() < want) s.resize(want, ' ');
-  isn = static_cast<unsigned long>(r.isn);
 }
 
 bool SqliteStore::Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max) {
@@ -408,7 +423,6 @@ bool SqliteStore::Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max) {
     Row r;
     r.isn = sqlite3_column_int64(s, 0);
     r.rec = ColBlob(s, 1);
-    if (sqlite3_column_count(s) > 2) r.key = ColBlob(s, 2);
     out.push_back(std::move(r));
   }
   return true;
@@ -426,7 +440,12 @@ bool SqliteStore::ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* 
 }
 
 Cursor& SqliteStore::CursorOf(long appl, long rt, long index) {
-  return cursors_[std::make_tuple(appl, rt, index == 0 ? 1 : index)];
+  auto key = std::make_tuple(appl, rt, index == 0 ? 1 : index);
+  if (lastCursor_ && key == lastCursorKey_) return *lastCursor_;
+  // Map entries stay where they are until erased (DropCursors).
+  lastCursorKey_ = key;
+  lastCursor_ = &cursors_[key];
+  return *lastCursor_;
 }
 
 void SqliteStore::DropCursors(long appl, long rt) {
@@ -435,6 +454,7 @@ void SqliteStore::DropCursors(long appl, long rt) {
   auto from = cursors_.lower_bound({appl, rt == 0 ? kLow : rt, kLow});
   auto to = rt == 0 ? cursors_.lower_bound({appl + 1, kLow, kLow}) : cursors_.lower_bound({appl, rt + 1, kLow});
   cursors_.erase(from, to);
+  lastCursor_ = nullptr;
 }
 
 const IndexSpec* SqliteStore::CursorIndex(const TableSpec& t, long index) {
@@ -443,26 +463,40 @@ const IndexSpec* SqliteStore::CursorIndex(const TableSpec& t, long index) {
   return ix;
 }
 
-void SqliteStore::ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
-                            std::vector<Row>& rows) {
+void SqliteStore::StepAhead(sqlite3_stmt* s, Cursor& c, size_t want) {
+  while (c.ahead.size() < want && StepRead(db_, s, "read") == SQLITE_ROW) {
+    Cursor::Ahead a;
+    a.isn = sqlite3_column_int64(s, 0);
+    const void* rec = sqlite3_column_blob(s, 1);
+    a.recLen = static_cast<size_t>(sqlite3_column_bytes(s, 1));
+    a.rec = c.arena.size();
+    if (rec) c.arena.append(static_cast<const char*>(rec), a.recLen);
+    c.ahead.push_back(a);
+  }
+}
+
+void SqliteStore::ReadAhead(Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want) {
+  c.ahead.clear();
+  c.arena.clear();
+  c.next = 0;
   if (c.state != Cursor::kAt) {
     Reset r(edge.get());
     sqlite3_bind_int64(edge.get(), 1, static_cast<long long>(want));
-    Step(edge.get(), rows, want);
+    StepAhead(edge.get(), c, want);
     return;
   }
   if (!ix.unique) {
     Reset r(same.get());
-    BindBlob(same.get(), 1, c.key);
+    sqlite3_bind_blob(same.get(), 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
     sqlite3_bind_int64(same.get(), 2, c.isn);
     sqlite3_bind_int64(same.get(), 3, static_cast<long long>(want));
-    Step(same.get(), rows, want);
+    StepAhead(same.get(), c, want);
   }
-  if (rows.size() < want) {
+  if (c.ahead.size() < want) {
     Reset r(beyond.get());
-    BindBlob(beyond.get(), 1, c.key);
-    sqlite3_bind_int64(beyond.get(), 2, static_cast<long long>(want - rows.size()));
-    Step(beyond.get(), rows, want);
+    sqlite3_bind_blob(beyond.get(), 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(beyond.get(), 2, static_cast<long long>(want - c.ahead.size()));
+    StepAhead(beyond.get(), c, want);
   }
 }
 
@@ -506,29 +540,42 @@ unsigned long SqliteStore::Select(long appl, long rt, long lock, long index, SCS
   if (!ix) return kUnknownIndex;
   IndexStmts& s = t->StmtsOf(*ix);
   const std::string& b = buf.str();
-  std::string key = BuildKey(*ix, b);
+  std::string& key = searchKey_;
+  BuildKeyInto(*ix, b, key);
   Cursor& c = CursorOf(appl, rt, ix->number);
   c.Restart();
   c.selected = true;
   c.range = RangeOf(*ix, b);
-  std::vector<Row> rows;
   {
     sqlite3_stmt* q = ix->atOrBefore ? s.le.get() : s.ge.get();
     Reset r(q);
-    BindBlob(q, 1, key);
+    sqlite3_bind_blob(q, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(q, 2, 1);
-    Step(q, rows, 1);
+    StepAhead(q, c, 1);
   }
-  if (rows.empty()) {
+  if (c.ahead.empty()) {
     c.state = ix->atOrBefore ? Cursor::kBegin : Cursor::kEnd;
     isn = 0;
     return kNothing;
   }
-  Row& row = rows[0];
-  c.At(row);
-  unsigned long status = row.key == key ? kOk : kNext;
-  if (lock && (status = LockedStatus(appl, *t, row, status)) == kGone) return kGone;
-  Deliver(*t, row, buf, isn);
+  // The record found stays in the cursor's arena; it is no row read ahead.
+  const Cursor::Ahead a = c.ahead[0];
+  c.ahead.clear();
+  c.state = Cursor::kAt;
+  BuildKeyInto(*ix, c.RecOf(a), c.key);
+  c.isn = a.isn;
+  unsigned long status = c.key == key ? kOk : kNext;
+  if (lock) {
+    Row row;
+    row.isn = a.isn;
+    row.rec.assign(c.RecOf(a));
+    row.key = c.key;
+    if ((status = LockedStatus(appl, *t, row, status)) == kGone) return kGone;
+    Deliver(*t, row, buf, isn);
+    return status;
+  }
+  Deliver(*t, c.RecOf(a), buf);
+  isn = static_cast<unsigned long>(a.isn);
   return status;
 }
 
@@ -542,33 +589,39 @@ unsigned long SqliteStore::Fetch(long appl, long rt, long lock, long index, SCSt
   if (!ix) return kUnknownIndex;
   IndexStmts& s = t->StmtsOf(*ix);
   Cursor& c = CursorOf(appl, rt, ix->number);
-  Row row;
-  if (c.state == Cursor::kAt && c.next < c.ahead.size() && c.forward == forward && c.generation == t->generation) {
-    row = std::move(c.ahead[c.next++]);
-  } else {
+  if (!(c.state == Cursor::kAt && c.next < c.ahead.size() && c.forward == forward && c.generation == t->generation)) {
     c.ahead.clear();
+    c.arena.clear();
     c.next = 0;
     if (c.state == Cursor::kNone) c.state = forward ? Cursor::kBegin : Cursor::kEnd;
     // Past the end in the direction of the fetch: nothing more.
     if (c.state == (forward ? Cursor::kEnd : Cursor::kBegin)) return kEnd;
-    std::vector<Row> rows;
-    if (forward) ReadAhead(c, *ix, s.first, s.sameNext, s.gt, c.batch, rows);
-    else ReadAhead(c, *ix, s.last, s.samePrev, s.lt, c.batch, rows);
-    if (rows.empty()) {
+    if (forward) ReadAhead(c, *ix, s.first, s.sameNext, s.gt, c.batch);
+    else ReadAhead(c, *ix, s.last, s.samePrev, s.lt, c.batch);
+    if (c.ahead.empty()) {
       c.state = forward ? Cursor::kEnd : Cursor::kBegin;
       return kEnd;
     }
-    row = std::move(rows[0]);
-    c.ahead = std::move(rows);
-    c.next = 1;
     c.forward = forward;
     c.generation = t->generation;
     c.batch = std::min<size_t>(c.batch * 2, 256);
   }
-  c.At(row);
-  unsigned long status = (!c.range.empty() && row.key.compare(0, c.range.size(), c.range) != 0) ? kOutOfRange : kOk;
-  if (lock && (status = LockedStatus(appl, *t, row, status)) == kGone) return kGone;
-  Deliver(*t, row, buf, isn);
+  const Cursor::Ahead& a = c.ahead[c.next++];
+  c.state = Cursor::kAt;
+  BuildKeyInto(*ix, c.RecOf(a), c.key);
+  c.isn = a.isn;
+  unsigned long status = (!c.range.empty() && c.key.compare(0, c.range.size(), c.range) != 0) ? kOutOfRange : kOk;
+  if (lock) {
+    Row row;
+    row.isn = a.isn;
+    row.rec.assign(c.RecOf(a));
+    row.key = c.key;
+    if ((status = LockedStatus(appl, *t, row, status)) == kGone) return kGone;
+    Deliver(*t, row, buf, isn);
+    return status;
+  }
+  Deliver(*t, c.RecOf(a), buf);
+  isn = static_cast<unsigned long>(a.isn);
   return status;
 }
 
@@ -796,7 +849,7 @@ bool SqliteStore::ReadByKey(long rt, long index, const std::string& keyRec, std:
   BindBlob(s.ge.get(), 1, key);
   sqlite3_bind_int(s.ge.get(), 2, 1);
   Step(s.ge.get(), rows, 1);
-  if (rows.empty() || rows[0].key != key) return false;
+  if (rows.empty() || BuildKey(*ix, rows[0].rec) != key) return false;
   rec = rows[0].rec;
   return true;
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -91,6 +92,8 @@ class Stmt {
   sqlite3_stmt* s_ = nullptr;
 };
 
+// The statements of an index (each gives isn, rec; a row's key is built
+// from its record): select (ge, le) and the fetch batches.
 struct IndexStmts {
   Stmt ge, le, sameNext, gt, samePrev, lt, first, last;
 };
@@ -127,15 +130,24 @@ struct Cursor {
   long long isn = 0;
   bool selected = false;    // a select set the range
   std::string range;        // key prefix of the range ("" = none)
-  // rows read ahead in the last fetch direction
-  std::vector<Row> ahead;
+  // Rows read ahead in the last fetch direction: their records stand back
+  // to back in `arena` (kept between batches, so a fetch loop allocates
+  // nothing per row); a row's key is built from its record when delivered.
+  struct Ahead {
+    long long isn;
+    size_t rec, recLen;  // offset and length in arena
+  };
+  std::vector<Ahead> ahead;
+  std::string arena;
   size_t next = 0;
   bool forward = true;
   long generation = -1;
   size_t batch = 16;
+  std::string_view RecOf(const Ahead& a) const { return {arena.data() + a.rec, a.recLen}; }
   // Forgets the rows read ahead; the next fetch starts with a small batch.
   void Restart() {
     ahead.clear();
+    arena.clear();
     next = 0;
     batch = 16;
   }
@@ -266,10 +278,15 @@ class SqliteStore final : public StorageEngine {
   TableSpec* BaseSpec(long rt);
   void EnsureTable(TableSpec& t);
   void Prepare(TableSpec& t);
-  // Binds rec and its key per index from parameter first on; the next free
-  // parameter number.
-  int BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec) const;
-  void Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const;
+  // Binds rec and its key per index from parameter first on, in place (rec
+  // must stay unchanged until s has run); the next free parameter number.
+  int BindRecord(sqlite3_stmt* s, int first, const TableSpec& t, const std::string& rec);
+  void Deliver(const TableSpec& t, const Row& r, SCString& buf, unsigned long& isn) const {
+    Deliver(t, r.rec, buf);
+    isn = static_cast<unsigned long>(r.isn);
+  }
+  // buf := rec, blank-padded to the record length (a longer buffer keeps its length).
+  void Deliver(const TableSpec& t, std::string_view rec, SCString& buf) const;
   bool ReadIsn(TableSpec& t, long long isn, Row& r, const IndexSpec* ix);
   bool Step(sqlite3_stmt* s, std::vector<Row>& out, size_t max);
   Cursor& CursorOf(long appl, long rt, long index);
@@ -277,11 +294,13 @@ class SqliteStore final : public StorageEngine {
   void DropCursors(long appl, long rt);
   // The index of a cursor call; null (status 96, text kept) when rt lacks it.
   const IndexSpec* CursorIndex(const TableSpec& t, long index);
-  // Fills rows (up to want) beyond the cursor position in one direction:
-  // edge from the first/last row, else rows of the same key after the
-  // cursor's record number (same), then rows of the keys beyond (beyond).
-  void ReadAhead(const Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want,
-                 std::vector<Row>& rows);
+  // Reads up to want rows beyond the cursor position in one direction into
+  // its rows read ahead: edge from the first/last row, else rows of the same
+  // key after the cursor's record number (same), then rows of the keys
+  // beyond (beyond).
+  void ReadAhead(Cursor& c, const IndexSpec& ix, Stmt& edge, Stmt& same, Stmt& beyond, size_t want);
+  // Steps s (isn, rec) into the cursor's rows read ahead, up to want.
+  void StepAhead(sqlite3_stmt* s, Cursor& c, size_t want);
   // Locks row for appl (read again inside the lock): status when that
   // succeeds, else the conflict status, or kGone when the row vanished.
   unsigned long LockedStatus(long appl, TableSpec& t, Row& row, unsigned long status);
@@ -331,6 +350,15 @@ class SqliteStore final : public StorageEngine {
   sqlite3* db_ = nullptr;
   std::recursive_mutex mu_;
   std::shared_ptr<dd::Dictionary> dict_;
+  long dictGeneration_ = 0;  // dd::DictionaryGeneration when dict_ was taken
+  // The table and the cursor of the last call (a fetch loop asks for the
+  // same ones again); null after their map lost entries.
+  long lastSpecRt_ = 0;
+  TableSpec* lastSpec_ = nullptr;
+  std::tuple<long, long, long> lastCursorKey_;
+  Cursor* lastCursor_ = nullptr;
+  std::string searchKey_;               // the key a select looks for (its room kept)
+  std::vector<std::string> bindKeys_;   // the keys of a record being written
   std::map<long, std::unique_ptr<TableSpec>> specs_;
   std::map<long, std::unique_ptr<TableSpec>> work_;  // per application
   std::map<std::tuple<long, long, long>, Cursor> cursors_;

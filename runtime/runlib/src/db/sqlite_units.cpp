@@ -236,6 +236,7 @@ void SqliteStore::AbandonWork() {
 }
 
 void SqliteStore::ForgetRolledBack(long level) {
+  lastSpec_ = nullptr;
   for (auto it = specs_.begin(); it != specs_.end();) {
     if (it->second->unitLevel >= level) it = specs_.erase(it);
     else ++it;
