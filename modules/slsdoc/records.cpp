@@ -475,10 +475,6 @@ void SCSLSDOC::Satz28IO() {
 
 // ---- Hooks of the record routines ----
 
-long SCSLSDOC::DDFeldDefiniert(long satzart, long feld) {
-  return DbsDDQueryField(satzart, feld) == dbs::kOk ? 1 : 0;
-}
-
 void SCSLSDOC::Verweissatz124Lesen(long satzart, long feld, const SCString& art) {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);

@@ -24,6 +24,7 @@
 #include "frame/rounding.h"
 #include "frame/subframe.h"
 #include "hookrt/classes.h"
+#include "modutil/modutil.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/date.h"
@@ -34,6 +35,8 @@
 #include "runlib/globals.h"
 #include "runlib/scstring.h"
 #include "runlib/svc.h"
+
+using modutil::DDFeldDefiniert;
 
 class SCSLSDOC : public _iSCB2C {
  public:
@@ -329,7 +332,6 @@ class SCSLSDOC : public _iSCB2C {
   void Datei36IO();
   void Satz27IO();
   void Satz28IO();
-  long DDFeldDefiniert(long satzart, long feld);
   void Verweissatz124Lesen(long satzart, long feld, const SCString& art);
   void DatBestIDSetzen(SCString& satz, long typ, long satzart);
   void KopfZusatzsatzLesen(long art);
