@@ -55,14 +55,30 @@ void SCORDIMP::Dialog(bool aussen) {
           MimContinueDialog(a, 3, Fortsetzmodus, Feldnummer, Tastencode, &Feldnummer, &Tastencode, &Auswahlantwort);
       continue;
     }
-    if (Dialogstatus == 2) LaufStarten();
+    if (Dialogstatus == 2) {
+      MaskeInGlobale();
+      LaufStarten();
+    }
     SvcMimError(a);
     ProgrammAbbrechen();
   }
 }
 
+void SCORDIMP::MaskeInGlobale() {
+  // The mask definition keeps the file fields and their global variables
+  // equal while the user types; headless, the names typed into the mask are
+  // taken over here.
+  SCGlbVarSTRING* globale[] = {&GV_DatErkenn, &GV_DatMove, &GV_DatEdi, &GV_DatEdiGen, &GV_DatEdiFehl, &GV_DatEdiFals};
+  const long pos[] = {100, 140, 180, 220, 260, 60};
+  for (long i = 0; i < 6; ++i) {
+    SCString wert = TrimBlanksRight(MidPadded(Maske, pos[i], 40));
+    if (TrimBlanksRight(globale[i]->Get()) != wert) *globale[i] = wert;
+  }
+}
+
 void SCORDIMP::EreignisBehandeln() {
   const long a = static_cast<long>(appl);
+  MaskeInGlobale();
   GV_mostfeld = Feldnummer;
   auto weiter = [&](long modus, long feld, long taste) {
     Fortsetzmodus = modus;

@@ -246,6 +246,7 @@ class SCORDIMP : public _iSCB2C {
   // ================= dialog.cpp =================
   void Dialog(bool aussen);
   void EreignisBehandeln();
+  void MaskeInGlobale();
   void FeldPruefen();
   bool EingabePruefen(const SCString& name);
   void AnhaengenPruefen(const SCString& name);

@@ -15,6 +15,7 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "erptest/script.h"
+#include "frame/fields.h"
 #include "ordimp.h"
 #include "runlib/company_setup.h"
 #include "runlib/ini.h"
@@ -50,6 +51,45 @@ inline std::vector<std::string> Zeilen(const std::string& text) {
 inline std::string R8(long v) {
   std::string s = std::to_string(v);
   return std::string(s.size() < 8 ? 8 - s.size() : 0, ' ') + s;
+}
+
+inline std::string Rechts(long v, size_t w) {
+  std::string s = std::to_string(v);
+  return std::string(s.size() < w ? w - s.size() : 0, ' ') + s;
+}
+inline std::string Null8(long v) {
+  std::string s = std::to_string(v);
+  return std::string(s.size() < 8 ? 8 - s.size() : 0, '0') + s;
+}
+inline std::string Auf(std::string s, size_t w) {
+  s.resize(w, ' ');
+  return s;
+}
+// Target fields of a MOVE line (columns 9-40).
+inline std::string ZielSatz(long puffer) { return R8(puffer) + Null8(1) + Null8(1) + std::string(8, ' '); }
+inline std::string ZielFeld(long puffer, long feld) { return R8(puffer) + "F" + Rechts(feld, 7) + std::string(16, ' '); }
+inline std::string ZielPos(long puffer, long start, long laenge) {
+  return R8(puffer) + Null8(start) + Null8(laenge) + std::string(8, ' ');
+}
+inline std::string ZielR(long n) { return Auf("R" + Rechts(n, 2), 32); }
+// Source fields (columns 41-64).
+inline std::string QuellFeld(long puffer, long feld) { return R8(puffer) + "F" + Rechts(feld, 7) + std::string(8, ' '); }
+inline std::string QuellPos(long puffer, long start, long laenge) { return R8(puffer) + Null8(start) + Null8(laenge); }
+inline std::string QuellR(long n) { return Auf("R" + Rechts(n, 3), 24); }
+inline std::string QuellN(long n) { return Auf("N" + std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n), 24); }
+inline const std::string kKeineQuelle(24, ' ');
+// One MOVE line: block, target, source, command text.
+inline std::string Befehl(long block, const std::string& ziel, const std::string& quelle, const std::string& text = "") {
+  return R8(block) + ziel + quelle + text;
+}
+// One recognition line.
+inline std::string Pruefung(long block, long modus, long pos, long laenge, const std::string& text = "") {
+  return R8(block) + R8(0) + R8(modus) + R8(pos) + R8(laenge) + text;
+}
+inline std::string Text(const std::vector<std::string>& zeilen) {
+  std::string t;
+  for (auto& z : zeilen) t += z + "\r\n";
+  return t;
 }
 
 class Lauf : public ::testing::Test {
@@ -104,6 +144,13 @@ class Lauf : public ::testing::Test {
           (n == 0 || (e.data.count("line") && e.data.at("line") == std::to_string(n))))
         r.push_back(e);
     return r;
+  }
+  // Description files and input file of a test in the company's folder EDI.
+  void Beschreibung(const std::vector<std::string>& erkennung, const std::vector<std::string>& move,
+                    const std::vector<std::string>& eingabe) {
+    co.File("EDI/ERKENN.INF", Text(erkennung));
+    co.File("EDI/MOVE.INF", Text(move));
+    co.File("EDI/EDI.INF", Text(eingabe));
   }
   std::string Datei(const std::string& rel) const { return co.ReadFile(rel); }
   bool Existiert(const std::string& rel) const { return std::filesystem::exists(co.root() / rel); }

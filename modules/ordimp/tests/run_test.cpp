@@ -74,3 +74,132 @@ TEST_F(Lauf, DemoRunWritesRecordsLogsAndRewritesTheInput) {
   ASSERT_EQ(summe.size(), 1u);
   EXPECT_EQ(summe[0].data.at("params"), "1|2|1");
 }
+
+TEST_F(Lauf, TrialRunWritesNothingButPrints) {
+  const std::string eingabe = Datei("EDI/EDI.INF");
+  SCORDIMP& p = Starte(EinLauf("J"));
+  EXPECT_EQ(flucht, "");
+  EXPECT_EQ(recs.Count(38), 0);
+  EXPECT_EQ(recs.Count(47), 0);
+  EXPECT_FALSE(Existiert("EDI/EDI-GEN.LOG"));
+  EXPECT_FALSE(Existiert("EDI/EDI-FEHL.LOG"));
+  EXPECT_EQ(Datei("EDI/EDI.INF"), eingabe);
+  EXPECT_FALSE(Existiert("EDI/EDI.INF1"));
+  // the records the commands would have written are printed and counted
+  EXPECT_EQ(Druckzeilen(147).size(), 1u);
+  EXPECT_EQ(Druckzeilen(99).size(), 1u);
+  EXPECT_EQ(p.ZaehlerSaetze, 2);
+  // the number range stays untouched
+  EXPECT_EQ(recs.Parameter("NK400dis")->substr(8, 7), "4600000");
+}
+
+TEST_F(Lauf, RemoveSwitchKeepsABackupCopyUnderItsPatternName) {
+  co.Ini("ORDIMP.INI", "[ORDIMP]\nSichDatei=SICH\n[ORDIMP-0]\nSichDateiFormat=JJJJMMTT_HHMISS_JJ.BAK\n");
+  co.File("SICH/LIESMICH", "");
+  rt::IniFlushCache();
+  const std::string eingabe = Datei("EDI/EDI.INF");
+  erptest::Script s;
+  s.Enter(1, "N").Enter(8, "J").End().Event(110);
+  Starte(s);
+  EXPECT_EQ(flucht, "");
+  std::string name;
+  for (auto& e : std::filesystem::directory_iterator(co.root() / "SICH"))
+    if (e.path().filename() != "LIESMICH") name = e.path().filename().string();
+  // year, month, day, hour, minute, second of the run, and "JJ" after "JJJJ"
+  EXPECT_EQ(name.substr(0, 9), "20260316_");
+  EXPECT_EQ(name.size(), std::string("20260316_080000_26.BAK").size());
+  EXPECT_EQ(name.substr(15), "_26.BAK");
+  EXPECT_EQ(Datei("SICH/" + name), eingabe);
+  // records were written, so the processed input file is removed
+  EXPECT_FALSE(Existiert("EDI/EDI.INF"));
+  EXPECT_FALSE(Existiert("EDI/EDI.INF1"));
+}
+
+TEST_F(Lauf, WildcardRunGoesOverEveryMatchingFile) {
+  for (int i = 1; i <= 3; ++i)
+    co.File("EDI/IN" + std::to_string(i) + ".INF", Text({"K 470001" + std::to_string(i) + " 10001     260318"}));
+  erptest::Script s;
+  s.Enter(1, "N").EnterAt(180, "EDI\\IN*.INF", 40).End().Event(110);
+  SCORDIMP& p = Starte(s);
+  EXPECT_EQ(flucht, "");
+  EXPECT_EQ(p.ZaehlerDateien, 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_TRUE(recs.Find(38, 1, {{1, "470001" + std::to_string(i)}})) << i;
+    EXPECT_TRUE(Existiert("EDI/IN" + std::to_string(i) + ".INF"));
+    EXPECT_FALSE(Existiert("EDI/IN" + std::to_string(i) + ".INF1"));
+  }
+  std::vector<std::string> hinweise;
+  for (auto& e : co.Captured("hint")) hinweise.push_back(e.text);
+  ASSERT_EQ(hinweise.size(), 3u);
+  EXPECT_NE(hinweise[0].find("EDI\\IN1.INF (Datei 1)"), std::string::npos);
+  EXPECT_NE(hinweise[2].find("EDI\\IN3.INF (Datei 3)"), std::string::npos);
+}
+
+TEST_F(Lauf, InterfaceKindFromTheListSetsTheFileNames) {
+  co.Ini("ORDIMP.INI",
+         "[ORDIMP]\nTYP5=Kunde Fuenf\n[ORDIMP-5]\nErkDaten=EDI\\ERKENN.INF\nSteDaten=EDI\\MOVE.INF\n"
+         "UebDaten=EDI\\K5.INF\nGenDaten=EDI\\K5-GEN.LOG\nFehDaten=EDI\\K5-FEHL.LOG\n");
+  rt::IniFlushCache();
+  erptest::Script s;
+  s.Event(10).Select("ORDIMP_1_F9", {1}).Event(0, 9).Event(110);
+  SCORDIMP& p = Starte(s);
+  EXPECT_EQ(flucht, "");
+  EXPECT_EQ(p.Profilzeile, 1);
+  EXPECT_EQ(p.Schnittstellenart, SCString("5"));
+  EXPECT_EQ(frame::fields::TrimBlanks(p.GV_DatEdi.Get()), SCString("EDI\\K5.INF"));
+  EXPECT_EQ(frame::fields::TrimBlanks(p.GV_DatEdiGen.Get()), SCString("EDI\\K5-GEN.LOG"));
+  EXPECT_EQ(frame::fields::TrimBlanks(p.GV_DatEdiFehl.Get()), SCString("EDI\\K5-FEHL.LOG"));
+  EXPECT_EQ(p.Maske.Mid(179, 40), frame::fields::FitLeft("EDI\\K5.INF", 40));
+  EXPECT_EQ(p.Maske.Mid(59, 40), frame::fields::FitLeft("EDI\\EDI-FALS.LOG", 40));
+  EXPECT_EQ(p.Profiltabelle.row_count(), 2);
+  EXPECT_EQ(p.Profiltabelle.row(1).get_data(9), SCString("XMLtmp.INF"));
+}
+
+TEST_F(Lauf, BackgroundStartRunsOnceWithoutTheDialog) {
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "<Posting><Record postingcode=\" 893 \"/></Posting>");
+  SCGlbVar::SetText("GV_STKPST_errorcode", 0, "0");
+  Starte("");
+  EXPECT_EQ(flucht, "");
+  EXPECT_TRUE(recs.Find(38, 1, {{1, "4700001"}}));
+  for (auto& d : co.Captured("dialog")) EXPECT_EQ(d.data.at("code"), "1") << d.text;
+  EXPECT_TRUE(Boxen().empty());
+  // the error line of the unknown part shows no message in the background
+  EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_errorcode", 0), SCString("0"));
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "");
+}
+
+TEST_F(Lauf, BackgroundErrorsGoToTheCallerConcatenated) {
+  // The description switches the message switch (mask position 2) to the no
+  // letter, so the error lines hand their messages to the caller.
+  Beschreibung({Pruefung(1, 2, 1, 1, "K"), Pruefung(1, 2, 2, 1, " ")},
+               {Befehl(1, ZielPos(255, 2, 1), kKeineQuelle, "001 N"),
+                Befehl(1, ZielFeld(41, 3), QuellPos(0, 3, 5)),
+                Befehl(1, ZielSatz(41), kKeineQuelle, "100"),
+                Befehl(1, ZielSatz(41), kKeineQuelle, "082 030")},
+               {"K 99999", "X unbekannt"});
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "<Posting><Record postingcode=\"893\"/></Posting>");
+  SCGlbVar::SetText("GV_STKPST_errorcode", 0, "0");
+  Starte("");
+  EXPECT_EQ(flucht, "");
+  EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_errorcode", 0), SCString("-3"));
+  EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_errortext", 0),
+            SCString("Kunde 41 unbekannt (Status 32) (FEDI030)Zeile wurde keinem Block zugeordnet (F448021)"));
+  EXPECT_TRUE(Boxen().empty());
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "");
+}
+
+TEST_F(Lauf, UnknownPostingCodeIsShownAndTheRunGoesOnInteractively) {
+  for (const char* dokument : {"<Posting><Record postingcode=\"999\"/></Posting>", "<Posting><kaputt"}) {
+    SCGlbVar::SetText("GV_STKPST_xmldata", 0, dokument);
+    erptest::Script s;
+    s.Event(110);
+    SCORDIMP& p = Starte(s);
+    EXPECT_EQ(flucht, "");
+    EXPECT_EQ(p.HintergrundModus, 0);
+  }
+  auto boxen = Boxen("F435093");
+  ASSERT_EQ(boxen.size(), 2u);
+  EXPECT_EQ(boxen[0].data.at("params").substr(0, 3), "999");
+  EXPECT_EQ(co.Captured("dialog").size(), 2u);  // the main dialog opened each time
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "");
+}
