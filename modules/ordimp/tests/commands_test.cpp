@@ -119,7 +119,9 @@ TEST_F(Lauf, CommandGroupsAndTheirStatuses) {
   for (const auto& f : faelle) {
     long status = Ausfuehren(p, f.zeile);
     EXPECT_EQ(status, f.status) << f.was;
-    if (f.laenge > 0 && !f.erwartet.empty()) EXPECT_EQ(Lies(p, f.puffer, f.start, f.laenge), f.erwartet) << f.was;
+    if (f.laenge > 0 && !f.erwartet.empty()) {
+      EXPECT_EQ(Lies(p, f.puffer, f.start, f.laenge), f.erwartet) << f.was;
+    }
   }
   // Jumps: a comparison that holds restarts at its block; 41 goes onwards;
   // 42 only in a trial run.

@@ -58,7 +58,9 @@ TEST_F(Lauf, MoveLinesCheckCodesAndFieldForms) {
     EXPECT_EQ(b.zielPuffer, f.zielPuffer) << f.was;
     EXPECT_EQ(b.zielStart, f.zielStart) << f.was;
     EXPECT_EQ(b.zielLaenge, f.zielLaenge) << f.was;
-    if (std::string(f.zielFormat) != "") EXPECT_EQ(b.zielFormat, SCString(f.zielFormat)) << f.was;
+    if (std::string(f.zielFormat) != "") {
+      EXPECT_EQ(b.zielFormat, SCString(f.zielFormat)) << f.was;
+    }
     EXPECT_EQ(b.quellPuffer, f.quellPuffer) << f.was;
     EXPECT_EQ(b.quellStart, f.quellStart) << f.was;
     EXPECT_EQ(b.quellLaenge, f.quellLaenge) << f.was;

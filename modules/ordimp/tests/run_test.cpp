@@ -203,3 +203,19 @@ TEST_F(Lauf, UnknownPostingCodeIsShownAndTheRunGoesOnInteractively) {
   EXPECT_EQ(co.Captured("dialog").size(), 2u);  // the main dialog opened each time
   SCGlbVar::SetText("GV_STKPST_xmldata", 0, "");
 }
+
+TEST_F(Lauf, UnattendedUnknownCodeEndsThroughTheRuntimesStop) {
+  // Nobody answers the dialog that the refused start document leaves: the
+  // runtime stops the module with a reported error; nothing is written
+  // (the outer start makes every run a trial run).
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "<Posting><Record postingcode=\"999\"/></Posting>");
+  co.File("EDI/ERKENN.INF", Text({Pruefung(1, 2, 1, 1, "K"), Pruefung(2, 2, 1, 1, "P")}));
+  co.File("EDI/MOVE.INF", Text({Befehl(1, ZielSatz(38), kKeineQuelle, "101")}));
+  const std::string eingabe = Datei("EDI/EDI.INF");
+  Starte("");
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "");
+  EXPECT_NE(flucht.find("keeps asking"), std::string::npos) << flucht;
+  EXPECT_EQ(recs.Count(38), 0);
+  EXPECT_EQ(Datei("EDI/EDI.INF"), eingabe);
+  EXPECT_FALSE(Existiert("EDI/EDI-GEN.LOG"));
+}
