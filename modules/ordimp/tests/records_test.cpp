@@ -128,3 +128,34 @@ TEST_F(Lauf, DatabaseErrorsAndTheRetryQuestion) {
   EXPECT_EQ(p.LetzterStatus, 0);
   EXPECT_EQ(p.Wiederholen, 0);
 }
+
+TEST_F(Lauf, RecordReadersOfUnitsCurrenciesAndAddresses) {
+  SCORDIMP& p = Vorbereitet();
+  // 25: the same unit in fields 1 and 2 needs no lookup
+  p.Satzpuffer(25) = SCString(erptest::KeyRecord(25, {{1, "stk"}, {2, "STK"}}));
+  p.LeseSatz25();
+  EXPECT_EQ(p.SuchungGemacht, 0);
+  EXPECT_EQ(erptest::Records::Field(25, p.Satzpuffer(25).str(), 1), "STK");
+  // the demo unit conversion M -> KG for part M-100
+  p.Satzpuffer(25) = SCString(erptest::KeyRecord(25, {{1, "m"}, {2, "KG"}, {3, "M-100"}}));
+  p.ZugriffSatz25 = 0;
+  p.LeseSatz25();
+  EXPECT_EQ(p.SuchungGemacht, 1);
+  EXPECT_EQ(p.LetzterStatus, 0);
+  // 44: a blank header currency needs no lookup; the home currency without
+  // a record gives GV_lwkz and result 2; an unknown one prepares F000150
+  p.Satzpuffer(38) = SCString(erptest::KeyRecord(38, {}));
+  p.LeseWaehrungssatz();
+  EXPECT_EQ(p.Waehrungsergebnis, 0);
+  p.Satzpuffer(38) = SCString(erptest::KeyRecord(38, {{49, "EUR"}}));
+  DbsDeleteAll(h, 44);
+  p.LeseWaehrungssatz();
+  EXPECT_EQ(p.Waehrungsergebnis, 2);
+  EXPECT_EQ(p.LetzterStatus, 0);
+  EXPECT_EQ(erptest::Records::Field(44, p.Satzpuffer(44).str(), 1), "EUR");
+  p.Satzpuffer(38) = SCString(erptest::KeyRecord(38, {{49, "XYZ"}}));
+  p.LeseWaehrungssatz();
+  EXPECT_EQ(p.Waehrungsergebnis, 1);
+  EXPECT_EQ(p.Interaktion.sMeldung, SCString("F000150"));
+  EXPECT_TRUE(Boxen("F000150").empty());  // prepared, not shown
+}

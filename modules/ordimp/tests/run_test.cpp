@@ -39,10 +39,13 @@ TEST_F(Lauf, DemoRunWritesRecordsLogsAndRewritesTheInput) {
   // inserted position (date, program number, status, "   0", command, record type).
   auto gen = Zeilen(Datei("EDI/EDI-GEN.LOG"));
   ASSERT_EQ(gen.size(), 3u);
-  EXPECT_EQ(gen[0].substr(0, 23), "260316448   0   0101 38");
-  EXPECT_EQ(gen[0].substr(23, 7), "4700001");
+  auto ohneEnde = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+  // the header as inserted, before the position block's update of field 7
+  SCString eingefuegt(*kopf);
+  frame::fields::PutField(eingefuegt, 38, 7, "");
+  EXPECT_EQ(gen[0], "260316448   0   0101 38" + ohneEnde(eingefuegt.str()));
   EXPECT_EQ(gen[1], "260316448" + std::string(14, ' ') + "4700001");
-  EXPECT_EQ(gen[2].substr(0, 23), "260316448   0   0101 47");
+  EXPECT_EQ(gen[2], "260316448   0   0101 47" + ohneEnde(alle[0]).substr(0));
 
   // Error log: the failed read of part Z-999 (status 1002, command line 16
   // of block 2, its fields, its command text).
