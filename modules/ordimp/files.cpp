@@ -131,6 +131,7 @@ void SCORDIMP::SicherungsKopie() {
 void SCORDIMP::AbbruchPruefen() {
   ++AbbruchZaehler;
   Abbruchanfrage = 0;
+  AbbruchAnfrage.lAbbruch = 0;
   SvcCancelBox(AbbruchAnfrage);
   Abbruchanfrage = AbbruchAnfrage.lAbbruch;
   if (Abbruchanfrage == 0) return;

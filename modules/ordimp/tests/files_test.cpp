@@ -64,3 +64,18 @@ TEST_F(Lauf, RunWithNothingToDoShowsF000047AndStartsTheDialogAfresh) {
   // blank lines are not written to the rewrite copy; the file is not removed
   EXPECT_EQ(Datei("EDI/EDI.INF"), "");
 }
+
+TEST_F(Lauf, ConfirmedCancelEndsTheRunWithItsCounters) {
+  // cancel check before every input line (mode 3); no closing dialog
+  recs.SetParameter("P448    ", std::string(10, ' ') + "2 305" + std::string(5, ' ') + "60" + std::string(4, ' ') + "1");
+  erptest::Script s;
+  s.Enter(1, "N").End().CancelAt(2).Box("Q000013", 1).Event(110);
+  SCORDIMP& p = Starte(s);
+  EXPECT_EQ(flucht, "");
+  EXPECT_TRUE(recs.Find(38, 1, {{1, "4700001"}}));  // the first line ran
+  EXPECT_EQ(recs.Count(47), 0);                      // the second was never read
+  EXPECT_EQ(p.ZaehlerZeilen, 1);
+  EXPECT_EQ(p.Listenkopf.Mid(259, 17), SCString("Druck abgebrochen"));
+  ASSERT_EQ(Boxen("M448001").size(), 1u);
+  EXPECT_EQ(Boxen("M448001")[0].data.at("params").substr(0, 5), "1|1|0");
+}
