@@ -79,3 +79,24 @@ TEST_F(Lauf, ConfirmedCancelEndsTheRunWithItsCounters) {
   ASSERT_EQ(Boxen("M448001").size(), 1u);
   EXPECT_EQ(Boxen("M448001")[0].data.at("params").substr(0, 5), "1|1|0");
 }
+
+TEST_F(Lauf, ErrorLineOptionsCopyTheInputLineAndListTheDescriptions) {
+  // protocol flags 2 (extra lines), option flags 6 (input line from 10, and
+  // to the log of unusable records), blanking option 1; MOVE listing 3
+  // (lines with a check code of 2 or more)
+  recs.SetParameter("P448    ", std::string(10, ' ') + "0 405" + " 3" + "   60" + "261" + " 1");
+  Beschreibung({Pruefung(1, 2, 1, 1, "K"), Pruefung(2, 2, 1, 1, "P")},
+               {Befehl(1, ZielSatz(448), kKeineQuelle, "001 A"), "       1 zu kurz"}, {"K", "X NICHT ERKANNT"});
+  Starte(EinLauf());
+  EXPECT_EQ(flucht, "");
+  auto fehl = Zeilen(Datei("EDI/EDI-FEHL.LOG"));
+  ASSERT_EQ(fehl.size(), 2u);
+  EXPECT_EQ(fehl[0], "2603164489999   0" + std::string(32, ' ') + "X NICHT ERKANNT");
+  EXPECT_EQ(fehl[1], "260316448X NICHT ERKANNT");
+  EXPECT_EQ(Zeilen(Datei("EDI/EDI-FALS.LOG")), std::vector<std::string>{"X NICHT ERKANNT"});
+  // the listing shows the rejected MOVE line with "v" in front
+  bool gelistet = false;
+  for (auto& z : Druckzeilen(96))
+    if (z.text.find("v       1 zu kurz") != std::string::npos) gelistet = true;
+  EXPECT_TRUE(gelistet);
+}
