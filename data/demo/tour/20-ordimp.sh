@@ -12,3 +12,5 @@ echo "-- error log (the unknown part Z-999)"
 cat "$COMPANY/EDI/EDI-FEHL.LOG"
 echo "-- generation log (first characters)"
 cut -c1-40 "$COMPANY/EDI/EDI-GEN.LOG"
+echo "-- protocol list"
+for liste in "$COMPANY"/print/*_ORDIMP_ORDIMP448_K0.txt; do head -n 12 "$liste"; done
