@@ -211,7 +211,7 @@ void SCORDIMP::LaufStarten() {
   Sammelzeilen = 0;
   Sammeltabelle.delete_all_rows();
   char b11 = CharAt(GV_bukennz.Get(), 11);
-  Buchstabe11 = SCString(b11 == ' ' ? 'K' : b11);
+  Satzkennung = SCString(b11 == ' ' ? 'K' : b11);
   KopfDatei = rtype::AUFTRAGSKOPF;
   Eigensatz[248] = ' ';
   OverwriteAt(Eigensatz, 266, "     ");

@@ -149,7 +149,7 @@ class SCORDIMP : public _iSCB2C {
   SCString HilfeId1, HilfeId2;
   SCString Programmname, ProgrammnameBindestrich, Programmnummer, Jahrhundert;
   SCString Arbeitstext2;     // two-character work text (century of date sub-code 2)
-  SCString JaZeichen, NeinZeichen, Buchstabe11, Rest22, RestKopie, Tagesdatum;
+  SCString JaZeichen, NeinZeichen, Satzkennung, Rest22, RestKopie, Tagesdatum;
   SCString Fehlerzeile;      // error line of FehlerzeileSchreiben (250 characters)
   SCString Logdateiname;     // file name of the last log written
 
@@ -317,7 +317,7 @@ class SCORDIMP : public _iSCB2C {
   void LeseTextsatz();
   void LiesDispoZurPosition();
   void SetzeStatusE();
-  long ZugriffSatz25 = 0, SuchungGemacht = 0, ZugriffSatz43 = 0, IndexSatz43 = 1, ZugriffSatz42 = 0,
+  long ZugriffSatz25 = 0, SuchungGemacht = 0, ZugriffsartSatz43 = 0, IndexSatz43 = 1, ZugriffSatz42 = 0,
        Waehrungsmodus = 1, Waehrungsergebnis = 0;
   void LeseSatz25();
   void LeseSatz43(long artfilter);

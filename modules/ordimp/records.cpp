@@ -179,7 +179,7 @@ void SCORDIMP::LeseTextsatz() {
   const long a = static_cast<long>(appl);
   SCString& text = Satzpuffer(46);
   if (FieldText(text, 46, 1) == SCString("IND")) {
-    PutField(text, 46, 5, Buchstabe11);
+    PutField(text, 46, 5, Satzkennung);
     PutField(text, 46, 6, FieldText(Satzpuffer(47), 47, 10));
     PutField(text, 46, 7, FieldText(Satzpuffer(47), 47, 11));
     PutField(text, 46, 8, FieldText(Satzpuffer(47), 47, 12));
@@ -201,7 +201,7 @@ void SCORDIMP::LiesDispoZurPosition() {
   SCString& dispo = Satzpuffer(23);
   pos = SCString(static_cast<size_t>(LEN(pos)), ' ');
   PutField(pos, 47, 1, SCString(CharAt(RestKopie, 3)));
-  PutField(pos, 47, 9, Buchstabe11);
+  PutField(pos, 47, 9, Satzkennung);
   PutField(pos, 47, 10, FieldText(dispo, 23, 11));
   PutField(pos, 47, 11, FieldText(dispo, 23, 12));
   const SCString erwartet = FieldText(pos, 47, 1) + FieldText(pos, 47, 9) + FieldText(pos, 47, 10) + FieldText(pos, 47, 11);
@@ -281,7 +281,7 @@ void SCORDIMP::LeseSatz43(long artfilter) {
   SCString& satz = Satzpuffer(43);
   const SCString such = satz;
   ULONG isn = 0;
-  bool holen = ZugriffSatz43 == 2 || ZugriffSatz43 == 3;
+  bool holen = ZugriffsartSatz43 == 2 || ZugriffsartSatz43 == 3;
   if (!holen) {
     LetzterStatus = static_cast<long>(DbsSelect(a, 43, 0, IndexSatz43, satz, isn));
     if (LetzterStatus == 32) return;
@@ -292,7 +292,7 @@ void SCORDIMP::LeseSatz43(long artfilter) {
   }
   for (;;) {
     if (holen) {
-      LetzterStatus = static_cast<long>(ZugriffSatz43 == 3 ? DbsFetchPrev(a, 43, 0, IndexSatz43, satz, isn)
+      LetzterStatus = static_cast<long>(ZugriffsartSatz43 == 3 ? DbsFetchPrev(a, 43, 0, IndexSatz43, satz, isn)
                                                            : DbsFetchNext(a, 43, 0, IndexSatz43, satz, isn));
       if (LetzterStatus == 17) return;
       if (LetzterStatus != 0 && LetzterStatus != 18) {

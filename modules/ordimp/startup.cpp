@@ -84,7 +84,7 @@ void SCORDIMP::Startvorbereitung() {
   Tagesdatum = GV_datum.Get();
   Jahrhundert = LEFT(Tagesdatum, 2) < SCString("80") ? "20" : "19";
   char b11 = CharAt(GV_bukennz.Get(), 11);
-  Buchstabe11 = SCString(b11 == ' ' ? 'K' : b11);
+  Satzkennung = SCString(b11 == ' ' ? 'K' : b11);
   RestKopie = GV_rest.Get();
   Rest22 = SCString(CharAt(RestKopie, 22));
   GV_vers = "8.0a";
