@@ -58,7 +58,9 @@ void SCORDIMP::BefehlSatz() {
       const long sperre = (c == 103 && !OhneUpdate) ? 1 : 0;
       LetzterStatus = static_cast<long>(SatzLesen(satzart, sperre, 1));
       if (LetzterStatus != 0) {
-        if (!(c == 105 && LetzterStatus == 10)) Befehlsstatus = c * 10 + 2;
+        // 105 takes a missing record as no error: the store answers 10 (next
+        // record delivered) or 32 (nothing at or after the key) for it
+        if (!(c == 105 && (LetzterStatus == 10 || LetzterStatus == 32))) Befehlsstatus = c * 10 + 2;
         if (OhneUpdate) {
           Arbeitsfeld = puffer;
           // the record an insert or update of this run would have written counts as read

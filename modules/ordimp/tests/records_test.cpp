@@ -7,15 +7,15 @@
 using namespace ordimptest;
 
 namespace {
-long Ausfuehren(SCORDIMP& p, const std::string& zeile) {
-  p.Befehlstabelle[1] = ordimp::Befehlszeile{};
-  p.Zeilenindex = 1;
-  p.MoveZeileZerlegen(SCString(zeile), p.Befehlstabelle[1]);
-  p.BefehlAnzahl = std::max(p.BefehlAnzahl, 1L);
+long Ausfuehren(SCORDIMP& p, const std::string& zeile, long index = 1) {
+  p.Befehlstabelle[index] = ordimp::Befehlszeile{};
+  p.Zeilenindex = index;
+  p.MoveZeileZerlegen(SCString(zeile), p.Befehlstabelle[index]);
+  p.BefehlAnzahl = std::max(p.BefehlAnzahl, index);
   p.AktBlock = 1;
   p.ZielfeldPruefen();
   p.Arbeitsfeld = SCString(2048, ' ');
-  p.Befehlsindex = 1;
+  p.Befehlsindex = index;
   p.FuehreBefehlAus();
   return p.Befehlsstatus;
 }
@@ -158,4 +158,37 @@ TEST_F(Lauf, RecordReadersOfUnitsCurrenciesAndAddresses) {
   EXPECT_EQ(p.Waehrungsergebnis, 1);
   EXPECT_EQ(p.Interaktion.sMeldung, SCString("F000150"));
   EXPECT_TRUE(Boxen("F000150").empty());  // prepared, not shown
+}
+
+TEST_F(Lauf, RecordCommandsReadInsertUpdateUnlock) {
+  recs.Rec(41, {{3, "20001"}, {4, "Erster"}});
+  SCORDIMP& p = Vorbereitet();
+  auto kunde = [&](const char* nr) { frame::fields::PutField(p.Satzpuffer(41), 41, 3, nr); };
+  struct Fall {
+    const char* was;
+    const char* kundennr;
+    const char* befehl;
+    long status;
+  };
+  const std::vector<Fall> faelle = {
+      {"read", "20001", "100", 0},           {"read missing", "29999", "100", 1002},
+      {"read missing, 105", "29999", "105", 0}, {"insert existing", "20001", "101", 1012},
+      {"insert new", "20002", "101", 0},     {"insert duplicate with O", "20002", "101 O", 1013},
+      {"read with lock", "20002", "103", 0}, {"update", "20002", "102", 0},
+      {"update missing", "29998", "102", 1022}, {"unlock", "20002", "104", 0},
+      {"first record", "", "109", 0},
+  };
+  for (const auto& f : faelle) {
+    p.Satzpuffer(41) = SCString(erptest::KeyRecord(41, {}));
+    if (*f.kundennr) kunde(f.kundennr);
+    EXPECT_EQ(Ausfuehren(p, Befehl(1, ZielSatz(41), kKeineQuelle, f.befehl)), f.status) << f.was;
+  }
+  EXPECT_EQ(recs.Count(41), 6);  // the demo customers, 20001 and 20002
+  EXPECT_EQ(p.ZaehlerSaetze, 2);  // the new one and the failed duplicate
+  // in a trial run a read right after the insert of the same record type counts as read
+  p.OhneUpdate = 1;
+  p.Satzpuffer(41) = SCString(erptest::KeyRecord(41, {{3, "20003"}}));
+  EXPECT_EQ(Ausfuehren(p, Befehl(1, ZielSatz(41), kKeineQuelle, "101")), 0);
+  EXPECT_EQ(Ausfuehren(p, Befehl(1, ZielSatz(41), kKeineQuelle, "103"), 2), 0);
+  EXPECT_EQ(recs.Count(41), 6);
 }
