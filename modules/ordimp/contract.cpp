@@ -27,10 +27,15 @@ SCString Literal(const SCString& wert) {
 
 bool Unzulaessig(const SCString& wert) { return wert.Find('"') >= 0; }
 
-// The first value of the first row of the statement, "" when none.
+// The first value of the first row of the statement, "" when none or when
+// the statement failed (the failure text is no record number).
 SCString IsnAbfrage(long appl, const SCString& anweisung) {
   SCString aufruf = "SQLSelect(EDI,\"" + anweisung + "\",/CMD)";
-  return TrimBlanks(SilDo(aufruf, appl));
+  if (SilResolveString(aufruf, nullptr, appl) != 0) {
+    SCSysLog::Output(aufruf.c_str(), "ORDIMP-SQL", 0, 0);
+    return SCString();
+  }
+  return TrimBlanks(aufruf);
 }
 
 SCString Feldanweisung(const SCString& kunde, const SCString& werk, const SCString& ablade, const SCString& teil) {

@@ -192,3 +192,21 @@ TEST_F(Lauf, RecordCommandsReadInsertUpdateUnlock) {
   EXPECT_EQ(Ausfuehren(p, Befehl(1, ZielSatz(41), kKeineQuelle, "103"), 2), 0);
   EXPECT_EQ(recs.Count(41), 6);
 }
+
+TEST_F(Lauf, ContractOfTheHeaderByItsIdentifier) {
+  SCORDIMP& p = Vorbereitet();
+  SCString kopf(erptest::KeyRecord(38, {{13, "10001"}}));
+  SCString vertrag(erptest::KeyRecord(143, {{1, "10001"}}));
+  frame::fields::PutField(kopf, 38, 266, "KENNUNG-0000001");
+  frame::fields::PutField(vertrag, 143, 990, "KENNUNG-0000001");
+  // the contract at hand carries the header's identifier: no search at all
+  EXPECT_EQ(p.SucheLiefervertragZumKopf(kopf, vertrag), 0);
+  EXPECT_TRUE(co.Captured("syslog").empty());
+  // no contract with the header's fields: not found, written to the system log
+  frame::fields::PutField(kopf, 38, 266, "");
+  EXPECT_EQ(p.SucheLiefervertragZumKopf(kopf, vertrag), 1);
+  bool leer = false;
+  for (auto& e : co.Captured("syslog"))
+    if (e.text.find("ISN ist leer") != std::string::npos) leer = true;
+  EXPECT_TRUE(leer);
+}
