@@ -1,0 +1,216 @@
+// Shop-floor feedback postings of production orders, called from Lua
+// scripts with the posting pending in GV_STKPST_xmldata, against a
+// throw-away company: release of an order (915), lock release and field
+// addition, and the start of the production feedback program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "erptest/company.h"
+#include "erptest/records.h"
+#include "feedback.h"
+#include "hookrt/classes.h"
+#include "hookrt/interface.h"
+#include "runlib/appl.h"
+#include "runlib/dbs.h"
+#include "runlib/dd.h"
+#include "runlib/globals.h"
+
+namespace {
+
+using erptest::Records;
+
+// GV_rest with the line kinds of these postings: 59 the order's own line,
+// 60 operation lines, 62 lines of which only the flag is set.
+std::string Rest() {
+  std::string r(120, ' ');
+  r[58] = 'K';
+  r[59] = 'A';
+  r[61] = 'F';
+  return r;
+}
+
+class FeedbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::dd::SetProcessDictionary(nullptr);
+    appl = tc.App("HOOKFN");
+    for (const char* g : {"GV_rest", "GV_bukennz", "GV_STKPST_xmldata", "GV_STKPST_errorcode", "GV_STKPST_errortext"})
+      saved.emplace_back(g, SCGlbVar::GetText(g, 0));
+    SCGlbVar::SetText("GV_rest", 0, Rest());
+    SCGlbVar::SetText("GV_bukennz", 0, "ABCDEFGHIJKLMNOP");  // 13 M order, 14 N lines
+    SCGlbVar::SetText("GV_termin", 0, "20260316");
+    scope = std::make_unique<rt::ApplScope>(appl);
+    inst.SetApplHandle(appl);
+  }
+  void TearDown() override {
+    for (auto& [g, v] : saved) SCGlbVar::SetText(g.c_str(), 0, v);
+    scope.reset();
+  }
+
+  // Runs a script calling `function` with the document pending; the
+  // script hands the result back in TextA[1].
+  long Post(const char* function, const std::string& xml) {
+    SCGlbVar::SetText("GV_STKPST_xmldata", 0, SCString(xml));
+    tc.File("kyr/FB.KYR", std::string("data.TextA[1] = tostring(") + function + "(\"\"))\nreturn 0\n");
+    data.TextA[1] = "";
+    // A posting that fails records a general error: the run reports it.
+    const long run = inst.Run("kyr\\FB.KYR", data, 1);
+    const long rc = std::stol(data.TextA[1].str());
+    EXPECT_EQ(run, rc == 0 ? 0 : RCKYR_ErrorIS);
+    return rc;
+  }
+  static std::string Doc(const std::string& attrs) { return "<data><row " + attrs + "/></data>"; }
+  std::string ErrorCode() { return SCGlbVar::GetText("GV_STKPST_errorcode", 0).str(); }
+  std::string Error() {
+    HookRtError& e = inst.QueryErrorObject();
+    std::string s = std::to_string(e.QueryRcGeneral()) + " " + e.QueryPrefixMSG().str();
+    for (long i = 1; i <= 5; ++i)
+      if (!e.QueryParameter(i).IsEmpty()) s += " " + e.QueryParameter(i).str();
+    return s;
+  }
+  std::string Rec(long rt, long index, erptest::FieldValues key) { return *recs.Find(rt, index, key); }
+  static std::string T(long rt, const std::string& rec, long f) { return Records::Field(rt, rec, f); }
+
+  erptest::TestCompany tc;
+  Records recs{tc};
+  long appl = 0;
+  std::unique_ptr<rt::ApplScope> scope;
+  HookRtInstance inst;
+  HookRtDataMWI data{7201};
+  std::vector<std::pair<std::string, SCString>> saved;
+};
+
+// ---------------------------------------------------------------- code 915
+
+class ReleaseTest : public FeedbackTest {
+ protected:
+  void Order(const char* no, const char* status, const char* flag = " ") {
+    recs.Rec(40, {{1, no}, {2, flag}, {3, status}, {4, status}});
+  }
+  void Line(const char* no, const char* kind, const char* pos, const char* status, const char* done = " ",
+            const char* flag = " ") {
+    recs.Rec(53, {{1, kind}, {2, done}, {3, status}, {4, status}, {5, flag}, {6, no}, {7, pos}, {8, "0"}});
+  }
+  void Dispo(const char* kind, const char* no, const char* pos, const char* status = "30") {
+    recs.Rec(23, {{9, kind}, {11, no}, {12, pos}, {40, "0"}, {2, status}});
+  }
+  std::string LineOf(const char* no, const char* pos) { return Rec(53, 1, {{6, no}, {7, pos}, {8, "0"}}); }
+  std::string DispoOf(const char* kind, const char* no, const char* pos) {
+    return Rec(23, 4, {{9, kind}, {11, no}, {12, pos}, {40, "0"}});
+  }
+};
+
+TEST_F(ReleaseTest, OrderAndItsQualifyingLinesGetStatus40) {
+  Order("1001", "30");
+  Line("1001", "K", "0", "30");          // the order's own line: status and disposition M
+  Line("1001", "A", "10", "35");         // operation line in 30..49: status and disposition N
+  Line("1001", "A", "20", "50");         // beyond 49: left alone
+  Line("1001", "A", "30", "30", "E");    // finished: never touched
+  Line("1001", "F", "40", "20");         // flag-only kind: flag set, status kept
+  Line("1001", "F", "50", "20", " ", "1");  // flag-only kind with its flag set: left alone
+  Line("1002", "A", "10", "30");         // another order
+  Dispo("M", "1001", "0");
+  Dispo("N", "1001", "10");
+  Dispo("N", "1001", "20");
+  Dispo("N", "1002", "10");
+  EXPECT_EQ(Post("UpdateFaStatLS", Doc("postingcode=\"915\" orderno=\"1001\"")), 0);
+  EXPECT_EQ(ErrorCode(), "0");
+  EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_errortext", 0).str(), " ");
+  std::string h = Rec(40, 1, {{1, "1001"}});
+  EXPECT_EQ(T(40, h, 3) + T(40, h, 4) + T(40, h, 5).substr(0, 1), "40401");
+  const struct {
+    const char* pos;
+    const char* statusFlag;
+  } lines[] = {{"0", "40401"}, {"10", "40401"}, {"20", "5050"}, {"30", "3030"}, {"40", "20201"}, {"50", "20201"}};
+  for (const auto& l : lines) {
+    std::string r = LineOf("1001", l.pos);
+    EXPECT_EQ(T(53, r, 3) + T(53, r, 4) + T(53, r, 5).substr(0, 1), l.statusFlag) << l.pos;
+  }
+  EXPECT_EQ(T(23, DispoOf("M", "1001", "0"), 2), "40");
+  EXPECT_EQ(T(23, DispoOf("N", "1001", "10"), 2), "40");
+  EXPECT_EQ(T(23, DispoOf("N", "1001", "20"), 2), "30");
+  EXPECT_EQ(T(23, DispoOf("N", "1002", "10"), 2), "30");
+  EXPECT_EQ(T(53, LineOf("1002", "10"), 3), "30");
+  // Nothing stays locked.
+  long other = tc.App("OTHER");
+  SCString buf = SCString(Rec(40, 1, {{1, "1001"}}));
+  EXPECT_EQ(DbsSelect(other, 40, 1, 1, buf), dbs::kOk);
+}
+
+TEST_F(ReleaseTest, RefusalsAndTheirResults) {
+  Order("2001", "30", "E");
+  Order("2002", "30", "P");
+  Order("2003", "30", "X");
+  Order("2004", "29");
+  Order("2005", "50");
+  Order("2006", "49");  // no lines: the header alone
+  const struct {
+    const char* doc;
+    long rc;
+    const char* error;
+  } cases[] = {
+      {"postingcode=\"914\" orderno=\"2001\"", 3, "3 ULA 914"},
+      {"postingcode=\"915.7\" orderno=\"2009\"", 5, "5 ULA 915.7 2009"},
+      {"postingcode=\"915\" orderno=\"2001\"", 6, "6 ULA 915 2001"},
+      {"postingcode=\"915\" orderno=\"2002\"", 7, "7 ULA 915 2002"},
+      {"postingcode=\"915\" orderno=\"2003\"", 8, "8 ULA 915 2003"},
+      {"postingcode=\"915\" orderno=\"2004\"", 9, "9 ULA 915 2004 29"},
+      {"postingcode=\"915\" orderno=\"2005\"", 9, "9 ULA 915 2005 50"},
+      {"", 3, "3 ULA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doc);
+    EXPECT_EQ(Post("UpdateFaStatLS", Doc(c.doc)), c.rc);
+    EXPECT_EQ(ErrorCode(), std::to_string(c.rc));
+    EXPECT_EQ(Error(), c.error);
+  }
+  EXPECT_EQ(Post("UpdateFaStatLS", "not a document"), 3);
+  EXPECT_EQ(Post("UpdateFaStatLS", Doc("postingcode=\"915\" orderno=\"2006\"")), 0);
+  std::string h = Rec(40, 1, {{1, "2006"}});
+  EXPECT_EQ(T(40, h, 3) + T(40, h, 4), "4040");
+}
+
+// A line held by another application: result 4 after the lines before it
+// were written, every lock of the posting released.
+TEST_F(ReleaseTest, LockedLineStopsWithResult4) {
+  Order("3001", "30");
+  Line("3001", "A", "10", "30");
+  Line("3001", "A", "20", "30");
+  long other = tc.App("OTHER");
+  SCString held = SCString(LineOf("3001", "20"));
+  ASSERT_EQ(DbsSelect(other, 53, 1, 1, held), dbs::kOk);
+  EXPECT_EQ(Post("UpdateFaStatLS", Doc("postingcode=\"915\" orderno=\"3001\"")), 4);
+  EXPECT_EQ(Error().substr(0, 9), "4 ULA 53 ");
+  EXPECT_EQ(T(53, LineOf("3001", "10"), 3), "40");
+  EXPECT_EQ(T(53, LineOf("3001", "20"), 3), "30");
+  EXPECT_EQ(T(40, Rec(40, 1, {{1, "3001"}}), 3), "30");
+  DbsUnlockDB(other);
+  SCString buf = SCString(Rec(40, 1, {{1, "3001"}}));
+  EXPECT_EQ(DbsSelect(other, 40, 1, 1, buf), dbs::kOk);
+}
+
+// ---------------------------------------------------------------- services
+
+TEST_F(FeedbackTest, FieldAdditionAndOrderLockRelease) {
+  SCString target = SCString(erptest::Record(53, {{46, "2.5"}}));
+  SCString source = SCString(erptest::Record(65, {{24, "1.25"}}));
+  EXPECT_EQ(FeldwertAddieren(appl, target, 53, 46, source, 65, 24), 0);
+  EXPECT_DOUBLE_EQ(Records::Number(53, target.str(), 46), 3.75);
+  SCString blank = SCString(erptest::Record(53, {}));
+  FeldwertAddieren(appl, blank, 53, 46, source, 65, 24);
+  EXPECT_DOUBLE_EQ(Records::Number(53, blank.str(), 46), 1.25);
+
+  recs.Rec(40, {{1, "4001"}});
+  SCString h = SCString(Rec(40, 1, {{1, "4001"}}));
+  ASSERT_EQ(DbsSelect(appl, 40, 1, 1, h), dbs::kOk);
+  SCGlbVar::SetText("GV_STKPST_errorcode", 0, "7");
+  FaSaetzeEntsperren(appl, inst, data, 0, 0, 0);
+  EXPECT_EQ(ErrorCode(), "0");
+  long other = tc.App("OTHER");
+  EXPECT_EQ(DbsSelect(other, 40, 1, 1, h), dbs::kOk);
+}
+
+}  // namespace
