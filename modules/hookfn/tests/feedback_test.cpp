@@ -213,4 +213,43 @@ TEST_F(FeedbackTest, FieldAdditionAndOrderLockRelease) {
   EXPECT_EQ(DbsSelect(other, 40, 1, 1, h), dbs::kOk);
 }
 
+// The production feedback program is started and waited for; for a code
+// other than 200 it finds the order's product posting in GV_STKPST_xmldata.
+TEST_F(FeedbackTest, FeedbackProgramStartHandsOverTheProductPosting) {
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "kept");
+  SCGlbVar::SetText("GV_PC200_FANr", 0, "1001");
+  EXPECT_EQ(RueckmeldeprogrammStarten(appl, "200", "", ""), 0);
+  auto runs = tc.Captured("prdfbk");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].data.at("GV_PC200_FANr"), "1001");
+  EXPECT_EQ(runs[0].data.at("GV_STKPST_xmldata"), "kept");
+  EXPECT_EQ(runs[0].data.at("start"), "574");
+
+  const std::string header = erptest::Record(40, {{1, "5001"}, {18, "P-1"}, {24, "R7"}, {60, "001"}});
+  recs.Rec(24, {{3, "P-1"}, {4, "001"}, {52, "LP-04"}});
+  const struct {
+    const char* ini;
+    const char* batchAndPlace;
+  } cases[] = {
+      {"", "batchno=\"\" fromstockplace=\"\""},
+      {"[STKPST]\nPC200-ErzeugnisMitLAG-LPCV=2\n", "batchno=\"   5001\" fromstockplace=\"LP-04\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    tc.Ini("ERP.INI", c.ini);
+    EXPECT_EQ(RueckmeldeprogrammStarten(appl, "181", "   12.500", SCString(header)), 0);
+    const std::string doc = tc.Captured("prdfbk").back().data.at("GV_STKPST_xmldata");
+    for (const std::string& want :
+         {std::string("postingcode=\"181\""), std::string("orderno=\"   5001\""), std::string("itemno=\"P-1\""),
+          std::string("fromstoreid=\"001\""), std::string("orderrowid=\"R7\""),
+          std::string("bookquantity=\"   12.500\""), std::string("declarationdate=\"16.03.2026\""),
+          std::string("serialno=\"\"")})
+      EXPECT_NE(doc.find(want), std::string::npos) << want << " in " << doc;
+    const std::string bp = c.batchAndPlace;
+    const std::string batch = bp.substr(0, bp.find(' ')), place = bp.substr(bp.find(' ') + 1);
+    EXPECT_NE(doc.find(batch), std::string::npos) << doc;
+    EXPECT_NE(doc.find(place), std::string::npos) << doc;
+  }
+}
+
 }  // namespace
