@@ -198,6 +198,10 @@ void AusfuehrungAlsRuesten(unsigned long appl, SCString& record, const SCString&
 
 namespace {
 
+long LMEZkoArbgangRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*,
+                        SCString* s) {
+  return LMEZkoArbgang(appl, inst, data, s[0]);
+}
 long UpdateFaStatLSRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*,
                          SCString* s) {
   return UpdateFaStatLS(appl, inst, data, s[0]);
@@ -208,6 +212,7 @@ long UpdateFaStatLSRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI
 std::span<const hookfn::RouteEntry> hookfn::FeedbackRoutes() {
   static constexpr RouteEntry kRoutes[] = {
       {"UpdateFaStatLS", &UpdateFaStatLSRoute},
+      {"LMEZkoArbgang", &LMEZkoArbgangRoute},
   };
   return kRoutes;
 }

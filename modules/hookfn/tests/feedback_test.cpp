@@ -71,7 +71,11 @@ class FeedbackTest : public ::testing::Test {
       if (!e.QueryParameter(i).IsEmpty()) s += " " + e.QueryParameter(i).str();
     return s;
   }
-  std::string Rec(long rt, long index, erptest::FieldValues key) { return *recs.Find(rt, index, key); }
+  std::string Rec(long rt, long index, erptest::FieldValues key) {
+    auto r = recs.Find(rt, index, key);
+    if (!r) ADD_FAILURE() << "no record of type " << rt;
+    return r ? *r : erptest::Record(rt, {});
+  }
   static std::string T(long rt, const std::string& rec, long f) { return Records::Field(rt, rec, f); }
 
   erptest::TestCompany tc;
@@ -249,6 +253,155 @@ TEST_F(FeedbackTest, FeedbackProgramStartHandsOverTheProductPosting) {
     const std::string batch = bp.substr(0, bp.find(' ')), place = bp.substr(bp.find(' ') + 1);
     EXPECT_NE(doc.find(batch), std::string::npos) << doc;
     EXPECT_NE(doc.find(place), std::string::npos) << doc;
+  }
+}
+
+// ---------------------------------------------------------------- code 201
+
+class AddedOperationTest : public FeedbackTest {
+ protected:
+  void SetUp() override {
+    FeedbackTest::SetUp();
+    std::string r = Rest();
+    r[60] = 'F';   // 61: staff letter of the record
+    r[65] = 'A';   // 66: kind of new lines and feedback records
+    SCGlbVar::SetText("GV_rest", 0, r);
+    SCGlbVar::SetText("GV_datum", 0, "260317");
+    SCGlbVar::SetText("GV_sbkurz", 0, "MM");
+    SCGlbVar::SetText("GV_arbzeit", 0, " H");
+    recs.SetParameter("NKref1", "");
+    Counter(41, 99, 1);
+    recs.Rec(9, {{16, "MA"}, {3, "DREH1"}, {12, "K12"}, {13, "K13"}, {11, "42.5"}, {17, "K17"}});
+  }
+  void Counter(long last, long highest, long restart) {
+    auto ten = [](long v) {
+      std::string t = std::to_string(v);
+      return std::string(10 - t.size(), ' ') + t;
+    };
+    // Characters 39-68 of the record; SetParameter fills from character 9.
+    recs.SetParameter("NKref1", std::string(30, ' ') + ten(last) + ten(highest) + ten(restart));
+  }
+  void Order(const char* no, const char* status, const char* flag = " ", const char* latest = "") {
+    recs.Rec(40, {{1, no}, {2, flag}, {3, status}, {4, status}, {11, "KST"}, {12, "PRJ"}, {45, latest}});
+    recs.Rec(53, {{1, "K"}, {6, no}, {7, "0"}, {8, "0"}, {49, "2"}, {51, "P-9"}, {52, "001"}});
+  }
+  std::string Posting(const char* order, const std::string& extra = "") {
+    return Doc(std::string("postingcode=\"201\" orderno=\"") + order +
+               "\" moptype=\"MA\" mopno=\"DREH1\" exectime=\"2.5\" staffnumber=\"4711\" description=\"Nacharbeit\" " +
+               extra);
+  }
+  static std::string Status(const std::string& h) { return T(40, h, 3) + T(40, h, 4); }
+  // The added line (its third key part stays blank).
+  std::string AddedLine(const std::string& order, const std::string& pos) {
+    for (const std::string& r : recs.All(53))
+      if (T(53, r, 6) == order && T(53, r, 7) == pos) return r;
+    ADD_FAILURE() << "no line " << order << "/" << pos;
+    return erptest::Record(53, {});
+  }
+};
+
+TEST_F(AddedOperationTest, FinishedLineAndFeedbackRecordAppended) {
+  Order("1001", "45");
+  recs.Rec(53, {{1, "A"}, {6, "1001"}, {7, "35"}, {8, "0"}});
+  recs.Rec(53, {{1, "A"}, {6, "1002"}, {7, "90"}, {8, "0"}});
+  EXPECT_EQ(Post("LMEZkoArbgang", Posting("1001", "declarationdate=\"18.03.2026 07:30\"")), 0);
+  EXPECT_EQ(ErrorCode(), "");
+  std::string fb = Rec(65, 1, {{1, "A"}, {4, "42"}, {5, "0"}});
+  EXPECT_EQ(T(65, fb, 2), "E");
+  EXPECT_EQ(Records::Field(65, fb, 3, false), " 1110");
+  EXPECT_EQ(Records::Number(65, fb, 7), 40);
+  EXPECT_EQ(T(65, fb, 9) + "|" + T(65, fb, 10) + "|" + T(65, fb, 11) + "|" + T(65, fb, 15), "KST|PRJ|260317|20260318");
+  EXPECT_EQ(T(65, fb, 17) + T(65, fb, 19) + "|" + T(65, fb, 20) + T(65, fb, 22), "000000000000|999999992400");
+  EXPECT_EQ(T(65, fb, 34) + "|" + T(65, fb, 35) + "|" + T(65, fb, 30), "MA|DREH1|P-9");
+  EXPECT_EQ(Records::Number(65, fb, 27), 2);
+  EXPECT_EQ(Records::Number(65, fb, 28), 1);
+  for (long f : {36, 37, 46, 47}) EXPECT_EQ(Records::Number(65, fb, f), 2.5) << f;
+  EXPECT_EQ(T(65, fb, 62) + "|" + T(65, fb, 84) + "|" + T(65, fb, 90) + "|" + T(65, fb, 100), "4711|F|MM|PC201");
+  EXPECT_EQ(T(65, fb, 102) + T(65, fb, 103) + T(65, fb, 104) + T(65, fb, 105), "K12K1342.50K17");
+  std::string line = AddedLine("1001", "40");
+  EXPECT_EQ(T(53, line, 1) + T(53, line, 2) + T(53, line, 3) + T(53, line, 4), "AE6060");
+  EXPECT_EQ(T(53, line, 37), "42");
+  EXPECT_EQ(T(53, line, 68) + "|" + T(53, line, 117) + "|" + T(53, line, 9), "4711|Nacharbeit|PRJ");
+  EXPECT_EQ(Records::Number(53, line, 77), 2.5);
+  std::string h = Rec(40, 1, {{1, "1001"}});
+  EXPECT_EQ(Status(h), "5050");
+  EXPECT_EQ(T(40, h, 9), "260317");
+  EXPECT_EQ(Records::Field(40, h, 5, false).substr(5, 1), "1");
+  EXPECT_EQ(recs.Parameter("NKref1")->substr(38, 10), "        42");
+  // Nothing stays locked.
+  SCString buf(h);
+  EXPECT_EQ(DbsSelect(tc.App("OTHER"), 40, 1, 1, buf), dbs::kOk);
+}
+
+TEST_F(AddedOperationTest, StatusStepsPositionsAndTheCounter) {
+  const struct {
+    const char* name;
+    const char* status;
+    const char* ini;
+    const char* latest;
+    const char* statusAfter;
+    const char* latestAfter;
+  } cases[] = {
+      {"below 50", "45", "", "", "5050", ""},
+      {"Vzkopf55 in lower case", "45", "[PRDFBK]\nVzkopf55=y\n", "", "5555", ""},
+      {"57 stays", "57", "[PRDFBK]\nVzkopf55=Y\n", "", "5757", ""},
+      {"a real latest start gives way to the line's zeros", "50", "", "202603171200", "5050", "000000000000"},
+  };
+  long no = 2000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tc.Ini("ERP.INI", c.ini);
+    const std::string order = std::to_string(++no);
+    Order(order.c_str(), c.status, " ", c.latest);
+    EXPECT_EQ(Post("LMEZkoArbgang", Posting(order.c_str())), 0);
+    std::string h = Rec(40, 1, {{1, order}});
+    EXPECT_EQ(Status(h), c.statusAfter);
+    EXPECT_EQ(T(40, h, 45), c.latestAfter);
+    // Only line 0 before: the new line is position 10, posted on GV_termin.
+    std::string line = AddedLine(order, "10");
+    EXPECT_EQ(T(53, line, 42), "20260316");
+  }
+  // The counter at its highest number starts again.
+  Counter(99, 99, 5);
+  Order("3001", "30");
+  EXPECT_EQ(Post("LMEZkoArbgang", Posting("3001")), 0);
+  EXPECT_EQ(T(53, AddedLine("3001", "10"), 37), "5");
+}
+
+TEST_F(AddedOperationTest, RefusalsWriteNothingAndReleaseTheLocks) {
+  Order("4001", "30", "E");
+  Order("4002", "60", "P");
+  Order("4003", "60");
+  Order("4004", "29");
+  Order("4005", "30");
+  recs.Rec(40, {{1, "4006"}, {3, "30"}, {4, "30"}});  // no line 0
+  recs.Rec(65, {{1, "A"}, {4, "42"}, {5, "0"}});       // the next reference is taken
+  const struct {
+    std::string doc;
+    long rc;
+    const char* error;
+  } cases[] = {
+      {Doc("postingcode=\"0201\" orderno=\"4005\""), 2, "2 ZAG 0201"},
+      {Posting("4009"), 3, "3 ZAG    4009"},
+      {Posting("4006"), 3, "3 ZAG    4006"},
+      {Posting("4001"), 4, "4 ZAG    4001"},
+      {Posting("4002"), 5, "5 ZAG    4002 60"},
+      {Posting("4003"), 6, "6 ZAG    4003 60"},
+      {Posting("4004"), 6, "6 ZAG    4004 29"},
+      {Doc("postingcode=\"201\" orderno=\"4005\" moptype=\"MA\" mopno=\"FEHLT\""), 8, "8 FAG MA FEHLT    4005"},
+      {Posting("4005"), 10, "10 ZAG 42    4005"},
+  };
+  const long before53 = recs.Count(53);
+  const long other = tc.App("OTHER");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doc);
+    EXPECT_EQ(Post("LMEZkoArbgang", c.doc), c.rc);
+    EXPECT_EQ(ErrorCode(), std::to_string(c.rc));
+    EXPECT_EQ(Error(), c.error);
+    EXPECT_EQ(recs.Count(53), before53);
+    SCString h(Rec(40, 1, {{1, "4005"}}));
+    EXPECT_EQ(DbsSelect(other, 40, 1, 1, h), dbs::kOk);
+    DbsUnlockDB(other);
   }
 }
 
