@@ -198,6 +198,9 @@ void AusfuehrungAlsRuesten(unsigned long appl, SCString& record, const SCString&
 
 namespace {
 
+long UpdateFaAusLSRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+  return UpdateFaAusLS(appl, inst, data, s[0]);
+}
 long LMEZkoArbgangRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*,
                         SCString* s) {
   return LMEZkoArbgang(appl, inst, data, s[0]);
@@ -211,6 +214,7 @@ long UpdateFaStatLSRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI
 
 std::span<const hookfn::RouteEntry> hookfn::FeedbackRoutes() {
   static constexpr RouteEntry kRoutes[] = {
+      {"UpdateFaAusLS", &UpdateFaAusLSRoute},
       {"UpdateFaStatLS", &UpdateFaStatLSRoute},
       {"LMEZkoArbgang", &LMEZkoArbgangRoute},
   };

@@ -405,4 +405,160 @@ TEST_F(AddedOperationTest, RefusalsWriteNothingAndReleaseTheLocks) {
   }
 }
 
+// ---------------------------------------------------------------- codes 910/911
+
+class DatesTest : public FeedbackTest {
+ protected:
+  void SetUp() override {
+    FeedbackTest::SetUp();
+    std::string abfrtab(40, ' ');
+    abfrtab[27] = 'Z';  // 28: cycle-based execution time
+    SCGlbVar::SetText("GV_abfrtab", 0, abfrtab);
+  }
+  std::string Line(const std::string& no, const std::string& pos, const std::string& third) {
+    for (const std::string& r : recs.All(53))
+      if (T(53, r, 6) == no && T(53, r, 7) == pos && T(53, r, 8) == third) return r;
+    ADD_FAILURE() << "no line " << no << "/" << pos << "/" << third;
+    return erptest::Record(53, {});
+  }
+  std::string Dispo(char kind, const std::string& no, const std::string& pos) {
+    for (const std::string& r : recs.All(23))
+      if (T(23, r, 9) == std::string(1, kind) && T(23, r, 11) == no && T(23, r, 12) == pos) return r;
+    ADD_FAILURE() << "no disposition " << kind << no << "/" << pos;
+    return erptest::Record(23, {});
+  }
+};
+
+TEST_F(DatesTest, OrderDatesReachHeaderLinesAndDispositions) {
+  recs.Rec(40, {{1, "1001"}, {3, "20"}, {4, "20"}});
+  recs.Rec(53, {{1, "K"}, {3, "20"}, {4, "20"}, {6, "1001"}, {7, "0"}});
+  recs.Rec(53, {{1, "A"}, {3, "30"}, {6, "1001"}, {7, "10"}, {8, "1"}});
+  recs.Rec(53, {{1, "A"}, {2, "E"}, {3, "60"}, {6, "1001"}, {7, "20"}, {8, "1"}, {19, "20250101"}});
+  recs.Rec(53, {{1, "B"}, {3, "30"}, {6, "1001"}, {7, "30"}, {8, "1"}});
+  recs.Rec(23, {{9, "M"}, {11, "1001"}, {12, "0"}, {2, "20"}});
+  recs.Rec(23, {{9, "N"}, {11, "1001"}, {12, "10"}, {40, "1"}});
+  recs.Rec(23, {{9, "N"}, {11, "1001"}, {12, "20"}, {40, "1"}});
+  EXPECT_EQ(Post("UpdateFaAusLS", Doc("postingcode=\"910\" orderno=\"1001\" usdate1=\"02.04.2026 06:15\" "
+                                      "usdate2=\"09.04.2026\" usstring1=\"XY\" usdate3=\"15.04.2026\" usflag1=\"7\"")),
+            0);
+  EXPECT_EQ(ErrorCode(), "0");
+  std::string h = Rec(40, 1, {{1, "1001"}});
+  EXPECT_EQ(T(40, h, 31) + T(40, h, 34) + T(40, h, 37) + "|" + T(40, h, 33) + T(40, h, 36),
+            "202604022026040220260402|06150615");
+  EXPECT_EQ(T(40, h, 38) + T(40, h, 41) + T(40, h, 44) + "|" + T(40, h, 40) + "|" + T(40, h, 66) + "|" +
+                T(40, h, 77) + "|" + T(40, h, 22) + "|" + T(40, h, 3) + T(40, h, 4),
+            "202604092026040920260409||X|20260415|7|2424");
+  std::string zero = Line("1001", "0", "0");
+  EXPECT_EQ(T(53, zero, 3) + T(53, zero, 4) + "|" + T(53, zero, 13) + T(53, zero, 15) + "|" + T(53, zero, 28),
+            "2424|202604020615|20260409");
+  std::string m = Dispo('M', "1001", "0");
+  EXPECT_EQ(T(23, m, 2) + "|" + T(23, m, 29) + "|" + T(23, m, 31), "24|20260402|20260409");
+  EXPECT_EQ(T(53, Line("1001", "10", "1"), 19), "20260402");
+  EXPECT_EQ(T(23, Dispo('N', "1001", "10"), 31), "20260402");
+  EXPECT_EQ(T(53, Line("1001", "20", "1"), 19), "20250101");  // finished: read, not written
+  EXPECT_EQ(T(23, Dispo('N', "1001", "20"), 31), "00000000");
+  EXPECT_EQ(T(53, Line("1001", "30", "1"), 19), "00000000");  // another kind ends the walk
+  SCString buf(h);
+  EXPECT_EQ(DbsSelect(tc.App("OTHER"), 40, 1, 1, buf), dbs::kOk);
+}
+
+class OperationTimesTest : public DatesTest {
+ protected:
+  void SetUp() override {
+    DatesTest::SetUp();
+    recs.Rec(40, {{1, "2001"}, {3, "30"}, {18, "P-1"}});
+    recs.Rec(9, {{16, "MA"}, {3, "DREH1"}});
+    recs.Rec(6, {{3, "P-1"}, {15, "3"}});
+  }
+  // Line 10/5 of order 2001 with these fields; the posting's times.
+  std::string Post911(erptest::FieldValues fields, const std::string& times) {
+    erptest::FieldValues v = {{1, "A"}, {6, "2001"}, {7, "10"}, {8, "5"}, {44, "10"}, {63, "H"}, {62, "2"}};
+    v.insert(v.end(), fields.begin(), fields.end());
+    recs.Rec(53, v);
+    EXPECT_EQ(Post("UpdateFaAusLS", Doc("postingcode=\"911\" orderno=\"2001\" usstring1=\"10\" usstring2=\"5\" " + times)),
+              0);
+    return Line("2001", "10", "5");
+  }
+  double N(const std::string& line, long f) { return Records::Number(53, line, f); }
+};
+
+TEST_F(OperationTimesTest, TargetTimesFromUnitAndSetupTime) {
+  const std::string line = Post911({{3, "20"}, {4, "20"}, {67, "3"}, {80, "50"}, {120, "CAP"}},
+                                   "usstring3=\"DREH1\" bookquantity=\"90\" bookedquantity=\"30\" "
+                                   "usdate1=\"01.04.2026 07:00\"");
+  EXPECT_EQ(T(53, line, 3) + T(53, line, 4) + "|" + T(53, line, 57) + "|" + T(53, line, 58), "2424|MA|DREH1");
+  EXPECT_DOUBLE_EQ(N(line, 66), 1.5);       // 90 minutes in hours
+  EXPECT_DOUBLE_EQ(N(line, 65), 0.075);     // 10 x 1.5 / 100, divided by 2 work places
+  EXPECT_DOUBLE_EQ(N(line, 54), 0.5);
+  EXPECT_DOUBLE_EQ(N(line, 64), 1.0);       // set-up percentage 50
+  EXPECT_DOUBLE_EQ(N(line, 71), 1.075);
+  EXPECT_DOUBLE_EQ(N(line, 72), 1.075);
+  EXPECT_EQ(T(53, line, 120), "");
+  EXPECT_EQ(T(53, line, 13) + T(53, line, 15), "202604010700");
+}
+
+TEST_F(OperationTimesTest, CyclesRemainingTimeAndOnlyOneTimeGiven) {
+  const struct {
+    const char* name;
+    erptest::FieldValues fields;
+    const char* times;
+    long field;
+    double value;
+  } cases[] = {
+      {"cycles rounded up", {{83, "Z"}, {178, "4"}, {177, "1"}, {62, "1"}}, "bookquantity=\"60\"", 65, 3},
+      {"cycles rounded down", {{83, "Z"}, {178, "4"}, {177, "2"}, {62, "1"}}, "bookquantity=\"60\"", 65, 2},
+      {"cycles as they come", {{83, "Z"}, {178, "4"}, {62, "1"}}, "bookquantity=\"60\"", 65, 2.5},
+      {"remaining time after status 49", {{3, "50"}, {77, "0.25"}, {67, "1"}}, "bookedquantity=\"60\"", 72, 0.75},
+      {"set-up only leaves the unit time", {{66, "7"}, {67, "1"}}, "bookedquantity=\"60\"", 66, 7},
+      {"part's quantity base", {{67, " "}, {62, "1"}}, "bookquantity=\"60\"", 65, 0.1},
+  };
+  long pos = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    erptest::FieldValues v = {{1, "A"}, {6, "2001"}, {7, std::to_string(++pos)}, {8, "5"}, {44, "10"}, {63, "H"}};
+    v.insert(v.end(), c.fields.begin(), c.fields.end());
+    recs.Rec(53, v);
+    EXPECT_EQ(Post("UpdateFaAusLS", Doc("postingcode=\"911\" orderno=\"2001\" usstring1=\"" + std::to_string(pos) +
+                                        "\" usstring2=\"5\" " + c.times)),
+              0);
+    EXPECT_DOUBLE_EQ(N(Line("2001", std::to_string(pos), "5"), c.field), c.value);
+  }
+}
+
+TEST_F(OperationTimesTest, RefusalsAndTheLocksTheyRelease) {
+  recs.Rec(40, {{1, "2002"}, {2, "E"}, {3, "30"}});
+  recs.Rec(53, {{1, "A"}, {2, "E"}, {6, "2001"}, {7, "20"}, {8, "5"}});
+  recs.Rec(53, {{1, "A"}, {6, "2001"}, {7, "30"}, {8, "5"}, {67, " "}});
+  recs.Rec(40, {{1, "2003"}, {3, "30"}, {18, "FEHLT"}});
+  recs.Rec(53, {{1, "A"}, {6, "2003"}, {7, "10"}, {8, "5"}, {67, " "}});
+  auto doc = [](const std::string& order, const std::string& pos, const std::string& more = "") {
+    return Doc("postingcode=\"911\" orderno=\"" + order + "\" usstring1=\"" + pos + "\" usstring2=\"5\" " + more);
+  };
+  const struct {
+    std::string doc;
+    long rc;
+    const char* error;
+  } cases[] = {
+      {Doc("postingcode=\"912\" orderno=\"2001\""), 3, "3 ULS 912"},
+      {doc("2009", "10"), 4, "4 ULS 911 2009"},
+      {doc("2002", "10"), 5, "5 ULS 911 2002"},
+      {doc("2001", "90"), 6, "6 ULS 911 2001 90 5"},
+      {doc("2001", "20"), 8, "8 ULS 911 2001 20 5"},
+      {doc("2001", "30", "usstring3=\"FEHLT\""), 9, "9 ULS 911 2001 30 5 FEHLT"},
+      {doc("2003", "10", "bookquantity=\"5\""), 10, "10 ULS FEHLT"},
+  };
+  const long other = tc.App("OTHER");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doc);
+    EXPECT_EQ(Post("UpdateFaAusLS", c.doc), c.rc);
+    EXPECT_EQ(ErrorCode(), std::to_string(c.rc));
+    EXPECT_EQ(Error(), c.error);
+    for (long rt : {40L, 53L}) {
+      SCString any(recs.All(rt).front());
+      EXPECT_EQ(DbsSelect(other, rt, 1, 1, any), dbs::kOk) << rt;
+      DbsUnlockDB(other);
+    }
+  }
+}
+
 }  // namespace
