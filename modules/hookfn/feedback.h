@@ -77,3 +77,4 @@ void AusfuehrungAlsRuesten(unsigned long appl, SCString& record, const SCString&
 long UpdateFaAusLS(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long UpdateFaStatLS(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LMEZkoArbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+long LMEarbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);

@@ -201,6 +201,9 @@ namespace {
 long UpdateFaAusLSRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return UpdateFaAusLS(appl, inst, data, s[0]);
 }
+long LMEarbgangRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+  return LMEarbgang(appl, inst, data, s[0]);
+}
 long LMEZkoArbgangRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*,
                         SCString* s) {
   return LMEZkoArbgang(appl, inst, data, s[0]);
@@ -216,6 +219,7 @@ std::span<const hookfn::RouteEntry> hookfn::FeedbackRoutes() {
   static constexpr RouteEntry kRoutes[] = {
       {"UpdateFaAusLS", &UpdateFaAusLSRoute},
       {"UpdateFaStatLS", &UpdateFaStatLSRoute},
+      {"LMEarbgang", &LMEarbgangRoute},
       {"LMEZkoArbgang", &LMEZkoArbgangRoute},
   };
   return kRoutes;

@@ -59,7 +59,7 @@ class FeedbackTest : public ::testing::Test {
     // A posting that fails records a general error: the run reports it.
     const long run = inst.Run("kyr\\FB.KYR", data, 1);
     const long rc = std::stol(data.TextA[1].str());
-    EXPECT_EQ(run, rc == 0 ? 0 : RCKYR_ErrorIS);
+    EXPECT_EQ(run, rc == 0 ? 0L : static_cast<long>(RCKYR_ErrorIS));
     return rc;
   }
   static std::string Doc(const std::string& attrs) { return "<data><row " + attrs + "/></data>"; }
@@ -559,6 +559,230 @@ TEST_F(OperationTimesTest, RefusalsAndTheLocksTheyRelease) {
       DbsUnlockDB(other);
     }
   }
+}
+
+// ---------------------------------------------------------------- code 200
+
+class OperationFeedbackTest : public FeedbackTest {
+ protected:
+  void SetUp() override {
+    FeedbackTest::SetUp();
+    SetRest(' ');
+    SCGlbVar::SetText("GV_datum", 0, "260318");
+    SCGlbVar::SetText("GV_sbkurz", 0, "MM");
+    recs.Rec(40, {{1, "5001"}, {3, "30"}, {4, "30"}, {29, "1"}, {18, "P-1"}, {60, "001"}});
+    recs.Rec(53, {{1, "K"}, {3, "30"}, {4, "30"}, {6, "5001"}, {7, "0"}, {45, "100"}});
+    Operation("10", "30", "101");
+    Operation("20", "40", "102");
+    recs.Rec(23, {{9, "M"}, {11, "5001"}, {12, "0"}, {2, "30"}});
+    recs.Rec(9, {{16, "MA"}, {3, "DREH1"}, {12, "KS1"}, {13, "KS2"}});
+    recs.Rec(9, {{16, "PS"}, {3, "4711"}, {12, "P12"}, {13, "P13"}});
+  }
+  void SetRest(char single, char staffLetter = 'S') {
+    std::string r = Rest();
+    r[60] = 'R';  // 61: letter of feedback records
+    r[63] = staffLetter;
+    r[68] = single;
+    SCGlbVar::SetText("GV_rest", 0, r);
+  }
+  void Operation(const char* pos, const char* status, const char* feedback, const char* done = " ") {
+    recs.Rec(53, {{1, "A"}, {2, done}, {3, status}, {4, status}, {6, "5001"}, {7, pos}, {57, "MA"}, {58, "DREH1"},
+                  {63, "M"}, {45, "50"}, {47, "50"}, {71, "100"}, {43, "1"}});
+    recs.Rec(65, {{1, "R"}, {4, feedback}, {5, "0"}, {6, "5001"}, {7, pos}, {8, "0"}, {17, "0"}, {20, "99999999"},
+                  {22, "2400"}});
+  }
+  std::string Feedback(const char* no, const char* seq = "0") { return Rec(65, 1, {{1, "R"}, {4, no}, {5, seq}}); }
+  std::string Op(const char* pos) {
+    for (const std::string& r : recs.All(53))
+      if (T(53, r, 6) == "5001" && T(53, r, 7) == pos) return r;
+    ADD_FAILURE() << "no operation " << pos;
+    return erptest::Record(53, {});
+  }
+  static std::string Stamp(const std::string& r, long date, long time) { return T(65, r, date) + T(65, r, time); }
+  long Report(const std::string& attrs) {
+    return Post("LMEarbgang", Doc("postingcode=\"200\" posno=\"101\" " + attrs));
+  }
+};
+
+TEST_F(OperationFeedbackTest, FeedbackAccumulatesAndTheOrderMovesOn) {
+  tc.Ini("ERP.INI", "[PRDMAT]\nVZ-LKNEXTAG=45\n");
+  SCGlbVar::SetText("GV_STKPST_errorcode", 0, "preset");
+  EXPECT_EQ(Report("bookquantity=\"10\" qtyscrapped=\"1\" exectime=\"30\" preptime=\"5\" terminated=\"e\" "
+                   "staffnumber=\"4711\" declarationdate=\"18.03.2026 07:30\" startdateexec=\"18.03.2026 06:00\" "
+                   "duedateexec=\"18.03.2026 07:30\" startdateprep=\"18.03.2026 05:45\" user=\"U1\" user1=\"U2\""),
+            0);
+  EXPECT_EQ(ErrorCode(), "preset");
+  std::string planned = Feedback("101");
+  EXPECT_EQ(T(65, planned, 2) + "|" + T(65, planned, 100) + "|" + T(65, planned, 76) + "|" + T(65, planned, 62),
+            "E|PC200|U2|4711");
+  const struct {
+    long field;
+    double value;
+  } sums[] = {{24, 10}, {25, 1}, {47, 30}, {38, 5}, {39, 5}, {37, 35}};
+  for (const auto& c : sums) EXPECT_EQ(Records::Number(65, planned, c.field), c.value) << c.field;
+  EXPECT_EQ(Stamp(planned, 17, 19) + "|" + Stamp(planned, 20, 22), "202603180545|202603180730");
+  EXPECT_EQ(Stamp(planned, 48, 50) + "|" + Stamp(planned, 40, 42), "202603180600|202603180545");
+  std::string op = Op("10");
+  EXPECT_EQ(T(53, op, 2) + T(53, op, 3) + T(53, op, 4) + "|" + T(53, op, 10) + "|" + T(53, op, 42),
+            "E6060|260318|20260318");
+  EXPECT_EQ(Records::Number(53, op, 46), 10);
+  EXPECT_EQ(Records::Number(53, op, 47), 40);
+  EXPECT_EQ(Records::Number(53, op, 41), 1);
+  EXPECT_EQ(Records::Number(53, op, 77), 35);
+  EXPECT_EQ(Records::Number(53, op, 72), 65);
+  std::string h = Rec(40, 1, {{1, "5001"}});
+  EXPECT_EQ(T(40, h, 3) + T(40, h, 4) + "|" + T(40, h, 9), "5050|260318");
+  std::string zero = Op("0");
+  EXPECT_EQ(T(53, zero, 3) + T(53, zero, 4), "5050");
+  EXPECT_EQ(T(23, Rec(23, 4, {{9, "M"}, {11, "5001"}, {12, "0"}, {40, "0"}}), 2), "50");
+  // The next operation in status 40 gets 45.
+  std::string next = Op("20");
+  EXPECT_EQ(T(53, next, 3) + T(53, next, 4), "4545");
+  // Outside single-record mode only the staff member's record is stored.
+  std::string staff = Feedback("101", "1");
+  EXPECT_EQ(T(65, staff, 84) + "|" + T(65, staff, 102) + T(65, staff, 103), "S|P12P13");
+  EXPECT_EQ(recs.Count(65), 3);
+  SCString buf(h);
+  EXPECT_EQ(DbsSelect(tc.App("OTHER"), 40, 1, 1, buf), dbs::kOk);
+}
+
+TEST_F(OperationFeedbackTest, SingleRecordModeAndTheStaffSwitch) {
+  SetRest('1');
+  tc.Ini("ERP.INI", "[STKPST]\nPC200-PS=N\n");
+  EXPECT_EQ(Report("bookquantity=\"4\" staffnumber=\"4711\""), 0);
+  EXPECT_EQ(Records::Number(65, Feedback("101", "1"), 24), 4);
+  EXPECT_EQ(recs.Count(65), 3);  // the two planned records and the new one: no staff record
+  tc.Ini("ERP.INI", "");
+  EXPECT_EQ(Report("bookquantity=\"2\" staffnumber=\"4711\""), 0);
+  EXPECT_EQ(Records::Number(65, Feedback("101", "2"), 24), 2);
+  EXPECT_EQ(T(65, Feedback("101", "3"), 62), "4711");
+  EXPECT_EQ(Records::Number(65, Feedback("101"), 24), 6);
+  std::string op = Op("10");
+  EXPECT_EQ(T(53, op, 3) + T(53, op, 4) + T(53, op, 43), "50500");
+}
+
+TEST_F(OperationFeedbackTest, StaffTimeModeWritesNoQuantities) {
+  EXPECT_EQ(Report("usflag1=\"1.7\" terminated=\"E\" bookquantity=\"9\" exectime=\"20\""), 19);
+  EXPECT_EQ(Error(), "19 FAG 101");
+  EXPECT_EQ(Report("usflag1=\"1\" terminated=\"E\" bookquantity=\"9\" exectime=\"20\" staffnumber=\"4711\""), 0);
+  std::string planned = Feedback("101");
+  EXPECT_EQ(Records::Number(65, planned, 24), 0);
+  EXPECT_EQ(T(65, planned, 62) + "|" + T(65, planned, 2), "4711|");
+  std::string op = Op("10");
+  EXPECT_EQ(T(53, op, 2) + "|" + T(53, op, 3) + "|" + std::to_string(Records::Number(53, op, 46)), "|50|0.000000");
+  EXPECT_EQ(Records::Number(65, Feedback("101", "1"), 24), 9);
+}
+
+TEST_F(OperationFeedbackTest, FirstOperationHandedToTheFeedbackProgram) {
+  const struct {
+    const char* ini;
+    double share, shareM;
+  } cases[] = {
+      {"[STKPST]\nPC200-1AG_Pos_AnteiligA=Y\n", 0.5, 0.5},
+      {"[STKPST]\nPC200-1AG_Pos_AnteiligM=Y\n[PRDFBK]\nMATERIAL_SOLL_MIT_AUSSCHUSS=Y\n", 0.6, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    tc.Ini("ERP.INI", c.ini);
+    EXPECT_EQ(Report("bookquantity=\"25\" qtyscrapped=\"5\" user=\"U7\""), 0);
+    const auto d = tc.Captured("prdfbk").back().data;
+    EXPECT_EQ(d.at("GV_PC200_FANr"), "   5001");
+    EXPECT_EQ(d.at("GV_PC200_AGPos") + "|" + d.at("GV_PC200_MKerl") + "|" + d.at("GV_PC200_Bearb"),
+              "10|0|U7" + std::string(28, ' '));  // the user field of the feedback record
+    EXPECT_DOUBLE_EQ(std::stod(d.at("GV_PC200_Mengteil")), c.share);
+    EXPECT_DOUBLE_EQ(std::stod(d.at("GV_PC200_MengteilM")), c.shareM);
+    EXPECT_EQ(SCGlbVar::GetText("GV_PC200_FANr", 0).str(), "");
+  }
+}
+
+TEST_F(OperationFeedbackTest, ProductPostedWithTheLastOperation) {
+  const struct {
+    const char* name;
+    const char* w;
+    const char* terminated;
+    const char* code;
+    double quantity;
+  } cases[] = {
+      {"finished, total reported", "1", "E", "181", 80},
+      {"finished, this feedback", "2", "E", "181", 20},
+      {"partial feedback", "2", "", "182", 20},
+  };
+  long pos = 90, feedback = 900;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tc.Ini("ERP.INI", std::string("[STKPST]\nPC200-ErzeugnisMitLAG=") + c.w + "\n");
+    // The last operation: 30 reported before.
+    const std::string p = std::to_string(++pos), f = std::to_string(++feedback);
+    recs.Rec(53, {{1, "A"}, {3, "50"}, {4, "50"}, {6, "5001"}, {7, p}, {57, "MA"}, {58, "DREH1"}, {45, "50"},
+                  {46, "30"}});
+    recs.Rec(65, {{1, "R"}, {4, f}, {5, "0"}, {6, "5001"}, {7, p}, {8, "0"}});
+    EXPECT_EQ(Post("LMEarbgang", Doc("postingcode=\"200\" posno=\"" + f + "\" bookquantity=\"10\" terminated=\"" +
+                                     c.terminated + "\"")),
+              0);
+    const auto d = tc.Captured("prdfbk").back().data;
+    const std::string doc = d.at("GV_STKPST_xmldata");
+    EXPECT_NE(doc.find(std::string("postingcode=\"") + c.code + "\""), std::string::npos) << doc;
+    const size_t at = doc.find("bookquantity=\"");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_DOUBLE_EQ(std::stod(doc.substr(at + 14)), c.quantity);
+    EXPECT_EQ(d.at("GV_PC200_FANr"), "vonPC200nachPC18x");
+    // Only the last operation posts the product.
+    const size_t runs = tc.Captured("prdfbk").size();
+    EXPECT_EQ(Report("bookquantity=\"1\""), 0);
+    EXPECT_EQ(tc.Captured("prdfbk").size(), runs);
+  }
+}
+
+TEST_F(OperationFeedbackTest, HydraDocumentsAndRefusals) {
+  // HYDRA: order and position in orderno, times in hundredths of the line's
+  // unit, quantities in thousandths.
+  tc.Ini("ERP.INI", "[PGM133]\nHYDRAlenAufNr=6\n");
+  recs.Rec(40, {{1, "500"}, {3, "30"}, {4, "30"}});
+  recs.Rec(53, {{1, "K"}, {6, "500"}, {7, "0"}});
+  recs.Rec(23, {{9, "M"}, {11, "500"}, {12, "0"}});
+  recs.Rec(53, {{1, "A"}, {3, "30"}, {6, "500"}, {7, "10"}, {57, "MA"}, {58, "DREH1"}, {63, "M"}});
+  recs.Rec(65, {{1, "R"}, {4, "301"}, {5, "0"}, {6, "500"}, {7, "10"}, {8, "0"}});
+  EXPECT_EQ(Post("LMEarbgang", Doc("postingcode=\"200\" posno=\"301\" software=\"HYDRA\" orderno=\"00050010\" "
+                                   "moptype=\"MA\" mopno=\"DREH1\" exectime=\"150\" bookquantity=\"2500\" "
+                                   "startdateexec=\"20260318\" hystarttime=\"0615\"")),
+            0);
+  std::string planned = Feedback("301");
+  EXPECT_EQ(Records::Number(65, planned, 47), 90);
+  EXPECT_EQ(Records::Number(65, planned, 24), 2.5);
+  EXPECT_EQ(Stamp(planned, 48, 50), "202603180615");
+  SCGlbVar::SetText("GV_STKPST_errortext", 0, "before");
+  EXPECT_EQ(Post("LMEarbgang", Doc("postingcode=\"200\" posno=\"301\" software=\"HYDRA\" hysart=\"P\" hyherkunft=\"S\"")),
+            17);
+  EXPECT_EQ(Error(), "17 FAG 301");
+  EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_errortext", 0).str(), "before");
+
+  Operation("30", "30", "103", "E");
+  recs.Rec(40, {{1, "5002"}, {2, "E"}, {3, "60"}});
+  recs.Rec(65, {{1, "R"}, {4, "401"}, {5, "0"}, {6, "5002"}, {7, "10"}, {8, "0"}});
+  recs.Rec(53, {{1, "A"}, {6, "5002"}, {7, "10"}, {57, "MA"}, {58, "DREH1"}});
+  const struct {
+    const char* attrs;
+    long rc;
+    const char* error;
+  } cases[] = {
+      {"postingcode=\"0200\" posno=\"101\"", 5, "5 FAG 0200"},
+      {"postingcode=\"200\" posno=\"999\"", 2, "2 FAG 999"},
+      {"postingcode=\"200\" posno=\"103\"", 6, "6 FAG 5001 30"},
+      {"postingcode=\"200\" posno=\"401\"", 7, "7 FAG 5002"},
+      {"postingcode=\"200\" posno=\"101\" moptype=\"MA\" mopno=\"FEHLT\"", 8, "8 FAG MA FEHLT 101 5001"},
+      {"postingcode=\"200\" posno=\"101\" staffnumber=\"0815\"", 8, "8 FAG PS 0815 101 5001"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attrs);
+    EXPECT_EQ(Post("LMEarbgang", Doc(c.attrs)), c.rc);
+    EXPECT_EQ(ErrorCode(), std::to_string(c.rc));
+    EXPECT_EQ(Error(), c.error);
+  }
+  // A finished operation takes feedback with AGerledigt.
+  tc.Ini("ERP.INI", "[PRDFBK]\nAGerledigt=y\n");
+  EXPECT_EQ(Post("LMEarbgang", Doc("postingcode=\"200\" posno=\"103\" bookquantity=\"1\"")), 0);
+  SCString buf(Rec(40, 1, {{1, "5001"}}));
+  EXPECT_EQ(DbsSelect(tc.App("OTHER"), 40, 1, 1, buf), dbs::kOk);
 }
 
 }  // namespace
