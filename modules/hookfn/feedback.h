@@ -46,6 +46,12 @@ void GeneralError(HookRtInstance& inst, long code, const char* area, const SCStr
                   const SCString& p2 = "", const SCString& p3 = "", const SCString& p4 = "",
                   const SCString& p5 = "");
 
+// A select by key (DbsZugriff) whose key leaves a later part blank: the
+// record delivered next (status 10) counts as found (0) when it has the
+// key's fields `same`.
+long SelectByLeadingKey(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, long lock, long index,
+                        SCString& rec, long& isn, std::initializer_list<long> same);
+
 // Decimal text of a result code.
 SCString CodeText(long code);
 

@@ -65,13 +65,9 @@ class AddedOperation {
     PutField(lineZero, rtype::FAZEILE, 6, order_);
     PutField(lineZero, rtype::FAZEILE, 7, format(0, rtype::FAZEILE, 7));
     long isn = 0;
-    const SCString wanted = lineZero;
-    st = DbsZugriff(appl_, inst_, data_, "Select", rtype::FAZEILE, 0, 1, lineZero, isn);
     // The key's third part is left blank: the line delivered next is line 0
     // when it has the order and position asked for.
-    if (st == dbs::kNextDelivered && FieldText(lineZero, rtype::FAZEILE, 6) == FieldText(wanted, rtype::FAZEILE, 6) &&
-        FieldText(lineZero, rtype::FAZEILE, 7) == FieldText(wanted, rtype::FAZEILE, 7))
-      st = dbs::kOk;
+    st = SelectByLeadingKey(appl_, inst_, data_, rtype::FAZEILE, 0, 1, lineZero, isn, {6, 7});
     if (st == dbs::kNextDelivered || st == dbs::kNotFound) return fail(g, 3, "ZAG", order_);
     if (st != dbs::kOk) return dbFail(g, rtype::FAZEILE, st);
 

@@ -142,17 +142,8 @@ class DatePosting {
   static bool missing(long st) { return st == dbs::kNextDelivered || st == dbs::kNotFound || st == 640 || st == 641; }
   SCString format(double v, long rt, long field) { return FeldwertFormatieren(appl_, inst_, data_, v, rt, field, "", ""); }
 
-  // A select by key; a key whose third part is blank takes the record
-  // delivered next when it has the key's other fields (`same`).
   long selectKey(long rt, long index, SCString& rec, long& isn, std::initializer_list<long> same, long lock = 1) {
-    const SCString wanted = rec;
-    long st = DbsZugriff(appl_, inst_, data_, "Select", rt, lock, index, rec, isn);
-    if (st == dbs::kNextDelivered) {
-      bool match = true;
-      for (long f : same) match = match && FieldText(rec, rt, f) == FieldText(wanted, rt, f);
-      if (match) st = dbs::kOk;
-    }
-    return st;
+    return SelectByLeadingKey(appl_, inst_, data_, rt, lock, index, rec, isn, same);
   }
 
   long update(long rt, SCString& rec, long isn) {

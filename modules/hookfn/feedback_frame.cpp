@@ -61,6 +61,18 @@ void GeneralError(HookRtInstance& inst, long code, const char* area, const SCStr
   inst.SetGeneralError(code, area, p1.c_str(), p2.c_str(), p3.c_str(), p4.c_str(), p5.c_str());
 }
 
+long SelectByLeadingKey(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long rt, long lock, long index,
+                        SCString& rec, long& isn, std::initializer_list<long> same) {
+  const SCString wanted = rec;
+  long st = DbsZugriff(appl, inst, data, "Select", rt, lock, index, rec, isn);
+  if (st == dbs::kNextDelivered) {
+    bool match = true;
+    for (long f : same) match = match && FieldText(rec, rt, f) == FieldText(wanted, rt, f);
+    if (match) st = dbs::kOk;
+  }
+  return st;
+}
+
 SCString CodeText(long code) { return SCString(std::to_string(code)); }
 
 }  // namespace hookfn::feedback

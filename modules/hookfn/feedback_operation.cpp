@@ -642,17 +642,8 @@ class OperationFeedback {
     const SCString v = FieldTextIfDefined(from, fromRt, fromField);
     PutFieldIfDefined(to, toRt, toField, IsNumericField(fromRt, fromField) ? TrimBlanks(v) : v);
   }
-  // A select whose key leaves a later part blank: the record delivered next
-  // counts when it has the key's fields `same`.
   long selectFirst(long rt, long index, long lock, SCString& rec, long& isn, std::initializer_list<long> same) {
-    const SCString wanted = rec;
-    long st = DbsZugriff(appl_, inst_, data_, "Select", rt, lock, index, rec, isn);
-    if (st == dbs::kNextDelivered) {
-      bool match = true;
-      for (long f : same) match = match && FieldText(rec, rt, f) == FieldText(wanted, rt, f);
-      if (match) st = dbs::kOk;
-    }
-    return st;
+    return SelectByLeadingKey(appl_, inst_, data_, rt, lock, index, rec, isn, same);
   }
   long fail(long result, std::vector<SCString> p) {
     p.resize(5);
