@@ -47,6 +47,7 @@ std::span<const RouteEntry> StockCheckRoutes();
 std::span<const RouteEntry> StoragePlaceRoutes();
 std::span<const RouteEntry> TurnoverRoutes();
 std::span<const RouteEntry> UtilityRoutes();
+std::span<const RouteEntry> WithdrawalMarkRoutes();
 std::span<const RouteEntry> WithdrawalMasterRoutes();
 std::span<const RouteEntry> WithdrawalRoutes();
 

@@ -38,7 +38,8 @@ std::span<const RouteEntry> Routes() {
           PlaceRecordRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
           PutawayRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(), SalesHeaderRoutes(),
           SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(), StoragePlaceRoutes(),
-          TurnoverRoutes(), UtilityRoutes(), WithdrawalMasterRoutes(), WithdrawalRoutes()})
+          TurnoverRoutes(), UtilityRoutes(), WithdrawalMarkRoutes(), WithdrawalMasterRoutes(),
+          WithdrawalRoutes()})
       v.insert(v.end(), table.begin(), table.end());
     return v;
   }();

@@ -148,7 +148,7 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
 TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
   const std::set<std::string> notYetBuilt = {
       // stock places: the stock list of a batch
-      "LagerplatzBewegungLesen", "LagerplatzbestaendeLesenCHBAlle", "EntnahmStrat", "EntnahmStratKenn",
+      "LagerplatzBewegungLesen", "LagerplatzbestaendeLesenCHBAlle",
       // batches: postings, states, structure, numbers
       "CHBAbgang", "CHBAbgleich", "CHBZugang", "CHBKorrektur", "CHBWerteKorrektur", "CHBStornoAbgang",
       "CHBStornoZugang", "CHBStornoKorrektur", "CHBAbgangVon", "CHBZugangVon", "CHBKorrekturVon",

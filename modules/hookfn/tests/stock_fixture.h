@@ -42,7 +42,7 @@ class StockTest : public statstest::StatsTest {
   }
   unsigned long Batch(const std::string& batch, const std::string& sort, const std::string& expiry = "99991231",
                       const std::string& wh = "001", const std::string& part = "A-100") {
-    return recs.Rec(88, {{1, " "}, {2, part}, {3, wh}, {4, batch}, {6, sort}, {7, "0"}, {16, expiry}});
+    return recs.Rec(88, {{1, " "}, {2, part}, {3, wh}, {4, batch}, {6, sort}, {7, "10"}, {16, expiry}});
   }
   void Settings(const erptest::FieldValues& more = {}) {
     erptest::FieldValues v = {{1, "A-100"}, {2, "1"}, {8, "1"}, {10, "RE"}, {11, "K1"}};

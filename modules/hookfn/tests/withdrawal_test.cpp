@@ -174,6 +174,91 @@ TEST_F(WithdrawalTest, MasterPlace) {
   EXPECT_TRUE(qty.IsEmpty());
 }
 
+// ---- Withdrawal by marks ----
+class KennTest : public WithdrawalTest {
+ public:
+  struct Out {
+    long rc;
+    std::string batch, place, store, qty, main;
+  };
+  // One call; the cursors and store of the previous call are handed back.
+  Out Call(const std::string& store = "001", const std::string& kind = " ") {
+    SCString st(store), b, mainFlag, lcv("LCV"), group, q;
+    Out o;
+    o.rc = EntnahmStratKenn(appl, inst, data, st, b, place, prevStore, q, mainFlag, batchCur, placeCur, mode, lcv,
+                            group, kind, "");
+    o.batch = TrimBlanksRight(b).str();
+    o.place = TrimBlanksRight(place).str();
+    o.store = TrimBlanksRight(prevStore).str();
+    o.qty = TrimBlanksRight(frame::fields::TrimBlanks(q)).str();
+    o.main = mainFlag.str();
+    return o;
+  }
+  void Restart() {
+    place.Empty();
+    prevStore.Empty();
+    batchCur.Empty();
+    placeCur.Empty();
+    mode.Empty();
+  }
+  // place:quantity of every result until nothing is found.
+  std::string Walk(const std::string& store = "001") {
+    Restart();
+    std::string out;
+    for (int i = 0; i < 10; ++i) {
+      Out o = Call(store);
+      if (o.rc != 0) return out + "rc" + std::to_string(o.rc);
+      if (o.qty.empty()) break;
+      out += o.place + ":" + frame::fields::CompactNumberText(Number(SCString(o.qty))).str() + " ";
+    }
+    return out;
+  }
+  SCString place, prevStore, batchCur, placeCur, mode;
+};
+
+TEST_F(KennTest, ForwardBackwardAndTheMasterPlace) {
+  ThreePlaces();
+  EXPECT_EQ(Walk(), "P1:10 P2:8 P3:12 ");
+  Buf("LCV", 87, {{1, "A-100"}, {8, "2"}});
+  EXPECT_EQ(Walk(), "P3:12 P2:8 P1:10 ");
+  // Over all stores (no store given): the same batches.
+  EXPECT_EQ(Walk(""), "P3:12 P2:8 P1:10 ");
+  // The master place of the part in the store wins the first call.
+  recs.Rec(24, {{3, "A-100"}, {4, "002"}, {8, "9"}, {52, "P9"}});
+  Place("P9", "2");
+  Batch("C9", "9", "99991231", "002");
+  recs.Rec(85, {{1, "FR"}, {3, "002"}, {4, "P9"}, {5, "A-100"}, {6, "C9"}, {7, "4"}});
+  Restart();
+  Out o = Call("002");
+  EXPECT_EQ(o.place, "P9");
+  EXPECT_EQ(o.store, "002");
+  EXPECT_EQ(o.qty, "4.000");
+  EXPECT_EQ(o.main, "N");
+  // A condition that is not released: 6.
+  data.TextB[6] = "QS";
+  Restart();
+  EXPECT_EQ(Call("001").rc, 6);
+  EXPECT_EQ(ErrorArea(), "ENT");
+  // Missing work buffer: 1.
+  SCString st("001"), b, q, m, g, none("FEHLT");
+  EXPECT_EQ(EntnahmStrat(appl, inst, data, st, b, place, prevStore, q, m, batchCur, placeCur, mode, none), 1);
+}
+
+TEST_F(KennTest, StoreListOnlyTheGivenStore) {
+  ThreePlaces();
+  PartStock("002", "5");
+  Batch("C5", "0", "99991231", "002");
+  recs.Rec(85, {{1, "FR"}, {3, "002"}, {4, "P5"}, {5, "A-100"}, {6, "C5"}, {7, "6"}});
+  // Store 001 first, then the part's other store 002.
+  EXPECT_EQ(Walk("001"), "P1:10 P2:8 P3:12 P5:6 ");
+  // Kind "1": the given store alone; empty: 5.
+  Restart();
+  Out o = Call("002", "1");
+  EXPECT_EQ(o.place, "P5");
+  Restart();
+  EXPECT_EQ(Call("", "1").rc, 5);
+}
+
 // The main road of a script: withdraw 25 over the three places, post the
 // part stock and each place, write the movement records and the buffers.
 TEST_F(WithdrawalTest, ScriptIssuesOverThreePlaces) {

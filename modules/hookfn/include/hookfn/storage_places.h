@@ -107,6 +107,29 @@ ERP_EXPORT long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, Hook
                                   SCString& warehouses, SCString& places, SCString& batch, SCString& message,
                                   double& quantity, SCString& warehouse, SCString& place, SCString& batchOut,
                                   double& total, SCString zeroStockMode, SCString placeType);
+// ---- Withdrawal strategy by marks ("ENT") ----
+// One place-stock record per call: the part's master place in the given
+// store first, else the batches in strategy order over the store list (the
+// given store, the main store, the part's other stores) and the places of
+// each batch. Out: batch, place, store, the available quantity (empty when
+// nothing is found), "J" for the main store; batchCursor / placeCursor name
+// the records of the result, handed back for the next one; mode "D" takes
+// records without stock where stock may go below zero. kind "1" only the
+// given store, "2" second-stage batches, "3" only the given place; mark "V"
+// only the given place, else the place mark exempt from the lift and mark
+// tests. 4 store failure, 5 no stores, 6 condition not released, 7 nothing
+// where a record was expected, 8 a cursor record is gone, 9 quantity does
+// not fit.
+ERP_EXPORT long EntnahmStratKenn(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& store,
+                                 SCString& batch, SCString& place, SCString& prevStore, SCString& quantity,
+                                 SCString& mainFlag, SCString& batchCursor, SCString& placeCursor, SCString& mode,
+                                 const SCString& settingsBuf, SCString& group, const SCString& kind,
+                                 const SCString& mark);
+// The same without material group, selection kind and place mark.
+ERP_EXPORT long EntnahmStrat(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& store,
+                             SCString& batch, SCString& place, SCString& prevStore, SCString& quantity,
+                             SCString& mainFlag, SCString& batchCursor, SCString& placeCursor, SCString& mode,
+                             const SCString& settingsBuf);
 // The part's master place in a warehouse as withdrawal place: batch, place
 // and the posting quantity (empty when there is no stock record there).
 ERP_EXPORT long EntnahmStratStammLpl(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
