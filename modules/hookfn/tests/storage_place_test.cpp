@@ -274,3 +274,89 @@ TEST_F(PutawayTest, EinlagerungsStrategieChoosesAndReportsTheBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+using stocktest::StockTest;
+
+TEST_F(StockTest, LPBcheckPreparesANewRecord) {
+  PlaceStock("P1", "C1", "5");
+  Buf("LPB", 85, {{3, "001"}, {4, "P1"}, {5, "A-100"}, {6, "C1"}, {7, "7"}});
+  SCString flag;
+  ASSERT_EQ(LPBcheck(appl, inst, data, flag, "LPB"), 0);
+  EXPECT_EQ(flag.str(), "N");
+  EXPECT_EQ(BufNumber("LPB", 7), 7);  // an existing record leaves the buffer alone
+  Buf("LPB", 85, {{3, "001"}, {4, "P2"}, {5, "A-100"}, {6, "C1"}, {7, "7"}, {9, "2"}});
+  ASSERT_EQ(LPBcheck(appl, inst, data, flag, "LPB"), 0);
+  EXPECT_EQ(flag.str(), "J");
+  EXPECT_EQ(BufNumber("LPB", 7), 0);
+  EXPECT_EQ(BufNumber("LPB", 9), 0);
+  flag = "x";
+  EXPECT_EQ(LPBcheck(appl, inst, data, flag, "FEHLT"), 1);
+  EXPECT_EQ(flag.str(), "x");
+}
+
+TEST_F(StockTest, ReceiptRecordsLoadedOrPrepared) {
+  Batch("C1", "1");
+  PlaceStock("P1", "C1", "5");
+  Buf("TEIL", 6, {{3, "A-100"}, {6, "Herkunft"}, {13, "STK"}, {23, "1"}});
+  Buf("LAG", 24, {{3, "A-100"}, {4, "001"}});
+  Buf("LCV", 87, {{1, "A-100"}, {2, "1"}, {9, "30"}});
+  auto run = [&](SCString& status) {
+    Buf("CHB", 88, {});
+    Buf("CZS", 89, {});
+    Buf("LPB", 85, {});
+    SCString chb("CHB"), czs("CZS"), lpb("LPB");
+    return ChaCzsLpbLesenInit(appl, inst, data, "", "", "TEIL", "LCV", "LAG", status, chb, czs, lpb);
+  };
+  data.TextA[5] = "A-100";
+  data.TextA[6] = "001";
+  data.TextB[3] = "P1";
+  data.TextB[5] = "C1";
+  SCString status;
+  ASSERT_EQ(run(status), 0);
+  EXPECT_EQ(status.str().substr(0, 3), "010");  // batch and place stock exist, the state sum is new
+  EXPECT_EQ(BufNumber("LPB", 7), 5);
+  EXPECT_EQ(BufField("CZS", 1), "FR");
+  // A new batch: expiry 30 days after the posting date, across the month.
+  data.TextB[5] = "NEU";
+  data.TextB[3] = "P2";
+  ASSERT_EQ(run(status), 0);
+  EXPECT_EQ(status.str().substr(0, 3), "111");
+  EXPECT_EQ(BufField("CHB", 16), "20260419");
+  EXPECT_EQ(BufField("CHB", 20), "Herkunft");
+  EXPECT_EQ(BufField("LPB", 4), "P2");
+  // No batch number: 7; a barred batch: 6 after its record was loaded.
+  data.TextB[5] = "";
+  EXPECT_EQ(run(status), 7);
+  EXPECT_EQ(ErrorArea(), "CNR");
+  recs.Rec(88, {{1, "X"}, {2, "A-100"}, {3, "001"}, {4, "ALT"}});
+  data.TextB[5] = "ALT";
+  EXPECT_EQ(run(status), 6);
+  EXPECT_EQ(BufField("CHB", 1), "X");
+}
+
+// Every script row of these functions answers through the dispatcher; with
+// buffers that do not exist the answer is 1 and nothing is recorded.
+TEST_F(StockTest, DispatcherRowsWithMissingBuffers) {
+  const long ids[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 23, 24, 25, 26, 27,
+                      28, 42, 43, 44, 55, 82, 83, 84, 85, 100, 161, 163, 164, 199, 201};
+  for (long id : ids) {
+    SCOPED_TRACE(id);
+    inst.SetGeneralError(0, "");
+    long longs[20] = {};
+    double doubles[20] = {};
+    SCString s[20];
+    for (auto& x : s) x = "FEHLT";
+    s[0] = id == 8 || id == 28 ? "CR" : "FEHLT";
+    EXPECT_EQ(FunktionsVerteiler(id, appl, &inst, &data, longs, doubles, s), 1);
+    EXPECT_EQ(GeneralError(), 0);
+  }
+  // CheckLagerplatz (65) takes values, not buffers: a place that does not exist.
+  long longs[20] = {};
+  double doubles[20] = {};
+  SCString s[20] = {SCString("001"), SCString("NIX"), SCString("A-100")};
+  EXPECT_EQ(FunktionsVerteiler(65, appl, &inst, &data, longs, doubles, s), 3);
+}
+
+}  // namespace
