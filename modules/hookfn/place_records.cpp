@@ -38,9 +38,14 @@ long LagerplatzBewegung(unsigned long appl, HookRtInstance& inst, HookRtDataMWI&
                          data.TextA[9].c_str());
     return 3;
   }
+  // Numbers of the data object go into numeric fields in the field's own
+  // format (a text that is no number stays as it is).
   auto put = [&](long field, const SCString& text) {
-    Put(inst, moveBuf, field, text);
-    PutFieldIfDefined(rec, PW, field, text);
+    SCString value = text, formatted;
+    if (IsNumericField(PW, field) && !IsBlank(text) && FormatFor(appl, Number(text), PW, field, PW, field, formatted))
+      value = formatted;
+    Put(inst, moveBuf, field, value);
+    PutFieldIfDefined(rec, PW, field, value);
   };
   if (mode == "CR") {
     put(1, "");
