@@ -174,6 +174,36 @@ TEST_F(WithdrawalTest, MasterPlace) {
   EXPECT_TRUE(qty.IsEmpty());
 }
 
+TEST_F(WithdrawalTest, ShareModeAndDefaultWarehouse) {
+  ThreePlaces();
+  // Share mode: first-stage batches first, the second-stage batch C1 once
+  // the search over all warehouses finds no more.
+  Buf("LCV", 87, {{1, "A-100"}, {2, "1"}, {8, "1"}, {32, "1"}});
+  Buf("DISPO", 23, {{8, "001"}, {9, "A"}, {11, "1"}, {22, "10"}, {34, "1"}});
+  tc.Ini("HOOKFN.INI", "[PWEP]\nAnteil=50\n");
+  // Mark C1 as a second-stage batch in the store.
+  {
+    SCString key(erptest::KeyRecord(88, {{2, "A-100"}, {3, "001"}, {4, "C1"}}));
+    ULONG isn = 0;
+    ASSERT_EQ(DbsSelect(appl, rtype::CHARGE, 1, 1, key, isn), 0u);
+    frame::fields::PutField(key, rtype::CHARGE, 39, "1");
+    ASSERT_EQ(DbsUpdate(appl, rtype::CHARGE, key, isn, 0), 0u);
+  }
+  EXPECT_EQ(Sequence(100, ""), "P2:8 P3:12 P1:10 ");
+  // Plain mode again; warehouse choice 2 tries the part's default warehouse
+  // first: 002 has no stock, so the search goes on over all warehouses.
+  tc.Ini("HOOKFN.INI", "");
+  PartStock("002", "0");
+  Buf("LCV", 87, {{1, "A-100"}, {8, "1"}, {16, "002"}, {17, "2"}});
+  EXPECT_EQ(Sequence(12, ""), "P1:10 P2:2 ");
+  // "*:" with one warehouse searches only that warehouse.
+  total = 0;
+  ResetSequence();
+  Proposal r = Next(5, "*:001");
+  EXPECT_EQ(r.warehouse, "001");
+  EXPECT_EQ(r.place, "P1");
+}
+
 // ---- Withdrawal by marks ----
 class KennTest : public WithdrawalTest {
  public:
