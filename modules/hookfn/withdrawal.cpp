@@ -393,16 +393,17 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
       double taken = FieldNumberIfDefined(dispo, DS, 25);
       SCString z = KeyRecord(ZU, {{10, FieldTextIfDefined(dispo, DS, 9)}, {11, FieldTextIfDefined(dispo, DS, 11)},
                                   {12, FieldTextIfDefined(dispo, DS, 12)}, {13, FieldTextIfDefined(dispo, DS, 40)}});
-      const SCString ref = MidClipped(z, DDp(ZU, 10), DDp(ZU, 13) + DDl(ZU, 13) - DDp(ZU, 10));
+      auto position = [](const SCString& r) {
+        return FieldText(r, ZU, 10) + FieldText(r, ZU, 11) + FieldText(r, ZU, 12) + FieldText(r, ZU, 13);
+      };
+      const SCString ref = position(z);
       ULONG isn = 0;
       ULONG st = DbsSelect(a, ZU, 0, 1, z, isn);
       if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound) {
         SvcSysError(a, static_cast<long>(st));
         return error(4);
       }
-      while (st != dbs::kNotFound && FieldText(z, ZU, 10) + FieldText(z, ZU, 11) + FieldText(z, ZU, 12) +
-                                             FieldText(z, ZU, 13) ==
-                                         ref) {
+      while (st != dbs::kNotFound && position(z) == ref) {
         SCString b = KeyRecord(CH, {{2, part}, {3, FieldText(z, ZU, 3)}, {4, FieldText(z, ZU, 4)}});
         ULONG bisn = 0;
         if (DbsSelect(a, CH, 0, 1, b, bisn) != dbs::kOk) break;
