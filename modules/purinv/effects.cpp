@@ -50,9 +50,9 @@ long SCPURINV::leseZuordnung(const SCString& modus, const SCString& art) {
     setToScs(86, 22, weKz);
     setToScs(86, 23, r1);
     setToScs(86, 24, r2);
-    if (!DbsSelectChk(b86, 86, 0, 2, isn86) || dbStatus != 0) return 0;
+    if (!DbsSelectChk(b86, 86, 0, 4, isn86) || dbStatus != 0) return 0;
   } else {
-    if (!DbsFetchNextChk(b86, 86, 0, 2, isn86)) return 0;
+    if (!DbsFetchNextChk(b86, 86, 0, 4, isn86)) return 0;
   }
   if (dbStatus != 0 || getS(86, 22) != ff::FitLeft(weKz, DDl(86, 22)) || getS(86, 23) != r1 || getS(86, 24) != r2)
     return 0;
@@ -149,7 +149,7 @@ long SCPURINV::buchePreisKorr(long& korrigiert, long& fehlgeschlagen) {
     bool fehler = false;
     // Lock the allocation and its batch; both are written in one unit of
     // work so that neither changes without the other.
-    if (!DbsLockSelectedChk(86, 1, 2, b86, r, "Abbruch", "")) {
+    if (!DbsLockSelectedChk(86, 1, 4, b86, r, "Abbruch", "")) {
       melden();
       r = leseZuordnung("next", "PrKorr");
       continue;
@@ -267,7 +267,7 @@ long SCPURINV::preisNach22() {
     setToFeld(65, 8, 22, 39);
     const SCString schl65 = getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8);
     long isn65 = 0;
-    if (!DbsSelectChk(b65, 65, 0, 3, isn65)) continue;
+    if (!DbsSelectChk(b65, 65, 0, 4, isn65)) continue;
     if (dbStatus != 10 || getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8) != schl65 || getL(65, 5) != 0)
       continue;
     msg.sPar1 = "65";
@@ -280,11 +280,11 @@ long SCPURINV::preisNach22() {
       msg.sPar4 = getS(22, 20);
       MsgZeigen("F751044");
     };
-    if (!DbsLockSelectedChk(65, 1, 3, b65, isn65, "Abbruch", "") || dbStatus != 0) {
+    if (!DbsLockSelectedChk(65, 1, 4, b65, isn65, "Abbruch", "") || dbStatus != 0) {
       fehler65();
       continue;
     }
-    SetToDOUBLE(65, 29, v);
+    setToScs(65, 29, formatZahl(v, "N11.2"));  // the value field of 65 is a text field
     SetToDOUBLE(65, 80, a);
     setToScs(65, 11, GV_datum.Get());
     setToScs(65, 91, GV_sbkurz.Get());
@@ -293,7 +293,7 @@ long SCPURINV::preisNach22() {
 }
 
 long SCPURINV::preisNach65() {
-  double w = ff::Number(umrechWaehrung(lwkz, 65, 29, getS(128, 31), getS(128, 26), getS(128, 27)));
+  double w = ff::Number(umrechWaehrung(lwkz, 128, 31, getS(128, 31), getS(128, 26), getS(128, 27)));
   b65 = ff::BlankRecord(65);
   setToScs(65, 1, SCString(1, ff::CharAt(GV_rest.Get(), 61)));
   setToFeld(65, 6, 107, 93);
@@ -302,7 +302,7 @@ long SCPURINV::preisNach65() {
   const SCString schl = getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8);
   auto schluessel = [&]() { return getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8); };
   long isn65 = 0;
-  if (!DbsSelectChk(b65, 65, 0, 3, isn65)) return 1;
+  if (!DbsSelectChk(b65, 65, 0, 4, isn65)) return 1;
   if (dbStatus != 10 || schluessel() != schl || getL(65, 5) != 0) return 1;
   auto fehler65 = [&]() {
     msg.sPar1 = getS(65, 4);
@@ -313,11 +313,11 @@ long SCPURINV::preisNach65() {
   };
   msg.sPar1 = "65";
   msg.sPar2 = getS(107, 93);
-  if (!DbsLockSelectedChk(65, 1, 3, b65, isn65, "Abbruch", "") || dbStatus != 0) {
+  if (!DbsLockSelectedChk(65, 1, 4, b65, isn65, "Abbruch", "") || dbStatus != 0) {
     fehler65();
     return 1;
   }
-  setToScs(65, 29, formatFeld(getD(65, 29) - getD(-22, 33) + w, 65, 29));
+  setToScs(65, 29, formatZahl(getD(65, 29) - getD(-22, 33) + w, "N11.2"));
   setToScs(65, 11, GV_datum.Get());
   setToScs(65, 91, GV_sbkurz.Get());
   if (!DbsUpdateChk(b65, 65, isn65)) {
@@ -325,15 +325,15 @@ long SCPURINV::preisNach65() {
     return 1;
   }
   for (;;) {
-    if (!DbsFetchNextChk(b65, 65, 0, 3, isn65) || dbStatus != 0 || schluessel() != schl) return 1;
-    if (getD(65, 24) != getD(22, 24) || getS(65, 15) != getS(22, 2)) continue;
+    if (!DbsFetchNextChk(b65, 65, 0, 4, isn65) || dbStatus != 0 || schluessel() != schl) return 1;
+    if (getD(65, 24) != getD(22, 24) || ff::TrimBlanks(getS(65, 15)) != getS(22, 2)) continue;
     msg.sPar1 = "65";
     msg.sPar2 = getS(107, 93);
-    if (!DbsLockSelectedChk(65, 1, 3, b65, isn65, "Abbruch", "") || dbStatus != 0) {
+    if (!DbsLockSelectedChk(65, 1, 4, b65, isn65, "Abbruch", "") || dbStatus != 0) {
       fehler65();
       return 1;
     }
-    setToScs(65, 29, formatFeld(w, 65, 29));
+    setToScs(65, 29, formatZahl(w, "N11.2"));
     setToFeld(65, 83, 22, 32);
     double pe = getD(65, 24);
     setToScs(65, 80, formatFeld(pe == 0 ? 0 : w / pe * getD(65, 83), 65, 80));
