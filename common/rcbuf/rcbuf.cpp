@@ -130,8 +130,16 @@ void PufferHost::setToScs(long puffer, long feld, const SCString& text) {
     return;
   }
   // The field keeps its length: the text is cut or padded; a buffer that
-  // does not reach the field grows with blanks.
-  ff::OverwriteAtGrowing(*b, pos, ff::FitLeft(wert, len));
+  // does not reach the field grows with blanks. A numeric field keeps the
+  // runtime's right-aligned digit text, so a key copied from a text field
+  // selects the stored record.
+  SCString feldText = ff::FitLeft(wert, len);
+  if (puffer != 255) {
+    SCString t = ff::TrimBlanks(wert);
+    if (!t.IsEmpty() && t.GetLength() <= len && ff::IsNumericField(satzNrAusPuffer(puffer), feld))
+      feldText = ff::FitRight(t, len);
+  }
+  ff::OverwriteAtGrowing(*b, pos, feldText);
 }
 
 void PufferHost::SetToDOUBLE(long puffer, long feld, double wert) {

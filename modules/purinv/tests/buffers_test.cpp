@@ -1,0 +1,105 @@
+// Record buffers of the program object: the dd255 work record, blanking,
+// field arithmetic, the list formatting and the set-up of the tables.
+#include "fixture.h"
+
+using purinvtest::Programm;
+namespace ff = frame::fields;
+
+class Puffer : public Programm {};
+
+TEST_F(Puffer, SetUpSizesEveryTableAndDefinesTheWorkRecord) {
+  SCPURINV& p = Start();
+  EXPECT_EQ(p.RE.column_count(), 8);
+  EXPECT_EQ(p.RE.column_size(1), 5);
+  EXPECT_EQ(p.RE.column_size(3), 2);
+  EXPECT_EQ(p.D129.column_size(0), 5);
+  EXPECT_EQ(p.MuSt.column_count(), 34);
+  EXPECT_EQ(p.ANZb.column_size(0), 2);
+  // Record 125 field 13 is 40 long: the invoice number lies at 4001, 4041, 4081.
+  EXPECT_EQ(p.pf125_13a, 4001);
+  long satz = 0, feld = 0;
+  EXPECT_EQ(p.dd255(4081, satz, feld), 1);
+  EXPECT_EQ(satz, 125);
+  EXPECT_EQ(feld, 13);
+  EXPECT_EQ(p.dd255(1434, satz, feld), 1);
+  EXPECT_EQ(satz, 119);
+  // Every pseudo-field reads blanks of its template's width after the start values.
+  EXPECT_EQ(p.getS(255, 1300), SCString(static_cast<size_t>(DDl(114, 2)), ' '));
+  EXPECT_EQ(p.leer(255, 1434).GetLength(), DDl(119, 9));
+  // Every template is known to the dictionary: the start-up shows no box.
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+  EXPECT_EQ(p.pgmNr, 751);
+  EXPECT_EQ(p.bestKz, "E");
+  EXPECT_EQ(p.weKz, "WE");
+}
+
+TEST_F(Puffer, ProgramNumberFromTheFirstThreeCharactersOfTheMenu) {
+  const std::pair<const char*, long> faelle[] = {{"7555", 755}, {"999", 751}, {"745", 745}, {"752", 752}};
+  for (const auto& [menu, nr] : faelle) {
+    SCOPED_TRACE(menu);
+    EXPECT_EQ(Start(menu).pgmNr, nr);
+    TearDown();
+  }
+}
+
+TEST_F(Puffer, DirectPositionsAreNoPseudoFields) {
+  SCPURINV& p = Start();
+  co.company().ClearCapture();
+  EXPECT_EQ(p.getS(255, 327), "");
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{"F000231:dd255-|PIS:327", "F000231:getS:|255,327"}));
+}
+
+TEST_F(Puffer, InitPufferMode2KeepsPayeeAndInvoiceNumbers) {
+  SCPURINV& p = Start();
+  p.setToScs(125, 13, "RE-99");
+  p.setToScs(125, 10, "L100");
+  p.setToScs(125, 72, "L200");
+  p.setToScs(100, 3, "L100");
+  p.initPuffer(2);
+  EXPECT_EQ(p.getS(125, 13, "T"), "RE-99");
+  EXPECT_EQ(p.getS(125, 10, "T"), "L100");
+  EXPECT_EQ(p.getS(125, 72, "T"), "");
+  EXPECT_EQ(p.bM125, p.b125);
+  EXPECT_EQ(p.getS(100, 3, "T"), "L100");
+  p.initPuffer(0);
+  EXPECT_EQ(p.b125, ff::BlankRecord(125));
+  EXPECT_EQ(p.b100, ff::BlankRecord(100));
+}
+
+TEST_F(Puffer, ArithmeticAndListFormatting) {
+  SCPURINV& p = Start();
+  p.SetToDOUBLE(125, 28, 100.5);
+  p.SetToDOUBLE(125, 27, 90.25);
+  EXPECT_EQ(p.rechne(125, 29, 28, '-', 27), 1);
+  EXPECT_DOUBLE_EQ(p.getD(125, 29), 10.25);
+  co.company().ClearCapture();
+  SCString vorher = p.b125;
+  EXPECT_EQ(p.rechne(125, 29, 28, '*', 27), 0);
+  EXPECT_EQ(p.b125, vorher);
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{"F000231:rechne,Operand:|*"}));
+  SCString label = "Spalte";
+  p.SetToDOUBLE(255, 1434, 12.5);
+  EXPECT_EQ(p.formatAusPuffer(255, 1434, "N3.2", 1, label), "12,50");
+  co.company().ClearCapture();
+  EXPECT_EQ(p.formatAusPuffer(255, 1434, "X3", 1, label), "*");
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{"F751009:1434|255|X3|Spalte"}));
+}
+
+TEST_F(Puffer, InitSaetzeKeepsTheRecordsOfItsMode) {
+  SCPURINV& p = Start();
+  struct Fall {
+    long modus;
+    bool blank23, blank22;
+  } faelle[] = {{0, true, true}, {1, false, true}, {2, true, false}};
+  for (const auto& f : faelle) {
+    p.setToScs(23, 7, "T");
+    p.setToScs(107, 8, "T");
+    p.setToScs(22, 5, "T");
+    p.setToScs(6, 3, "T");
+    p.initSaetze(f.modus);
+    EXPECT_EQ(p.b6, ff::BlankRecord(6));
+    EXPECT_EQ(p.b23 == ff::BlankRecord(23), f.blank23) << f.modus;
+    EXPECT_EQ(p.b107 == ff::BlankRecord(107), f.blank23) << f.modus;
+    EXPECT_EQ(p.b22 == ff::BlankRecord(22), f.blank22) << f.modus;
+  }
+}
