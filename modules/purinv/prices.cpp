@@ -181,7 +181,9 @@ SCString SCPURINV::testDatum(const SCString& datum, long tage, long& status) {
     status = 1;
     return datum;
   }
-  long tag = ff::WholeNumber(datumOp.sAusgabe.Left(6)) - 1 + tage;
+  // The runtime's day numbers count every calendar day, so the day number
+  // plus the days is the date that many days later.
+  long tag = ff::WholeNumber(datumOp.sAusgabe.Left(6)) + tage;
   datumOp.sEingabe = SCString(64, ' ');
   ff::OverwriteAt(datumOp.sEingabe, 1, ff::FitRight(EKA_Format(ApplHandle(), static_cast<double>(tag), 1, "N5", 6), 6));
   if (datumOp.Function(3) != 0) {
