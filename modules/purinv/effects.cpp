@@ -262,13 +262,14 @@ long SCPURINV::preisNach22() {
     if (DbsSelectISN(ApplHandle(), 22, 0, 5, b22, static_cast<unsigned long>(isn22)) != 0) return ende(0);
     b65 = ff::BlankRecord(65);
     setToScs(65, 1, art65);
-    setToFeld(65, 6, 22, 19);
-    setToFeld(65, 7, 22, 20);
-    setToFeld(65, 8, 22, 39);
+    SetToDOUBLE(65, 6, getD(22, 19));
+    SetToDOUBLE(65, 7, getD(22, 20));
+    SetToDOUBLE(65, 8, getD(22, 39));
     const SCString schl65 = getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8);
     long isn65 = 0;
     if (!DbsSelectChk(b65, 65, 0, 4, isn65)) continue;
-    if (dbStatus != 10 || getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8) != schl65 || getL(65, 5) != 0)
+    if ((dbStatus != 0 && dbStatus != 10) || getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8) != schl65 ||
+        getL(65, 5) != 0)
       continue;
     msg.sPar1 = "65";
     msg.sPar2 = getS(22, 19);
@@ -303,7 +304,7 @@ long SCPURINV::preisNach65() {
   auto schluessel = [&]() { return getS(65, 1) + getS(65, 6) + getS(65, 7) + getS(65, 8); };
   long isn65 = 0;
   if (!DbsSelectChk(b65, 65, 0, 4, isn65)) return 1;
-  if (dbStatus != 10 || schluessel() != schl || getL(65, 5) != 0) return 1;
+  if ((dbStatus != 0 && dbStatus != 10) || schluessel() != schl || getL(65, 5) != 0) return 1;
   auto fehler65 = [&]() {
     msg.sPar1 = getS(65, 4);
     msg.sPar2 = getS(65, 5);
