@@ -198,6 +198,17 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long setANZbetr(long zeile);
   long anzANZ(const SCString& auswahl);
   void setANZdiff();
+  long getANZ(const SCString& modus, long zeile, long& zeileB);
+  long pos_inArrayANZ(long zeile);
+  long delAlleANZpos();
+  long leseANZpos(const SCString& modus);
+  long bildeANZsatz(const SCString& modus, double betrag);
+  void lwUmrechANZ();
+  long suchRowANZb();
+  long suchRowANZzuVER();
+  void setMwstKopf(const SCString& kopfKz, long zeilen, long satzart);
+  long testBestPos();
+  SCString b140Druck, b140DruckLw;  // print copies of the down payment (not reached by getS)
 
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;

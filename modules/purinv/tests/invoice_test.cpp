@@ -223,3 +223,53 @@ TEST_F(Rechnung, CreditNoteCopiesCarryTheDocumentSign) {
   // Print copies of the sums with "-" in front of a positive value.
   EXPECT_EQ(ff::CharAt(p.dd255satz, 3800 + 61), '-');
 }
+
+TEST_F(Rechnung, DownPaymentOfAnEarlierInvoiceIsOffset) {
+  // Agreement of order 4711 over 300.00 with tax code 3, of which the
+  // down-payment invoice 400 raised 100.00 (state 40).
+  recs.SetParameter("MW-13", "00000000V19V19");
+  recs.Rec(139, {{1, " "}, {2, "E"}, {3, "4711"}, {4, "9"}, {5, "1"}, {6, "0"}, {11, "300"}, {13, "100"},
+                 {15, "0"}, {23, "3"}});
+  recs.Rec(140, {{1, " "}, {2, "0"}, {3, "400"}, {4, "1"}, {5, "ANZ-1"}, {7, "40"}, {8, "E 4711"}, {9, "E"},
+                 {10, "4711"}, {13, "1"}, {14, "0"}, {17, "100"}, {18, "100"}, {23, "3"}});
+  SCPURINV& p = Aufbauen();
+  p.anzModus = 2;
+  long isn = 0;
+  ASSERT_EQ(p.leseBestPos106("E 4711", 0, isn, 1, 1), 1);
+  EXPECT_EQ(p.leseANZpos("Neu"), 1);
+  ASSERT_EQ(p.ANZ.row_count(), 1);
+  SCString zeile = p.ANZ.row(0).get_data(0, 0);
+  EXPECT_EQ(ff::FieldText(zeile, 140, 2), "1");
+  EXPECT_EQ(ff::FieldText(zeile, 140, 7), "10");
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(zeile, 140, 18), -100);
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(zeile, 140, 44), 400);
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.ANZ.row(0).get_data(2, 0), 140, 43), 100);  // offset so far
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.ANZb.row(0).get_data(0, 0), 139, 15), 100);
+  long r3 = p.MultiSteuerFindRow("3 ");
+  ASSERT_GT(r3, 0);
+  EXPECT_DOUBLE_EQ(p.MultiSteuerWert(r3, 19), -100);
+  EXPECT_DOUBLE_EQ(D(125, 43), -100);
+  // The totals take each down payment with its own tax code, whatever buffer 140 holds.
+  p.setToScs(140, 0, "");
+  co.company().ClearCapture();
+  ASSERT_EQ(p.summeRechnungGesamt(2, 0, -1, 0, 0), 1);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+  EXPECT_NEAR(p.MultiSteuerWert(r3, 21), -19, 1e-9);
+  EXPECT_DOUBLE_EQ(D(125, 28), 31.00);
+  EXPECT_DOUBLE_EQ(D(125, 38), -1.79);
+  EXPECT_DOUBLE_EQ(D(125, 23), 29.21);
+  EXPECT_DOUBLE_EQ(D(125, 42), -100);
+  // Only 80.00 are offset after all.
+  long zeileB = -1;
+  ASSERT_EQ(p.getANZ("ALLES", 0, zeileB), 1);
+  EXPECT_DOUBLE_EQ(D(255, 1730), 100);
+  p.SetToDOUBLE(255, 1730, 80);
+  ASSERT_EQ(p.setANZbetr(0), 1);
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.ANZ.row(0).get_data(0, 0), 140, 18), -80);
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.ANZ.row(0).get_data(2, 0), 140, 43), 80);
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.ANZb.row(0).get_data(0, 0), 139, 15), 80);
+  EXPECT_DOUBLE_EQ(D(125, 43), -80);
+  // A second look at the order offers nothing new.
+  EXPECT_EQ(p.leseANZpos(""), -1);
+  EXPECT_EQ(p.ANZ.row_count(), 1);
+}
