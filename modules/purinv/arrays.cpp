@@ -413,20 +413,26 @@ long SCPURINV::getD129(long& zeile, const SCString& modus, const SCString& steue
 long SCPURINV::setArrayD129(long zeile, long isnStatus, const SCString& text) {
   const char* proz = "setArrayD129:";
   if (zeile < -1) return -1;
-  if (getL(129, 45) == 0 && getS(129, 49) == leer(129, 49)) setToScs(129, 49, "9");
-  if (getL(129, 46) == 0) SetToDOUBLE(129, 46, static_cast<double>((zeile < 0 ? D129.row_count() : zeile) + 1));
+  long r = zeile;
+  const bool neu = zeile < 0;
+  if (neu) {
+    r = D129.insert_row(-1);
+    if (r < 0) return Spur(proz, "D129,insert_row"), -1;
+    if (!D129.row(r).set_data(3, "")) return Spur(proz, "D129,set_data3"), -1;
+  }
+  GridRt& z = D129.row(r);
+  if (isnStatus >= 0) {
+    if (!z.set_data(0, 1, b129)) return Spur(proz, "D129,set_data0,1"), -1;
+    if (!z.set_data(1, Zahl(isnStatus))) return Spur(proz, "D129,set_data1"), -1;
+  }
+  if (getL(129, 45) == 0 && getS(129, 49) == " ") setToScs(129, 49, "9");
+  if (getL(129, 46) == 0) SetToDOUBLE(129, 46, static_cast<double>(r + 1));
   if (getL(129, 45) == 0 && getS(129, 78) == leer(129, 78)) {
     SCString art = ff::TrimBlanks(getS(129, 8));
     if (art == "010") setToScs(129, 78, "1");
     else if (art == "020") setToScs(129, 78, "2");
     else if (art == "030") setToScs(129, 78, "3");
     else if (art == "090") setToScs(129, 78, "4");
-  }
-  long r = zeile;
-  bool neu = zeile < 0;
-  if (neu) {
-    r = D129.insert_row(-1);
-    if (r < 0) return Spur(proz, "D129,insert_row"), -2;
   }
   // The index of closing lines follows a row that changes its kind; a new
   // position line becomes the first line of its position when it has none.
@@ -440,17 +446,18 @@ long SCPURINV::setArrayD129(long zeile, long isnStatus, const SCString& text) {
     if (ff::WholeNumber(re.get_data(6)) < 0 && ff::FieldNumber(re.get_data(1, 0), 128, 97) == verkn)
       re.set_data(6, Zahl(r));
   }
-  GridRt& z = D129.row(r);
-  if (!z.set_data(0, 0, b129)) return Spur(proz, "D129,set_data0,0"), -2;
-  if (neu && !z.set_data(0, 1, b129)) return Spur(proz, "D129,set_data0,1"), -2;
-  if (pgmNr > 751) {
-    lwUmrech129();
-    if (!z.set_data(0, 2, b1129)) return Spur(proz, "D129,set_data0,2"), -2;
-    if (!z.set_data(0, 3, b10129)) return Spur(proz, "D129,set_data0,3"), -2;
-    if (!z.set_data(0, 4, b11129)) return Spur(proz, "D129,set_data0,4"), -2;
+  if (!z.set_data(0, 0, b129)) return Spur(proz, "D129,set_data0,0"), -1;
+  if (!z.set_data(2, getS(129, 78))) return Spur(proz, "D129,set_data2"), -1;
+  if (pgmNr < 752) return r;
+  lwUmrech129();
+  if (!z.set_data(0, 2, b1129)) return Spur(proz, "D129,set_data0,2"), -1;
+  if (!z.set_data(0, 3, b10129)) return Spur(proz, "D129,set_data0,3"), -1;
+  if (!z.set_data(0, 4, b11129)) return Spur(proz, "D129,set_data0,4"), -1;
+  if (text.IsEmpty()) {
+    if (z.get_data(3).IsEmpty() && !z.set_data(3, SCString(23, ' '))) return Spur(proz, "D129,set_data3"), -1;
+  } else if (!z.set_data(3, text)) {
+    return Spur(proz, "D129,set_data3"), -1;
   }
-  if (isnStatus >= 0 && !z.set_data(1, Zahl(isnStatus))) return Spur(proz, "D129,set_data1"), -2;
-  (void)text;  // column 3 (print text) is filled by the print procedures
   return r;
 }
 

@@ -94,6 +94,28 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long setArrayD129(long zeile, long isnStatus, const SCString& text);
   long insUPDA(long satzart, long art, long zeile, long zeile2);
 
+  // ======== Lists, saving, tax keys of lines (lists.cpp) ========
+  long setAnzahlPos(long listeNr, const SCString& bestellung, long modus, long variante);
+  long setListenBestLief(long);
+  long suchRowListe(long start, long listeNr, long nummer, long& reZeile, long& listZeile);
+  long suchRx_uebRE(long muss, long listeNr, long reZeile);
+  long loePos(long zeile, long listeNr);
+  long getCursorPos();
+  long deselectScrolls(const SCString& behalten);
+  long RechnungSave(long modus);
+  long RechnungRestore(long modus);
+  long zuAbKlasse(const SCString& code);
+  long vstSchlZuAb(long reZeile);
+  long showZuAbZeilen(const SCString& liste, long eintrag, GridRtBase& felder);
+  long showAnzZeile(long eintrag);
+  long setStKenn(long listeNr);
+  void setAbwFarbe();
+  void setPRTwert(long pf, const SCString& bild, double wert, long basis);
+  void setSktBetr();
+  void setPRTbuf(long ziel, long zielFeld, long quelle, long quellFeld);
+  void showSteuerKz(long satzart);
+  void setPosStatus20();
+
   // ======== Taxes (taxes.cpp) ========
   long MultiSteuer(const SCString& schl, long& modus, const SCString& kz, const SCString& satz,
                    const SCString& vstSchl);

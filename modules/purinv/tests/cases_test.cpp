@@ -314,3 +314,35 @@ TEST_F(Faelle, BrokenCellsAndMissingRowsTraceAndGiveTheNeutralResult) {
   EXPECT_EQ(p.UPDA.row(0).get_data(0), "129");
   EXPECT_EQ(p.UPDA.row(0).get_data(2), "7");
 }
+
+TEST_F(Faelle, SurchargeClassesAndStoredLines) {
+  SCPURINV& p = Start();
+  struct Fall {
+    const char *porto, *fracht, *verpackung, *zuab, *code;
+    long klasse;
+  } faelle[] = {
+      {"*", "*", "*", "*", "FR1", 2}, {"*", "*", "*", "*", "XY", 4},     {"P1", "F1", "V1", "Z1", "XY", 0},
+      {"P1", "PX2", "V1", "Z1", "PX2", 2}, {"*", "*", "*", "*", "PO", 1},
+  };
+  for (const auto& f : faelle) {
+    p.einZASPorto = f.porto;
+    p.einZASFracht = f.fracht;
+    p.einZASVerpackung = f.verpackung;
+    p.einZASZuAb = f.zuab;
+    EXPECT_EQ(p.zuAbKlasse(f.code), f.klasse) << f.code;
+  }
+  // A header line of kind "020" gets class 2 and the closing mark; row -2 is refused.
+  p.setToScs(129, 0, "");
+  p.setToScs(129, 8, "020");
+  EXPECT_EQ(p.setArrayD129(-2, 0, ""), -1);
+  EXPECT_EQ(p.D129.row_count(), 0);
+  for (int i = 0; i < 6; ++i) p.setArrayD129(-1, 0, "");
+  p.setToScs(129, 0, "");
+  p.setToScs(129, 8, "050");
+  EXPECT_EQ(p.setArrayD129(-1, 0, ""), 6);
+  EXPECT_EQ(ff::FieldText(p.D129.row(0).get_data(0, 0), 129, 78), "2");
+  EXPECT_EQ(p.D129.row(0).get_data(2), "2");
+  EXPECT_EQ(ff::FieldText(p.D129.row(0).get_data(0, 0), 129, 49), "9");
+  EXPECT_EQ(ff::FieldNumber(p.D129.row(6).get_data(0, 0), 129, 46), 7);
+  EXPECT_EQ(ff::FieldText(p.D129.row(6).get_data(0, 0), 129, 78), " ");
+}

@@ -273,3 +273,35 @@ TEST_F(Rechnung, DownPaymentOfAnEarlierInvoiceIsOffset) {
   EXPECT_EQ(p.leseANZpos(""), -1);
   EXPECT_EQ(p.ANZ.row_count(), 1);
 }
+
+TEST_F(Rechnung, SaveRestoreAndRemovingAPositionWithItsLines) {
+  SCPURINV& p = Aufbauen();
+  ASSERT_EQ(p.summeRechnungGesamt(2, 0, -1, 0, 0), 1);
+  // A change to a line within the sub-dialog is taken back by the restore.
+  ASSERT_EQ(p.RechnungSave(129), 1);
+  long z = 1;
+  p.getD129(z, "", "");
+  p.SetToDOUBLE(129, 25, 99);
+  p.setArrayD129(1, -1, "");
+  ASSERT_EQ(p.RechnungRestore(129), 1);
+  p.getD129(z, "", "");
+  EXPECT_DOUBLE_EQ(D(129, 25), 0);
+  EXPECT_DOUBLE_EQ(D(125, 28), 131.00);
+  // Order counts: both orders have one position.
+  EXPECT_EQ(p.setAnzahlPos(2, "", 2, 751), 1);
+  EXPECT_EQ(p.getAnzahlPosBST(""), 2);
+  EXPECT_EQ(p.setListenBestLief(0), 2);
+  // Position 1 leaves the invoice with its two lines of its own.
+  Linie(p, 1, "ZU2", "", 5, 5, 1);
+  ASSERT_EQ(p.D129.row_count(), 5);
+  long bp = 0, re = 0;
+  p.getRows(0, 2, bp, re);
+  p.getRePos("", bp, re);
+  ASSERT_EQ(p.loePos(0, 2), 1);
+  EXPECT_EQ(p.D129.row_count(), 3);
+  EXPECT_EQ(p.STL_REM.row_count(), 1);
+  EXPECT_EQ(p.setAnzahlPos(2, "E 4711       ", 2, 751), 2);
+  co.company().ClearCapture();
+  EXPECT_EQ(p.loePos(5, 2), 0);
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{"F000231:loePos:|row > count"}));
+}
