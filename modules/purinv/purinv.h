@@ -116,6 +116,23 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   void showSteuerKz(long satzart);
   void setPosStatus20();
 
+  // ======== Mask and button states (masks.cpp) ========
+  long setFeldFlag2(long teil, long feld);
+  long setFeldFlag1(long teil, long feld);
+  long setFeldFlag1Wert2(long teil, long feld);
+  long resetFeldFlag1(long teil, long feld);
+  long prepFeldFlag(long teil, long feld);
+  long setWBKenn(long flag, long wert);
+  void Feld125083EinAus(const SCString& modus);
+  void DialogKopfEinAus();
+  void DialogKopfRegisterAus(const SCString& modus);
+  void DialogKopfButtons(const SCString& modus);
+  void EingabeFelderEinAus(const SCString& modus);
+  void DialogPosButtons();
+  void DialogSummeEinAus();
+  void DialogKopfSteuerEinAus(const SCString& modus);
+  long kopfGruppeEin = 0, eingabeEin = 1, posRegisterEin = 1, summeEin = 1, kopfSteuerEin = 1, dialogTeil = 1;
+
   // ======== Taxes (taxes.cpp) ========
   long MultiSteuer(const SCString& schl, long& modus, const SCString& kz, const SCString& satz,
                    const SCString& vstSchl);

@@ -138,7 +138,10 @@ long SCPURINV::MultiSteuer(const SCString& schl, long& modus, const SCString& kz
     setToScs(255, 304, leer(128, 77));
     ff::OverwriteAt(dd255satz, 305, "*");
     setToScs(125, 75, leer(125, 77));
+    if (einSkontoBetrag) setFeldFlag1(1, 125086);
   }
+  if (anzahl < 2 && einSkontoBetrag) setFeldFlag2(1, 125086);
+  if (pgmNr == 751 || pgmNr == 752) DialogKopfSteuerEinAus("EIN/AUS");
   return anzahl;
 }
 

@@ -103,3 +103,35 @@ TEST_F(Puffer, InitSaetzeKeepsTheRecordsOfItsMode) {
     EXPECT_EQ(p.b22 == ff::BlankRecord(22), f.blank22) << f.modus;
   }
 }
+
+TEST_F(Puffer, ReceiptOrderMarkAndHeaderStates) {
+  SCPURINV& p = Start();
+  struct Fall {
+    long art, flag, wert;
+    char kz;
+    long ergebnis;
+  } faelle[] = {{2, 0, 1, 'W', 1}, {2, 0, 0, 'B', 0}, {2, 0, 7, 'N', 2}, {0, 5, 0, 'W', 1}, {0, 0, 0, 'B', 0},
+                {1, 5, 1, 'N', 2}};
+  for (const auto& f : faelle) {
+    p.anzModus = f.art;
+    EXPECT_EQ(p.setWBKenn(f.flag, f.wert), f.ergebnis);
+    EXPECT_EQ(ff::CharAt(p.dd255satz, 327), f.kz);
+  }
+  // The header tax fields switch off with several rates and on again with one.
+  p.GV_mostpp = 2;
+  p.MuSt.insert_row(-1);
+  p.kopfSteuerEin = 1;
+  ff::OverwriteAt(p.dd255satz, 305, "*");
+  p.DialogKopfSteuerEinAus("EIN/AUS");
+  EXPECT_EQ(p.kopfSteuerEin, 0);
+  ff::OverwriteAt(p.dd255satz, 305, " ");
+  p.DialogKopfSteuerEinAus("EIN/AUS");
+  EXPECT_EQ(p.kopfSteuerEin, 1);
+  // A stored (transferred) header turns the entry controls off.
+  p.setToScs(125, 1, "X");
+  p.eingabeEin = 1;
+  p.DialogKopfButtons("");
+  EXPECT_EQ(p.eingabeEin, 0);
+  p.DialogKopfButtons("ohne Test");
+  EXPECT_EQ(p.eingabeEin, 1);
+}
