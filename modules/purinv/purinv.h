@@ -133,6 +133,18 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   void DialogKopfSteuerEinAus(const SCString& modus);
   long kopfGruppeEin = 0, eingabeEin = 1, posRegisterEin = 1, summeEin = 1, kopfSteuerEin = 1, dialogTeil = 1;
 
+  // ======== Texts (texts.cpp) ========
+  long leseTextKopf(const SCString& schl, long flag, long nurSuchen);
+  long leseTextZeilen(GridRtBase& feld, const SCString& eigner, const SCString& art);
+  long leseTextePos(GridRtBase& feld, const SCString& eigner, const SCString& art);
+  long leseTexteRech(GridRtBase& feld);
+  long loeTexteBest(GridRtBase& feld, const SCString& eigner);
+  long pos_inArrayTXR(GridRtBase& feld, const SCString& schl, long zeile, const SCString& eigner);
+  long getTID(long zeile, GridRtBase& feld, SCString& schl, SCString& eigner);
+  long getTIDstd(long zeile, GridRtBase& feld, SCString& schl);
+  EASvcText textAnfrage;
+  SCString textRech, textPos, stdTextEigner;
+
   // ======== Taxes (taxes.cpp) ========
   long MultiSteuer(const SCString& schl, long& modus, const SCString& kz, const SCString& satz,
                    const SCString& vstSchl);
