@@ -4,6 +4,7 @@
 // operation records of a production order.
 #include "fixture.h"
 #include "runlib/dbs.h"
+#include "store_faults.h"
 
 using purinvtest::Programm;
 namespace ff = frame::fields;
@@ -170,4 +171,19 @@ TEST_F(Preiswirkung, LockedMovementIsReportedAndTheRunGoesOn) {
   bool gemeldet = false;
   for (const auto& b : Boxen()) gemeldet |= b.rfind("F751027", 0) == 0;
   EXPECT_TRUE(gemeldet);
+}
+
+TEST_F(Preiswirkung, BatchAndAllocationChangeTogetherOrNotAtAll) {
+  SCPURINV& p = Aufbauen("return 0\n");
+  // Every write of an allocation after a batch was written is refused.
+  ASSERT_TRUE(purinvtest::FailWritesAfter(co, 88, 86));
+  long korrigiert = 0, fehl = 0;
+  EXPECT_EQ(p.buchePreisKorr(korrigiert, fehl), 0);
+  EXPECT_DOUBLE_EQ(ff::Number(Charge("B1", 12)), 30);
+  EXPECT_DOUBLE_EQ(ff::Number(Charge("B2", 12)), 20);
+  EXPECT_DOUBLE_EQ(ff::Number(Zuordnung("1", 10)), 30);
+  EXPECT_DOUBLE_EQ(ff::Number(Zuordnung("2", 10)), 20);
+  long f745 = 0;
+  for (const auto& b : Boxen()) f745 += b.rfind("F745001", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(f745, 2);
 }
