@@ -313,7 +313,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   // current tax values
   SCString steuerKz, steuerSatz, steuerFlag, vstSchl, vstText;
   // texts of the state display
-  SCString txtJa = "Ja", txtNein = "Nein";
+  SCString txtJa = "Ja", txtNein = "Nein", txtErfassen = "Erfassen", txtAendern = "Aendern";
 
   // settings read at start-up
   long einMultiSteuer = 0, einRechDatKurs = 0, einVbRechDat = 0, einVbMngPlanWE = 3, einVbMngPlanB = 2,

@@ -189,6 +189,12 @@ double SCPURINV::ausINI_Test(const SCString& key, double& wert, SCString& flag1,
 
 long SCPURINV::ladeStdTexte() {
   SCString t;
+  if (!SCSysMsg::StdQueryMessage("EKA_CREATE", t)) t = "Erfassen";
+  t.Replace("&", "");
+  txtErfassen = t;
+  if (!SCSysMsg::StdQueryMessage("EKA_MODIFY", t)) t = "Aendern";
+  t.Replace("&", "");
+  txtAendern = t;
   if (!SCSysMsg::StdQueryMessage("Txt", "Yes", t) || t.Left(5) == "Messa") t = "Ja";
   txtJa = t;
   if (!SCSysMsg::StdQueryMessage("Txt", "No", t) || t.Left(5) == "Messa") t = "Nein";

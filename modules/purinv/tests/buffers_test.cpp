@@ -135,3 +135,37 @@ TEST_F(Puffer, ReceiptOrderMarkAndHeaderStates) {
   p.DialogKopfButtons("ohne Test");
   EXPECT_EQ(p.eingabeEin, 1);
 }
+
+TEST_F(Puffer, EntryRunsTheStartUpOnACompany) {
+  EXPECT_EQ(co.Run("PURINV", {.menu = "751"}), 0);
+}
+
+TEST_F(Puffer, SettingsListsAndTestLimits) {
+  co.Ini("PURINV.INI",
+         "[PURINV]\nSTL_GAB2=Menge,128,62\nSTL_GAB1=Teil,128,19,trim\nSTL_GAB=Ohne,128,19\n"
+         "STL_GABX=Nicht,128,19\nSTL_GAB3=Falsch,128,999\nVb128B=79,14,5,999\nTestPreis%=5,N\n"
+         "TestPosWert=\"12.5\",n,x\n");
+  SCPURINV& p = Start();
+  co.company().ClearCapture();
+  EXPECT_EQ(p.ausINI_STL("PURINV", "STL_GAB", p.STLfld_GAB), 0);
+  ASSERT_EQ(p.STLfld_GAB.row_count(), 2);
+  EXPECT_EQ(p.STLfld_GAB.row(0).get_data(0), "Menge");
+  EXPECT_EQ(p.STLfld_GAB.row(0).get_data(4), "2");
+  EXPECT_EQ(p.STLfld_GAB.row(1).get_data(4), "1");
+  EXPECT_EQ(p.STLfld_GAB.row(1).get_data(5), "1");
+  EXPECT_EQ(p.STLfld_GAB.row(0).get_data(3), ff::TrimBlanks(DDf(128, 62, 1)));
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{"F751009:STL_GAB3=Falsch,128,999"}));
+  // No STL_SUMM entries: the four built-in columns.
+  EXPECT_EQ(p.ausINI_STL("PURINV", "STL_SUMM", p.STLfld_SUMM), 0);
+  EXPECT_EQ(p.STLfld_SUMM.row_count(), 4);
+  EXPECT_EQ(p.ausINI_STL("PURINV", "STL_RAB", p.STLfld_RAB), 1);
+  // Default assignments: the pair with a field unknown to record 107 is reported and left out.
+  ASSERT_EQ(p.Vb128B.row_count(), 1);
+  EXPECT_EQ(p.Vb128B.row(0).get_data(1), "14");
+  EXPECT_EQ(p.Vb128B.row(0).get_data(3), "79");
+  EXPECT_DOUBLE_EQ(p.einTestPreisP, 5);
+  EXPECT_EQ(p.einTestFlag[4][0], "N");
+  EXPECT_EQ(p.einTestFlag[4][1], "Y");
+  EXPECT_DOUBLE_EQ(p.einTestPosWert, 12.5);
+  EXPECT_EQ(p.einTestFlag[0][0], "Y");
+}
