@@ -346,3 +346,29 @@ TEST_F(Faelle, SurchargeClassesAndStoredLines) {
   EXPECT_EQ(ff::FieldNumber(p.D129.row(6).get_data(0, 0), 129, 46), 7);
   EXPECT_EQ(ff::FieldText(p.D129.row(6).get_data(0, 0), 129, 78), " ");
 }
+
+TEST_F(Faelle, ConvertedPriceThroughTheUnitConversionAndTheCurrency) {
+  SCPURINV& p = Start();
+  // 10 pieces invoiced for 100.00 USD at 1.25; the part is kept in KG, 2 KG to a piece.
+  recs.Rec(25, {{1, "KG"}, {2, "ST"}, {3, "T-1"}, {4, "2"}, {5, "1"}, {8, "1"}});
+  Position(p, 10, "ST", 1, "ST", 1, 1);
+  p.setToScs(128, 19, "T-1");
+  p.setToScs(128, 68, "ST");
+  p.SetToDOUBLE(128, 31, 100);
+  p.setToScs(128, 26, "USD");
+  p.SetToDOUBLE(128, 27, 1.25);
+  p.setToScs(6, 0, "");
+  p.setToScs(6, 13, "KG");
+  p.setToScs(27, 0, "");
+  p.setToScs(27, 7, "ST");
+  p.SetToDOUBLE(27, 89, 7.77);
+  EXPECT_EQ(p.rechnePreis(4, 0), 1);
+  // 10.00 USD a piece, 5.00 USD a KG, 4.00 in the local currency.
+  EXPECT_DOUBLE_EQ(ff::Number(p.hookDaten.Zusatzpreis()), 4.0);
+  // Without a conversion record the part's own price is kept.
+  p.setToScs(6, 13, "M");
+  co.company().ClearCapture();
+  EXPECT_EQ(p.rechnePreis(4, 0), 1);
+  EXPECT_DOUBLE_EQ(ff::Number(p.hookDaten.Zusatzpreis()), 7.77);
+  EXPECT_EQ(Boxen().at(0).substr(0, 7), "F000244");
+}
