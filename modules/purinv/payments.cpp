@@ -9,6 +9,7 @@
 #include "purinv.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
+#include "runlib/gui.h"
 
 namespace ff = frame::fields;
 
@@ -509,4 +510,59 @@ long SCPURINV::leseANZpos(const SCString& modus) {
   if (!setANZbetr(-1)) return -9;
   if (anzahl != 0) return anzahl;
   return ANZ.row_count() > 0 ? -1 : 0;
+}
+
+long SCPURINV::pruefANZ(const SCString& modus, const SCString& aktion) {
+  const long vorher = ANZ.row_count();
+  const SCString lesen = modus == "NoMess" ? SCString() : modus;
+  for (long i = 0; i < BST.row_count(); ++i) {
+    const GridRt& z = BST.row(i);
+    if (z.get_data(1).IsEmpty()) continue;
+    b106 = z.get_data(3);
+    if (leseANZpos(lesen) == -9) return 0;
+  }
+  if (modus == "Neu") {
+    if (ANZ.row_count() == 0) MsgZeigen("M751011");
+    else if (ANZ.row_count() == vorher) MsgZeigen("M751012");
+  } else if (modus.IsEmpty() && ANZ.row_count() != vorher) {
+    MsgZeigen(anzModus == 1 ? "M751014" : "M751013");
+  }
+  long ergebnis = 0;
+  if (aktion == "delANZ" && !delAlleANZpos()) ergebnis = -10;
+  if (modus != "NoMess" && vorher == 0 && ANZ.row_count() > 0) GuiControlEnable(ApplHandle(), "PURINV_1", "PB_DETA");
+  return ergebnis;
+}
+
+void SCPURINV::DialogANZEinAus() {
+  const long a = ApplHandle();
+  if (anzModus == 0) {
+    if (anzMaskeEin) {
+      GuiControlDisable(a, "PURINV_10", "PURINV_10_ANZ");
+      setFeldFlag2(2, 52);
+      GuiControlDisable(a, "PURINV_10", "PB_GEPR");
+      GuiControlDisable(a, "PURINV_10", "PB_OKAY");
+      anzMaskeEin = 0;
+    }
+    return;
+  }
+  const bool editierbar = getS(140, 1) == leer(140, 1) && getS(140, 7) < SCString("40");
+  if (editierbar && !anzMaskeEin) {
+    GuiControlEnable(a, "PURINV_10", "PURINV_10_ANZ");
+    GuiControlEnable(a, "PURINV_10", "PB_GEPR");
+    GuiControlEnable(a, "PURINV_10", "PB_OKAY");
+    anzMaskeEin = 1;
+  } else if (!editierbar && anzMaskeEin) {
+    GuiControlDisable(a, "PURINV_10", "PURINV_10_ANZ");
+    GuiControlDisable(a, "PURINV_10", "PB_GEPR");
+    anzMaskeEin = 0;
+  }
+  if (!anzMaskeEin) {
+    GuiControlEnable(a, "PURINV_10", "PB_OKAY");
+    GuiControlEnable(a, "PURINV_10", "PB_CANCEL");
+    setFeldFlag2(2, 52);
+    if (getS(140, 7) < SCString("60")) {
+      setFeldFlag2(2, 140001);
+      setFeldFlag2(2, 140007);
+    }
+  }
 }

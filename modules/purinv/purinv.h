@@ -72,6 +72,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long ausINI_Vb(const SCString& sektion, const SCString& key, long zielSatz, long quellSatz, GridRtBase& feld);
   double ausINI_Test(const SCString& key, double& wert, SCString& flag1, SCString& flag2);
   long ladeStdTexte();
+  long ausINI_ZU(const SCString& sektion, const SCString& prefix, const SCString&, GridRtBase& feld);
+  long testPosInRech(const SCString& zustand, const SCString& posText, GridRtBase& feld);
 
   // ======== Position tables (arrays.cpp) ========
   GridRtBase& liste(long nr);
@@ -142,6 +144,9 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long pos_inArrayTXR(GridRtBase& feld, const SCString& schl, long zeile, const SCString& eigner);
   long getTID(long zeile, GridRtBase& feld, SCString& schl, SCString& eigner);
   long getTIDstd(long zeile, GridRtBase& feld, SCString& schl);
+  long showAlleZeilenInTXR(const SCString& liste, GridRtBase& feld);
+  long setTID(GridRtBase& feld, const SCString& schl);
+  long testTextKey(const SCString& schl, const SCString& referenz);
   EASvcText textAnfrage;
   SCString textRech, textPos, stdTextEigner;
 
@@ -227,6 +232,9 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
                 long meldung);
   long leseKurs(const SCString& waehrung);
   long leseWaehrung(const SCString& schl, const SCString& modus);
+  SCString leseSatz35(const SCString& wert);
+  long leseLief(const SCString& nummer, SCString& puffer);
+  long leseSatz117();
 
   // ======== Take-over (takeover.cpp) ========
   void initPos();
@@ -249,6 +257,9 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long setANZbetr(long zeile);
   long anzANZ(const SCString& auswahl);
   void setANZdiff();
+  long pruefANZ(const SCString& modus, const SCString& aktion);
+  void DialogANZEinAus();
+  long anzMaskeEin = 1;
   long getANZ(const SCString& modus, long zeile, long& zeileB);
   long pos_inArrayANZ(long zeile);
   long delAlleANZpos();

@@ -356,3 +356,54 @@ long SCPURINV::leseWaehrung(const SCString& schl, const SCString& modus) {
   if (getS(125, 45) != ff::FitLeft(schl, DDl(125, 45)) || modus == "To125") valutaDatum(getS(125, 14), 0, "");
   return 1;
 }
+
+SCString SCPURINV::leseSatz35(const SCString& wert) {
+  SCString satz = ff::BlankRecord(35);
+  if (ff::IsBlank(wert)) return satz;
+  ff::OverwriteAt(satz, DDp(35, 1), "0");
+  ff::OverwriteAt(satz, DDp(35, 2), wert.Left(satz.GetLength() - DDp(35, 2) + 1));
+  long i35 = 0;
+  DbsSelectChk(satz, 35, 0, 1, i35);
+  if (dbStatus != 0) satz = ff::BlankRecord(35);
+  return satz;
+}
+
+long SCPURINV::leseLief(const SCString& nummer, SCString& puffer) {
+  if (satz146) {
+    satz146Schluessel = "";
+    if (getS(106, 105) != leer(106, 105)) satz146Schluessel = getS(106, 105);
+  }
+  puffer = ff::BlankRecord(100);
+  if (ff::IsBlank(nummer)) {
+    dbStatus = -1;
+    return 1;
+  }
+  if (ff::TrimBlanks(nummer).GetLength() > DDl(100, 3)) {
+    dbStatus = -2;
+    return 1;
+  }
+  ff::PutField(puffer, 100, 3, ff::TrimBlanks(nummer));
+  msg.sPar1 = nummer;
+  long i100 = 0;
+  if (!DbsSelectChk(puffer, 100, 0, 1, i100, 1, "F000122")) return 0;
+  if (dbStatus != 0) ff::PutField(puffer, 100, 3, ff::TrimBlanks(nummer));
+  return 1;
+}
+
+long SCPURINV::leseSatz117() {
+  setToScs(117, 0, "");
+  if (getS(125, 11) == leer(125, 11)) {
+    dbStatus = -1;
+    return 1;
+  }
+  msg.sPar1 = getS(125, 11);
+  msg.sPar2 = getS(125, 72);
+  setToFeld(117, 3, 125, 72);
+  setToFeld(117, 4, 125, 11);
+  long i117 = 0;
+  if (!DbsSelectChk(b117, 117, 0, 1, i117, 1, "F751051") || dbStatus != 0) {
+    setToScs(117, 0, "");
+    return 0;
+  }
+  return 1;
+}

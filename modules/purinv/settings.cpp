@@ -201,3 +201,58 @@ long SCPURINV::ladeStdTexte() {
   txtNein = t;
   return 1;
 }
+
+long SCPURINV::ausINI_ZU(const SCString& sektion, const SCString& prefix, const SCString&, GridRtBase& feld) {
+  SCString pf = ff::UpperAscii(prefix);
+  SCString key, wert;
+  for (long i = 1; IniQueryEntry(sektion, i, key, wert) == 0; ++i) {
+    // Keys come back as written in the file: compared in upper case.
+    if (key.GetLength() <= pf.GetLength() || ff::UpperAscii(key.Left(pf.GetLength())) != pf) continue;
+    SCString zustand = ff::TrimBlanks(key.Mid(pf.GetLength()));
+    long reaktion = ff::WholeNumber(ff::TrimBlanks(wert));
+    if (zustand.GetLength() != 2 || reaktion < 0 || reaktion > 2 || ff::TrimBlanks(wert).IsEmpty()) {
+      msg.sPar1 = key + "=" + wert;
+      MsgZeigen("F751024");
+      continue;
+    }
+    const char* schl = reaktion == 0 ? "M751007" : reaktion == 1 ? "Q751006" : "F751025";
+    long r = -1;
+    for (long j = 0; j < feld.row_count(); ++j)
+      if (ff::WholeNumber(feld.row(j).get_data(0)) == reaktion) r = j;
+    if (r < 0) r = feld.insert_row(-1);
+    long fehler = r < 0 ? 8 : 0;
+    if (!fehler) {
+      GridRt& z = feld.row(r);
+      if (!z.set_data(0, Zahl(reaktion)) || !z.set_data(1, zustand) || !z.set_data(2, schl)) fehler = 9;
+    }
+    if (fehler) {
+      msg.sPar1 = "ausINI_ZU:";
+      msg.sPar2 = fehler == 9 ? "acpbZUST,set_data" : "acpbZUST,insert_row";
+      MsgZeigen("F000231");
+      return 1;
+    }
+  }
+  return 0;
+}
+
+long SCPURINV::testPosInRech(const SCString& zustand, const SCString& posText, GridRtBase& feld) {
+  if (feld.row_count() == 0) return 1;
+  for (long i = 0; i < feld.row_count(); ++i) {
+    const GridRt& z = feld.row(i);
+    SCString code = z.get_data(1), key = z.get_data(2);
+    if (code.IsEmpty() || key.IsEmpty()) return Spur("testPosInRech/", "acpbZUST,get_data"), -1;
+    if (code <= zustand) continue;
+    msg.sPar1 = posText;
+    msg.sPar2 = zustand;
+    msg.sPar3 = code;
+    long art = ff::WholeNumber(z.get_data(0));
+    if (art == 0) {
+      MsgZeigen(key);
+      return 1;
+    }
+    if (art == 1) return MsgFrage(key) == 1 ? 1 : 0;
+    MsgZeigen(key);
+    return 0;
+  }
+  return 1;
+}

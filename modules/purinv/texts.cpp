@@ -7,6 +7,7 @@
 #include "frame/fields.h"
 #include "purinv.h"
 #include "runlib/dd.h"
+#include "runlib/gui.h"
 
 namespace ff = frame::fields;
 
@@ -181,3 +182,46 @@ long SCPURINV::getTID(long zeile, GridRtBase& feld, SCString& schl, SCString& ei
 }
 
 long SCPURINV::getTIDstd(long zeile, GridRtBase& feld, SCString& schl) { return getTID(zeile, feld, schl, stdTextEigner); }
+
+long SCPURINV::showAlleZeilenInTXR(const SCString& liste, GridRtBase& feld) {
+  const long a = ApplHandle();
+  GuiScrollDeleteAllItems(a, liste);
+  if (feld.row_count() == 0) return 0;
+  SCString kopie;
+  if (liste == "PURINV_6_RTXT") kopie = ausINI_String("PURINV", "RTextCopy", "");
+  for (long i = 0; i < feld.row_count(); ++i) {
+    const GridRt& z = feld.row(i);
+    SCString c[3];
+    for (long k = 0; k < 3; ++k) {
+      c[k] = z.get_data(k);
+      if (c[k].IsEmpty()) return Spur("showAlleZeilenInTXR/", "TXR,get_data" + SCString(std::to_string(k))), -1;
+    }
+    SCString eintrag = c[0] + "|" + c[1] + "|" + c[2];
+    long st = GuiScrollAddItem(a, liste, eintrag, -1);
+    if (st == 0 && !ff::TrimBlanks(kopie).IsEmpty()) st = GuiScrollAddItem(a, ff::TrimBlanks(kopie), eintrag, -1);
+    if (st != 0) {
+      sysFehler.lFehler = st;
+      SvcSysError(sysFehler);
+      return st;
+    }
+  }
+  return 0;
+}
+
+long SCPURINV::setTID(GridRtBase& feld, const SCString& schl) {
+  SCString k = schl;
+  long r = getTIDstd(-1, feld, k);
+  leseTextKopf(k, 0, 0);
+  textRech = textAnfrage.sText;
+  long breite = DDl(114, 2);
+  setToScs(255, 1300, r < 0 ? SCString(static_cast<size_t>(breite), ' ') : ff::PadAtLeast(k, breite));
+  return 1;
+}
+
+long SCPURINV::testTextKey(const SCString& schl, const SCString& referenz) {
+  if (ff::TrimBlanks(referenz).IsEmpty() || ff::TrimBlanks(schl).IsEmpty()) return 0;
+  long r = leseTextKopf(schl, 1, 0);
+  if (r < 0) return -1;
+  if (r == 0) return 1;
+  return textAnfrage.sText != referenz ? 2 : 0;
+}

@@ -372,3 +372,35 @@ TEST_F(Faelle, ConvertedPriceThroughTheUnitConversionAndTheCurrency) {
   EXPECT_DOUBLE_EQ(ff::Number(p.hookDaten.Zusatzpreis()), 7.77);
   EXPECT_EQ(Boxen().at(0).substr(0, 7), "F000244");
 }
+
+TEST_F(Faelle, PositionStateReactionsAndSupplierReader) {
+  co.Ini("PURINV.INI", "[PURINV]\nPosInRechBis40=2\nPosInRechBis60=2\nPosInRechBis4=1\nPosInRechBis50=3\n"
+                       "PosInRechBis30=0\n");
+  SCPURINV& p = Start("751", erptest::Script().Box("Q751006", 1).str());
+  co.company().ClearCapture();
+  EXPECT_EQ(p.ausINI_ZU("PURINV", "PosInRechBis", "", p.acpbZUST_P), 0);
+  ASSERT_EQ(p.acpbZUST_P.row_count(), 2);
+  EXPECT_EQ(p.acpbZUST_P.row(0).get_data(1), "60");
+  EXPECT_EQ(p.acpbZUST_P.row(0).get_data(2), "F751025");
+  EXPECT_EQ(p.acpbZUST_P.row(1).get_data(2), "M751007");
+  auto b = Boxen();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].substr(0, 7), "F751024");
+  // The first row whose state is above the position's decides: 20 is refused by the "60" row.
+  EXPECT_EQ(p.testPosInRech("20", "E 4711/1", p.acpbZUST_P), 0);
+  EXPECT_EQ(p.testPosInRech("70", "E 4711/1", p.acpbZUST_P), 1);
+  GridRtBase leer(3);
+  EXPECT_EQ(p.testPosInRech("20", "", leer), 1);
+  // Supplier numbers: blank, too long, missing.
+  SCString puffer;
+  EXPECT_EQ(p.leseLief("   ", puffer), 1);
+  EXPECT_EQ(p.dbStatus, -1);
+  EXPECT_EQ(p.leseLief("12345678901", puffer), 1);
+  EXPECT_EQ(p.dbStatus, -2);
+  co.company().ClearCapture();
+  EXPECT_EQ(p.leseLief("L999", puffer), 1);
+  EXPECT_TRUE(p.dbStatus == 10 || p.dbStatus == 32);
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(puffer, 100, 3)), "L999");
+  EXPECT_EQ(Boxen().at(0).substr(0, 7), "F000122");
+  EXPECT_EQ(p.leseSatz35("   "), ff::BlankRecord(35));
+}
