@@ -72,6 +72,10 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long ausINI_Vb(const SCString& sektion, const SCString& key, long zielSatz, long quellSatz, GridRtBase& feld);
   double ausINI_Test(const SCString& key, double& wert, SCString& flag1, SCString& flag2);
   long ladeStdTexte();
+  // Account settings of the additional-cost kinds PORTO, FRACHT, VERPACKUNG, ZU_AB.
+  void ausINI_Konto(const SCString& art, std::array<SCString, 8>& texte);
+  void ausINI_Konten();
+  std::array<std::array<SCString, 8>, 4> kontenZuAb;
   long ausINI_ZU(const SCString& sektion, const SCString& prefix, const SCString&, GridRtBase& feld);
   long testPosInRech(const SCString& zustand, const SCString& posText, GridRtBase& feld);
 
@@ -233,6 +237,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long leseKurs(const SCString& waehrung);
   long leseWaehrung(const SCString& schl, const SCString& modus);
   SCString leseSatz35(const SCString& wert);
+  long kursAbfrage();
   long leseLief(const SCString& nummer, SCString& puffer);
   long leseSatz117();
 

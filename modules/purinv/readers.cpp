@@ -8,6 +8,7 @@
 #include "purinv.h"
 #include "modutil/modutil.h"
 #include "runlib/dd.h"
+#include "runlib/sil.h"
 
 namespace ff = frame::fields;
 
@@ -403,6 +404,22 @@ long SCPURINV::leseSatz117() {
   long i117 = 0;
   if (!DbsSelectChk(b117, 117, 0, 1, i117, 1, "F751051") || dbStatus != 0) {
     setToScs(117, 0, "");
+    return 0;
+  }
+  return 1;
+}
+
+long SCPURINV::kursAbfrage() {
+  if (einRechDatKurs == 0 || ff::TrimBlanks(getS(125, 18)) == ff::TrimBlanks(lwkz)) return 1;
+  setToFeld(125, 20, 125, 14);
+  SCString ausdruck = ausINI_String("PURINV", "KURSABFRAGE", "");
+  double kurs = ff::Number(SilDo(ausdruck, ApplHandle()));
+  SetToDOUBLE(125, 19, kurs);
+  if (kurs == 0) {
+    msg.sPar1 = getS(125, 18, "T");
+    msg.sPar2 = getS(125, 14, "T");
+    MsgZeigen("F751055");
+    setFeldFlag1Wert2(1, 125019);
     return 0;
   }
   return 1;

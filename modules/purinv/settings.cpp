@@ -52,6 +52,7 @@ void SCPURINV::initVariablen() {
 }
 
 void SCPURINV::ausINI_Einstellungen() {
+  ausINI_Konten();
   einRabattPos = ausINI_Long("EKA", "RabattPos", 0);
   einPreisZuAbAbschl = ff::UpperAscii(ausINI_String("PURRCV", "PreisZuAbAbschluss", "N")) == "Y" ? 1 : 0;
   einZASFracht = ausINI_String("PGM123", "ZAS-Fracht", "*");
@@ -255,4 +256,45 @@ long SCPURINV::testPosInRech(const SCString& zustand, const SCString& posText, G
     return 0;
   }
   return 1;
+}
+
+void SCPURINV::ausINI_Konto(const SCString& art, std::array<SCString, 8>& texte) {
+  for (auto& t : texte) t = "";
+  std::vector<SCString> a = Argumente(ausINI_String("PGM127", "Konto" + art, ""));
+  size_t i = 0;
+  auto naechstes = [&]() { return i < a.size() ? a[i++] : SCString(); };
+  SCString teil = naechstes();
+  if (!teil.IsEmpty()) {
+    texte[7] = ff::FitLeft(teil, DDl(104, 1));
+    if (!leseTeil("nur104", texte[7], "", "", 0) || dbStatus != 0) {
+      msg.sPar1 = teil;
+      MsgZeigen("F755008");
+    } else {
+      texte[0] = getS(104, 17);
+      texte[1] = getS(104, 37);
+      texte[2] = getS(104, 38);
+      texte[3] = getS(104, 39);
+      texte[5] = getS(104, 16);
+      texte[4] = "3";
+    }
+  }
+  SCString konto = naechstes();
+  if (!konto.IsEmpty()) {
+    texte[0] = konto;
+    texte[4] = "4";
+  }
+  for (int k = 1; k <= 3; ++k) {
+    SCString w = naechstes();
+    if (texte[4] != "3") texte[static_cast<size_t>(k)] = w;
+  }
+  SCString st = naechstes();
+  if (!st.IsEmpty()) texte[5] = st;
+  const long breiten[] = {DDl(129, 29), DDl(129, 38), DDl(129, 39), DDl(129, 40)};
+  for (int k = 0; k < 4; ++k) texte[static_cast<size_t>(k)] = ff::PadAtLeast(texte[static_cast<size_t>(k)], breiten[k]);
+  texte[6] = ausINI_String("PURINV", "VstKenn" + art, "");
+}
+
+void SCPURINV::ausINI_Konten() {
+  const char* arten[] = {"PORTO", "FRACHT", "VERPACKUNG", "ZU_AB"};
+  for (size_t k = 0; k < 4; ++k) ausINI_Konto(arten[k], kontenZuAb[k]);
 }

@@ -404,3 +404,27 @@ TEST_F(Faelle, PositionStateReactionsAndSupplierReader) {
   EXPECT_EQ(Boxen().at(0).substr(0, 7), "F000122");
   EXPECT_EQ(p.leseSatz35("   "), ff::BlankRecord(35));
 }
+
+TEST_F(Faelle, AccountSettingsOfTheSurchargeKinds) {
+  co.Ini("ERP.INI", std::string("[GLOBALS]\nGV_bukennz=") + kBukennz +
+                        "\n[PGM127]\nKontoFRACHT=,4711,KS1,KT1,KF1,2\nKontoPORTO=T-1\nKontoZU_AB=T-9\n"
+                        "[PURINV]\nVstKennFRACHT=V19\n");
+  recs.Rec(104, {{1, "T-1"}, {16, "1"}, {17, "3400"}, {37, "K37"}, {38, "K38"}, {39, "K39"}});
+  SCPURINV& p = Start();
+  const auto& fracht = p.kontenZuAb[1];
+  EXPECT_EQ(ff::TrimBlanks(fracht[0]), "4711");
+  EXPECT_EQ(fracht[0].GetLength(), DDl(129, 29));
+  EXPECT_EQ(ff::TrimBlanks(fracht[1]), "KS1");
+  EXPECT_EQ(fracht[4], "4");
+  EXPECT_EQ(fracht[5], "2");
+  EXPECT_EQ(fracht[6], "V19");
+  const auto& porto = p.kontenZuAb[0];
+  EXPECT_EQ(ff::TrimBlanks(porto[0]), "3400");
+  EXPECT_EQ(ff::TrimBlanks(porto[3]), "K39");
+  EXPECT_EQ(porto[4], "3");
+  EXPECT_EQ(ff::TrimBlanks(porto[7]), "T-1");
+  // The part of ZU_AB does not exist: F755008 at start-up.
+  bool gemeldet = false;
+  for (const auto& b : Boxen()) gemeldet |= b == "F755008:T-9";
+  EXPECT_TRUE(gemeldet);
+}
