@@ -111,6 +111,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long RechnungSave(long modus);
   long RechnungRestore(long modus);
   long zuAbKlasse(const SCString& code);
+  // The additional-cost kind of a surcharge key (the same classes).
+  long holeZASArt(const SCString& schl, const SCString&) { return zuAbKlasse(schl); }
   long vstSchlZuAb(long reZeile);
   long showZuAbZeilen(const SCString& liste, long eintrag, GridRtBase& felder);
   long showAnzZeile(long eintrag);
