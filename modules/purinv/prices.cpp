@@ -503,3 +503,117 @@ long SCPURINV::pruefRechWert(long zeigen, const SCString& modus) {
   }
   return treffer ? ergebnis : 0;
 }
+
+// ---- Price and input checks of positions ----
+
+void SCPURINV::testPrKorr(const SCString& text, long listeNr) {
+  if (pgmNr == 745) {
+    if (text.IsEmpty()) {
+      GridRtBase& l = liste(listeNr);
+      SCString r = aktZeile >= 0 && aktZeile < l.row_count() ? l.row(aktZeile).get_data(1) : SCString();
+      bool geaendert = ff::FieldText(r, 128, 31) != getS(128, 31) || ff::FieldText(r, 128, 51) != getS(128, 51) ||
+                       getD(125, 19) != getD(22, 72);
+      setToScs(128, 1, geaendert ? "*" : " ");
+      ff::OverwriteAt(dd255satz, 1443, geaendert ? "1" : "0");
+    }
+    if (ff::IsBlank(getS(128, 1))) {
+      setToScs(128, 91, "1");
+      ff::OverwriteAt(dd255satz, 1441, "0");
+    } else {
+      setToScs(128, 91, "2");
+      if (einTLB_Auto) ff::OverwriteAt(dd255satz, 1441, "1");
+    }
+    return;
+  }
+  if (pgmNr != 751 && pgmNr != 752) return;
+  if (gutschrift == 1 || ff::IsBlank(getS(128, 16))) return;
+  SCString rp;
+  if (getD(22, 69) == 0) {
+    double v = getD(22, 31);
+    if (getD(22, 24) != 0 && getD(22, 64) != 0) v -= getD(22, 64) / getD(22, 24) * getD(22, 32);
+    rp = umrechWaehrung(getS(128, 26), 128, 51, formatFeld(v, 128, 51), lwkz, getS(128, 27));
+  } else if (ff::TrimBlanks(getS(22, 71)) == ff::TrimBlanks(getS(128, 26)) && getD(22, 72) == getD(128, 27)) {
+    rp = formatFeld(getD(22, 67), 128, 51);
+  } else {
+    SCString lw = umrechWaehrung(lwkz, 128, 51, formatFeld(getD(22, 67), 128, 51), getS(22, 71), getS(22, 72));
+    rp = umrechWaehrung(getS(128, 26), 128, 51, lw, lwkz, getS(128, 27));
+  }
+  if (istPreisGleich()) {
+    setFeldFlag2(1, 128091);
+    setFeldFlag2(1, 80);
+    if (getS(128, 51) == rp && ff::TrimBlanks(getS(125, 19)) == ff::TrimBlanks(getS(22, 72)) &&
+        getD(128, 31) == getD(-128, 31)) {
+      setToScs(128, 91, "1");
+      ff::OverwriteAt(dd255satz, 1441, "0");
+      ff::OverwriteAt(dd255satz, 1443, "0");
+    } else {
+      setToScs(128, 91, "2");
+      if (einTLB_Auto) ff::OverwriteAt(dd255satz, 1441, "1");
+      ff::OverwriteAt(dd255satz, 1443, "1");
+    }
+  } else {
+    setFeldFlag1(1, 128091);
+    setFeldFlag1(1, 80);
+    setToScs(128, 91, "0");
+    ff::OverwriteAt(dd255satz, 1441, "0");
+  }
+}
+
+long SCPURINV::testLeerWert(const SCString& text, long modus) {
+  bool abgelehnt = (modus == 0 && text == maxDatum) || (modus == 1 && (text == keinDatum || text == maxDatum)) ||
+                   (modus == 9 && text == keinDatum);
+  if (!abgelehnt) return 1;
+  MsgZeigen("F000062");
+  return 0;
+}
+
+long SCPURINV::testEinheitUmrechnung(const SCString& teil, const SCString& einheit1, const SCString& einheit2) {
+  dbStatus = 0;
+  SCString e1 = ff::UpperCp850(einheit1), e2 = ff::UpperCp850(einheit2);
+  if (ff::TrimBlanks(e1) == ff::TrimBlanks(e2)) return -1;
+  setToScs(25, 0, "");
+  setToScs(25, 1, e1);
+  setToScs(25, 2, e2);
+  setToScs(25, 3, teil);
+  long i25 = 0;
+  if (!DbsSelectChk(b25, 25, 0, 1, i25)) return -2;
+  msg.sPar1 = teil;
+  msg.sPar2 = einheit2;
+  return dbStatus;
+}
+
+double SCPURINV::rechnePosBetrag() {
+  double q = umrechMenge(getS(128, 52), getS(128, 53), getS(128, 62), getS(128, 63), getS(128, 64));
+  double pe = getD(128, 54);
+  if (pe == 0) pe = 1;
+  return getD(128, 51) * q / pe;
+}
+
+SCString SCPURINV::rechneTage(const SCString& datum, const SCString& modus) {
+  if (modus == "NrZaBeWeg") setToScs(125, 45, leer(125, 45));
+  // Days in the format of the header field that receives them (47): field 2
+  // of the payment terms is their text in this dictionary.
+  auto null = [&]() { return formatFeld(0, 125, 47); };
+  if (ff::Number(datum) == 0) return null();
+  auto tagNr = [&](const SCString& d, long& nr) -> bool {
+    datumOp.sEingabe = SCString(64, ' ');
+    ff::OverwriteAt(datumOp.sEingabe, 7, ff::FitLeft(d, 8));
+    if (datumOp.Function(10) != 0) return false;
+    nr = ff::WholeNumber(datumOp.sAusgabe.Left(6));
+    return true;
+  };
+  long a = 0, b = 0;
+  if (!tagNr(datum, a)) {
+    msg.sPar1 = SCString(std::to_string(datumOp.lFehler));
+    msg.sPar2 = datum;
+    MsgZeigen("F751003");
+    return null();
+  }
+  if (!tagNr(getS(125, 46), b)) {
+    msg.sPar1 = SCString(std::to_string(datumOp.lFehler));
+    msg.sPar2 = getS(125, 46) + "+" + datumOp.sEingabe.Left(6);
+    MsgZeigen("F751003");
+    return null();
+  }
+  return formatFeld(static_cast<double>(a - b), 125, 47);
+}

@@ -196,6 +196,12 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
                        const SCString& kurs, const SCString& teil, long satzart, long feld);
   double testPreisEinheit(double betrag, double preis, double menge, double preisEinheit);
   long posPreisTest(long zeigen, const SCString& modus);
+  void testPrKorr(const SCString& text, long listeNr);
+  long testLeerWert(const SCString& text, long modus);
+  long testEinheitUmrechnung(const SCString& teil, const SCString& einheit1, const SCString& einheit2);
+  double rechnePosBetrag();
+  SCString rechneTage(const SCString& datum, const SCString& modus);
+  long aktZeile = -1;            // current row of the current list
   SCString formatZahlKDT(double wert, const SCString& bild, long trimmen);
   SCString testDatum(const SCString& datum, long tage, long& status);
   long valutaDatum(const SCString& datum, long art, const SCString& modus);

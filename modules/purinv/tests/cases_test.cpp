@@ -428,3 +428,46 @@ TEST_F(Faelle, AccountSettingsOfTheSurchargeKinds) {
   for (const auto& b : Boxen()) gemeldet |= b == "F755008:T-9";
   EXPECT_TRUE(gemeldet);
 }
+
+TEST_F(Faelle, InputChecksOfPositions) {
+  SCPURINV& p = Start();
+  co.company().ClearCapture();
+  EXPECT_EQ(p.testLeerWert("99999999", 9), 1);
+  EXPECT_EQ(p.testLeerWert("00000000", 1), 0);
+  EXPECT_EQ(p.testLeerWert("99999999", 0), 0);
+  EXPECT_EQ(Boxen().size(), 2u);
+  EXPECT_EQ(p.testEinheitUmrechnung("T-1", "kg", "KG"), -1);
+  long st = p.testEinheitUmrechnung("T-1", "KG", "ST");  // no conversion record
+  EXPECT_TRUE(st == 10 || st == 32) << st;
+  Position(p, 4, "ST", 1, "ST", 1, 10);
+  p.SetToDOUBLE(128, 51, 25);
+  EXPECT_DOUBLE_EQ(p.rechnePosBetrag(), 10);
+  p.setToScs(125, 46, "20260301");
+  EXPECT_DOUBLE_EQ(ff::Number(p.rechneTage("20260331", "")), 30);
+  EXPECT_DOUBLE_EQ(ff::Number(p.rechneTage("20260301", "")), 0);
+  // A receipt position whose price agrees with the receipt stays "1"; another price needs a correction.
+  p.setToScs(128, 16, "WE");
+  p.setToScs(128, 26, "EUR");
+  p.SetToDOUBLE(128, 27, 1);
+  p.SetToDOUBLE(128, 62, 10);
+  p.setToScs(128, 63, "ST");
+  p.SetToDOUBLE(128, 64, 1);
+  p.setToScs(128, 68, "ST");
+  p.SetToDOUBLE(128, 51, 5);
+  p.SetToDOUBLE(128, 31, 50);
+  p.bM128 = p.b128;
+  p.setToScs(22, 0, "");
+  p.SetToDOUBLE(22, 24, 10);
+  p.SetToDOUBLE(22, 31, 5);
+  p.setToScs(22, 69, "0");
+  p.setToScs(22, 72, p.getS(125, 19));
+  p.testPrKorr("", 0);
+  EXPECT_EQ(p.getS(128, 91), "1");
+  p.SetToDOUBLE(128, 51, 5.5);
+  p.testPrKorr("", 0);
+  EXPECT_EQ(p.getS(128, 91), "2");
+  EXPECT_EQ(ff::CharAt(p.dd255satz, 1443), '1');
+  p.SetToDOUBLE(128, 62, 9);  // quantity differs from the receipt
+  p.testPrKorr("", 0);
+  EXPECT_EQ(p.getS(128, 91), "0");
+}
