@@ -40,8 +40,12 @@ SCString SCDOCLST::formatPreisD6F22(double wert) {
 }
 
 // A value rounded to the decimals of the amount format (the number of the
-// text the list shows).
-double SCDOCLST::gerundet(double wert) { return Number(formatWertD6F27(wert)); }
+// text the list shows); a value that does not fit stays as it is, so its
+// slot shows the overflow.
+double SCDOCLST::gerundet(double wert) {
+  const SCString text = formatWertD6F27(wert);
+  return FormatAnfrage.lFehler != 0 ? wert : Number(text);
+}
 
 void SCDOCLST::wertSchreiben(long pos, double wert) { mpSetzen(pos, formatWertD6F27(wert)); }
 
