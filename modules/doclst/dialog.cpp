@@ -67,9 +67,12 @@ void SCDOCLST::dialogLauf() {
       GV_mostmdd = SCString(8, ' ');
       MimDestroyDialog(a, 1, 0, 1);
       dlgZustand = 1;
-      status = MimBeginDialog(a, 2, 0, 0, maske1Id.c_str(), &dlgFeld, &dlgTaste, &dlgAntwort, nullptr, 1, 0);
+      // Centuries and the remembered weeks belong to the buffer as the mask
+      // shows it: the first event of the begin already carries the user's
+      // entries.
       jahrhunderteErgaenzen();
       wochenMerken();
+      status = MimBeginDialog(a, 2, 0, 0, maske1Id.c_str(), &dlgFeld, &dlgTaste, &dlgAntwort, nullptr, 1, 0);
       bool neuStart = false;
       for (;;) {
         if (status == 3) {
