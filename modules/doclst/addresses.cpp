@@ -104,7 +104,7 @@ void SCDOCLST::kundenAdressenLesen() {
 void SCDOCLST::lieferAdresseLesen() {
   mpSetzen(1600, SCString(201, ' '));
   if (IsBlank(kf(30))) return;
-  if (!IsBlank(kf(32))) {
+  if (!kopfLeer(32)) {
     adresse221 = BlankRecord(42);
     PutField(adresse221, 42, 3, kf(31));
     PutField(adresse221, 42, 4, kf(32));

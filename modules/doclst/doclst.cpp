@@ -57,6 +57,11 @@ void SCDOCLST::mpSetzen(long pos, long len, const SCString& v) { OverwriteAt(mas
 
 SCString SCDOCLST::kf(long feld) const { return FieldText(kopfSatz, 38, feld); }
 
+bool SCDOCLST::kopfLeer(long feld) const {
+  const SCString t = kf(feld);
+  return IsBlank(t) || t == FitRight(FmtQueryULow(DDf(38, feld)), DDl(38, feld));
+}
+
 SCString SCDOCLST::heimWaehrung(long len) const { return MidPadded(restText, 33, len); }
 
 void SCDOCLST::sysFehler(ULONG st) {

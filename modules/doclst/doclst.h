@@ -313,6 +313,7 @@ class SCDOCLST : public _iSCB2C {
   void mpSetzen(long pos, const SCString& v);      // writes v at pos (keeps the length)
   void mpSetzen(long pos, long len, const SCString& v);  // v fitted into len characters
   SCString kf(long feld) const;                    // header field (layout of record type 38)
+  bool kopfLeer(long feld) const;                  // header field blank or holding its format's empty value
   void sysFehler(ULONG status);
   bool istJa(long pos) const { return mp(pos, 1)[0] == jaZeichen; }
   bool istNein(long pos) const { return mp(pos, 1)[0] == neinZeichen; }

@@ -218,7 +218,7 @@ void SCDOCLST::adressenLesen() {
       if (feldKunde == 114) return;
       continue;
     }
-    if (!IsBlank(kf(feldAdr))) {
+    if (!kopfLeer(feldAdr)) {
       PutField(*ziel, 42, 3, kf(feldKunde));
       PutField(*ziel, 42, 4, kf(feldAdr));
       if (adressLesen(42, *ziel) != dbs::kOk) *ziel = BlankRecord(42);

@@ -19,6 +19,7 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "runlib/appl.h"
+#include "runlib/globals.h"
 #include "runlib/script.h"
 
 namespace doclsttest {
@@ -78,7 +79,11 @@ record 23 | 9=A | 11=4330001 | 12=10 | 40=0 | 7=A-200 | 22=12 | 23=12 | 32=26040
 
 class Liste : public ::testing::Test {
  protected:
-  void SetUp() override { Einstellungen(""); }
+  // PV_Kanal is process-wide: no test leaves it to the next.
+  void SetUp() override {
+    SCGlbVar::SetText("PV_Kanal", 0, "0");
+    Einstellungen("");
+  }
   // Company settings and login values; `extra` adds INI lines (sections).
   void Einstellungen(const std::string& extra) {
     co.Ini("ERP.INI",
@@ -183,6 +188,7 @@ class Liste : public ::testing::Test {
   void TearDown() override {
     prog.reset();
     scope.reset();
+    SCGlbVar::SetText("PV_Kanal", 0, "0");
   }
 
   static std::vector<std::string> Teile(const std::string& line) {
