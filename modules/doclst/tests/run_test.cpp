@@ -154,3 +154,50 @@ TEST_F(Liste, AddressBlocksOfCustomerRecipientAndDelivery) {
 
 }  // namespace
 }  // namespace doclsttest
+
+namespace doclsttest {
+namespace {
+
+TEST_F(Liste, LookUpTakesTheChosenCustomerAndHeader) {
+  Laden(kBelege);
+  SCDOCLST& p = Programm("436", "pick 41 2\nevent 104 field 6\npick 38 3\nevent 104 field 3\nevent 110\n");
+  EXPECT_THROW(p.dialogLauf(), SCDOCLST::ProgrammEnde);
+  EXPECT_EQ(p.mp(74, 8).str(), "10002   ");
+  EXPECT_EQ(p.mp(27, 7).str(), "4360003");
+}
+
+TEST_F(Liste, PageHeaderTakesTheMilTexts) {
+  Laden(kBelege);
+  Laden("record 46 | 1=MIL | 10=0001 | 11=Verkauf Liste Kopfzeile eins\n"
+        "record 46 | 1=MIL | 10=0002 | 11=Kopfzeile zwei\n");
+  SCDOCLST& p = Programm();
+  p.seitenkopfAufbauen();
+  // The texts overwrite the literals ("Woche:" at 86 too); the program's
+  // own values (title 18-85, week 93, ...) are laid over them.
+  EXPECT_EQ(MidPadded(p.listenZeile, 1, 17).str(), "DOC-LST 8.0ae Kop");
+  EXPECT_EQ(MidPadded(p.listenZeile, 86, 7).str(), "eile zw");
+  EXPECT_EQ(MidPadded(p.listenZeile, 93, 5).str(), "12.26");
+  EXPECT_EQ(MidPadded(p.listenZeile, 108, 8).str(), "16.03.26");
+  EXPECT_EQ(MidPadded(p.listenZeile, 210, 13).str(), "Anzahl S\x84tze:");
+}
+
+TEST_F(Liste, MissingPartIsReportedAndTheListGoesOn) {
+  Laden(kBelege);
+  Laden("record 47 | 1=K | 3=10 | 9=K | 10=4360002 | 11=30 | 12=0 | 13=X-999 | 23=1 | 48=1 | 49=0 | 57=1\n"
+        "record 23 | 9=K | 11=4360002 | 12=30 | 40=0 | 7=X-999 | 22=1 | 23=1 | 37=1\n");
+  ASSERT_EQ(Lauf("436", "event 109 level 1\nevent 110 level 1\n"), 0);
+  EXPECT_EQ(Boxen("F000052"), 1u);
+  const std::string k1 = Druck(1);
+  EXPECT_NE(k1.find("   30 X-999"), std::string::npos);
+  EXPECT_NE(k1.find("Summe Lauf"), std::string::npos);
+}
+
+TEST_F(Liste, PrintKeyTogglesThePrintSwitch) {
+  SCDOCLST& p = Programm("436", "f3 6\nevent 103\nf3 6\nevent 103\nf3 6\nevent 103\nevent 110\n");
+  const long vorher = p.GV_print.Get();
+  EXPECT_THROW(p.dialogLauf(), SCDOCLST::ProgrammEnde);
+  EXPECT_EQ(p.GV_print.Get(), vorher == 0 ? 1 : 0);
+}
+
+}  // namespace
+}  // namespace doclsttest
