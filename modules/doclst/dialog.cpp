@@ -72,6 +72,7 @@ void SCDOCLST::dialogLauf() {
       // entries.
       jahrhunderteErgaenzen();
       wochenMerken();
+      gueltigerPuffer = maskenPuffer;
       status = MimBeginDialog(a, 2, 0, 0, maske1Id.c_str(), &dlgFeld, &dlgTaste, &dlgAntwort, nullptr, 1, 0);
       bool neuStart = false;
       for (;;) {
@@ -106,6 +107,7 @@ void SCDOCLST::dialogLauf() {
     if (mp(2149, 1) == "1") MimPrepareEntryFieldFlag(a, 2, 22, 1, &res);
     if (mp(962, 1) == "1") MimPrepareEntryFieldFlag(a, 2, 56, 1, &res);
     dlgZustand = 2;
+    gueltigerPuffer = maskenPuffer;
     status = MimBeginDialog(a, 5, 0, 0, maske2Id.c_str(), &dlgFeld, &dlgTaste, &dlgAntwort, nullptr, 1, 0);
     bool neuStart = false;
     for (;;) {
@@ -145,7 +147,25 @@ void SCDOCLST::dialogLauf() {
   listenStart();
 }
 
+// A rejected value: the message, and the field (and the week or date that
+// goes with it) takes back the value of the last accepted event, so the
+// buffer never keeps a value that failed its check.
+void SCDOCLST::abweisen(const char* key, long pos, long len, long pos2, long len2) {
+  meldung(key, key[0] == 'F' && (std::string_view(key) == "F000015" || std::string_view(key) == "F000095")
+                   ? WholeNumberText(static_cast<double>(DatumOperation.lFehler))
+                   : SCString());
+  mpSetzen(pos, MidPadded(gueltigerPuffer, pos, len));
+  if (len2 > 0) mpSetzen(pos2, MidPadded(gueltigerPuffer, pos2, len2));
+  abgewiesen = true;
+}
+
 void SCDOCLST::ereignis() {
+  abgewiesen = false;
+  ereignisBehandeln();
+  if (!abgewiesen) gueltigerPuffer = maskenPuffer;
+}
+
+void SCDOCLST::ereignisBehandeln() {
   listeStarten = optionenBehalten = zurueckMaske1 = 0;
   GV_mostfeld = dlgFeld;
   if (dlgTaste >= 4 && dlgTaste <= 49) {
@@ -266,7 +286,7 @@ void SCDOCLST::datumPruefen(long d, long w, long dGegen, long wGegen, bool vonFe
     DatumOperation.sEingabe = SCString(64, ' ');
     OverwriteAt(DatumOperation.sEingabe, 9, mp(d + 2, 6));
     if (DatumOperation.Function(10) != 0) {
-      meldung("F000015", WholeNumberText(static_cast<double>(DatumOperation.lFehler)));
+      abweisen("F000015", d, 8, w, 6);
       weiter(33, 0);
       return;
     }
@@ -306,7 +326,7 @@ void SCDOCLST::wochePruefen(long d, long w, long dGegen, long wGegen, bool vonFe
     DatumOperation.sEingabe = SCString(64, ' ');
     OverwriteAt(DatumOperation.sEingabe, 18, mp(w + 2, 4));
     if (DatumOperation.Function(vonFeld ? 22 : 21) != 0) {
-      meldung("F000095", WholeNumberText(static_cast<double>(DatumOperation.lFehler)));
+      abweisen("F000095", w, 6, d, 8);
       weiter(33, 0);
       return;
     }
@@ -334,7 +354,7 @@ void SCDOCLST::jaNeinPruefen(long pos, long feld) {
   weiter(5, 1, 1000);
   const char c = mp(pos, 1)[0];
   if (c != jaZeichen && c != neinZeichen) {
-    meldung("F000046");
+    abweisen("F000046", pos, 1);
     weiter(37, 0);
     return;
   }
@@ -348,7 +368,7 @@ void SCDOCLST::nullEinsPruefen(long pos) {
   weiter(5, 1, 1000);
   const char c = mp(pos, 1)[0];
   if (c != '0' && c != '1' && c != ' ') {
-    meldung("F000046");
+    abweisen("F000046", pos, 1);
     weiter(37, 0);
   }
 }
@@ -408,7 +428,7 @@ void SCDOCLST::feldPruefen() {
     case 15: {
       const SCString wert = mp(f == 14 ? 214 : 216, 2);
       if (wert < SCString("10") || wert > SCString(angebotsListe() ? "20" : "60")) {
-        meldung(("F" + menueNr + "001").c_str());
+        abweisen(("F" + menueNr + "001").c_str(), f == 14 ? 214 : 216, 2);
         weiter(33, 0);
         return;
       }
@@ -427,7 +447,7 @@ void SCDOCLST::feldPruefen() {
         feldSperren(36, false);
         feldSperren(37, false);
       } else {
-        meldung("F000046");
+        abweisen("F000046", 18, 1);
       }
       weiter(5, 1, 1000);
       return;
@@ -468,7 +488,7 @@ void SCDOCLST::feldPruefen() {
         if (!angebotsListe()) feldSperren(33, ja6);
         feldSperren(34, ja6);
       } else {
-        meldung("F000046");
+        abweisen("F000046", 6, 1);
       }
       weiter(5, 1, 1000);
       return;
@@ -484,7 +504,7 @@ void SCDOCLST::feldPruefen() {
       } else if (c == '0' || c == ' ') {
         feldSperren(22, false);
       } else {
-        meldung("F000046");
+        abweisen("F000046", 2149, 1);
       }
       weiter(5, 1, 1000);
       return;
@@ -503,7 +523,7 @@ void SCDOCLST::feldPruefen() {
       } else if (c == '0' || c == ' ') {
         if (menueNr == "436") feldSperren(56, false);
       } else {
-        meldung("F000046");
+        abweisen("F000046", 962, 1);
       }
       weiter(5, 1, 1000);
       return;

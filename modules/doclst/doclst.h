@@ -124,6 +124,8 @@ class SCDOCLST : public _iSCB2C {
   // ======== Dialog ========
   long status = 0, dlgZustand = 0, dlgFeld = 0, dlgTaste = 0, dlgAktion = 1, dlgAntwort = 0;
   long listeStarten = 0, optionenBehalten = 0, zurueckMaske1 = 0;
+  SCString gueltigerPuffer;  // the mask buffer after the last accepted event
+  bool abgewiesen = false;   // the event's value was rejected (and taken back)
   std::array<long, 8> wocheVorher{};  // weeks 172, 186, 912, 926, 940, 954, 2257, 2271
 
   // ======== Options read at list start ========
@@ -213,6 +215,7 @@ class SCDOCLST : public _iSCB2C {
   // ======== Dialog (dialog.cpp) ========
   void dialogLauf();
   void ereignis();
+  void ereignisBehandeln();
   void tasteBehandeln();
   void feldPruefen();
   void weiter(long modus, long feld, long taste = 0);
@@ -222,6 +225,7 @@ class SCDOCLST : public _iSCB2C {
   void jaNeinPruefen(long pos, long feld);
   void nullEinsPruefen(long pos);
   void feldSperren(long feld, bool sperren);
+  void abweisen(const char* key, long pos, long len, long pos2 = 0, long len2 = 0);
   void nachschlagen();
   long& wocheMerker(long w);
   void meldung(const char* key, const SCString& p1 = SCString(), const SCString& p2 = SCString());

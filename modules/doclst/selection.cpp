@@ -93,6 +93,7 @@ void SCDOCLST::kopfBilderAufbauen() {
 
 void SCDOCLST::vorDialog() {
   abbruch = 0;
+  rahmenNeu = 1;
   aktBelegNr = SCString(7, '\x15');
   aktKundenNr = SCString(8, '\x15');
   aktSuchName = SCString(20, '\x15');

@@ -79,18 +79,30 @@ const DialogFall kFaelle[] = {
     {"invalid date", "436", "event 1 field 18 18=\"261399\"\n", "F000015",
      [](SCDOCLST& p) {
        EXPECT_EQ(p.dlgAktion, 33);
-       EXPECT_EQ(p.mp(172, 6).str(), "000000");
+       // The field takes back its last valid value.
+       EXPECT_EQ(p.mp(164, 14).str(), "00000000000000");
      }},
-    {"invalid week", "436", "event 1 field 19 19=\"2660\"\n", "F000095", [](SCDOCLST& p) { EXPECT_EQ(p.dlgAktion, 33); }},
+    {"invalid week", "436", "event 1 field 18 18=\"260316\"\nevent 1 field 19 19=\"2660\"\n", "F000095",
+     [](SCDOCLST& p) {
+       EXPECT_EQ(p.dlgAktion, 33);
+       EXPECT_EQ(p.mp(164, 14).str(), "20260316202612");
+     }},
     {"list kind outside 1 to 3", "436", "event 1 field 1 1=\"5\"\n", "F000104",
      [](SCDOCLST& p) { EXPECT_EQ(p.mp(1, 1).str(), "1"); }},
     {"quote list by search name", "433", "event 1 field 1 1=\"3\"\n", "M432001",
      [](SCDOCLST& p) { EXPECT_EQ(p.mp(1, 1).str(), "3"); }},
-    {"code below 10", "436", "event 1 field 14 14=\"05\"\n", "F436001", [](SCDOCLST& p) { EXPECT_EQ(p.dlgAktion, 33); }},
+    {"code below 10", "436", "event 1 field 14 14=\"05\"\n", "F436001",
+     [](SCDOCLST& p) {
+       EXPECT_EQ(p.dlgAktion, 33);
+       EXPECT_EQ(p.mp(214, 2).str(), "10");
+     }},
     {"quote code above 20", "433", "event 1 field 15 15=\"30\"\n", "F433001", [](SCDOCLST&) {}},
     {"order code 30 is allowed", "436", "event 1 field 15 15=\"30\"\n", "", [](SCDOCLST&) {}},
     {"option neither yes nor no", "436", "end level 1\nevent 1 field 22 22=\"X\" level 2\n", "F000046",
-     [](SCDOCLST& p) { EXPECT_EQ(p.dlgAktion, 37); }},
+     [](SCDOCLST& p) {
+       EXPECT_EQ(p.dlgAktion, 37);
+       EXPECT_EQ(p.mp(218, 1).str(), "J");
+     }},
     {"0/1 option with another value", "436", "end level 1\nevent 1 field 55 55=\"7\" level 2\n", "F000046",
      [](SCDOCLST&) {}},
     {"currency without a rate record", "436", "end level 1\nevent 1 field 37 37=\"XYZ\" level 2\n", "F436002",
