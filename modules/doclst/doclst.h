@@ -23,6 +23,7 @@
 // calls the position kind of the current line (posArt) its list kind.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "frame/program.h"
 #include "modutil/modutil.h"
@@ -205,6 +206,14 @@ class SCDOCLST : public _iSCB2C {
   // ======== Selection (selection.cpp) ========
   void selektionZuruecksetzen();
   void kopfBilderAufbauen();
+  // Header fields tested against the bound images: position, length, kind
+  // and the format's lowest value (built once at the first reset).
+  struct KopfFeld {
+    long feld = 0, pos = 0, len = 0;
+    bool numerisch = false;
+    SCString tiefst;
+  };
+  std::vector<KopfFeld> kopfFelder;
   void vorDialog();
   void jahrhunderteErgaenzen();
   void wochenMerken();

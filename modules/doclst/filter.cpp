@@ -130,26 +130,23 @@ void SCDOCLST::belegPruefen() {
     return;
   }
   // Every other header field against the bound images.
-  for (long k = 1; k <= kopfFeldAnzahl; ++k) {
-    if (eigenerTest(k) || !HasField(38, k)) continue;
-    const SCString f = DDf(38, k);
-    const SCString wert = FieldText(kopfSatz, 38, k);
-    const SCString lo = FieldText(kopfSatzMin, 38, k), hi = FieldText(kopfSatzMax, 38, k);
-    if (UpperAscii(f.Left(1)) == "N") {
-      const double w = Number(wert);
-      if (Number(lo) > w || Number(hi) < w) {
+  const std::string_view kopf = kopfSatz.view(), lo = kopfSatzMin.view(), hi = kopfSatzMax.view();
+  auto teil = [](std::string_view rec, const KopfFeld& f) {
+    const size_t p = static_cast<size_t>(f.pos - 1);
+    return p < rec.size() ? rec.substr(p, static_cast<size_t>(f.len)) : std::string_view();
+  };
+  for (const KopfFeld& f : kopfFelder) {
+    if (eigenerTest(f.feld)) continue;
+    const std::string_view wert = teil(kopf, f), min = teil(lo, f), max = teil(hi, f);
+    if (f.numerisch) {
+      const double w = Number(SCString(wert));
+      if (Number(SCString(min)) > w || Number(SCString(max)) < w) {
         auswahlErgebnis = 1;
         return;
       }
-    } else {
-      if (wert < lo && lo != FitRight(FmtQueryULow(f), DDl(38, k))) {
-        auswahlErgebnis = 1;
-        return;
-      }
-      if (wert > hi) {
-        auswahlErgebnis = 1;
-        return;
-      }
+    } else if ((wert < min && min != f.tiefst.view()) || wert > max) {
+      auswahlErgebnis = 1;
+      return;
     }
   }
 }

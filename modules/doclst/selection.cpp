@@ -75,10 +75,12 @@ void SCDOCLST::selektionZuruecksetzen() {
 // field the most negative value it can show).
 void SCDOCLST::kopfBilderAufbauen() {
   kopfSatzMin = kopfSatzMax = BlankRecord(38);
+  kopfFelder.clear();
   for (long k = 1; k <= kopfFeldAnzahl; ++k) {
     if (!HasField(38, k)) continue;
     const SCString f = DDf(38, k);
     const long len = DDl(38, k);
+    kopfFelder.push_back({k, DDp(38, k), len, UpperAscii(f.Left(1)) == "N", FitRight(FmtQueryULow(f), len)});
     const SCString hi = FitRight(FmtQueryUHigh(f), len);
     PutField(kopfSatzMax, 38, k, hi);
     if (UpperAscii(f.Left(1)) == "N") {
