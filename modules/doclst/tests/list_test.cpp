@@ -75,3 +75,23 @@ TEST_F(Liste, NothingSelectedShowsF000047AndOpensNoChannel) {
 
 }  // namespace
 }  // namespace doclsttest
+
+namespace doclsttest {
+namespace {
+
+TEST_F(Liste, Option230PrintsTheSecondLayoutSet) {
+  Laden(kBelege);
+  ASSERT_EQ(Lauf("436", "end level 1\nevent 1 field 34 34=\"J\" level 2\nend level 2\nevent 110 level 1\n"), 0);
+  const std::string k1 = Druck(1);
+  // Page header of layout 3, document lines 12 and 13, the second line of
+  // main positions (211) and the closing lines 222 and 221.
+  EXPECT_EQ(k1.rfind("DOC-LST", 0), 0u);
+  EXPECT_NE(k1.find("Auftrag 4360001  Kunde 10001"), std::string::npos);
+  EXPECT_NE(k1.find("      Kundenteil"), std::string::npos);
+  EXPECT_NE(k1.find("Summe Auftrag 4360002"), std::string::npos);
+  EXPECT_NE(k1.find("Summe Lauf"), std::string::npos);
+  EXPECT_EQ(k1.find("Pos   Teil"), std::string::npos);  // the heading of layout 1 is not printed
+}
+
+}  // namespace
+}  // namespace doclsttest
