@@ -174,9 +174,15 @@ void SCDOCLST::belegWechsel() {
       abbruchPruefen();
       if (abbruch) return;
       belegWerteRechnen(modus);
+      if (letzteSeite > 32766) letzteSeite = 32766;
+      // The start layout (page header) is printed when the channels open:
+      // the continued page number is set for the next job first as well.
+      for (long kanal : {1L, 2L}) {
+        long seite = letzteSeite + 1;
+        MilCurrentPageNumber(a, kanal, seite, seite);
+      }
       kanaeleOeffnen();
       rahmenNeu = 0;
-      if (letzteSeite > 32766) letzteSeite = 32766;
       long seite = letzteSeite + 1;
       MilCurrentPageNumber(a, 1, seite, seite);
       seite = letzteSeite + 1;
