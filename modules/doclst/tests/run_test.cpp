@@ -201,3 +201,40 @@ TEST_F(Liste, PrintKeyTogglesThePrintSwitch) {
 
 }  // namespace
 }  // namespace doclsttest
+
+namespace doclsttest {
+namespace {
+
+TEST_F(Liste, Option6KeepsOneJobForTheWholeRun) {
+  Laden(kBelege);
+  ASSERT_EQ(Lauf("436", "end level 1\nevent 1 field 42 42=\"J\" level 2\nend level 2\nevent 110 level 1\n"), 0);
+  EXPECT_EQ(DruckDateien(1), 1u);
+  EXPECT_EQ(DruckDateien(2), 1u);
+  const std::string k1 = Druck(1);
+  EXPECT_NE(k1.find("Summe Auftrag 4360003"), std::string::npos);
+  // Option 229 counts as off with option 6: no movement lines.
+  EXPECT_EQ(k1.find("Bewegung"), std::string::npos);
+}
+
+TEST_F(Liste, PositionCounterOverflowLaysTheLegendOnceAndStops) {
+  SCDOCLST& p = Programm();
+  p.posZaehler = 7;
+  p.posGesamt = 99999;
+  p.posZaehlerAnzeigen();
+  EXPECT_EQ(p.mp(826, 12).str(), " 99999     7");
+  EXPECT_EQ(p.ueberlaufGemeldet, 0);
+  p.posZaehler = 8;
+  p.posGesamt = 100000;
+  p.posZaehlerAnzeigen();
+  EXPECT_EQ(p.ueberlaufGemeldet, 1);
+  EXPECT_EQ(MidPadded(p.listenZeile, 260, 20).str(), "*** = Feldueberlauf ");
+  p.posZaehler = 9;
+  p.posZaehlerAnzeigen();
+  EXPECT_EQ(p.mp(832, 6).str(), "     8");  // unchanged from then on
+  p.belegAnzahl = 12;
+  p.belegAnzahlAnzeigen();
+  EXPECT_EQ(p.mp(820, 6).str(), "    12");
+}
+
+}  // namespace
+}  // namespace doclsttest
