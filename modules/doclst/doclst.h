@@ -165,6 +165,8 @@ class SCDOCLST : public _iSCB2C {
   std::array<double, 5> belegBetrag{};
 
   // ======== List values ========
+  SCString wertFormat, preisFormat;  // formats of record 6 fields 27 and 22 (amounts, prices)
+  long wertLaenge = 15, preisLaenge = 15;
   long ergebnis = 0;  // result of listenWerte: 0, 1 overflow, 2 VAT record read failed
   long mwstFehler = 0;  // read-error flag of leseMwstSatz: 2 not found, 1 database error
   SCString mwstSchluessel, mwstDatum;

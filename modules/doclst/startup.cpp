@@ -168,7 +168,12 @@ bool SCDOCLST::startUp() {
     datumsModus = 1;
   }
   parameterSatz = SCString(128, ' ');
-  // 11: zero quantity, zero amount and rate-one texts.
+  // 11: zero quantity, zero amount and rate-one texts; the amount and price
+  // formats of the list values.
+  wertFormat = DDf(6, 27);
+  wertLaenge = DDl(6, 27);
+  preisFormat = DDf(6, 22);
+  preisLaenge = DDl(6, 22);
   nullMengeText = "       0.000   ";
   OverwriteAtGrowing(nullMengeText, 1, feldFormat(FormatAnfrage, 0, 6, 15));
   nullBetragText = "         0.00  ";

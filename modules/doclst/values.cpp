@@ -19,24 +19,24 @@ constexpr long kBelegNullSlots[] = {1000, 1015, 1030, 1045, 1060, 1075, 1090, 11
 
 SCString SCDOCLST::formatWertD6F27(double wert) {
   FormatAnfrage.dWert = wert;
-  FormatAnfrage.sFormat = DDf(6, 27);
+  FormatAnfrage.sFormat = wertFormat;
   FormatAnfrage.lModus = 1;
   if (SvcFormatValue(FormatAnfrage) != 0) {
     OverwriteAt(listenZeile, 260, MidPadded(druckTexte, 28, 20));
     ergebnis = 1;
   }
-  return FitRight(FormatAnfrage.sErgebnis, DDl(6, 27));
+  return FitRight(FormatAnfrage.sErgebnis, wertLaenge);
 }
 
 SCString SCDOCLST::formatPreisD6F22(double wert) {
   FormatAnfrage.dWert = wert;
-  FormatAnfrage.sFormat = DDf(6, 22);
+  FormatAnfrage.sFormat = preisFormat;
   FormatAnfrage.lModus = 1;
   if (SvcFormatValue(FormatAnfrage) != 0) {
     OverwriteAt(listenZeile, 260, MidPadded(druckTexte, 28, 20));
     ergebnis = 1;
   }
-  return FitRight(FormatAnfrage.sErgebnis, DDl(6, 22));
+  return FitRight(FormatAnfrage.sErgebnis, preisLaenge);
 }
 
 // A value rounded to the decimals of the amount format (the number of the
