@@ -95,3 +95,32 @@ TEST_F(Liste, Option230PrintsTheSecondLayoutSet) {
 
 }  // namespace
 }  // namespace doclsttest
+
+namespace doclsttest {
+namespace {
+
+TEST_F(Liste, ListKindsReadTheHeadersInTheirOrder) {
+  Laden(kBelege);
+  Laden("record 38 | 1=4360005 | 3=10 | 4=10 | 7=A | 13=10001 | 14=ALPHA | 49=EUR | 94=1\n");
+  struct Fall {
+    const char* art;
+    const char* reihe;  // document numbers in printed order
+  };
+  const Fall faelle[] = {{"1", "4360001 4360002 4360003 4360004 4360005"},
+                         {"2", "4360001 4360003 4360005 4360002 4360004"},
+                         {"3", "4360005 4360001 4360003 4360002 4360004"}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string("list kind ") + f.art);
+    std::filesystem::remove_all(co.root() / "print");
+    ASSERT_EQ(Lauf("436", std::string("event 1 field 1 1=\"") + f.art + "\" level 1\nevent 109 level 1\nevent 110\n"),
+              0);
+    const std::string k1 = Druck(1);
+    std::string reihe;
+    for (size_t p = k1.find("\nAuftrag 436"); p != std::string::npos; p = k1.find("\nAuftrag 436", p + 1))
+      reihe += (reihe.empty() ? "" : " ") + k1.substr(p + 9, 7);
+    EXPECT_EQ(reihe, f.reihe);
+  }
+}
+
+}  // namespace
+}  // namespace doclsttest
