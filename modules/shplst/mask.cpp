@@ -191,17 +191,20 @@ long SCSHPLST::feldPruefen() {
   }
 }
 
+// Shows the number of days in field 14.
 void SCSHPLST::tageZeigen() {
+  FormatAnfrage.dWert = static_cast<double>(Tage);
+  n3Formatieren();
+}
+
+// The number of days from the day numbers: to date less from date (today
+// while the from date is open); beyond 999 shown as 999.
+long SCSHPLST::tageRechnen() {
   double basis = TagnrVon != 0 ? TagnrVon : TagnrHeute;
   double t = TagnrBis - basis;
   if (t > 999) t = 999;
   if (t < -999) t = -999;
   Tage = static_cast<long>(t);
-  FormatAnfrage.dWert = static_cast<double>(Tage);
-  n3Formatieren();
-}
-
-long SCSHPLST::tageRechnen() {
   tageZeigen();
   return 0;
 }

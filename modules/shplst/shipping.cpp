@@ -63,16 +63,21 @@ double SCSHPLST::fruehereEntnahmen(unsigned long isn, double menge, long& eintra
   auto it = VLPEntnahmeIndex.find(isn);
   if (it == VLPEntnahmeIndex.end()) return menge;
   eintrag = it->second;
-  double eigen = 0;
-  if (VLPGruppenlauf == 0 && FieldChar1IfDefined(Position, 47, 1) == CharAt(Rest, 2)) {
-    auto g = VLPGesichertIndex.find({PositionIsn, eintrag});
-    if (g != VLPGesichertIndex.end()) eigen = g->second;
-  }
-  return menge - VLPEntnahmen[static_cast<size_t>(eintrag)].menge + eigen;
+  return menge - VLPEntnahmen[static_cast<size_t>(eintrag)].menge + eigeneGruppenmenge(eintrag);
+}
+
+// Outside a group pass: what the successful group pass of the current
+// position booked on entry e and the position has not taken yet.
+double SCSHPLST::eigeneGruppenmenge(long eintrag) const {
+  if (VLPGruppenlauf != 0 || FieldChar1IfDefined(Position, 47, 1) != CharAt(Rest, 2)) return 0;
+  auto g = VLPGesichertIndex.find({PositionIsn, eintrag});
+  return g == VLPGesichertIndex.end() ? 0 : g->second;
 }
 
 // Books h on stock record isn. False when the table is full: the quantity
-// must then not be taken (a full table refuses further moves).
+// must then not be taken (a full table refuses further moves). What the
+// position's own group pass booked already is taken from that booking, not
+// booked a second time.
 bool SCSHPLST::buchen(unsigned long isn, long eintrag, double h) {
   if (eintrag < 0) {
     if (VLPEntnahmen.size() >= kEntnahmen) {
@@ -82,6 +87,10 @@ bool SCSHPLST::buchen(unsigned long isn, long eintrag, double h) {
     eintrag = static_cast<long>(VLPEntnahmen.size());
     VLPEntnahmen.push_back({isn, 0});
     VLPEntnahmeIndex.emplace(isn, eintrag);
+  } else if (double eigen = eigeneGruppenmenge(eintrag); eigen > 0) {
+    double verbraucht = h < eigen ? h : eigen;
+    VLPGesichertIndex[{PositionIsn, eintrag}] = eigen - verbraucht;
+    h -= verbraucht;
   }
   VLPEntnahmen[static_cast<size_t>(eintrag)].menge += h;
   if (VLPGruppenlauf == 1) {
@@ -717,7 +726,7 @@ long SCSHPLST::pruefePositionsgruppe(long& aus) {
         break;
       }
       VLPGesicherteEntnahmen.push_back(g);
-      VLPGesichertIndex.emplace(std::make_pair(g.position, g.index), g.menge);
+      VLPGesichertIndex[std::make_pair(g.position, g.index)] += g.menge;
     }
   } else {
     if (L == 1) {

@@ -168,7 +168,7 @@ class SCSHPLST : public _iSCB2C {
   std::map<unsigned long, long> VLPEntnahmeIndex;       // record number -> entry
   std::vector<GruppenEntnahme> VLPGruppenEntnahmen;     // capacity 5000
   std::vector<GruppenEntnahme> VLPGesicherteEntnahmen;  // capacity 10000
-  std::map<std::pair<unsigned long, long>, double> VLPGesichertIndex;  // (position, entry) -> first quantity
+  std::map<std::pair<unsigned long, long>, double> VLPGesichertIndex;  // (position, entry) -> not yet taken
   std::map<unsigned long, long> VLPPositionsergebnis;   // capacity 1000
   long EntnahmenVoll = 0, GruppenVoll = 0, GesichertVoll = 0, ErgebnisVoll = 0;
 
@@ -279,6 +279,7 @@ class SCSHPLST : public _iSCB2C {
   long sucheQuellbestand(long modus);
   double umrechnen(double menge, const SCString& einheit, const SCString& bestandEinheit) const;
   double fruehereEntnahmen(unsigned long isn, double menge, long& eintrag) const;
+  double eigeneGruppenmenge(long eintrag) const;
   bool buchen(unsigned long isn, long eintrag, double h);
   void tabelleVoll(long& schalter);
   long umlagernZumVersandLP(long flag);

@@ -97,9 +97,17 @@ struct GuiState {
   std::vector<const void*> scanners;
 
   ~GuiState() {
+    // Every frame is closed first, so a release function that closes further
+    // frames (a frame program's pages) finds nothing left to close.
+    std::vector<std::pair<void (*)(void*), void*>> releases;
     for (auto& o : objects) {
-      if (o->kind() == GwCore::Kind::Frame && !o->closed && o->dataRelease && o->data) o->dataRelease(o->data);
+      if (o->kind() != GwCore::Kind::Frame || o->closed) continue;
+      o->closed = true;
+      GuiRegistry::get().remove(o.get());
+      if (o->dataRelease && o->data) releases.emplace_back(o->dataRelease, o->data);
+      o->data = nullptr;
     }
+    for (auto& [release, data] : releases) release(data);
     // Queued actions of this application die with it.
     std::lock_guard<std::mutex> g(actions().mu);
     auto& q = actions().q;
