@@ -14,7 +14,9 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "erptest/script.h"
+#include "runlib/frames.h"
 #include "runlib/gui.h"
+#include "runlib/msg.h"
 #include "runlib/script.h"
 #include "shplst.h"
 
@@ -27,6 +29,7 @@ class Versand : public ::testing::Test {
            "[GENERAL]\nFIRMA=Test GmbH\nUSER=TEST\n[GLOBALS]\nGV_abfrtab=\"JN    AB\"\n"
            "GV_bukennz=\"          K   A\"\nGV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR\"\n");
     co.Ini("SHPLST.INI", "[SHPLST]\nTERMNEU=Y\n");
+    rt::SeedMessages(co.company());  // record type 2 holds the texts the list reads (N451001)
     Stammdaten();
   }
   void TearDown() override {

@@ -66,5 +66,10 @@ bool IsFrameProgram(long appl);
 // actions run after each) until the application frame is closed; a script
 // that runs out sends the close request. Returns when the frame is closed.
 void RunFrameProgram(long appl);
+// Dispatches at most `count` frame steps of appl's script (queued GUI
+// actions run after each) while its application frame is open; no show
+// callback, no close request at the script's end. Returns the steps taken
+// (tests that look at the program between steps).
+long RunFrameSteps(long appl, long count);
 
 }  // namespace rt

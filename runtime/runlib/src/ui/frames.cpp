@@ -294,28 +294,17 @@ const FrameDescription* FindFrameDescription(long appl, const std::string& resou
 
 bool IsFrameProgram(long appl) { return applicationFrame(appl) != nullptr; }
 
-void RunFrameProgram(long appl) {
+long RunFrameSteps(long appl, long count) {
   GwCore* app = applicationFrame(appl);
-  if (!app) return;
+  if (!app) return 0;
   ApplScope scope(appl);
-  long handle = app->handle();
-  auto open = [&] { return GuiFrameQueryFrameObject(handle) != nullptr; };
-  const FrameDescription* d = descriptionOf(appl, app);
-  trace(appl, std::string("frame program ") + app->id() + " runs", {{"op", "run"}});
-  if (d && !d->show.empty()) {
-    long r = runCallback(appl, d->show, app, GwUD());
-    trace(appl, "show " + std::string(app->id()) + " -> " + std::to_string(r), {{"op", "show"}});
-  }
-  Yield();
+  const long handle = app->handle();
   InputScript& sc = ScriptOf(appl);
-  while (open()) {
+  long n = 0;
+  while (n < count && GuiFrameQueryFrameObject(handle) != nullptr) {
     const ScriptStep* st = sc.NextDialogStep();
-    if (!st) {
-      closeRequest(appl, app);
-      Yield();
-      if (open()) GuiCloseFrame(handle);
-      break;
-    }
+    if (!st) break;
+    ++n;
     switch (st->kind) {
       case ScriptStep::Kind::Type: typeInto(appl, *st); break;
       case ScriptStep::Kind::Leave: leaveField(appl, *st); break;
@@ -338,6 +327,30 @@ void RunFrameProgram(long appl) {
         break;
     }
     Yield();
+  }
+  return n;
+}
+
+void RunFrameProgram(long appl) {
+  GwCore* app = applicationFrame(appl);
+  if (!app) return;
+  ApplScope scope(appl);
+  long handle = app->handle();
+  auto open = [&] { return GuiFrameQueryFrameObject(handle) != nullptr; };
+  const FrameDescription* d = descriptionOf(appl, app);
+  trace(appl, std::string("frame program ") + app->id() + " runs", {{"op", "run"}});
+  if (d && !d->show.empty()) {
+    long r = runCallback(appl, d->show, app, GwUD());
+    trace(appl, "show " + std::string(app->id()) + " -> " + std::to_string(r), {{"op", "show"}});
+  }
+  Yield();
+  while (open()) {
+    if (RunFrameSteps(appl, 1) == 0) {
+      closeRequest(appl, app);
+      Yield();
+      if (open()) GuiCloseFrame(handle);
+      break;
+    }
   }
   trace(appl, std::string("frame program ") + app->id() + " closed", {{"op", "end"}});
 }
