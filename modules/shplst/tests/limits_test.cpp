@@ -1,0 +1,89 @@
+// Edges of the shipping list: a full booking table, a number range that
+// cannot be drawn, the day offset of the new delivery date, a cancel during
+// the print and a release without a number.
+#include "fixture.h"
+
+using shplsttest::Versand;
+
+TEST_F(Versand, AFullBookingTableRefusesFurtherBookingsAndSaysSoOnce) {
+  SCSHPLST& p = Programm();
+  for (unsigned long i = 1; i <= 5000; ++i) ASSERT_TRUE(p.buchen(i, -1, 1.0));
+  EXPECT_FALSE(p.buchen(9001, -1, 2.0));
+  EXPECT_FALSE(p.buchen(9002, -1, 2.0));
+  EXPECT_EQ(Boxen("F451010").size(), 1u);
+  // A stock record booked before still takes more.
+  EXPECT_TRUE(p.buchen(7, 6, 2.0));
+  EXPECT_DOUBLE_EQ(p.VLPEntnahmen[6].menge, 3.0);
+  long e = -1;
+  EXPECT_DOUBLE_EQ(p.fruehereEntnahmen(7, 10.0, e), 7.0);
+  EXPECT_EQ(e, 6);
+}
+
+TEST_F(Versand, WithoutTheNumberRangeTheMovesArePostedAndNothingIsMarked) {
+  SCString key = SCString(std::string("NK451VLP") + std::string(120, ' '));
+  ULONG isn = 0;
+  ASSERT_EQ(DbsSelect(0, 1, 1, 1, key, isn), dbs::kOk);
+  ASSERT_EQ(DbsDelete(0, 1, key, isn), dbs::kOk);
+  Lauf(DruckSkript("4510001", "4510001"));
+  auto b = co.Captured("posting");
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0].data.at("serialno"), "VLP        ");
+  auto m = recs.Find(85, 1, {{5, "VL-100"}, {3, "100"}, {6, "C-2601"}, {4, "V-NORD"}});
+  ASSERT_TRUE(m);
+  EXPECT_EQ(erptest::Records::Field(85, *m, 21, false), "           ");
+}
+
+TEST_F(Versand, TheDayOffsetTakesAllFivePlaces) {
+  SCSHPLST& p = Programm();
+  p.TerminLauf = 1;
+  p.Dispo = *recs.Find(23, 4, {{9, "K"}, {11, "4510001"}, {12, "10"}, {40, "1"}});
+  p.Position = *recs.Find(47, 1, {{9, "K"}, {10, "4510001"}, {11, "10"}, {12, "1"}});
+  struct Fall {
+    const char* versatz;
+    const char* datum;
+    const char* code;
+  } faelle[] = {
+      {"    2", "20260320", "1"},   // two working days after 18.03.2026
+      {"   -2", "20260316", "1"},   // two back: 16.03.2026, today
+      {"   -5", "20260316", "2"},   // before today: today
+      {"12345", "        ", "4"},   // 12345 days are beyond the field's four places of days
+      {"    0", "        ", "0"},   // neither offset nor fixed date
+  };
+  p.SetM(1614, 1, "0");
+  p.SetM(1600, 1, "1");
+  p.SetM(1606, 8, "00000000");
+  for (const auto& f : faelle) {
+    p.SetM(1601, 5, f.versatz);
+    p.terminNeuBerechnen();
+    EXPECT_EQ(p.M(1615, 8), f.datum) << f.versatz;
+    EXPECT_EQ(p.M(1623, 1), f.code) << f.versatz;
+    EXPECT_EQ(p.Rueckschreiben, std::string(f.code) == "1" || std::string(f.code) == "2" ? 1 : 0) << f.versatz;
+  }
+  // A fixed date with offset 0 is taken as it is; the position kind "2" alone
+  // leaves an S position at code 0.
+  p.SetM(1601, 5, "    0");
+  p.SetM(1606, 8, "20260301");
+  p.terminNeuBerechnen();
+  EXPECT_EQ(p.M(1615, 8), "20260301");
+  p.SetM(1614, 1, "1");
+  p.terminNeuBerechnen();
+  EXPECT_EQ(p.M(1623, 1), "0");
+}
+
+TEST_F(Versand, ACancelClosesTheChannelsAndStopsAtOnce) {
+  Lauf(DruckSkript("4510001", "4510002", "2", "cancel 2\n"));
+  // The second cancel check, in the first position's source walk: its line
+  // was printed, then the run stopped with the channels closed.
+  auto liste = Liste();
+  long positionen = 0;
+  for (const auto& z : liste)
+    if (z.rfind("45100", 0) == 0) ++positionen;
+  EXPECT_EQ(positionen, 1);
+  EXPECT_TRUE(co.Captured("posting").empty());  // stopped before the first move
+  EXPECT_TRUE(Boxen("F451002").empty());
+}
+
+TEST_F(Versand, AReleaseWithoutANumberOnlyBeeps) {
+  Lauf("type SHPLST_1_FREIGABE_NR 00000000\npress SHPLST_1_MARKENFREI\n");
+  EXPECT_TRUE(Boxen("M451001").empty());
+}
