@@ -17,10 +17,12 @@ namespace {
 const char* kListe = "SHPLST_2_SCRTL";
 
 // Ends the run from inside a step: 1 at once (failure), 3 normally through
-// laufBeenden.
+// laufBeenden. A print channel that fails ends the run through laufBeenden
+// too, so that every channel is closed.
 struct LaufEnde {
   long ergebnis;
 };
+constexpr long kDruckfehler = 3;
 [[noreturn]] void beenden(long ergebnis) { throw LaufEnde{ergebnis}; }
 
 // Identity of a row (column 3): order, position, sub-position.
@@ -945,18 +947,18 @@ long SCSHPLST::zeileAusgeben() {
   const long a = static_cast<long>(appl);
   Druckmodus = PVKanal();
   uhrzeitEintragen();
-  if (kanalstatusPruefen() != 0) beenden(1);
+  if (kanalstatusPruefen() != 0) beenden(kDruckfehler);
   if (Kanal1Status >= 2 && Druckmodus != 2) {
     Druckergebnis = 87;
     kanal1Fehler();
-    beenden(1);
+    beenden(kDruckfehler);
   }
   const bool leer = IsBlank(Layoutzeile);
   if (Druckmodus != 2 && !leer) {
     Druckergebnis = MilInterpret(a, 1, TrimBlanksRight(Layoutzeile), Kanal1Text);
     if (Druckergebnis != 0) {
       kanal1Fehler();
-      beenden(1);
+      beenden(kDruckfehler);
     }
   }
   if (Kanal2Status >= 2 || leer) return 0;
@@ -967,13 +969,13 @@ long SCSHPLST::zeileAusgeben() {
 
 long SCSHPLST::seitenformAusgeben() {
   const long a = static_cast<long>(appl);
-  if (kanalstatusPruefen() != 0) beenden(1);
+  if (kanalstatusPruefen() != 0) beenden(kDruckfehler);
   SCString id = TrimBlanksRight(FormularId);
   if (Druckmodus != 2 && !IsBlank(id)) {
     Druckergebnis = MilInterpret(a, 1, id, Kanal1Text);
     if (Druckergebnis != 0) {
       kanal1Fehler();
-      beenden(1);
+      beenden(kDruckfehler);
     }
   }
   if (Kanal2Status > 2 || IsBlank(id)) return 0;
@@ -986,7 +988,7 @@ long SCSHPLST::kanaeleOeffnen() {
   const long a = static_cast<long>(appl);
   Druckmodus = PVKanal();
   Druckergebnis = 0;
-  if (kanalstatusPruefen() != 0) beenden(1);
+  if (kanalstatusPruefen() != 0) beenden(kDruckfehler);
   if (Druckmodus != 2 && Kanal1Status != 2) MilCloseChannel(a, 1, Kanal1Text);
   if (Kanal2Status < 2) MilCloseChannel(a, 2, Kanal2Text);
   kanalstatusAbfragen();

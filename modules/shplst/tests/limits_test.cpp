@@ -87,3 +87,37 @@ TEST_F(Versand, AReleaseWithoutANumberOnlyBeeps) {
   Lauf("type SHPLST_1_FREIGABE_NR 00000000\npress SHPLST_1_MARKENFREI\n");
   EXPECT_TRUE(Boxen("M451001").empty());
 }
+
+TEST_F(Versand, APrintChannelThatFailsEndsTheRunWithTheChannelsClosed) {
+  // The company's own form lacks the position line of list mode 1.
+  co.File("forms/SHPLST451", "[1]\nKopf {252,1,7}\n");
+  Lauf(DruckSkript("4510001", "4510001", "1"));
+  auto fehler = co.Captured("box");
+  bool milas = false;
+  for (const auto& b : fehler) milas |= b.data.count("source") && b.data.at("source") == "SvcMilasError";
+  EXPECT_TRUE(milas);
+  long offen = 0;
+  for (const auto& e : co.Captured("print")) {
+    if (!e.data.count("event")) continue;
+    if (e.data.at("event") == "open") ++offen;
+    if (e.data.at("event") == "close") --offen;
+  }
+  EXPECT_EQ(offen, 0);
+  EXPECT_TRUE(co.Captured("posting").empty());
+}
+
+TEST_F(Versand, MovementLinesShowEveryDispositionOfThePartWithItsBalance) {
+  Lauf(DruckSkript("4510001", "4510001", "1", "type SHPLST_1_BEWEGUNGEN 1\n"));
+  std::vector<std::string> bewegungen;
+  for (const auto& z : Liste(1))
+    if (z.find("Saldo") != std::string::npos) bewegungen.push_back(z);
+  // Under each position the open dispositions of its part: VL-100 the two
+  // orders (12 and 6) lowering the stock of 50, VL-200 one of 3 from 4.
+  ASSERT_EQ(bewegungen.size(), 3u);
+  EXPECT_NE(bewegungen[0].find("VL-100"), std::string::npos);
+  EXPECT_NE(bewegungen[0].find("Saldo         38.000"), std::string::npos);
+  EXPECT_NE(bewegungen[0].find("-12.000"), std::string::npos);
+  EXPECT_NE(bewegungen[1].find("Saldo         32.000"), std::string::npos);
+  EXPECT_NE(bewegungen[2].find("VL-200"), std::string::npos);
+  EXPECT_NE(bewegungen[2].find("Saldo          1.000"), std::string::npos);
+}
