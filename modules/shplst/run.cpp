@@ -252,10 +252,7 @@ void SCSHPLST::zeileAnhaengen() {
 // The work file: one record-23 image per taken-over row, in record type 64
 // under a temporary index whose key follows the list mode. The rows are
 // turned into records in one pass; the disposition's record number of each
-// work record is kept beside it.
-namespace {
-std::unordered_map<ULONG, ULONG> gArbeitsIsn;  // work record -> disposition (of the running run)
-}
+// work record is kept beside it (ArbeitsIsn).
 
 long SCSHPLST::arbeitsdateiAufbauen() {
   const long a = static_cast<long>(appl);
@@ -270,7 +267,7 @@ long SCSHPLST::arbeitsdateiAufbauen() {
     case 6: schluessel[0] = 7; schluessel[1] = 31; dritter = 1; break;
     default: schluessel[0] = 1; schluessel[1] = 17; schluessel[2] = 31; schluessel[3] = 11; dritter = 1; break;
   }
-  gArbeitsIsn.clear();
+  ArbeitsIsn.clear();
   if (DbsCreateTmpIndex(a, 23, dritter, 0, schluessel) != dbs::kOk) {
     meldung("F000032");
     return 1;
@@ -307,7 +304,7 @@ long SCSHPLST::arbeitsdateiAufbauen() {
       meldung("F000033");
       return 1;
     }
-    gArbeitsIsn[isn] = static_cast<ULONG>(VAL(SCString(rest)));
+    ArbeitsIsn[isn] = static_cast<ULONG>(VAL(SCString(rest)));
   }
   return 0;
 }
@@ -410,8 +407,8 @@ long SCSHPLST::druckLauf() {
     }
     DispoPfad = 4;
     for (;;) {
-      auto it = gArbeitsIsn.find(wisn);
-      ULONG disn = it == gArbeitsIsn.end() ? 0 : it->second;
+      auto it = ArbeitsIsn.find(wisn);
+      ULONG disn = it == ArbeitsIsn.end() ? 0 : it->second;
       bool gelesen = disn != 0 && DbsSelectISN(a, 23, 0, 1, Dispo, disn) == dbs::kOk;
       if (gelesen) {
         DispoIsn = disn;

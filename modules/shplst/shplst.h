@@ -138,6 +138,7 @@ class SCSHPLST : public _iSCB2C {
   long KopfPfad = 1, DispoPfad = 4, KopfErgebnis = 0, NeuerKopf = 0, KundenErgebnis = 0, DispoErgebnis = 0,
        TeilErgebnis = 0, FilterKopf = 0, FilterKunde = 0, FilterDispo = 0, FilterTeil = 0;
   unsigned long DispoIsn = 0;
+  std::map<unsigned long, unsigned long> ArbeitsIsn;  // work-file record -> its disposition
   long Rueckschreiben = 0, RueckFehler = 0, PositionErgebnis = 0;
   unsigned long PositionIsn = 0;
   // stock figures

@@ -125,6 +125,13 @@ TEST_F(Versand, AMarkOfAnotherListRefusesThePlaceAndTheReleaseRemovesIt) {
   ASSERT_EQ(b.size(), 2u);  // position 20 (VL-200) is not moved
   for (const auto& p : b) EXPECT_EQ(p.data.at("itemno").substr(0, 6), "VL-100");
   EXPECT_EQ(marke(recs, "V-NORD", "VL-200", "C-2610"), "VLP00000007");
+  // On the screen (a list without a number) the group check of each
+  // position meets a mark of another list and prints 123456.
+  Lauf(DruckSkript("4510001", "4510001", "1"));
+  long gemeldet = 0;
+  for (const auto& z : Liste())
+    if (z.find("Zustand 4") != std::string::npos && z.find("Gruppe 3 123456") != std::string::npos) ++gemeldet;
+  EXPECT_EQ(gemeldet, 2);
 
   // The release of list 7: one mark counted and removed.
   Lauf("type SHPLST_1_FREIGABE_NR 00000007\npress SHPLST_1_MARKENFREI\n");
