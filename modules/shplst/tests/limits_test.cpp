@@ -121,3 +121,30 @@ TEST_F(Versand, MovementLinesShowEveryDispositionOfThePartWithItsBalance) {
   EXPECT_NE(bewegungen[2].find("VL-200"), std::string::npos);
   EXPECT_NE(bewegungen[2].find("Saldo          1.000"), std::string::npos);
 }
+
+TEST_F(Versand, F3OnTheOrderFieldTakesTheOrderOfThePickedPosition) {
+  SCSHPLST& p = Programm("pick 47 key K 4510002\n");
+  long art = 3, feld = 6, code = 104, flags = 0;
+  EXPECT_EQ(p.maskeVerarbeiten(art, feld, code, flags), 0);
+  EXPECT_EQ(flags, 37);
+  EXPECT_EQ(p.DbViewAnfrage.tabellen[0].lSatzart, 38);
+  EXPECT_EQ(p.DbViewAnfrage.tabellen[1].lSatzart, 23);
+  EXPECT_EQ(p.DbViewAnfrage.tabellen[2].lSatzart, 47);
+  EXPECT_EQ(p.M(61, 7), "4510002");
+}
+
+TEST_F(Versand, ANewPagePerOrderStartsAListWithANumberOfItsOwn) {
+  co.Ini("SHPLST.INI", "[SHPLST]\nNeueSeiteBeiSortAuftrag=Y\n");
+  Lauf(DruckSkript("4510001", "4510002"));
+  // Order 4510001 is list 42; order 4510002 becomes list 43, whose move meets
+  // the shipping place's stock of VL-100 marked for list 42.
+  auto b = co.Captured("posting");
+  ASSERT_EQ(b.size(), 3u);
+  for (const auto& p : b) EXPECT_EQ(p.data.at("serialno"), "VLP00000042");
+  EXPECT_EQ(recs.Parameter("NK451VLP")->substr(8, 8), "00000043");
+  auto liste = Liste();
+  ASSERT_GE(liste.size(), 7u);
+  EXPECT_NE(liste[1].find("Versandliste 00000043"), std::string::npos);
+  EXPECT_EQ(liste[3].substr(0, 13), "4510002/   10");
+  EXPECT_EQ(liste.back(), "    Buchung 1 Liste 00000042");
+}
