@@ -199,3 +199,31 @@ TEST_F(Versand, AShippingPlaceCheckStrictAndLenient) {
     scope.reset();
   }
 }
+
+TEST_F(Versand, FieldControlsAreFoundByNumberAndSteps) {
+  Programm();
+  const long seite = haupt->seite->GetFrame();
+  auto nummer = [&](long feld, long n) {
+    GwCore* c = feldObjektSuchen(seite, feld, n);
+    return c ? feldnummer(c) : -1;
+  };
+  EXPECT_EQ(nummer(0, 0), 1);     // the first field control
+  EXPECT_EQ(nummer(15, 0), 15);
+  EXPECT_EQ(nummer(15, -2), 26);  // two back: the from date
+  EXPECT_EQ(nummer(6, 3), 9);     // three forward
+  EXPECT_EQ(nummer(1, -1), -1);   // nothing before the first control
+  EXPECT_EQ(nummer(41, 5), -1);   // the last control: nothing after it
+  EXPECT_EQ(nummer(999, 0), -1);  // no such field
+
+  // Leaving the to date below the from date moves the focus two fields back.
+  SCSHPLST& p = haupt->prog;
+  p.SetM(198, 6, "260401");
+  EXPECT_EQ(CBp451CheckField(rt::FindControl(h, "SHPLST_1_DATUM_VON"), nullptr, GwUD()), 1);
+  p.SetM(190, 6, "260320");
+  GwCore* bis = rt::FindControl(h, "SHPLST_1_DATUM_BIS");
+  ASSERT_NE(bis, nullptr);
+  EXPECT_EQ(CBp451CheckField(bis, nullptr, GwUD()), 1);
+  GwCore* fokus = nullptr;
+  GuiFrameQueryFocusObject(seite, fokus);
+  EXPECT_EQ(feldnummer(fokus), 26);
+}
