@@ -2,6 +2,8 @@
 # positions of order 4510001 are staged on the shipping stock place V-NORD
 # through STKPST and the stock there is marked with the list's number.
 echo "== SHPLST: shipping list of order 4510001 on the printer, goods staged on V-NORD (menu 451)"
+# The tour's orders, parts, stock places and batches join the demo company.
+erphost create-company --from "$ROOT/data/demo/versand" --company "$COMPANY" >/dev/null
 erphost run SHPLST --company "$COMPANY" --quiet --menu 451 --today 2026-03-16 \
   --input "$ROOT/data/demo/input/shplst-versand.txt"
 echo "-- stock records marked with the list's number (record 85, field 21), the number range:"
