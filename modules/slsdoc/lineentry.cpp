@@ -487,8 +487,11 @@ void SCSLSDOC::PositionswertBerechnen() {
       MeldungSammelnOderZeigen();
     }
   };
+  // 25 and 50: the line value after the line discount (50 is what the order
+  // reconciliation sums into the header); 78: before the discount.
   schreiben(PosSatz, p, 25, netto);
-  schreiben(PosSatz, p, 50, brutto);
+  schreiben(PosSatz, p, 50, netto);
+  schreiben(PosSatz, p, 78, brutto);
   schreiben(PosSatz, p, 112, netto);
   schreiben(DispoSatz, d, 36, nettoPreis);
   schreiben(DispoSatz, d, 26, menge);
