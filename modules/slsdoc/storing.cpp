@@ -269,7 +269,6 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
 long SCSLSDOC::PositionSatzSchreiben(long) {
   frame::LocalBlock blk;
   const long p = rtype::POSITION;
-  SCString zuletzt = PosPuffer;
   bool neu = !PositionVorhanden;
   if (PosSatz != PosGelesen || neu) {
     if (AENDUNSZEICH) PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
@@ -296,7 +295,6 @@ long SCSLSDOC::PositionSatzSchreiben(long) {
     AEstatAUF(appl, art, PosPuffer, DispoPuffer, KopfPuffer, PosVorher, DispoVorher, KopfPuffer, KundenSatz, TeilSatz,
               Teil28Satz, Teil27Satz);
   }
-  (void)zuletzt;
   if (PositionVorhanden && ListenPositionen < ANZPOSOHNEAKT) KopfAbgleichen();
   return 0;
 }

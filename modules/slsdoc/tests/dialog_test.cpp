@@ -182,4 +182,22 @@ TEST_F(Auftragserfassung, BadInputIsRefusedAndNothingIsStoredHalf) {
   EXPECT_DOUBLE_EQ(Zahl(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}), 34), 0);
 }
 
+TEST_F(Auftragserfassung, SundryPartCodeStartsThePartCreation) {
+  // "DV" is a sundry part code of the company: typed as the part of an item
+  // line it starts the part-creation program with the mirrored masks.
+  std::string ini = co.ReadFile("ini/ERP.INI");
+  ini.replace(ini.find("[GLOBALS]\n") + 10, 0, "GV_divers=\"DV\"\n");
+  co.File("ini/ERP.INI", ini);
+  rt::IniFlushCache();
+  std::string zeile = "enter 13=\"DV\"\nevent 0 field 13\nevent 106\nevent 110\n";
+  std::string skript = "event 106\nenter 13=\"10001\"\nevent 0 field 13\nend\nenter 19=\"R\"\nevent 0 field 19\nend\nend\n" + zeile;
+  ASSERT_EQ(Lauf("435", skript), 0);
+  std::string starts;
+  for (const auto& s : co.Captured("start")) starts += s.text + "\n";
+  EXPECT_NE(starts.find("11B:/Startupmode=Create /IniQualifier=11B /Mirror=PGM146_1_3,SLSDOC_30,SLSDOC_30_F13"),
+            std::string::npos)
+      << starts;
+  EXPECT_EQ(recs.Count(rtype::POSITION), 0);
+}
+
 }  // namespace
