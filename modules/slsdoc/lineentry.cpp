@@ -255,7 +255,7 @@ void SCSLSDOC::PositionAusTeil() {
   SCString teil = MidPadded(PosSatz, DDp(p, 13), 25);
   TeilSatz = BlankRecord(rtype::TEILESTAMM);
   PutFieldIfDefined(TeilSatz, rtype::TEILESTAMM, 3, teil);
-  OpTeil = 1;
+  OpTeil = 0;  // select without a lock: the line only reads its part
   SperreWarten = 0;
   TeilIO();
   if (Antwort < 0) return;
@@ -306,7 +306,7 @@ void SCSLSDOC::PositionAusTeil() {
   }
   Teil28Satz = BlankRecord(rtype::TEILEVERKAUF);
   PutFieldIfDefined(Teil28Satz, rtype::TEILEVERKAUF, 1, teil);
-  OpSatz28 = 1;
+  OpSatz28 = 0;
   Satz28IO();
   if (Antwort < 0) return;
   if (DbStatus != dbs::kOk) {
@@ -359,7 +359,7 @@ void SCSLSDOC::PositionAusTeil() {
   PutFieldIfDefined(DispoSatz, d, 8, "   ");
   IsnLagerBestand = 1;
   PutFieldIfDefined(Teil27Satz, rtype::TEILEDISPO, 1, teil);
-  OpSatz27 = 1;
+  OpSatz27 = 0;
   Satz27IO();
   if (Antwort < 0) return;
   if (DbStatus != dbs::kOk) Teil27Satz = BlankRecord(rtype::TEILEDISPO);
@@ -377,7 +377,7 @@ void SCSLSDOC::PositionAusTeil() {
     LagerSatz = BlankRecord(rtype::LAGERSATZ);
     PutFieldIfDefined(LagerSatz, rtype::LAGERSATZ, 3, FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 3));
     PutFieldIfDefined(LagerSatz, rtype::LAGERSATZ, 4, FieldTextIfDefined(DispoSatz, d, 8));
-    OpLagerBestand = 1;
+    OpLagerBestand = 0;
     LagerBestandIO();
     if (Antwort < 0) return;
     bool fehler = false;
@@ -436,7 +436,7 @@ void SCSLSDOC::MengenfaktorErmitteln() {
   PutFieldIfDefined(EinheitSatz, rtype::EINHEITUMR, 1, FieldTextIfDefined(DispoSatz, d, 35));
   PutFieldIfDefined(EinheitSatz, rtype::EINHEITUMR, 2, FieldTextIfDefined(DispoSatz, d, 33));
   PutFieldIfDefined(EinheitSatz, rtype::EINHEITUMR, 3, FieldTextIfDefined(DispoSatz, d, 7));
-  OpEinheit = 1;
+  OpEinheit = 0;
   EinheitUmrechnungIO();
   if (Antwort < 0) return;
   double faktor = 1;

@@ -80,7 +80,7 @@ void SCSLSDOC::StandardpreisSetzen() {
   PutFieldIfDefined(EinheitSatz, rtype::EINHEITUMR, 2, FieldTextIfDefined(Teil28Satz, v, 2));
   PutFieldIfDefined(EinheitSatz, rtype::EINHEITUMR, 3, FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 3));
   SperreWarten = 0;
-  OpEinheit = 1;
+  OpEinheit = 0;
   EinheitUmrechnungIO();
   if (Antwort < 0) return;
   double c = 1;
@@ -211,6 +211,8 @@ void SCSLSDOC::KonditionSatzSuchen() {
     long r = 1, n = 1;
     SCString code = FieldTextIfDefined(KopfSatz, KopfSatzart, 40);
     const long codeGrenze = (DDFeldDefiniert(rtype::KUNDE, 317) && DDFeldDefiniert(KopfSatzart, 245)) ? 10 : 4;
+    // Without header field 40 the header carries no customer codes.
+    const long codeLaenge = DDFeldDefiniert(KopfSatzart, 40) ? DDl(KopfSatzart, 40) : 0;
     for (long versuch = 0; versuch < 200 && !angewandt; ++versuch) {
       if (gruppe == 2) {
         r = 1;
@@ -365,7 +367,7 @@ void SCSLSDOC::KonditionSatzSuchen() {
         while (n < codeGrenze) {
           long feld = n <= 3 ? 100 + n : 236 + n;
           ++n;
-          SCString c = MID(FieldTextIfDefined(KopfSatz, KopfSatzart, feld), 1, DDl(KopfSatzart, 40));
+          SCString c = MID(FieldTextIfDefined(KopfSatz, KopfSatzart, feld), 1, codeLaenge);
           if (!IsBlank(c)) {
             code = c;
             weiter = true;
