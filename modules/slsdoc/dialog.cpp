@@ -456,7 +456,6 @@ long SCSLSDOC::VerlassenEreignis() {
   frame::LocalBlock blk;
   const long e = Ereignis;
   if (ProgrammModus == 4) {
-    if (PositionVorhanden && e == 56) return PositionPruefenVorVerlassen();
     if (PositionVorhanden) return PositionPruefenVorVerlassen();
     // A new line not yet stored: on the empty first line the document ends.
     if (TabellenZeile == 1) return sBelegEndePos;
