@@ -180,10 +180,12 @@ long SCSLSDOC::KopfFeld() {
       if (BelegVorhanden) return AusgangWeiterfeld();  // finding a customer's documents: later step
       SCString kunde = MID(FieldTextIfDefined(KopfSatz, KopfSatzart, 13), 1, 8);
       auto abgelehnt = [&]() {
+        // The field stays open for another customer number (its state is
+        // cleared to plain).
         FfDialog = 1;
-        FfWert = 1;
+        FfWert = 2;
         FfFeld = 13;
-        FfModus = 1;
+        FfModus = 0;
         FeldFlagSetzen();
         VorbelegSchritt = 0;
         KopfVorbelegen();

@@ -156,10 +156,13 @@ TEST_F(Auftragserfassung, RequiredHeaderFieldsKeepTheUserInTheMask) {
 
 TEST_F(Auftragserfassung, BadInputIsRefusedAndNothingIsStoredHalf) {
   // Unknown customer: F000152, the field is refused; the user ends.
+  // The field stays open: another customer is typed, then the user ends.
   ASSERT_EQ(Lauf("435",
-                 "event 106\nenter 13=\"99999\"\nevent 0 field 13\nevent 100\nevent 110\n"),
+                 "event 106\nenter 13=\"99999\"\nevent 0 field 13\n"
+                 "enter 13=\"10002\"\nevent 0 field 13\nevent 100\nevent 110\n"),
             0);
   EXPECT_EQ(Meldungen(), "F000152");
+  EXPECT_TRUE(co.Captured("script-error").empty());
   EXPECT_EQ(recs.Count(rtype::AUFTRAGSKOPF), 0);
   EXPECT_EQ(Bereich("NK400dis"), "4600000");
 
