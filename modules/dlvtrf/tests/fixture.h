@@ -108,11 +108,21 @@ class Lauf : public ::testing::Test {
   }
   // Script of one run: selection kind 2 (codes of VbVZ2), trial or real run,
   // stock check mode.
-  std::string Skript(bool probelauf, const std::string& bestand = "2") {
+  std::string Skript(bool probelauf, const std::string& bestand = "2", const std::string& zusatz = "") {
     erptest::Script s;
     s.Enter(38, "2").Event(1, 38);
     s.Enter(29, probelauf ? "1" : "0").Enter(53, bestand).End();
-    return s.str();
+    return s.str() + zusatz;
+  }
+  int Lauf453(const std::string& skript) { return co.Run("DLVTRF", {.menu = "453"}, skript); }
+  std::string Liste(size_t i) {
+    auto l = Listen();
+    return i < l.size() ? co.ReadFile("print/" + l[i]) : std::string();
+  }
+  bool Existiert(const std::string& rel) { return fs::exists(co.root() / rel); }
+  std::string Parameter(const std::string& key) {
+    auto r = recs.Parameter(key);
+    return r ? r->substr(8, 21) : std::string("<fehlt>");
   }
 
   erptest::TestCompany co;
