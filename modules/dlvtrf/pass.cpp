@@ -151,6 +151,9 @@ void SCDLVTRF::durchlaufeArbeitstabelle() {
       }
       vor = Schluessel(satz47, hatFeld47_103);
       summenAuftrag = vor.auftrag;
+      // The recipient of the line just printed is what the next line is
+      // compared with (the header modes keep it in druckeAuftragskopf).
+      if (!zaehlPhase && !kopfModus) satz38b = satz38;
       SetM(408, fld::FitLeft(F(satz23, D23, 35), 2));
       if (!zaehlPhase && layoutNr != 7) {
         if (M(181, 1) == "1") {

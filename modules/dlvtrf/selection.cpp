@@ -197,9 +197,7 @@ long SCDLVTRF::pruefeAuftragsposition() {
     if (F(satz47, P47, 10) != letzteAuftragsnummer) return 0;
     if (F(satz47, P47, 11) == letztePosition) return 0;
     if (!Leer(F(satz47, P47, 2))) return 0;
-    if (fld::CharAt(F(satz47, P47, 8), 1) == K(23) && Leer(fld::TrimBlanks(F(satz47, P47, 8)).Mid(1)) &&
-        M(280, 1) != "G")
-      return 0;
+    if (fld::TrimBlanks(F(satz47, P47, 8)) == SCString(K(23)) && M(280, 1) != "G") return 0;
     return uebernehmeInArbeitstabelle();
   }
   // 6. Full filter.
@@ -233,18 +231,16 @@ long SCDLVTRF::pruefeAuftragsposition() {
   P(dkey, D23, 11, F(satz47, P47, 10));
   P(dkey, D23, 12, F(satz47, P47, 11));
   P(dkey, D23, 40, F(satz47, P47, 12));
-  if (fld::FitLeft(satz23, 0) != "" || true) {
-    bool gleich = F(satz23, D23, 9) == F(dkey, D23, 9) && F(satz23, D23, 11) == F(dkey, D23, 11) &&
-                  F(satz23, D23, 12) == F(dkey, D23, 12) && F(satz23, D23, 40) == F(dkey, D23, 40);
-    if (!gleich) {
+  bool gleich = F(satz23, D23, 9) == F(dkey, D23, 9) && F(satz23, D23, 11) == F(dkey, D23, 11) &&
+               F(satz23, D23, 12) == F(dkey, D23, 12) && F(satz23, D23, 40) == F(dkey, D23, 40);
+  if (!gleich) {
+    satz23 = dkey;
+    ULONG st = DbsSelect(a, D23, 0, 4, satz23);
+    if (st != 0) {
       satz23 = dkey;
-      ULONG st = DbsSelect(a, D23, 0, 4, satz23);
-      if (st != 0) {
-        satz23 = dkey;
-        return PositionsFehler("F000151",
-                               fld::TrimBlanks(F(satz47, P47, 10)) + "/" + fld::TrimBlanks(F(satz47, P47, 11)), st,
-                               false);
-      }
+      return PositionsFehler("F000151",
+                             fld::TrimBlanks(F(satz47, P47, 10)) + "/" + fld::TrimBlanks(F(satz47, P47, 11)), st,
+                             false);
     }
   }
   SCString datum = LEFT(F(satz23, D23, 31), 8);

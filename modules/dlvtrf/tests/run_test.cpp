@@ -149,3 +149,23 @@ TEST_F(Lauf, ScheiterndesZuordnungsskriptSchreibtAufFehlPro) {
 
 }  // namespace
 }  // namespace dlvtrftest
+
+namespace dlvtrftest {
+namespace {
+
+TEST_F(Lauf, FehlendesZeilenskriptIstEinFehlerWieJederAndere) {
+  // CLC_LPCV: the per-line script "453-CLC" (default name DLVTRF) runs for every
+  // listed position line of a real run; the file is missing.
+  co.Ini("DLVTRF.INI", std::string(kDlvtrfIni) + "CLC_LPCV=J\n");
+  ASSERT_EQ(Lauf453(Skript(false)), 0);
+  std::string prot = co.ReadFile("prot/AUF-FEHL.PRO");
+  // Three position lines, two copies of order 1000003: one protocol line per run.
+  size_t zeilen = 0;
+  for (size_t p = prot.find("\r\n"); p != std::string::npos; p = prot.find("\r\n", p + 2)) ++zeilen;
+  EXPECT_GE(zeilen, 3u) << prot;
+  EXPECT_NE(prot.find("DLVTRF.KYR"), std::string::npos) << prot;
+  EXPECT_EQ(PosFeld("1000003", "10", 3), "18");  // the run goes on
+}
+
+}  // namespace
+}  // namespace dlvtrftest
