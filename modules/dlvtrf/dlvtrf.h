@@ -138,6 +138,7 @@ class SCDLVTRF : public _iSCB2C {
   SCString zugeordneteMenge, dispoGeaendert, skriptAntwort;
   ULONG positionsIsn = 0;
   SCString summenAuftrag;
+  double vonWoche = -1, bisWoche = -1;  // last accepted from-week and to-week of the mask
   long summenZeilen = 0;
 
   // Candidate table (passes 0/2 walk it in key order).
@@ -211,6 +212,8 @@ class SCDLVTRF : public _iSCB2C {
   long behandleMaskenereignis(long& modus, long& feld, long& ereignis);
   void pruefeMaskenfeld(long feld, long ereignis, long& modus, long& rfeld, long& rereignis);
   void pruefeSortierung();
+  // Date and week fields 14-17; false when the field was refused.
+  bool pruefeDatumWoche(long feld, long& modus, long& rf, long& re);
   long AnzahlIndizes47() const;
   void IndexFelder(long index, long* felder) const;
 

@@ -244,24 +244,9 @@ void SCDLVTRF::pruefeMaskenfeld(long feld, long ereignis, long& modus, long& rf,
     case 14:
     case 15:
     case 16:
-    case 17: {
-      // Dates (eight digits) from 81 and 95: the from-date must not pass the to-date.
-      SCString von = M(81, 8), bis = M(95, 8);
-      if (von <= bis) return;
-      if (feld <= 15) {
-        Bestaetigung("M000012");
-        SetM(95, M(81, 14));
-        modus = 5;
-        rf = 2;
-      } else {
-        Bestaetigung("M000013");
-        SetM(81, M(95, 14));
-        modus = 5;
-        rf = 102;
-      }
-      re = 1000;
+    case 17:
+      pruefeDatumWoche(feld, modus, rf, re);
       return;
-    }
     case 19:
     case 24: {
       char c = M(feld == 19 ? 280 : 281, 1)[0];
@@ -428,4 +413,78 @@ void SCDLVTRF::pruefeSortierung() {
       for (int j = i + 1; j <= 4; ++j) s[j] = '0';
   if (s[2] == '6' && !(s[1] == '1' && prodKenn && hatFeld47_103)) s[2] = '0';
   for (int i = 1; i <= 4; ++i) SetM(529 + i, SCString(s[i]));
+}
+
+// Dates (eight digits) and weeks (six digits, year and week) of the from
+// pair at 81/89 and the to pair at 95/103: the changed one is converted into
+// the other through the date service, then the pair's order is checked and,
+// when violated, the other side takes its values.
+bool SCDLVTRF::pruefeDatumWoche(long feld, long& modus, long& rf, long& re) {
+  const bool von = feld <= 15, woche = feld == 15 || feld == 17;
+  const long datumPos = von ? 81 : 95, wochePos = von ? 89 : 103;
+  double& gespeichert = von ? vonWoche : bisWoche;
+  datumOperation.lParameter = static_cast<long>(VAL(fld::MidPadded(parameterSatz, 19, 1)));
+  auto uebernehmen = [&]() {
+    SetM(datumPos, fld::MidPadded(datumOperation.sAusgabe, 7, 8));
+    SetM(wochePos, fld::MidPadded(datumOperation.sAusgabe, 16, 6));
+    gespeichert = VAL(M(wochePos, 6));
+  };
+  if (!woche) {
+    SCString tag = M(datumPos + 2, 6);
+    if (tag == "000000" || tag == "999999") {
+      SCString z = tag.Left(2);
+      SetM(wochePos, tag);
+      SetM(datumPos, z);
+      gespeichert = VAL(tag);
+    } else {
+      datumOperation.sEingabe = SPACE(64);
+      fld::OverwriteAt(datumOperation.sEingabe, 9, tag);
+      if (datumOperation.Function(10) != 0) {
+        Meldung("F000015");
+        modus = 37;
+        rf = 0;
+        re = 1000;
+        return false;
+      }
+      uebernehmen();
+    }
+  } else {
+    if (VAL(M(wochePos, 6)) == gespeichert) return true;
+    SCString w = M(wochePos + 2, 4);
+    if (w == "0000" || w == "9999") {
+      SetM(datumPos, SCString(8, w[0]));
+      SetM(wochePos, w.Left(2));
+      gespeichert = VAL(M(wochePos, 6));
+    } else {
+      datumOperation.sEingabe = SPACE(64);
+      fld::OverwriteAt(datumOperation.sEingabe, 18, w);
+      if (datumOperation.Function(von ? 22 : 21) != 0) {
+        gespeichert = -1;
+        Meldung("F000095");
+        modus = 37;
+        rf = 0;
+        re = 1000;
+        return false;
+      }
+      uebernehmen();
+    }
+  }
+  const long vglPos = woche ? 89 : 81, vglLen = woche ? 6 : 8, bisVgl = woche ? 103 : 95;
+  modus = 5;
+  rf = 1;
+  if (M(vglPos, vglLen) > M(bisVgl, vglLen)) {
+    if (von) {
+      Bestaetigung("M000012");
+      SetM(95, M(81, 14));
+      bisWoche = vonWoche;
+      rf = 2;
+    } else {
+      Bestaetigung("M000013");
+      SetM(81, M(95, 14));
+      vonWoche = bisWoche;
+      rf = 102;
+    }
+    re = 1000;
+  }
+  return true;
 }

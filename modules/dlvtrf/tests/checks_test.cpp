@@ -218,3 +218,33 @@ TEST_F(Kandidaten, EinzelzeileOhneBestandWirdAusgelassen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pruefung, DatumUndWocheWerdenUmgerechnetUndGeordnet) {
+  // From-date 16.03.2026 (a Monday, week 12): the week follows.
+  p->SetM(81, "20260316");
+  Ergebnis e = Pruefe(14);
+  EXPECT_EQ(M(81, 14), "20260316202612");
+  EXPECT_EQ(e.modus, 5);
+  // 000000 and 999999 need no conversion.
+  p->SetM(81, "00000000");
+  Pruefe(14);
+  EXPECT_EQ(M(81, 14), "00000000000000");
+  // A to-week before the from-week: the from side takes the to values.
+  p->SetM(81, "20260316202612");
+  p->SetM(95, "20261231202653");
+  p->SetM(103, "202610");
+  e = Pruefe(17);
+  EXPECT_EQ(LetzteBox(), "M000013");
+  EXPECT_EQ(M(95, 14), "20260308202610");
+  EXPECT_EQ(M(81, 14), M(95, 14));
+  EXPECT_EQ(e.feld, 102);
+  // An invalid date is refused.
+  p->SetM(81, "20261399");
+  e = Pruefe(14);
+  EXPECT_EQ(LetzteBox(), "F000015");
+  EXPECT_EQ(e.modus, 37);
+}
+
+}  // namespace
