@@ -212,6 +212,7 @@ class SCDLVTRF : public _iSCB2C {
   long behandleMaskenereignis(long& modus, long& feld, long& ereignis);
   void pruefeMaskenfeld(long feld, long ereignis, long& modus, long& rfeld, long& rereignis);
   void pruefeSortierung();
+  void Suchhilfe(long feld, long& modus, long& rf, long& re);
   // Date and week fields 14-17; false when the field was refused.
   bool pruefeDatumWoche(long feld, long& modus, long& rf, long& re);
   long AnzahlIndizes47() const;

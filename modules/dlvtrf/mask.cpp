@@ -176,8 +176,12 @@ long SCDLVTRF::behandleMaskenereignis(long& modus, long& feld, long& ereignis) {
     feld = 0;
     return 0;
   }
+  if (e == 104) {
+    Suchhilfe(f, modus, feld, ereignis);
+    return 0;
+  }
   if (e > 3) {
-    BEEP();  // search help and other keys are not offered headless
+    BEEP();
     modus = 1;
     feld = 0;
     return 0;
@@ -487,4 +491,50 @@ bool SCDLVTRF::pruefeDatumWoche(long feld, long& modus, long& rf, long& re) {
     re = 1000;
   }
   return true;
+}
+
+// Search help of a selection field: the records offered by field, the key of
+// the chosen record copied into the field by the record type chosen.
+void SCDLVTRF::Suchhilfe(long f, long& modus, long& rf, long& re) {
+  long a = static_cast<long>(appl);
+  std::vector<long> arten;
+  if (f == 2 || f == 3) arten = {38, 47};
+  else if (f == 4 || f == 5) arten = {38};
+  else if (f == 6 || f == 7) arten = {41, 38, 47};
+  else if (f >= 8 && f <= 11) arten = {47};
+  else if (f >= 20 && f <= 23) arten = {6};
+  modus = 1;
+  rf = 0;
+  if (arten.empty()) return;
+  EASvcDBView sicht;
+  sicht.appl = a;
+  sicht.lFeld = f;
+  sicht.lProgTeil = GV_mostpp.Get();
+  for (size_t i = 0; i < arten.size(); ++i) sicht.tabellen[i].lSatzart = arten[i];
+  SCString menue = GV_menue.Get();
+  GV_menue = "453";
+  do {
+    sicht.lWiederholen = 0;
+    SvcDBView(sicht);
+  } while (sicht.lWiederholen == 1);
+  GV_menue = menue;
+  GV_mostpp = 1;
+  GV_mostfeld = f;
+  GV_mostmdd = programmName + "  ";
+  if (sicht.lGewaehlt != 6) return;
+  struct Kopie {
+    long rt, feld1, feld2, quelle, ziel1, ziel2;
+  } kopien[] = {{6, 20, 21, 3, 282, 307},  {6, 22, 23, 7, 332, 362},  {47, 2, 3, 10, 1, 8},
+                {47, 6, 7, 14, 55, 63},    {47, 8, 9, 52, 71, 74},    {47, 10, 11, 53, 160, 212},
+                {41, 6, 7, 3, 55, 63},     {38, 2, 3, 1, 1, 8},       {38, 4, 5, 14, 15, 35},
+                {38, 6, 7, 13, 55, 63}};
+  for (const Kopie& k : kopien) {
+    if (k.rt != sicht.lSatzartGewaehlt || (f != k.feld1 && f != k.feld2)) continue;
+    SCString wert = F(sicht.sSatz, k.rt, k.quelle);
+    SetM(f == k.feld1 ? k.ziel1 : k.ziel2, wert);
+    modus = 37;
+    rf = 0;
+    re = 1000;
+    return;
+  }
 }

@@ -6,6 +6,7 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "runlib/appl.h"
+#include "runlib/script.h"
 
 namespace {
 
@@ -245,6 +246,20 @@ TEST_F(Pruefung, DatumUndWocheWerdenUmgerechnetUndGeordnet) {
   e = Pruefe(14);
   EXPECT_EQ(LetzteBox(), "F000015");
   EXPECT_EQ(e.modus, 37);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pruefung, SuchhilfeUebernimmtDenSchluesselDesGewaehltenSatzes) {
+  recs.Rec(41, {{3, "10077"}, {4, "Zeller"}});
+  rt::SetInputScript(h, "pick 41 1\n");
+  long modus = 0, feld = 7, ereignis = 104;
+  EXPECT_EQ(p->behandleMaskenereignis(modus, feld, ereignis), 0);
+  EXPECT_EQ(M(63, 8), "10077   ");
+  EXPECT_EQ(modus, 37);
+  EXPECT_EQ(p->GV_menue.Get().str(), "453");
 }
 
 }  // namespace
