@@ -169,3 +169,19 @@ TEST_F(Lauf, FehlendesZeilenskriptIstEinFehlerWieJederAndere) {
 
 }  // namespace
 }  // namespace dlvtrftest
+
+namespace dlvtrftest {
+namespace {
+
+TEST_F(Lauf, ZuweisungenAusDemAustauschpufferEndenBeimErstenLeerenWert) {
+  co.Ini("DLVTRF.INI", std::string(kDlvtrfIni) + "AF-1=1,10,7\nAF-2=11,4,19\nAF-3=15,3,8\n");
+  erptest::Script s;
+  s.EnterAt(1, "LS-4711", 10, 300).EnterAt(15, "XYZ", 3, 300);
+  ASSERT_EQ(Lauf453(s.str() + Skript(false)), 0);
+  EXPECT_EQ(PosFeld("1000003", "10", 7), "LS-4711");
+  EXPECT_EQ(PosFeld("1000003", "10", 8), "");       // after the blank second entry
+  EXPECT_EQ(PosFeld("1000001", "10", 7), "");  // held back: unchanged
+}
+
+}  // namespace
+}  // namespace dlvtrftest
