@@ -185,3 +185,28 @@ TEST_F(Lauf, ZuweisungenAusDemAustauschpufferEndenBeimErstenLeerenWert) {
 
 }  // namespace
 }  // namespace dlvtrftest
+
+namespace dlvtrftest {
+namespace {
+
+TEST_F(Lauf, AuftragskopfblockJeAuftrag) {
+  co.Ini("DLVTRF.INI", std::string(kDlvtrfIni) + "MitAuftragskopf=Y\n");
+  ASSERT_EQ(Lauf453(Skript(true)), 0);
+  std::string l = Liste(0);
+  EXPECT_NE(l.find("Auftrag 1000002  Kunde 10002    Christ Anlagen"), std::string::npos) << l;
+  EXPECT_NE(l.find("Auftrag 1000003  Kunde 10003    Dorn"), std::string::npos) << l;
+  EXPECT_LT(l.find("Auftrag 1000002  Kunde"), l.find("1000002    10 10 Z-300"));
+}
+
+TEST_F(Lauf, KennzeichensummeImLayoutSieben) {
+  recs.SetParameter("P453", "           1600");
+  co.Ini("DLVTRF.INI", std::string(kDlvtrfIni) + "ProdKenn=Y\n");
+  ASSERT_EQ(Lauf453(Skript(true)), 0);
+  std::string alles;
+  for (size_t i = 0; i < Listen().size(); ++i) alles += Liste(i);
+  EXPECT_NE(alles.find("Auftrag 1000003  Zeilen    2"), std::string::npos) << alles;
+  EXPECT_NE(alles.find("1000003    20 10 V-500"), std::string::npos) << alles;
+}
+
+}  // namespace
+}  // namespace dlvtrftest
