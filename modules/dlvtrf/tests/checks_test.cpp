@@ -41,6 +41,13 @@ class Pruefung : public ::testing::Test {
     return b.empty() ? "" : b.back().data["key"];
   }
   std::string M(long pos, long len) { return p->M(pos, len).str(); }
+  // True when a box of the key was shown after the first `seit` boxes.
+  bool BoxSeit(const std::string& key, size_t seit) {
+    auto b = co.Captured("box");
+    for (size_t i = seit; i < b.size(); ++i)
+      if (b[i].data["key"] == key) return true;
+    return false;
+  }
 
   erptest::TestCompany co;
   erptest::Records recs{co};
@@ -260,6 +267,32 @@ TEST_F(Pruefung, SuchhilfeUebernimmtDenSchluesselDesGewaehltenSatzes) {
   EXPECT_EQ(M(63, 8), "10077   ");
   EXPECT_EQ(modus, 37);
   EXPECT_EQ(p->GV_menue.Get().str(), "453");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pruefung, FehlendeSaetzeEinerListenzeileSetzenDenZeilenfehler) {
+  recs.Rec(38, {{1, "1000001"}, {13, "10001"}});
+  struct Fall {
+    const char *auftrag, *teil, *box;
+  } faelle[] = {{"9999999", "A-100", "F576004"}, {"1000001", "A-100", "F000151"}};
+  for (const Fall& f : faelle) {
+    p->satz47 = SCString(erptest::KeyRecord(47, {{1, "K"}, {9, "K"}, {10, f.auftrag}, {11, "10"}, {12, "0"},
+                                                 {13, f.teil}}));
+    p->letzterKopfSchluessel = "";
+    size_t seit = co.Captured("box").size();
+    p->leseZeilensaetze(true);
+    EXPECT_EQ(p->zeilenFehler, 1) << f.auftrag;
+    EXPECT_TRUE(BoxSeit(f.box, seit)) << f.auftrag;
+  }
+  // The part missing behind an existing disposition: F000052.
+  recs.Rec(23, {{9, "K"}, {11, "1000001"}, {12, "10"}, {40, "0"}, {7, "X-999"}, {31, "20260320"}});
+  size_t seit = co.Captured("box").size();
+  p->leseZeilensaetze(true);
+  EXPECT_EQ(p->zeilenFehler, 1);
+  EXPECT_TRUE(BoxSeit("F000052", seit));
 }
 
 }  // namespace

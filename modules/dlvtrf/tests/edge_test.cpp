@@ -66,3 +66,26 @@ TEST_F(Lauf, TeileOhneListeWerdenSofortFreigegebenGesperrteUebersprungen) {
 
 }  // namespace
 }  // namespace dlvtrftest
+
+namespace dlvtrftest {
+namespace {
+
+TEST_F(Lauf, GescheiterterAbgleichWirdGemeldetUndDasUebergabedatumBleibtOffen) {
+  // A line of order 1000003 outside the selection (status 60), held by
+  // another application: the reconciliation of the order cannot lock it.
+  recs.Rec(47, {{1, "K"}, {9, "K"}, {10, "1000003"}, {11, "30"}, {12, "0"}, {13, "A-100"}, {14, "10003"},
+                {3, "60"}, {52, "L01"}, {54, "20260320"}});
+  recs.Rec(23, {{9, "K"}, {11, "1000003"}, {12, "30"}, {40, "0"}, {7, "A-100"}, {8, "L01"}, {2, "60"}, {22, "1"},
+                {23, "1"}, {24, "1"}, {31, "20260320"}, {34, "1"}});
+  Sperre(co, 47, 1, {{9, "K"}, {10, "1000003"}, {11, "30"}, {12, "0"}});
+  ASSERT_EQ(Lauf453(Skript(false)), 0);
+  auto b = Boxen("F453009");
+  ASSERT_EQ(b.size(), 1u) << testing::PrintToString(Boxen());
+  EXPECT_NE(b[0].find("1000003"), std::string::npos);
+  EXPECT_EQ(Feld(38, 1, {{1, "1000003"}}, 111), "00000000");  // set again by the next run
+  EXPECT_EQ(Feld(38, 1, {{1, "1000002"}}, 111), "20260316");
+  EXPECT_EQ(PosFeld("1000003", "10", 3), "18");  // the release itself stands
+}
+
+}  // namespace
+}  // namespace dlvtrftest
