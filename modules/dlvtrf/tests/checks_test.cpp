@@ -5,7 +5,9 @@
 #include "dlvtrf.h"
 #include "erptest/company.h"
 #include "erptest/records.h"
+#include "frame/fields.h"
 #include "runlib/appl.h"
+#include "runlib/globals.h"
 #include "runlib/script.h"
 
 namespace {
@@ -293,6 +295,32 @@ TEST_F(Pruefung, FehlendeSaetzeEinerListenzeileSetzenDenZeilenfehler) {
   p->leseZeilensaetze(true);
   EXPECT_EQ(p->zeilenFehler, 1);
   EXPECT_TRUE(BoxSeit("F000052", seit));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Transfer, ZahlRechtsbuendig) {
+  EXPECT_EQ(SCDLVTRF::zahlRechtsbuendig(" 12.500 ", 8).str(), "   12500");
+  EXPECT_EQ(SCDLVTRF::zahlRechtsbuendig("1.234.567", 4).str(), "1234567");
+  EXPECT_EQ(SCDLVTRF::zahlRechtsbuendig("", 3).str(), "   ");
+}
+
+TEST_F(Pruefung, TextzeilenAusRichTextUndLangeTexte) {
+  SCString key(erptest::KeyRecord(46, {{1, "TN1"}, {3, "00009"}}));
+  // A text that names a global variable holding rich text.
+  recs.Raw(46, erptest::KeyRecord(46, {{1, "TN1"}, {3, "00009"}, {10, "     1"}, {11, "$RTF$[GV_RTF1]"}}));
+  SCGlbVar::SetText("GV_RTF1", h, "{\\rtf1\\ansi Zeile eins\\par Zeile zwei}");
+  p->leseTextzeilen(key);
+  ASSERT_EQ(p->textZeilenAnzahl, 2);
+  EXPECT_EQ(frame::fields::TrimBlanks(p->textZeilen[1]).str(), "Zeile eins");
+  EXPECT_EQ(frame::fields::TrimBlanks(p->textZeilen[2]).str(), "Zeile zwei");
+  EXPECT_EQ(p->textZeilen[1].GetLength(), 80);
+  // A text that cannot be read gives one blank line.
+  p->leseTextzeilen(SCString(erptest::KeyRecord(46, {{1, "TN1"}, {3, "00404"}})));
+  EXPECT_EQ(p->textZeilenAnzahl, 1);
+  EXPECT_TRUE(frame::fields::IsBlank(p->textZeilen[1]));
 }
 
 }  // namespace
