@@ -5,7 +5,7 @@ erphost run DLVTRF --company "$COMPANY" --quiet --menu 453 --input "$ROOT/data/d
 liste=$(ls "$COMPANY"/print/*_DLVTRF_DLVTRF_*.txt 2>/dev/null | tail -n 1)
 [ -n "$liste" ] && head -n 10 "$liste" | iconv -f CP850 -t UTF-8
 echo "-- released positions (status, release mark, release date):"
-erphost records --company "$COMPANY" --type 47 --key K --fields 10,11,13,3,4,5
+erphost records --company "$COMPANY" --type 47 --key K26005 --fields 10,11,13,3,4,5
 echo "-- host files and Viadat requests:"
 ls "$COMPANY/lager/HOST"
 [ -f "$COMPANY/dbsend/VIADAT.jsonl" ] && wc -l < "$COMPANY/dbsend/VIADAT.jsonl"

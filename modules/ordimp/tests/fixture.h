@@ -18,6 +18,7 @@
 #include "frame/fields.h"
 #include "ordimp.h"
 #include "runlib/company_setup.h"
+#include "runlib/dbs.h"
 #include "runlib/ini.h"
 #include "runlib/script.h"
 
@@ -97,6 +98,11 @@ class Lauf : public ::testing::Test {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
+    // The demo company holds the sales orders of the delivery-transfer
+    // demo; these tests count the orders the import writes, so they start
+    // without any.
+    DbsDeleteAll(0, 38);
+    DbsDeleteAll(0, 47);
     for (const char* name : {"ERKENN.INF", "MOVE.INF", "EDI.INF"})
       co.File(std::string("EDI/") + name, Lesen(rt::SourceRoot() / "data" / "demo" / "input" / "ordimp" / name));
   }
