@@ -18,7 +18,6 @@
 #include "frame/fields.h"
 #include "ordimp.h"
 #include "runlib/company_setup.h"
-#include "runlib/dbs.h"
 #include "runlib/ini.h"
 #include "runlib/script.h"
 
@@ -98,9 +97,8 @@ class Lauf : public ::testing::Test {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
-    // The demo company holds the sales orders of the delivery-transfer
-    // demo; these tests count the orders the import writes, so they start
-    // without any.
+    // The tests count the order headers and positions the import writes: the
+    // sales documents the demo template holds for other programs go first.
     DbsDeleteAll(0, 38);
     DbsDeleteAll(0, 47);
     for (const char* name : {"ERKENN.INF", "MOVE.INF", "EDI.INF"})
