@@ -46,7 +46,7 @@ class Lauf : public ::testing::Test {
     recs.SetParameter("P453", "           1000");  // 20-23 sort levels: order
     recs.SetParameter("NK453", "000500099999990000001");
     recs.SetParameter("NKtorakV", "000001199999990000001");
-    recs.Rec(41, {{3, "10001"}, {4, "Berger Maschinenbau"}, {13, "Hauptstr. 1"}, {14, "80331"}, {15, "München"}});
+    recs.Rec(41, {{3, "10001"}, {4, "Berger Maschinenbau"}, {13, "Hauptstr. 1"}, {14, "DE"}, {15, "80331"}, {16, "München"}});
     recs.Rec(41, {{3, "10002"}, {4, "Christ Anlagen"}});
     recs.Rec(41, {{3, "10003"}, {4, "Dorn Fördertechnik"}});
     Teil("A-100", "Flansch", "0", "0", 100);

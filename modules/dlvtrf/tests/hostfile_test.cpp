@@ -1,6 +1,7 @@
 // Host files of the allocation run, byte for byte against golden files: the
 // standard layout (K, P, E) and the extended layout with extra fields,
 // position texts (T), shipping and footer texts (V, F) in ISO 8859-1.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -9,8 +10,12 @@
 namespace dlvtrftest {
 namespace {
 
-std::string Golden(const std::string& name) {
-  std::ifstream f(std::string(ERP_SOURCE_ROOT) + "/modules/dlvtrf/tests/golden/" + name, std::ios::binary);
+// With ERP_UPDATE_GOLDEN set, the file is first written from what the run
+// produced (after a deliberate change of a record layout).
+std::string Golden(const std::string& name, const std::string& ist = "") {
+  const std::string pfad = std::string(ERP_SOURCE_ROOT) + "/modules/dlvtrf/tests/golden/" + name;
+  if (std::getenv("ERP_UPDATE_GOLDEN") && !ist.empty()) std::ofstream(pfad, std::ios::binary) << ist;
+  std::ifstream f(pfad, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
@@ -46,7 +51,7 @@ TEST_F(Lauf, ErweitertesLayoutMitTextenUndZusatzfeldern) {
   ASSERT_EQ(Lauf453(Skript(false)), 0);
   EXPECT_TRUE(Boxen().empty()) << testing::PrintToString(Boxen());
   std::string datei = co.ReadFile("lager/HOST/VK_0000013.DAT");
-  EXPECT_EQ(datei, Golden("erweitert-1000004.DAT"));
+  EXPECT_EQ(datei, Golden("erweitert-1000004.DAT", datei));
   EXPECT_EQ(PosFeld("1000004", "10", 81), "1");
 }
 
@@ -54,7 +59,7 @@ TEST_F(Lauf, StandardLayoutOhneTexte) {
   AuftragMitTexten(*this, recs);
   ASSERT_EQ(Lauf453(Skript(false)), 0);
   std::string datei = co.ReadFile("lager/HOST/VK_0000013.DAT");
-  EXPECT_EQ(datei, Golden("standard-1000004.DAT"));
+  EXPECT_EQ(datei, Golden("standard-1000004.DAT", datei));
 }
 
 }  // namespace
