@@ -509,7 +509,7 @@ void SCDLVREV::FeldPruefen(long feld) {
 void SCDLVREV::PositionPruefen(long feld) {
   Bewegung = BlankRecord(22);
   PutField(Bewegung, 22, 18, Bewegungscode);
-  PutField(Bewegung, 22, 19, AuftragText(MaskeAuftrag()));
+  PutField(Bewegung, 22, 19, TrimBlanks(AuftragText(MaskeAuftrag())));
   PutField(Bewegung, 22, 20, Maske(40, 5));
   PutField(Bewegung, 22, 39, Maske(45, 4));
   leseModus = 1;

@@ -32,7 +32,7 @@ long SCDLVREV::bewegungSuchen(unsigned long& isn) {
   const long dateiVorher = bewegungsDatei;
   const SCString lieferArt = SCString(CharAt(Bukennz, 1)) + SCString(CharAt(Bukennz, 11));
   const SCString stornoArt = SCString(CharAt(Bukennz, 2)) + SCString(CharAt(Bukennz, 11));
-  const SCString auftrag = AuftragText(MaskeAuftrag());
+  const SCString auftrag = TrimBlanks(AuftragText(MaskeAuftrag()));
   const SCString lieferung = Maske(50, DDl(38, 20, 1));
   const bool archivWechsel = FehlerUebergehen != 0;
 

@@ -203,7 +203,7 @@ void SCDLVREV::stornoBuchen() {
           Fehlernummer = 8;
           return;
         }
-        if (dispoArt == 0 && CharAt(FieldText(Bewegung, 22, 34), 1) == 'S' && HasField(22, 34) &&
+        if (dispoArt == 0 && CharAt(FieldTextIfDefined(Bewegung, 22, 34), 1) == 'S' &&
             bestandFormatieren(FieldNumber(Lager, 24, 13) + Bewegungsmenge, Lager, 24, 13) != 0) {
           Fehlernummer = 11;
           return;

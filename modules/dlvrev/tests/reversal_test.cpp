@@ -10,7 +10,6 @@ namespace {
 
 TEST_F(Storno, ReversedLineRestoresQuantitiesAndMarksTheMovement) {
   ASSERT_EQ(Lauf(StornoSkript()), 0);
-  for (const auto& b : co.Captured("box")) std::cerr << "box " << b.data.at("key") << " " << b.text << "\n";
   EXPECT_EQ(Feld(22, isnBew, 1), "S");
   EXPECT_EQ(Zahl(6, isnTeil, 30), 60);
   EXPECT_EQ(Zahl(24, isnLager, 8), 60);
