@@ -71,6 +71,7 @@ void SCDLVREV::Auswahldialog() {
 
 void SCDLVREV::AuswahlNeustart() {
   const long a = static_cast<long>(appl);
+  LieferungAbschliessen();
   MimDestroyDialog(a, 2, 0, 1);
   Maskenpuffer = SCString(1000, ' ');
   Kopf = BlankRecord(38);

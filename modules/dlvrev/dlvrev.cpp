@@ -206,7 +206,14 @@ void SCDLVREV::EinstellungenLesen() {
   if (Listengroesse < 10) Listengroesse = 100;
 }
 
+void SCDLVREV::LieferungAbschliessen() {
+  if (LieferungStorniert && Number(Lieferscheinnummer) != 0) lieferscheinStornieren(Lieferscheinnummer);
+  LieferungStorniert = 0;
+  Lieferscheinnummer = SCString();
+}
+
 void SCDLVREV::Ende() {
+  LieferungAbschliessen();
   MilClosePrinter(static_cast<long>(appl), 0, nullptr);
   GV_teilnr = TeilnrAlt;
 }

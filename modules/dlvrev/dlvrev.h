@@ -119,6 +119,7 @@ class SCDLVREV : public _iSCB2C {
   long DialogVerlassen = 0;        // a record is held by another user: leave the dialog
   long AuftragProBewegung = 0;
   long StatusUnter40Gesehen = 0;
+  long LieferungStorniert = 0;     // a line of the current delivery was reversed
   // The section of the main program that runs next (its jump targets).
   enum class Schritt { Neustart, Status1, Fortsetzen, Laden, ZeileA, StatusC, Navigation, Verlassen, Ende };
   Schritt Naechster = Schritt::Neustart;
@@ -172,6 +173,8 @@ class SCDLVREV : public _iSCB2C {
   void StartUp();
   void EinstellungenLesen();
   void Ende();
+  // End of a delivery whose lines were reversed: its delivery note (WhdLS).
+  void LieferungAbschliessen();
 
   // ======== dialog.cpp ========
   void Auswahldialog();             // restart point and dialog loop of level 1

@@ -533,8 +533,9 @@ void SCDLVREV::Durchlauf() {
   }
   FehlerUebergehen = 0;
   MaskeSetzen(121, "", 1);
-  if (WholeNumber(MidPadded(Druckstatuszeile, 2, 8)) != 0) {
-    lieferscheinStornieren(Auswahlwert);
+  if (WholeNumber(MidPadded(Druckstatuszeile, 2, 8)) != 0 || LieferungStorniert) {
+    if (Number(Lieferscheinnummer) == 0) Lieferscheinnummer = Auswahlwert;
+    LieferungAbschliessen();
     Naechster = Schritt::Neustart;
     return;
   }

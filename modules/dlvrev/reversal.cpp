@@ -111,6 +111,14 @@ void SCDLVREV::Stornosequenz() {
     Naechster = Schritt::Ende;
     return;
   }
+  {
+    // the delivery of the line; the end of another delivery handles that one's note
+    const SCString lieferung = FieldText(BewegungGeschrieben, 22, 41);
+    if (LieferungStorniert && Number(Lieferscheinnummer) != 0 && Number(Lieferscheinnummer) != Number(lieferung))
+      LieferungAbschliessen();
+    Lieferscheinnummer = lieferung;
+    LieferungStorniert = 1;
+  }
   // after the committed unit: the follow-up posting of STKPST
   if (!ZfBewegung.IsEmpty()) {
     const SCString jetzt = Bewegung;
@@ -120,12 +128,7 @@ void SCDLVREV::Stornosequenz() {
       Meldung("M459003", TrimBlanks(FieldText(Bewegung, 22, 98)), TrimBlanks(FieldText(Bewegung, 22, 99)));
     Bewegung = jetzt;
   }
-  if (Number(FieldText(Bewegung, 22, 41)) != Number(Auswahlwert)) {
-    Lieferscheinnummer = FieldText(Bewegung, 22, 41);
-    Auswahlwert = "0";
-  } else if (Number(Auswahlwert) != 0) {
-    Lieferscheinnummer = Auswahlwert;
-  }
+  if (Number(FieldText(Bewegung, 22, 41)) != Number(Auswahlwert)) Auswahlwert = "0";
   if (!FehlerUebergehen) {
     const SCString gelesen = Bewegung;
     Bewegung = BewegungGebucht;

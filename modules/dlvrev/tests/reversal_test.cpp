@@ -19,7 +19,7 @@ TEST_F(Storno, ReversedLineRestoresQuantitiesAndMarksTheMovement) {
   EXPECT_EQ(Feld(47, isnPos, 3), "20");
   EXPECT_EQ(Zahl(143, isnVertrag, 9), 90);
   EXPECT_EQ(recs.Count(173), 0);
-  EXPECT_EQ(recs.Count(82), 1);
+  EXPECT_EQ(recs.Count(82), 0) << "WhdLS=1: the delivery note of the reversed delivery is deleted";
   EXPECT_EQ(Feld(169, isnLog, 12), "20");
 }
 
