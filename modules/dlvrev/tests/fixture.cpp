@@ -3,7 +3,11 @@
 
 #include "erptest/script.h"
 #include "runlib/appl.h"
+#include "runlib/company.h"
 #include "runlib/dbs.h"
+#include "dlvrev.h"
+
+#include <fstream>
 
 namespace dlvrevtest {
 
@@ -32,7 +36,30 @@ void Storno::SetUp() {
   isnLog = recs.Rec(169, {{1, "4001"}, {3, "4711"}, {4, "1"}, {5, "0"}, {6, "         0"}, {12, "10"}});
 }
 
-int Storno::Lauf(const std::string& script) { return co.Run("DLVREV", {.menu = "459"}, script); }
+int Storno::Lauf(const std::string& script) {
+  // the entry of this test program (not a loaded library), so that the
+  // tests' stand-in of DatumZuAbneuStorno is the one the module calls
+  const long h = rt::ApplCreate(co.shared(), "DLVREV");
+  const std::filesystem::path p = co.root() / ("input-" + std::to_string(h) + ".txt");
+  std::ofstream(p, std::ios::binary) << script;
+  rt::ApplGet(h).inputScript = p;
+  rt::FillStandardGlobals(h, {.menu = "459"});
+  int rc = 0;
+  {
+    rt::ApplScope scope(h);
+    rc = DLVREV(static_cast<int>(h));
+  }
+  rt::Yield();
+  rt::ApplEnd(h);
+  return rc;
+}
+
+std::vector<std::string> Storno::Listenzeilen() {
+  std::vector<std::string> out;
+  for (const auto& e : co.Captured("print"))
+    if (e.data.count("event") && e.data.at("event") == "line") out.push_back(e.text);
+  return out;
+}
 
 std::string Storno::StornoSkript(const std::string& auftrag) {
   return "enter 4=\"" + auftrag +

@@ -12,7 +12,7 @@
 namespace dlvrevtest {
 
 class Storno : public ::testing::Test {
- protected:
+ public:
   void SetUp() override;
   // Runs DLVREV (menu 459) with the input script; returns the entry's result.
   int Lauf(const std::string& script);
@@ -21,6 +21,8 @@ class Storno : public ::testing::Test {
   std::string Feld(long rt, unsigned long isn, long feld);
   double Zahl(long rt, unsigned long isn, long feld);
   std::vector<std::string> Boxen(const std::string& key = "");
+  // Printed lines of the reversal list.
+  std::vector<std::string> Listenzeilen();
 
   erptest::TestCompany co;
   erptest::Records recs{co};
