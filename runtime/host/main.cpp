@@ -5,6 +5,8 @@
 //           [--login NAME] [--today YYYY-MM-DD] [--quiet]
 //   erphost [--root SRC] create-company --from TEMPLATE --company DIR
 //   erphost check-company --company DIR
+//   erphost records --company DIR --type RT [--key TEXT] [--index N]
+//           [--fields 1,2,5] [--max N]
 //
 // "run" opens an existing company (a folder create-company made: ini/ and
 // its record store data/company.db; anything else is refused, nothing is
@@ -13,6 +15,11 @@
 // and start of the run is printed as a trace unless --quiet.
 // "check-company" runs SQLite's quick check on the company's record store
 // (read only, also while the company is in use) and prints its findings.
+// "records" prints stored records of one record type in the order of an
+// index (default 1), one line each: the record number and "label=value" of
+// the fields asked for (default: every field that is not blank or zero).
+// --key starts at the records whose first key field begins with TEXT and
+// stops after the last of them; --max bounds the lines (default 50).
 //
 // Exit status: 0 done (run: the module ended without a fatal error and
 // returned 0; check-company: the store is sound); 1 failed (the company
@@ -23,13 +30,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "runlib/appl.h"
 #include "runlib/company_setup.h"
 #include "runlib/dbs.h"
+#include "runlib/dd.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
 
@@ -40,7 +51,8 @@ int usage() {
                "               [--menu CODE] [--start STRING] [--startupdata TEXT] [--login NAME]\n"
                "               [--today YYYY-MM-DD] [--quiet]\n"
                "       erphost [--root SRC] create-company --from TEMPLATE --company DIR\n"
-               "       erphost check-company --company DIR\n";
+               "       erphost check-company --company DIR\n"
+               "       erphost records --company DIR --type RT [--key TEXT] [--index N] [--fields 1,2,5] [--max N]\n";
   return 2;
 }
 
@@ -61,14 +73,88 @@ int checkCompany(const std::string& dir) {
   return sound ? 0 : 1;
 }
 
+std::string u(const std::string& dos) { return rt::Cp850ToUtf8(dos); }
+
+// records: a readable listing of stored records (demo tour, support).
+int listRecords(const std::string& dir, const std::string& typeText, const std::string& key,
+                const std::string& indexText, const std::string& fieldsText, const std::string& maxText) {
+  auto number = [](const std::string& t, long& out) {
+    char* end = nullptr;
+    out = std::strtol(t.c_str(), &end, 10);
+    return !t.empty() && end && *end == '\0';
+  };
+  long rt = 0, index = 1, max = 50;
+  if (!number(typeText, rt) || (!indexText.empty() && !number(indexText, index)) ||
+      (!maxText.empty() && !number(maxText, max))) {
+    std::cerr << "erphost: --type, --index and --max take numbers\n";
+    return 2;
+  }
+  auto comp = rt::OpenCompany(dir);
+  rt::SetDefaultCompany(comp);
+  long appl = rt::ApplCreate(comp, "RECORDS", 0, "");
+  rt::ApplScope scope(appl);
+  const rt::dd::TableDef* t = rt::dd::Table(rt);
+  const rt::dd::IndexDef* ix = t ? t->Index(index) : nullptr;
+  if (!t || !ix || ix->parts.empty()) {
+    std::cerr << "erphost: record type " << rt << " or its index " << index << " is unknown\n";
+    rt::ApplEnd(appl);
+    return 2;
+  }
+  std::vector<const rt::dd::FieldDef*> fields;
+  if (!fieldsText.empty()) {
+    std::string rest = fieldsText;
+    while (!rest.empty()) {
+      size_t comma = rest.find(',');
+      long n = 0;
+      if (!number(rest.substr(0, comma), n) || !t->Field(n)) {
+        std::cerr << "erphost: record type " << rt << " has no field " << rest.substr(0, comma) << "\n";
+        rt::ApplEnd(appl);
+        return 2;
+      }
+      fields.push_back(t->Field(n));
+      rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+    }
+  } else {
+    for (const auto& f : t->fields) fields.push_back(&f);
+  }
+  const rt::dd::KeyPart& first = ix->parts.front();
+  std::string empty = rt::dd::EmptyRecord(*t);
+  SCString buf(empty);
+  if (!key.empty()) buf.str().replace(static_cast<size_t>(first.pos - 1),
+                                      std::min<size_t>(key.size(), static_cast<size_t>(first.len)),
+                                      key.substr(0, static_cast<size_t>(first.len)));
+  ULONG isn = 0;
+  ULONG st = DbsSelect(appl, rt, 0, index, buf, isn);
+  long shown = 0;
+  while ((st == dbs::kOk || st == 10 || st == 18) && shown < max) {
+    const std::string& rec = buf.str();
+    if (!key.empty() && rec.compare(static_cast<size_t>(first.pos - 1), key.size(), key) != 0) break;
+    std::string line = std::to_string(rt) + " #" + std::to_string(isn) + ":";
+    bool firstField = true;
+    for (const auto* f : fields) {
+      std::string v = rt::dd::FieldText(*t, *f, rec);
+      size_t b = v.find_first_not_of(' '), e = v.find_last_not_of(' ');
+      v = b == std::string::npos ? "" : v.substr(b, e - b + 1);
+      bool zero = f->format[0] != 'C' && v.find_first_not_of("0.,-+ ") == std::string::npos;
+      if (fieldsText.empty() && (v.empty() || zero)) continue;
+      line += (firstField ? " " : " | ") + u(f->name) + "=" + u(v);
+      firstField = false;
+    }
+    std::cout << line << "\n";
+    ++shown;
+    st = DbsFetchNext(appl, rt, 0, index, buf, isn);
+  }
+  if (shown == 0) std::cout << rt << ": no records" << (key.empty() ? "" : " for " + key) << "\n";
+  rt::ApplEnd(appl);
+  return 0;
+}
+
 bool parseDate(const std::string& s, rt::DateTime& dt) {
   int y, m, d;
   if (std::sscanf(s.c_str(), "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
   dt = {y, m, d, 8, 0, 0};
   return true;
 }
-
-std::string u(const std::string& dos) { return rt::Cp850ToUtf8(dos); }
 
 std::string get(const rt::CaptureEntry& e, const char* key) {
   auto it = e.data.find(key);
@@ -158,6 +244,7 @@ void printProgress(long appl, long checks, const std::string& text) {
 
 int main(int argc, char** argv) {
   std::string root, modules, cmd, module, company, input, menu, start, startup, login, from, today;
+  std::string type, key, index, fields, max;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -177,6 +264,11 @@ int main(int argc, char** argv) {
     else if (a == "--login") ok = next(login);
     else if (a == "--from") ok = next(from);
     else if (a == "--today") ok = next(today);
+    else if (a == "--type") ok = next(type);
+    else if (a == "--key") ok = next(key);
+    else if (a == "--index") ok = next(index);
+    else if (a == "--fields") ok = next(fields);
+    else if (a == "--max") ok = next(max);
     else if (a == "--quiet") quiet = true;
     else if (cmd.empty()) cmd = a;
     else if (cmd == "run" && module.empty()) module = a;
@@ -202,6 +294,10 @@ int main(int argc, char** argv) {
     if (cmd == "check-company") {
       if (company.empty()) return usage();
       return checkCompany(company);
+    }
+    if (cmd == "records") {
+      if (company.empty() || type.empty()) return usage();
+      return listRecords(company, type, key, index, fields, max);
     }
     if (cmd != "run" || module.empty() || company.empty()) return usage();
     // The input script is checked before the company is opened: a folder

@@ -149,3 +149,23 @@ TEST_F(HostTest, CheckCompanyTellsWhetherTheStoreIsSound) {
 }
 
 }  // namespace
+
+TEST_F(HostTest, RecordsListsAKeyRangeWithTheChosenFields) {
+  fs::path c = DemoCompany();
+  Outcome o = Host({"records", "--company", c, "--type", "6", "--key", "A-2", "--fields", "3,4"});
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(o.output, "6 #3: Teilenummer=A-200 | Bezeichnung=Flansch DN50\n");
+  // Without fields: every field that holds something, here the customer's address.
+  o = Host({"records", "--company", c, "--type", "41", "--key", "10001"});
+  EXPECT_NE(o.output.find("Kundennummer=10001 | Name 1=Bauer Maschinenbau KG"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("10002"), std::string::npos) << o.output;
+  o = Host({"records", "--company", c, "--type", "6", "--key", "ZZZ"});
+  EXPECT_EQ(o.output, "6: no records for ZZZ\n");
+  // Bad arguments: exit 2 with a message, nothing listed.
+  for (auto args : std::vector<std::vector<std::string>>{{"--type", "x"}, {"--type", "6", "--fields", "1,999"},
+                                                         {"--type", "6", "--index", "42"}}) {
+    args.insert(args.begin(), {"records", "--company", c.string()});
+    o = Host(args);
+    EXPECT_EQ(o.status, 2) << o.output;
+  }
+}

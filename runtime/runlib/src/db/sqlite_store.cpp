@@ -162,12 +162,21 @@ bool SqliteStore::StepOnce(Stmt& s, const char* sql) {
   return sqlite3_step(s.get()) == SQLITE_DONE;
 }
 
-bool SqliteStore::Begin() {
+// Inside a unit of work a call that makes one change needs no savepoint of
+// its own: a failing statement takes back only itself, and what a call
+// checks before its change writes nothing that must be undone. Only calls of
+// several changes (`several`) open one. A savepoint per call would cost more
+// the longer the unit grows: SQLite's savepoints get dearer with the pages a
+// transaction has already changed, and a unit of thousands of writes went
+// quadratic.
+bool SqliteStore::Begin(bool several) {
   if (workLevels_ > 0) {
     // Nothing is written for a unit the database already ended: the rest of
     // it would land without its first part.
     if (WorkLost()) return false;
-    return StepOnce(writeSave_, "SAVEPOINT dbs_write");
+    if (several && !StepOnce(writeSave_, "SAVEPOINT dbs_write")) return false;
+    writeMarks_.push_back(several);
+    return true;
   }
   if (!sqlite3_get_autocommit(db_)) return true;  // already inside (nested use by the store itself)
   Reset r(begin_.get());
@@ -175,7 +184,12 @@ bool SqliteStore::Begin() {
 }
 
 bool SqliteStore::Commit() {
-  if (workLevels_ > 0) return StepOnce(writeRelease_, "RELEASE dbs_write");
+  if (workLevels_ > 0) {
+    if (writeMarks_.empty()) return true;
+    if (writeMarks_.back() && !StepOnce(writeRelease_, "RELEASE dbs_write")) return false;
+    writeMarks_.pop_back();
+    return true;
+  }
   Reset r(commit_.get());
   return sqlite3_step(commit_.get()) == SQLITE_DONE;
 }
@@ -183,9 +197,12 @@ bool SqliteStore::Commit() {
 void SqliteStore::Rollback() {
   if (sqlite3_get_autocommit(db_)) return;
   if (workLevels_ > 0) {
-    // Only the call's own savepoint: the unit goes on (no such savepoint
-    // when the call had not begun one: nothing happens).
-    if (StepOnce(writeRollbackTo_, "ROLLBACK TO dbs_write")) StepOnce(writeRelease_, "RELEASE dbs_write");
+    // Only the call's own savepoint, when it opened one: the unit goes on
+    // (nothing happens when the call had not begun).
+    if (writeMarks_.empty()) return;
+    bool saved = writeMarks_.back();
+    writeMarks_.pop_back();
+    if (saved && StepOnce(writeRollbackTo_, "ROLLBACK TO dbs_write")) StepOnce(writeRelease_, "RELEASE dbs_write");
     return;
   }
   Reset r(rollback_.get());
@@ -245,7 +262,7 @@ void SqliteStore::EnsureTable(TableSpec& t) {
     }
   }
   if (known && old == signature) return;
-  Begin();
+  Begin(true);
   try {
     std::string T = t.table;
     if (!known) {
@@ -506,9 +523,9 @@ unsigned long SqliteStore::LockedStatus(long appl, TableSpec& t, Row& row, unsig
   return ls != kOk ? ls : status;
 }
 
-unsigned long SqliteStore::BeginWrite(long appl, const TableSpec& t, long long isn) {
+unsigned long SqliteStore::BeginWrite(long appl, const TableSpec& t, long long isn, bool several) {
   if (unsigned long guard = WorkGuard(appl)) return guard;
-  if (!Begin()) return Fail("begin");
+  if (!Begin(several)) return Fail("begin");
   unsigned long st = t.temp ? kOk : locks_.WriteAllowed(appl, t.rt, isn);
   if (st != kOk) Rollback();
   return st;
@@ -657,6 +674,9 @@ unsigned long SqliteStore::LockAndReread(long appl, TableSpec& t, Row& row) {
   }
   Row fresh;
   if (!ReadIsn(t, row.isn, fresh, nullptr)) {
+    // No lock stays on a record that is gone (inside a unit of work nothing
+    // else takes the lock back).
+    locks_.Drop(appl, t.rt, row.isn);
     Rollback();
     return kGone;
   }
@@ -729,7 +749,7 @@ unsigned long SqliteStore::DeleteAll(long appl, long rt) {
   unsigned long st;
   TableSpec* t = Spec(appl, rt, st);
   if (!t) return st;
-  if ((st = BeginWrite(appl, *t, 0)) != kOk) return st;
+  if ((st = BeginWrite(appl, *t, 0, true)) != kOk) return st;
   if (!t->temp && locks_.ForeignRecordLocks(appl, rt)) {
     Rollback();
     return kTableLocked;

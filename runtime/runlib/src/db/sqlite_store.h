@@ -309,7 +309,7 @@ class SqliteStore final : public StorageEngine {
   unsigned long LockAndReread(long appl, TableSpec& t, Row& row);
   // Begins the write transaction of a change to rt/isn (0: the whole table);
   // a lock of another application ends it again with 40 / 41.
-  unsigned long BeginWrite(long appl, const TableSpec& t, long long isn);
+  unsigned long BeginWrite(long appl, const TableSpec& t, long long isn, bool several = false);
   // Steps a statement that writes a record: 0, 14 (duplicate key, rolled back)
   // or 97.
   unsigned long StepWrite(sqlite3_stmt* s, const char* what);
@@ -318,9 +318,11 @@ class SqliteStore final : public StorageEngine {
   // After the update or delete of row isn: 19 when no row changed, else the
   // application's lock on it goes and the change is committed.
   unsigned long FinishRowChange(long appl, TableSpec& t, unsigned long isn);
-  // The transaction of one store call; inside a unit of work a savepoint of
-  // its own, so a failed call takes back only itself.
-  bool Begin();
+  // The transaction of one store call. Inside a unit of work a failed call
+  // takes back only itself: a call of one change needs nothing for that (a
+  // failed statement undoes itself), a call of several changes (`several`)
+  // opens a savepoint of its own.
+  bool Begin(bool several = false);
   bool Commit();
   void Rollback();
   unsigned long Fail(const std::string& what);
@@ -367,6 +369,8 @@ class SqliteStore final : public StorageEngine {
   // The unit of work: its application (0 none) and open levels.
   long workAppl_ = 0;
   long workLevels_ = 0;
+  // Per open call inside a unit: whether it opened a savepoint of its own.
+  std::vector<bool> writeMarks_;
   bool workLost_ = false;  // the database ended the unit before its application did
   Stmt unitSave_, unitRelease_, unitRollbackTo_, writeSave_, writeRelease_, writeRollbackTo_;
   long pid_ = 0;

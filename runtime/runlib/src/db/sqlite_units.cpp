@@ -148,6 +148,7 @@ unsigned long SqliteStore::BeginWork(long appl) {
   }
   workAppl_ = appl;
   workLevels_ = 1;
+  writeMarks_.clear();
   workLost_ = false;
   return kOk;
 }

@@ -143,6 +143,31 @@ TEST_F(WorkTest, FailedWritesAndLocksInsideAUnit) {
   EXPECT_EQ(recs.Count(901), 4);
 }
 
+// Calls refused inside a unit leave nothing behind and the unit goes on: a
+// write over another application's lock, clearing a table with locked
+// records, locking a record that is gone (no lock stays on it), an update
+// of a record that is gone.
+TEST_F(WorkTest, RefusedCallsInsideAUnitLeaveNothingBehind) {
+  long a = co.App(), b = co.App();
+  ASSERT_EQ(LockRead(b, "B-100"), 0u);
+  ASSERT_EQ(DbsBeginWork(a), 0u);
+  ASSERT_EQ(Insert(a, "N-100"), 0u);
+  EXPECT_NE(Update(a, isnB, "B-100", "changed"), 0u);
+  EXPECT_EQ(DbsDeleteAll(a, 901), dbs::kTableLocked);
+  SCString buf;
+  ASSERT_EQ(DbsDelete(a, 901, buf, isnA), 0u);
+  EXPECT_EQ(DbsLockSelected(a, 901, 1, 1, buf, isnA), dbs::kEndOfIndex);
+  long state = -1;
+  EXPECT_EQ(DbsTestLockOnISN(b, 901, isnA, state), 0u);
+  EXPECT_EQ(state, 0);
+  EXPECT_NE(Update(a, isnA, "A-100", "changed"), 0u);
+  ASSERT_EQ(DbsCommitWork(a), 0u);
+  EXPECT_TRUE(Has("N-100"));
+  EXPECT_FALSE(Has("A-100"));
+  EXPECT_EQ(Text("B-100"), "as stored");
+  EXPECT_EQ(recs.Count(901), 2);
+}
+
 TEST_F(WorkTest, OtherApplicationsOfTheProcessReadAndLockButDoNotWrite) {
   long a = co.App(), b = co.App();
   ASSERT_EQ(DbsBeginWork(a), 0u);
