@@ -4,6 +4,7 @@
 #include "erptest/script.h"
 #include "runlib/appl.h"
 #include "runlib/company.h"
+#include "runlib/script.h"
 #include "runlib/dbs.h"
 #include "dlvrev.h"
 
@@ -52,6 +53,21 @@ int Storno::Lauf(const std::string& script) {
   rt::Yield();
   rt::ApplEnd(h);
   return rc;
+}
+
+SCDLVREV& Storno::Programm(const std::string& script) {
+  const long h = co.App("DLVREV", {.menu = "459"});
+  if (!script.empty()) rt::SetInputScript(h, script);
+  scope = std::make_unique<rt::ApplScope>(h);
+  prog = std::make_unique<SCDLVREV>();
+  prog->appl = static_cast<unsigned long>(h);
+  prog->StartUp();
+  return *prog;
+}
+
+void Storno::TearDown() {
+  prog.reset();
+  scope.reset();
 }
 
 std::vector<std::string> Storno::Listenzeilen() {

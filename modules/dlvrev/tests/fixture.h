@@ -4,10 +4,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "erptest/company.h"
 #include "erptest/records.h"
+#include "runlib/appl.h"
+
+class SCDLVREV;
 
 namespace dlvrevtest {
 
@@ -23,6 +27,12 @@ class Storno : public ::testing::Test {
   std::vector<std::string> Boxen(const std::string& key = "");
   // Printed lines of the reversal list.
   std::vector<std::string> Listenzeilen();
+  // The program object of an application of DLVREV after its start-up, for
+  // tests of single procedures (input script optional).
+  SCDLVREV& Programm(const std::string& script = "");
+  void TearDown() override;
+  std::unique_ptr<rt::ApplScope> scope;
+  std::unique_ptr<SCDLVREV> prog;
 
   erptest::TestCompany co;
   erptest::Records recs{co};
