@@ -527,8 +527,15 @@ void SCDLVREV::Durchlauf() {
       Druckstatuszeile = SCString(200, ' ');
       AuftragAlt = SCString(static_cast<size_t>(DDl(38, 1, 1)), ' ');
     }
-    Bewegung = BewegungKopie;
+    // on from the movement just handled (the posting moved the cursors)
     startIsn = bewegungsIsn;
+    bewegungsOp = 3;
+    bewegungSperren = 0;
+    r = bewegungSuchen(isn);
+    if (r == -1) {
+      Naechster = Schritt::Ende;
+      return;
+    }
     bewegungsOp = 7;
   }
   FehlerUebergehen = 0;

@@ -11,7 +11,7 @@
 #include "erptest/records.h"
 #include "runlib/appl.h"
 
-class SCDLVREV;
+#include "dlvrev.h"
 
 namespace dlvrevtest {
 
