@@ -16,6 +16,45 @@
 
 using namespace frame::fields;
 
+namespace {
+// Day number of a date YYYYMMDD (days since 1970-01-01); 0 for no date.
+long Tagnummer(const SCString& datum) {
+  const long jmt = WholeNumber(MidPadded(datum, 1, 8));
+  if (jmt <= 0) return 0;
+  long y = jmt / 10000, m = (jmt / 100) % 100;
+  const long d = jmt % 100;
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+// ISO week (01-53) of a date YYYYMMDD.
+SCString Kalenderwoche(const SCString& datum) {
+  const long tag = Tagnummer(datum);
+  const long wochentag = ((tag % 7) + 10) % 7;  // Monday 0 (1970-01-01 was a Thursday)
+  const long donnerstag = tag - wochentag + 3;
+  SCString jahr;
+  {
+    // the year of that Thursday
+    long t = donnerstag + 719468;
+    const long era = (t >= 0 ? t : t - 146096) / 146097;
+    const long doe = t - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long y = yoe + era * 400;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    const long m = mp + (mp < 10 ? 3 : -9);
+    y += m <= 2;
+    jahr = SCString(std::to_string(y));
+  }
+  const long neujahr = Tagnummer(jahr + "0101");
+  const long woche = (donnerstag - neujahr) / 7 + 1;
+  return SCString(std::to_string(100 + woche).substr(1));
+}
+}  // namespace
+
 namespace dlvrev {
 namespace {
 // Until HOOKFN exports DatumZuAbneuStorno, the stock record keeps its dates.
@@ -336,6 +375,7 @@ void SCDLVREV::bestellvorschlagPflegen() {
   if (art != ' ' && art != 'L') return;
   if (CharAt(Mwi, 4) != CharAt(Abfragetabelle, 2) || CharAt(FieldText(Teil, 6, 14), 1) != 'V') return;
   const double R = meldebestand, N = jetzt, V = vorher;
+
   if (R == 0 || (R < V && R < N)) return;
   Meldesatz = BlankRecord(36);
   PutField(Meldesatz, 36, 3, "1");
@@ -377,16 +417,18 @@ void SCDLVREV::bestellvorschlagPflegen() {
   }
   if (R > V && R > N && vorhanden) {
     if (!IsBlank(FieldText(Meldesatz, 36, 1))) return;
+    // the lock reads the record again: changes follow it
+    if (!sperren()) return;
     PutField(Meldesatz, 36, 2, Arbeitsdatum);
     double z = FieldNumber(Meldesatz, 36, 14) + (bestandsModus == 1 ? 1 : -1);
     if (z <= 0) z = 1;
     wertFormatieren(z, DDf(36, 14, 1), Meldesatz, 36, 14);
-    if (!sperren()) return;
     st = DbsUpdate(a, 36, Meldesatz, isn);
     if (st != dbs::kOk) schreibfehler(st);
     return;
   }
   // create, or refresh an existing proposal
+  if (vorhanden && !sperren()) return;
   if (!vorhanden) Meldesatz = schluessel;
   PutField(Meldesatz, 36, 2, Arbeitsdatum);
   PutField(Meldesatz, 36, 3, "1");
@@ -419,7 +461,6 @@ void SCDLVREV::bestellvorschlagPflegen() {
   wertFormatieren(faktor, DDf(22, 29, 1), Meldesatz, 36, 18);
   PutFieldIfDefined(Meldesatz, 36, 19, FieldText(Teil, 6, 13));
   if (vorhanden) {
-    if (!sperren()) return;
     st = DbsUpdate(a, 36, Meldesatz, isn);
     if (st != dbs::kOk) schreibfehler(st);
     return;
@@ -462,9 +503,12 @@ void SCDLVREV::statistikFortschreiben() {
     for (long pass = 1; pass <= paesse; ++pass) {
       SCString satz = BlankRecord(32);
       PutField(satz, 32, 1, MidPadded(datum, 1, 4));
+      // period of the first pass: 1 the calendar week, 2 the month, 3 the quarter
       SCString periode = "00";
+      if (pass == 1 && periodenArt == '1') periode = Kalenderwoche(datum);
       if (pass == 1 && periodenArt == '2') periode = MidPadded(datum, 5, 2);
-      if (pass == 1 && (periodenArt == '1' || periodenArt == '3')) periode = MidPadded(datum, 5, 2);
+      if (pass == 1 && periodenArt == '3')
+        periode = SCString("0") + SCString(std::to_string((WholeNumber(MidPadded(datum, 5, 2)) + 2) / 3));
       PutField(satz, 32, 2, periode);
       PutField(satz, 32, 3, FieldText(Bewegung, 22, 5));
       if (stufe == 2 || stufe == 4) PutField(satz, 32, 4, lager);
@@ -547,7 +591,20 @@ void SCDLVREV::statistikFortschreiben() {
             if (HasField(32, 22)) wertFormatieren(bestand, DDf(6, 26, 1), satz, 32, 22);
             break;
           }
-          default: break;  // slot 5 needs disposition dates of the line; 8 and 9 do nothing
+          case 5: {
+            const long kz = WholeNumber(FieldTextIfDefined(DispoNachher, 23, 30));
+            if (kz == 0 || kz == 999999) break;
+            const long differenz = Tagnummer(datum) - Tagnummer(FieldTextIfDefined(DispoNachher, 23, 29));
+            if (differenz == 0) break;
+            buchen(13, static_cast<double>(differenz), 6, 29, 5);
+            buchen(14, q, 6, 26, 5);
+            if (HasField(32, 15)) {
+              SCString ziel = satz;
+              if (wertFormatieren(FieldNumber(satz, 32, 15) + 1, "N4   ", ziel, 32, 15) == 0) satz = ziel;
+            }
+            break;
+          }
+          default: break;  // slots 8 and 9 do nothing
         }
       }
       if (abbrechen) {

@@ -1,0 +1,53 @@
+// Follow-ups of a reversed movement: the reorder proposal of the part and
+// the movement statistics of its period and year.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "frame/fields.h"
+#include "runlib/dbs.h"
+
+namespace dlvrevtest {
+namespace {
+
+TEST_F(Storno, ReorderProposalAndStatisticsFollowTheStockChange) {
+  co.Ini("ERP.INI",
+         "[GLOBALS]\nGV_abfrtab=\"JN    AB\"\nGV_bukennz=\"-+        K   A\"\n"
+         "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR\"\nGV_sbkurz=\"TST\"\nGV_mwi=\"   N\"\n"
+         "GV_mwistat1=\"                                     2\"\n"
+         "[EDIOUT]\nProdukt=EDI\n[DLVREV]\nWhdLS=1\n");
+  SCString teil, bew;
+  DbsFilReadRecord(0, 6, isnTeil, teil);
+  frame::fields::PutField(teil, 6, 14, "V");
+  DbsUpdate(0, 6, teil, isnTeil);
+  DbsFilReadRecord(0, 22, isnBew, bew);
+  frame::fields::PutFieldRightIfDefined(bew, 22, 33, "100.00");
+  DbsUpdate(0, 22, bew, isnBew);
+  auto teilDispo = recs.Find(27, 1, {{1, "T-100"}});
+  ASSERT_TRUE(teilDispo);
+  SCString td(*teilDispo);
+  frame::fields::PutFieldRightIfDefined(td, 27, 22, "100.000");
+  frame::fields::PutField(td, 27, 12, "1");
+  ULONG tdIsn = 0;
+  SCString schluessel = td;
+  DbsSelect(0, 27, 0, 1, schluessel, tdIsn);
+  DbsUpdate(0, 27, td, tdIsn);
+  const unsigned long meldung =
+      recs.Rec(36, {{3, "1"}, {4, "T-100"}, {5, "L01"}, {6, "00000000"}, {14, "3"}});
+  const unsigned long monat = recs.Rec(
+      32, {{1, "2026"}, {2, "03"}, {3, "T-100"}, {24, "1"}, {10, "20"}, {11, "20"}, {12, "200"}});
+  const unsigned long jahr = recs.Rec(
+      32, {{1, "2026"}, {2, "00"}, {3, "T-100"}, {24, "1"}, {10, "20"}, {11, "20"}, {12, "200"}});
+  ASSERT_EQ(Lauf(StornoSkript()), 0);
+  EXPECT_EQ(Feld(22, isnBew, 1), "S");
+  EXPECT_EQ(Zahl(36, meldung, 14), 2) << "stock still below the reorder level: the counter goes down";
+  for (unsigned long s : {monat, jahr}) {
+    EXPECT_EQ(Zahl(32, s, 10), 10);
+    EXPECT_EQ(Zahl(32, s, 11), 10);
+    EXPECT_EQ(Zahl(32, s, 12), 100);
+    EXPECT_EQ(Zahl(32, s, 22), 60) << "the part's stock after the reversal";
+  }
+  EXPECT_EQ(recs.Count(32), 2) << "the reversal creates no statistics record";
+}
+
+}  // namespace
+}  // namespace dlvrevtest
