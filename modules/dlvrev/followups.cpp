@@ -294,67 +294,74 @@ long SCDLVREV::gegenbewegungSuchen() {
   const long a = static_cast<long>(appl);
   paarFehlt = 0;
   if (!konsignation || pTeil) return 0;
-  const SCString posLager = MidPadded(FieldText(Position, 47, 16), 1, 3);
-  const SCString bewLager = MidPadded(FieldText(Bewegung, 22, 6), 1, 3);
-  if (paarModus == 1) {
-    paarIsn = 0;
-    ursprungIsn = bewegungsIsn;
-    if (bewLager != posLager) return 0;
-    suchRichtung = 2;
-    paarIsn = bewegungsIsn;
-  } else if (paarModus == 2) {
-    if (bewLager == posLager) return 0;
-    suchRichtung = 1;
-  }
-  const SCString vergleich = Bewegung;
-  const unsigned long start = paarModus == 3 ? ursprungIsn : (paarIsn != 0 ? paarIsn : bewegungsIsn);
-  auto nehmen = [&](unsigned long isn) -> long {
-    bewegungsIsn = isn;
+  if (paarModus == 2 || paarModus == 3) {
+    // 2: the pair found (and locked) before the first write; 3: back on the
+    // movement the posting started with
+    const unsigned long isn = paarModus == 2 ? paarIsn : ursprungIsn;
+    if (isn == 0) {
+      paarFehlt = 1;
+      return 0;
+    }
     ULONG st = DbsLockSelected(a, 22, paarModus == 3 ? 0 : 2, 2, Bewegung, isn);
     if (Sperrstatus(st)) return -2;
     if (st != dbs::kOk) {
       SystemFehler(st);
       paarFehlt = 1;
-    }
-    return 0;
-  };
-  ULONG st = DbsSelectISN(a, 22, 0, 2, Bewegung, start);
-  if (st != dbs::kOk) {
-    SystemFehler(st);
-    paarFehlt = 1;
-    return 0;
-  }
-  if (paarModus == 3 || (paarModus == 2 && paarIsn != 0)) return nehmen(start);
-  long richtung = suchRichtung;
-  for (;;) {
-    ULONG isn = 0;
-    const bool vor = richtung == 1 || richtung == 4;
-    st = vor ? DbsFetchNext(a, 22, 0, 2, Bewegung, isn) : DbsFetchPrev(a, 22, 0, 2, Bewegung, isn);
-    bool gruppeEnde = st == dbs::kEndOfIndex;
-    if (!gruppeEnde && st != dbs::kOk && st != dbs::kOutsideRange) {
-      SystemFehler(st);
-      paarFehlt = 1;
       return 0;
     }
-    if (!gruppeEnde) {
-      for (long f : {18L, 19L, 20L, 39L})
-        if (FieldText(Bewegung, 22, f) != FieldText(vergleich, 22, f)) gruppeEnde = true;
+    bewegungsIsn = isn;
+    return 0;
+  }
+  // 1: the other movement of the delivery (same order line and running
+  // number, the other warehouse), searched on both sides of this one
+  paarIsn = 0;
+  ursprungIsn = bewegungsIsn;
+  const SCString vergleich = Bewegung;
+  const unsigned long start = bewegungsIsn;
+  auto gehoert = [&] {
+    for (long f : {18L, 19L, 20L, 39L})
+      if (FieldText(Bewegung, 22, f) != FieldText(vergleich, 22, f)) return false;
+    return true;
+  };
+  for (long richtung : {2L, 1L}) {
+    ULONG st = DbsSelectISN(a, 22, 0, 2, Bewegung, start);
+    if (st != dbs::kOk) {
+      SystemFehler(st);
+      paarFehlt = 1;
+      Bewegung = vergleich;
+      return 0;
     }
-    if (gruppeEnde) {
-      if (richtung == 3 || richtung == 4) {
+    for (;;) {
+      ULONG isn = 0;
+      st = richtung == 1 ? DbsFetchNext(a, 22, 0, 2, Bewegung, isn) : DbsFetchPrev(a, 22, 0, 2, Bewegung, isn);
+      if (st == dbs::kEndOfIndex || ((st == dbs::kOk || st == dbs::kOutsideRange) && !gehoert())) break;
+      if (st != dbs::kOk && st != dbs::kOutsideRange) {
+        SystemFehler(st);
         paarFehlt = 1;
         Bewegung = vergleich;
         return 0;
       }
-      richtung = richtung == 1 ? 3 : 4;
-      Bewegung = vergleich;
-      DbsSelectISN(a, 22, 0, 2, Bewegung, start);
-      continue;
+      if (isn != start && FieldText(Bewegung, 22, 10) == FieldText(vergleich, 22, 10) &&
+          MidPadded(FieldText(Bewegung, 22, 6), 1, 3) != MidPadded(FieldText(vergleich, 22, 6), 1, 3)) {
+        paarIsn = isn;
+        break;
+      }
     }
-    if (isn != start && FieldText(Bewegung, 22, 10) == FieldText(vergleich, 22, 10) &&
-        MidPadded(FieldText(Bewegung, 22, 6), 1, 3) != MidPadded(FieldText(vergleich, 22, 6), 1, 3))
-      return nehmen(isn);
+    if (paarIsn) break;
   }
+  Bewegung = vergleich;
+  if (paarIsn == 0) {
+    paarFehlt = 1;
+    return 0;
+  }
+  SCString paar;
+  ULONG st = DbsLockSelected(a, 22, 2, 2, paar, paarIsn);
+  if (Sperrstatus(st)) return -2;
+  if (st != dbs::kOk) {
+    SystemFehler(st);
+    paarFehlt = 1;
+  }
+  return 0;
 }
 
 // ======== Reorder proposal (36) ========

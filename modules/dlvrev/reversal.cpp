@@ -20,6 +20,8 @@ using namespace frame::fields;
 void SCDLVREV::Stornosequenz() {
   const long a = static_cast<long>(appl);
   Fehlernummer = 0;
+  paarIsn = 0;
+  ZweiterSkriptlauf = 0;
   ZfErgebnis = 0;
   ZfBewegung = SCString();
   SvcConfirmBox("M000015", a);
@@ -41,6 +43,7 @@ void SCDLVREV::Stornosequenz() {
     if (Fehlernummer != 0) fehlernummerMelden();
     Fehlernummer = 0;
     positionsSperrenAufheben(bewegungsDatei, bewegungsIsn);
+    if (paarIsn) DbsUnlock(a, 22, 1, paarIsn);
     DbsUnlock(a, 38, 1, kopfIsn);
   };
   if (Parameterschalter1) dispoMengeMindern();
@@ -168,7 +171,6 @@ void SCDLVREV::stornoBuchen() {
     Fehlernummer = 997;
     return;
   }
-  Bewegung = BewegungKopie;
 
   const double alt = OffenMenge < 0 ? 0 : OffenMenge;
   OffenNeu = OffenMenge + StornoMenge;

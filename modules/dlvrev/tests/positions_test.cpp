@@ -75,3 +75,46 @@ TEST_F(Storno, SubPositionRecomputesTheMainPositionWithItsHomeCurrencyValue) {
 
 }  // namespace
 }  // namespace dlvrevtest
+
+namespace dlvrevtest {
+namespace {
+
+TEST_F(Storno, ConsignmentOrderReversesBothMovementsOfThePair) {
+  // a consignment order (header field 8 = character 28 of GV_rest): the
+  // delivery left the consignment store K01 and was booked out of the
+  // position's warehouse L01 by its pair
+  SCString kopf, bew;
+  DbsFilReadRecord(0, 38, isnKopf, kopf);
+  frame::fields::PutField(kopf, 38, 8, "Q");
+  DbsUpdate(0, 38, kopf, isnKopf);
+  DbsFilReadRecord(0, 22, isnBew, bew);
+  frame::fields::PutField(bew, 22, 6, "K01");
+  DbsUpdate(0, 22, bew, isnBew);
+  const unsigned long konsiLager = recs.Rec(24, {{1, "L"}, {3, "T-100"}, {4, "K01"}, {8, "30"}});
+  frame::fields::PutField(bew, 22, 6, "L01");
+  frame::fields::PutField(bew, 22, 7, "+K");
+  frame::fields::PutFieldRightIfDefined(bew, 22, 11, "2");
+  ULONG paar = 0;
+  DbsInsert(0, 22, bew, paar);
+  ASSERT_EQ(Lauf(StornoSkript()), 0);
+  EXPECT_TRUE(Boxen("F459010").empty());
+  EXPECT_EQ(Feld(22, isnBew, 1), "S");
+  EXPECT_EQ(Feld(22, paar, 1), "S") << "the pair is reversed with it";
+  EXPECT_EQ(Zahl(24, konsiLager, 8), 40) << "the movement's store gets the quantity back";
+  EXPECT_EQ(Zahl(24, isnLager, 8), 40) << "the position's warehouse gives it up";
+  EXPECT_EQ(Zahl(6, isnTeil, 30), 50) << "consignment: the part's stock stays";
+}
+
+TEST_F(Storno, ConsignmentWithoutItsPairIsNotReversed) {
+  SCString kopf, bew;
+  DbsFilReadRecord(0, 38, isnKopf, kopf);
+  frame::fields::PutField(kopf, 38, 8, "Q");
+  DbsUpdate(0, 38, kopf, isnKopf);
+  ASSERT_EQ(Lauf(StornoSkript()), 0);
+  EXPECT_EQ(Boxen("F459010").size(), 1u);
+  EXPECT_EQ(Feld(22, isnBew, 1), "");
+  EXPECT_EQ(Zahl(24, isnLager, 8), 50);
+}
+
+}  // namespace
+}  // namespace dlvrevtest
