@@ -144,7 +144,6 @@ void SCDLVREV::unterpositionenStornieren() {
       Naechster = Schritt::Ende;
       return;
     }
-    const SCString unterPosition = Position;
     unsigned long dIsn = 0;
     const long r = UnterDispoLesen(dIsn);
     if (r != 0) return;
@@ -211,7 +210,6 @@ void SCDLVREV::unterpositionenStornieren() {
     bewegungAusDispo(unterMenge);
     stornoZeileDrucken(101, "");
     Bewegung = bewegung;
-    (void)unterPosition;
     if (positionZugriff(4, 1, isn, erg) != 0) {
       Naechster = Schritt::Ende;
       return;
@@ -368,17 +366,19 @@ void SCDLVREV::nebenpositionStornieren() {
   PutField(Dispo, 23, 57, Benutzerkurz);
   ULONG st = DbsUpdate(a, 23, Dispo, dIsn);
   if (st != dbs::kOk) {
+    bool weiter = false;
     if (st >= 40 && st <= 44) {
       DbFehlerAnfrage.lFehler = static_cast<long>(st);
       SvcDBError(DbFehlerAnfrage);
-      if (DbFehlerAnfrage.lAntwort == 0) goto weiter;
+      weiter = DbFehlerAnfrage.lAntwort == 0;
     } else {
       SystemFehler(st);
     }
-    Naechster = Schritt::Ende;
-    return;
+    if (!weiter) {
+      Naechster = Schritt::Ende;
+      return;
+    }
   }
-weiter:
   DbsUnlock(a, 23, 1, dIsn);
   if (positionZugriff(3, 3, isn, erg) != 0) {
     Naechster = Schritt::Ende;

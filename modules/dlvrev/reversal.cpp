@@ -405,12 +405,6 @@ long SCDLVREV::BewegungMarkieren() {
     PutField(Bewegung, 22, 49, Benutzerkurz);
   };
   markieren();
-  if (HasField(22, 107)) {
-    // reversal date of the movement (YYYYMMDD)
-    SCString datum = GV_datum.Get();
-    const SCString jh = WholeNumber(MidPadded(datum, 1, 2)) < 80 ? "20" : "19";
-    PutField(Bewegung, 22, 107, jh + MidPadded(datum, 1, 6));
-  }
   ULONG st = DbsUpdate(a, bewegungsDatei, Bewegung, bewegungsIsn);
   if (st != dbs::kOk) {
     if (st >= 40 && st <= 44) {

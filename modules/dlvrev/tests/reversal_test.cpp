@@ -40,10 +40,15 @@ TEST_F(Storno, ReversedLineRestoresQuantitiesAndMarksTheMovement) {
   EXPECT_EQ(Feld(169, isnLog, 12), "20");
   EXPECT_EQ(Feld(38, isnKopf, 20), "0") << "the header's delivery-note reference is cleared";
   EXPECT_EQ(Boxen("F459010"), std::vector<std::string>{});
-  const auto zeilen = Listenzeilen();
-  ASSERT_FALSE(zeilen.empty());
-  EXPECT_NE(zeilen.back().find("T-100"), std::string::npos) << zeilen.back();
-  EXPECT_NE(zeilen.back().find("10.000 STK"), std::string::npos) << zeilen.back();
+  // the reversal list, after the standard page header
+  auto zeilen = Listenzeilen();
+  ASSERT_EQ(zeilen.size(), 5u);
+  zeilen.erase(zeilen.begin(), zeilen.begin() + 2);
+  EXPECT_EQ(zeilen, (std::vector<std::string>{
+                        "Stornoliste Auftrag 4711     Kunde K100     Muster GmbH",
+                        "Teil                      Lager Menge          Einheit Lfd.Nr. Datum      Grund",
+                        "T-100                     L01           10.000 STK         100 10.03.2026",
+                    }));
 }
 
 TEST_F(Storno, DeliveryNoteMarkedWithWhdLS2AndLeftWithout) {
