@@ -124,6 +124,8 @@ void SCDLVREV::StartUp() {
   if (IniValueIsTrue("DLVREV", "VBPRINT")) MilTogglePrintState(a, 1);
   EinstellungenLesen();
 
+  // the position extension (94) is kept where the parameter record asks for it
+  zusatzAktiv = Parameterschalter2 != 0 && SvcQueryRecordLen(94) > 0 ? 1 : 0;
   FormatAnfrage.lModus = 1;
   mengeFormatieren(0, MengeNullText, 6, 15);
   HilfeMaske1 = "H:" + Programmname + ",1,1000#Syntaxfehler##";
