@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "runlib/appl.h"
 #include "frame/fields.h"
 #include "runlib/dbs.h"
 
@@ -47,6 +48,45 @@ TEST_F(Storno, ReorderProposalAndStatisticsFollowTheStockChange) {
     EXPECT_EQ(Zahl(32, s, 22), 60) << "the part's stock after the reversal";
   }
   EXPECT_EQ(recs.Count(32), 2) << "the reversal creates no statistics record";
+}
+
+}  // namespace
+}  // namespace dlvrevtest
+
+namespace dlvrevtest {
+namespace {
+
+TEST_F(Storno, PositionExtensionStoredWithParameterSwitch2) {
+  // parameter record of menu 459: confirmation "S", statistics digits, switch 2 = 1
+  recs.SetParameter("P459", "S002200100101");
+  const unsigned long zusatz = recs.Rec(94, {{1, "4711"}, {2, "1"}, {3, "0"}, {5, "3"}, {7, "10"}});
+  ASSERT_EQ(Lauf(StornoSkript()), 0);
+  EXPECT_EQ(Feld(22, isnBew, 1), "S");
+  EXPECT_EQ(Boxen("F459016").size(), 1u);
+  EXPECT_EQ(Zahl(94, zusatz, 5), 3) << "switch 1: stored unchanged";
+  EXPECT_EQ(Zahl(94, zusatz, 7), 10);
+}
+
+TEST(PosZusatzMengen, GroupArithmetic) {
+  erptest::TestCompany co;
+  const long h = co.App("DLVREV", {.menu = "459"});
+  rt::ApplScope scope(h);
+  SCDLVREV p;
+  p.appl = static_cast<unsigned long>(h);
+  p.StartUp();
+  const struct {
+    long modus;
+    double f1, f2, f3;
+  } faelle[] = {{1, 3, 4, 7}, {2, 0, 4, 10}, {3, 3, 0, 10}, {4, 3, 4, 10}};
+  for (const auto& f : faelle) {
+    p.PosZusatz = SCString(erptest::Record(94, {{5, "3"}, {6, "4"}, {7, "10"}, {9, "3"}, {10, "4"}, {11, "10"}}));
+    p.posZusatzMengen(f.modus);
+    for (long g : {1L, 2L}) {
+      EXPECT_EQ(frame::fields::FieldNumber(p.PosZusatz, 94, 4 * g + 1), f.f1) << f.modus;
+      EXPECT_EQ(frame::fields::FieldNumber(p.PosZusatz, 94, 4 * g + 2), f.f2) << f.modus;
+      EXPECT_EQ(frame::fields::FieldNumber(p.PosZusatz, 94, 4 * g + 3), f.f3) << f.modus;
+    }
+  }
 }
 
 }  // namespace
