@@ -272,8 +272,8 @@ class SCDLVREV : public _iSCB2C {
 
 // The seam to HOOKFN's DatumZuAbneuStorno (stock and storage-place script
 // functions): with the movement, stock and part buffers known to the
-// instance as "Bewegung", "Lager" and "Teil", the last receipt or issue date
-// before the reversed movement and its sign ("+" receipt, "-" issue); empty
+// instance as "Bewegung", "Lager" and "Teil", the last receipt or withdrawal date
+// before the reversed movement and its sign ("+" receipt, "-" withdrawal); empty
 // outputs when the stock record's date is not the movement's. Result 0; 1
 // when a named buffer is missing; a database status when a read fails.
 namespace dlvrev {

@@ -3,12 +3,14 @@
 // EDIOUT message and fall-backs, the contract type of a dialog letter.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "contract/contract.h"
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "frame/fields.h"
+#include "modutil/modutil.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
 #include "runlib/sil.h"
@@ -100,6 +102,18 @@ TEST_F(Vertrag, SqlSearchByIdentifierWritesNoTrace) {
   EXPECT_TRUE(Spuren().empty());
 }
 
+TEST_F(Vertrag, ContractTypeThreeTakesPartAndIdentifierFromThePosition) {
+  co.Ini("ERP.INI", "[EDI]\nSuchePerSQL=Y\n");
+  rt::SqlRegisterAnswer(co.company(), "*SYSUUID = 0x0102*", {{"ISN"}, {{std::to_string(isnA)}}, 0, ""});
+  SCString position(erptest::Record(47, {{13, "T-1"}}));
+  f::PutField(position, 47, 269, SCString(std::string("\x01\x02") + std::string(14, '\0')));
+  contract::Vertragssuche s;
+  s.appl = h;
+  s.vertragsTyp = 3;
+  EXPECT_EQ(s.sucheVertrag(Kopf("K100", "OTHER"), position), 1);
+  EXPECT_TRUE(Spuren().empty()) << "found by the position's identifier";
+}
+
 TEST_F(Vertrag, IdentifierTextOfBlankOrZeroIdentifiersIsEmpty) {
   EXPECT_EQ(contract::KennungAlsHex(SCString(std::string(16, '\0'))).str(), "");
   EXPECT_EQ(contract::KennungAlsHex(SCString(16, ' ')).str(), "");
@@ -163,6 +177,34 @@ TEST(VertragsTyp, LettersOfTheDialog) {
   for (const auto& c : faelle)
     EXPECT_EQ(contract::vertragsTypAusKennzeichen(c.buchstabe, c.text, c.gruppierungAus, 7), c.erwartet)
         << c.buchstabe << "/" << c.text;
+}
+
+}  // namespace
+
+namespace {
+namespace f = frame::fields;
+
+TEST(VertragOhneKennungsfeld, SqlSettingFallsBackToTheKeyedRead) {
+  erptest::TestCompany co;
+  // the installation's header has no contract identifier (field 266)
+  std::ifstream in(std::string(ERP_SOURCE_ROOT) + "/data/dictionary/038-auftragskopf.dd");
+  std::string zeile, text;
+  while (std::getline(in, zeile))
+    if (zeile.rfind("field 266 ", 0) != 0) text += zeile + "\n";
+  co.File("dictionary/038-auftragskopf.dd", text);
+  co.Ini("ERP.INI", "[EDI]\nSuchePerSQL=Y\n");
+  const long h = co.App("TEST");
+  rt::ApplScope scope(h);
+  ASSERT_EQ(modutil::DDFeldDefiniert(38, 266), 0);
+  erptest::Records recs(co);
+  recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "AB1"}, {4, "T-1"}, {9, "100"}});
+  SCString kopf(erptest::Record(38, {{1, "4711"}, {13, "K100"}, {161, "T-1"}, {162, "W1"}, {163, "AB1"}}));
+  SCString vertrag;
+  contract::SuchVariante v;
+  EXPECT_EQ(contract::vertragLesen(h, kopf, SCString(), vertrag,
+                                   contract::SchluesselAusKopf(kopf, f::FieldText(kopf, 38, 161)), v),
+            0);
+  EXPECT_TRUE(co.Captured("syslog").empty()) << "no SQL query was traced";
 }
 
 }  // namespace

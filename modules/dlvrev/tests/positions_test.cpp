@@ -11,7 +11,7 @@ namespace dlvrevtest {
 namespace {
 
 TEST_F(Storno, MainPositionReducesItsSubPositionsInProportion) {
-  // two pieces of the sub part per piece of the main position, all delivered
+  // two units of the sub part per unit of the main position, all delivered
   const unsigned long unterPos =
       recs.Rec(47, {{1, "S"}, {3, "60"}, {9, "K"}, {10, "4711"}, {11, "1"}, {12, "1"}, {13, "T-200"}});
   const unsigned long unterDispo =
@@ -37,7 +37,7 @@ TEST_F(Storno, MainPositionReducesItsSubPositionsInProportion) {
 }
 
 TEST_F(Storno, SubPositionRecomputesTheMainPositionWithItsHomeCurrencyValue) {
-  // the main position in US dollars (rate 2), 5 pieces of 10 still to invoice
+  // the main position in US dollars (rate 2), 5 of 10 units still to invoice
   SCString pos;
   DbsFilReadRecord(0, 47, isnPos, pos);
   frame::fields::PutField(pos, 47, 21, "USD");
