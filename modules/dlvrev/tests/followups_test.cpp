@@ -91,3 +91,35 @@ TEST(PosZusatzMengen, GroupArithmetic) {
 
 }  // namespace
 }  // namespace dlvrevtest
+
+namespace dlvrevtest {
+namespace {
+
+TEST_F(Storno, AllocationsOnAShippingPlaceMoveToTheReversalPlace) {
+  SCString teil;
+  DbsFilReadRecord(0, 6, isnTeil, teil);
+  frame::fields::PutField(teil, 6, 87, "1");
+  DbsUpdate(0, 6, teil, isnTeil);
+  recs.Rec(87, {{1, "T-100"}});
+  co.File("kyr/459-SBU.KYR", "return 0\n");
+  co.Ini("DLVREV.INI", "[DLVREV]\nStornoLpz=STORNO\n[PATH]\nKYR=\\KYR\\\n");
+  // shipping place V-1 (kind "V", field 35 another than the movement's place)
+  recs.Rec(84, {{1, "L01"}, {2, "V-1"}, {5, "Versand"}, {33, "V"}, {34, "0"}, {35, "RAMPE"}});
+  recs.Rec(85, {{3, "L01"}, {4, "V-1"}, {5, "T-100"}, {6, "CH1"}, {7, "10"}});
+  const unsigned long zuordnung = recs.Rec(
+      86, {{2, "1"}, {4, "T-100"}, {5, "CH1"}, {7, "10"}, {14, "L01"}, {15, "V-1"}, {22, "-K"}, {23, "100"}, {24, "1"}});
+  ASSERT_EQ(Lauf(StornoSkript()), 0);
+  EXPECT_EQ(Feld(22, isnBew, 1), "S");
+  EXPECT_EQ(Feld(86, zuordnung, 15), "STORNO");
+  EXPECT_EQ(Feld(86, zuordnung, 19), "STORNO");
+  auto platz = recs.Find(84, 1, {{1, "L01"}, {2, "STORNO"}});
+  ASSERT_TRUE(platz) << "the reversal place is created";
+  EXPECT_EQ(erptest::Records::Field(84, *platz, 3), "Sto") << "field 3 takes the text \"Storno\" as far as it reaches";
+  EXPECT_TRUE(recs.Find(85, 1, {{5, "T-100"}, {3, "L01"}, {6, "CH1"}, {4, "STORNO"}}));
+  int zeilen = 0;
+  for (const auto& z : Listenzeilen()) zeilen += z.find("Lagerplatz") != std::string::npos;
+  EXPECT_EQ(zeilen, 1) << "one allocation line";
+}
+
+}  // namespace
+}  // namespace dlvrevtest

@@ -108,12 +108,12 @@ TEST_F(Storno, FailingScriptIsReportedAndTheOrderStaysAsItWas) {
   DbsUpdate(0, 6, teil, isnTeil);
   recs.Rec(87, {{1, "T-100"}});
   co.File("kyr/459-SBU.KYR", "return 7\n");
-  co.Ini("DLVREV.INI", "[PATH]\nKYR=" + (co.root() / "kyr").string() + "\\\n");
+  co.Ini("DLVREV.INI", "[PATH]\nKYR=\\KYR\\\n");
   ASSERT_EQ(Lauf(StornoSkript()), 0);
   EXPECT_FALSE(Boxen("F459010").empty()) << "the line stopped with its error number";
   Unveraendert(*this);
   const std::string prot = co.ReadFile("prot/AUF-FEHL.PRO");
-  EXPECT_FALSE(prot.empty());
+  EXPECT_NE(prot.find("Skript endet mit 7"), std::string::npos) << prot;
   EXPECT_EQ(prot.find('|'), std::string::npos);
   bool fehlerZeile = false;
   for (const auto& z : Listenzeilen()) fehlerZeile = fehlerZeile || z.rfind("Skriptfehler:", 0) == 0;
