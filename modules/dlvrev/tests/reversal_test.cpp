@@ -172,3 +172,28 @@ TEST_F(Storno, StkpstPostingOnlyWithZfDataAndItsErrorsReported) {
 
 }  // namespace
 }  // namespace dlvrevtest
+
+namespace dlvrevtest {
+namespace {
+
+TEST_F(Storno, OrderPickedInTheDatabaseView) {
+  // key 104 on the order field: the view's order goes into the mask
+  ASSERT_EQ(Lauf("pick 38 1\nevent 104 field 4 level 1\nevent 0 field 4 level 1\nend level 1\n"
+                 "enter 2=\"S\"\nevent 0 field 2 level 2\nbox Q459013 yes\nend level 2\nevent 110 level 2\n"),
+            0);
+  EXPECT_EQ(Feld(22, isnBew, 1), "S");
+}
+
+TEST_F(Storno, CustomerFieldFindsTheLatestUsableOrder) {
+  // a newer order of kind "E" is passed over, an older one of another customer never reached
+  recs.Rec(38, {{1, "4800"}, {2, "E"}, {4, "60"}, {13, "K100"}});
+  recs.Rec(38, {{1, "4700"}, {2, "A"}, {4, "60"}, {13, "K050"}});
+  ASSERT_EQ(Lauf("enter 3=\"K100\"\nevent 0 field 3 level 1\nend level 1\nenter 2=\"S\"\nevent 0 field 2 level 2\n"
+                 "box Q459013 yes\nend level 2\nevent 110 level 2\n"),
+            0);
+  EXPECT_TRUE(Boxen("F459008").empty());
+  EXPECT_EQ(Feld(22, isnBew, 1), "S") << "order 4711 was taken";
+}
+
+}  // namespace
+}  // namespace dlvrevtest
