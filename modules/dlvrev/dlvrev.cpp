@@ -16,7 +16,9 @@ SCDLVREV::~SCDLVREV() { frame::ProgramDestroyed(this); }
 
 int DLVREV(int applHandle) { return frame::RunEntry<SCDLVREV>(applHandle); }
 
-void SCDLVREV::Body() {
+void SCDLVREV::Body() { lieferungStornieren(); }
+
+void SCDLVREV::lieferungStornieren() {
   frame::LocalBlock blk;
   StartUp();
   try {

@@ -46,8 +46,10 @@ class SCDLVREV : public _iSCB2C {
  public:
   SCDLVREV();
   ~SCDLVREV() override;
-  // lieferungStornieren: start-up, then the dialog until the run ends.
+  // The program body: lieferungStornieren.
   void Body();
+  // The main program: start-up, then the dialog until the run ends.
+  void lieferungStornieren();
 
   // ======== Request records ========
   EASvcFormatValue FormatAnfrage;
