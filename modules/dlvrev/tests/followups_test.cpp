@@ -123,3 +123,37 @@ TEST_F(Storno, AllocationsOnAShippingPlaceMoveToTheReversalPlace) {
 
 }  // namespace
 }  // namespace dlvrevtest
+
+namespace dlvrevtest {
+namespace {
+
+TEST_F(Storno, StatisticsLevelFourBooksEveryKeyForm) {
+  co.Ini("ERP.INI",
+         "[GLOBALS]\nGV_abfrtab=\"JN    AB\"\nGV_bukennz=\"-+        K   A\"\n"
+         "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR\"\nGV_mwistat1=\"                                     2\"\n"
+         "[EDIOUT]\nProdukt=EDI\n");
+  auto teilDispo = recs.Find(27, 1, {{1, "T-100"}});
+  ASSERT_TRUE(teilDispo);
+  SCString td(*teilDispo), schluessel(*teilDispo);
+  frame::fields::PutField(td, 27, 12, "4");
+  ULONG tdIsn = 0;
+  DbsSelect(0, 27, 0, 1, schluessel, tdIsn);
+  DbsUpdate(0, 27, td, tdIsn);
+  std::vector<unsigned long> saetze;
+  const struct {
+    const char* stufe;
+    const char* lager;
+    const char* kunde;
+  } formen[] = {{"4", "L01", "K100"}, {"3", "", "K100"}, {"2", "L01", ""}, {"1", "", ""}};
+  for (const auto& f : formen)
+    for (const char* periode : {"03", "00"})
+      saetze.push_back(recs.Rec(32, {{1, "2026"}, {2, periode}, {3, "T-100"}, {4, f.lager},
+                                     {5, *f.kunde ? "1" : ""}, {6, f.kunde}, {24, f.stufe}, {10, "20"}}));
+  ASSERT_EQ(Lauf(StornoSkript()), 0);
+  for (unsigned long s : saetze) EXPECT_EQ(Zahl(32, s, 10), 10) << Feld(32, s, 24) << "/" << Feld(32, s, 2);
+  EXPECT_EQ(Zahl(32, saetze[4], 22), 60) << "levels without warehouse: the part's stock";
+  EXPECT_EQ(Zahl(32, saetze[0], 22), 60) << "levels with warehouse: the stock record's quantity";
+}
+
+}  // namespace
+}  // namespace dlvrevtest
