@@ -26,6 +26,7 @@ struct RouteEntry {
 
 // The route tables of the topic files; routes.cpp lists them all.
 std::span<const RouteEntry> BomExplosionRoutes();
+std::span<const RouteEntry> FeedbackRoutes();
 std::span<const RouteEntry> NumberRangeRoutes();
 std::span<const RouteEntry> PostalRoutes();
 std::span<const RouteEntry> PostingRecordRoutes();

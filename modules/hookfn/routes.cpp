@@ -34,7 +34,7 @@ std::span<const RouteEntry> Routes() {
   static const std::vector<RouteEntry> all = [] {
     std::vector<RouteEntry> v;
     for (std::span<const RouteEntry> table :
-         {BomExplosionRoutes(), NumberRangeRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(),
+         {BomExplosionRoutes(), FeedbackRoutes(), NumberRangeRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(),
           PurchPostingRoutes(), PurchaseStatisticsRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(),
           SalesHeaderRoutes(), SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(),
           TurnoverRoutes(), UtilityRoutes()})

@@ -1,0 +1,354 @@
+// ORDIMP program object: one run of the order import. Input files of outside
+// systems are read line by line; a recognition file assigns each line to
+// blocks, a MOVE file lists the command lines of every block, and the
+// interpreter runs them over numbered buffers (record buffers by record type,
+// the mask, the own record, numeric and text variables). Every program
+// variable is a member; the object lives on the entry function's stack for
+// one call. Procedures are members split over topic files:
+//   ordimp.cpp        entry, constructor, body and its exits
+//   startup.cpp       start-up, settings, start document of another program
+//   dialog.cpp        main dialog, run start, file selection, profile list,
+//                     protocol list header
+//   description.cpp   recognition and MOVE files, block recognition, field checks
+//   buffers.cpp       numbered buffers
+//   interpreter.cpp   input loop, block run, dispatch, command description/end
+//   cmd_fields.cpp    commands 0-42, 80, 81 (moves, dates, arithmetic, jumps)
+//   cmd_report.cpp    commands 70-75, 82-89 (protocol, messages, logs, errors)
+//   cmd_records.cpp   commands 100-109 and 900-999
+//   records.cpp       record procedures, database errors, message output
+//   contract.cpp      delivery-contract search (record type 143)
+//   files.cpp         input files, end of run and program, error lines, logs,
+//                     protocol list, counters, messages to the caller
+//
+// The exits of the body (end of a run, of the program, the file-error exit)
+// never return to the place they were reached from: they throw one of the
+// jump signals below, which the body catches at the dialog loop.
+#pragma once
+#include <vector>
+
+#include "frame/program.h"
+#include "frame/subframe.h"
+#include "gridrt/gridrt.h"
+#include "hookrt/classes.h"
+#include "modutil/modutil.h"
+#include "runlib/appl.h"
+#include "runlib/b2c.h"
+#include "runlib/date.h"
+#include "runlib/dbs.h"
+#include "runlib/dd.h"
+#include "runlib/export.h"
+#include "runlib/fmt.h"
+#include "runlib/globals.h"
+#include "runlib/scstring.h"
+#include "runlib/svc.h"
+
+using modutil::DDFeldDefiniert;
+
+namespace ordimp {
+// Back to the main dialog: its outer start (answer switches reset) or its
+// inner start (the mask keeps its answers).
+struct DialogNeustart {
+  bool aussen = true;
+};
+// The module ends: the body returns to the entry function.
+struct ProgrammEndeSignal {};
+
+// One accepted line of the recognition file.
+struct Erkennung {
+  long block = 0;
+  long reserve = 0;
+  long modus = 0;
+  long position = 0;
+  long laenge = 0;
+  SCString text;
+};
+
+// One accepted line of the MOVE file.
+struct Befehlszeile {
+  long block = 0;
+  long zielPuffer = 0, zielStart = 0, zielLaenge = 0;
+  SCString zielFormat;
+  long quellPuffer = 0, quellStart = 0, quellLaenge = 0;
+  SCString befehlstext;
+};
+
+// Buffer numbers of the description files.
+inline constexpr long kEingabezeile = 0;
+inline constexpr long kMaske = 255;
+inline constexpr long kEigensatz = 448;
+inline constexpr long kZahlVon = 901, kZahlBis = 930;
+inline constexpr long kTextVon = 931, kTextBis = 1130;
+inline constexpr long kText2Von = 1131, kText2Bis = 1230;
+inline constexpr long kKonstante = 1231;
+inline constexpr long kMaxErkennung = 100;  // room; at most 99 accepted
+inline constexpr long kMaxBefehle = 1000;   // room; at most 999 accepted
+}  // namespace ordimp
+
+class SCORDIMP : public _iSCB2C {
+ public:
+  SCORDIMP();
+  ~SCORDIMP() override;
+  // The program body: start-up, then the dialog loop until the module ends.
+  void Body();
+
+  // ======== Service request records ========
+  EASvcFormatValue FormatAnfrage;
+  EASvcDBView DbViewAnfrage;
+  EASvcSysError SysFehlerAnfrage;
+  EASvcDBError DbFehlerAnfrage;
+  EASvcF3Function F3Anfrage;
+  EAInteraction Interaktion;  // message key, parameters, box words, answer
+  EASvcCancelBox AbbruchAnfrage;
+  EASvcTimeOperation ZeitAnfrage;
+  ACDateOperation DatumOperation;
+
+  // ======== Standard global variables ========
+  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname,
+      GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1, GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers;
+  SCGlbVarLONG GV_mostpp;
+  SCGlbVarSTRING GV_mostmdd;
+  SCGlbVarLONG GV_mostfeld, GV_print, GV_auskeing;
+  SCGlbVarSTRING GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess, GV_terminProzess;
+  SCGlbVarLONG GV_SYS_ServiceRequired;
+  SCGlbVarSTRING GV_SYS_ServiceVersion;
+
+  // ======== Shared status fields ========
+  long Fehlerzustand = 0;    // 0; -1 ends the run; -2 handled error; answer of FrageZeigen
+  long LetzterStatus = 0;    // status of the last database call
+  long Protokollstufe = 0;   // trace level
+  long GesicherteProtokollstufe = 0;
+  long HintergrundModus = 0;  // started by another program with a posting code
+  long KalkAnfrageModus = 0;  // posting codes 894, 895
+  long ExternModus = 0;       // posting codes 896, 897
+  SCString Buchungscode;      // posting code of the start document
+  SCString KalkAngebotNr, KalkOhneMaterialpreis, KalkPosNr, KalkUposNr;  // code 895
+  long OhneUpdate = 0;        // trial run: nothing is written
+  long KopfDatei = rtype::AUFTRAGSKOPF;  // header record type 38 or 49
+  long Satzwahl1 = 0;          // select mode of LiesParametersatz: 0, 1 lock, 2 next
+  long Isn = 0;                // record number of the last select / insert
+  long WartenErlaubt = 0;      // lock statuses may be retried after a question
+  long Wiederholen = 0;        // BehandleDBFehler: repeat the call
+  long LaufzeitFehlernummer = 0;  // runtime error number of the last trapped file error
+
+  // ======== Registered strings and work strings ========
+  SCString Maske;            // mask buffer (255), 2000 characters
+  SCString Eigensatz;        // own record (448), 500 characters
+  SCString Listenkopf;       // protocol list header (252), 512 characters
+  SCString Schalterzeile;    // runtime buffer 254, 64 characters
+  SCString Endezeile;        // end-of-run print line (256), 509 characters
+  SCString Meldungspuffer;   // message line (runtime buffer 2), 200 characters when printed
+  SCString Listenzeile;      // list copy of the input line (runtime buffer 3)
+  SCString Spurzeile;        // trace line (runtime buffer 4)
+  SCString Eingabezeile;     // buffer 0: the current input line
+  SCString Ausgabezeile;     // the line written to the rewrite copy
+  SCString VorigeZeile;      // previous input line (recognition mode 1)
+  SCString Arbeitsfeld;      // 2048 characters before every command
+  SCString Arbeitswert;      // value a command carries from read to write
+  SCString LeerePosition, LeereAuftragsnr, NullMenge;
+  SCString Listentexte;      // 96 characters of message F122100
+  SCString HilfeId1, HilfeId2;
+  SCString Programmname, ProgrammnameBindestrich, Programmnummer, Jahrhundert;
+  SCString Arbeitstext2;     // two-character work text (century of date sub-code 2)
+  SCString JaZeichen, NeinZeichen, Satzkennung, Rest22, RestKopie, Tagesdatum;
+  SCString Fehlerzeile;      // error line of FehlerzeileSchreiben (250 characters)
+  SCString Logdateiname;     // file name of the last log written
+
+  // ======== Numbered arrays ========
+  DynDOUBLE Zahlvariablen;   // 1..30 -> buffers 901-930
+  DynSTRING Satzpuffer;      // 0..254: record buffers by record type
+  DynSTRING Textvariablen;   // 1..200 -> buffers 931-1130
+  DynSTRING Textvariablen2;  // 1..100 -> buffers 1131-1230
+
+  // ======== Position tables ========
+  GridRtBase Profiltabelle{11};  // interface kinds (import profiles)
+  GridRtBase Sammeltabelle{1};   // collected lines
+  long Sammelzeilen = 0;
+
+  // ======== Script hook for the order reconciliation ========
+  HookRtInstance HookInstanz;
+  HookRtDataMWI HookDaten{7201};
+
+  // ======== Module global variables ========
+  SCGlbVarSTRING GV_standort, GV_DatErkenn, GV_DatMove, GV_DatEdi, GV_DatEdiGen, GV_DatEdiFehl,
+      GV_DatEdiFals, GV_STKPST_xmldata, GV_STKPST_errorcode, GV_STKPST_errortext, GV_STKPST_refcode;
+
+  // ======== Settings (INI and parameter records) ========
+  long FehlerdateiModus = 0;
+  long VbEmailAb = 1, VbEmailRech = 1, VbEmailVersand = 1, VbEmailImmer = 0;
+  SCString ExtEdi{"INF;XML"}, ExtErkenn{"INF"}, ExtMove{"INF"}, ExtLog{"LOG"};
+  long ZZmetVD = 0, ZahAus101Erf = 0, FesteSpaltenlisten = 0, MarkerFeld = 133;
+  SCString SuchePerSQLSchalter{"N"};
+  SCString Tabellendatei{"ORDIMP.TAB"};
+  long Abbruchmodus = 0, Abbruchintervall = 5, ListeErkennung = 0, ListeMove = 0, Option26 = 0,
+       Option27 = 0, Textlaenge = 60, Protokollflags = 0, Optionsflags = 0, Ausblendoption = 0,
+       Updateoption = 0, Schlussdialog = 0, Formularnummer = 1, Traceflags = 0;
+  SCString Spurendemarke{" "};
+  long PosSchrittweite = 10, UposSchrittweite = 10, VkOption89 = 0;
+  double VkProzent = 0;
+  SCString VkParameterText = SCString(29, ' ');
+  long NkErsteNummer = 10, NkSchritt = 10;
+  long TeilErweiterung = 0, KopfErweiterung = 0;  // data-dictionary switches
+
+  // ======== Dialog and run ========
+  long Dialogstatus = 0, Feldnummer = 0, Tastencode = 0, Fortsetzmodus = 0, Auswahlantwort = 0;
+  long Platzhaltersuche = 0;
+  long ZaehlerDateien = 0, ZaehlerZeilen = 0, ZaehlerSaetze = 0, Zaehler23 = 0, Zaehler38 = 0,
+       Zaehler47 = 0, ZaehlerTextpos = 0, ZaehlerAndere = 0, ZaehlerSaetzeDatei = 0, ZaehlerFehler = 0,
+       ZaehlerPreisabweichung = 0;
+  SCString Eingabedatei;        // current input file, trimmed
+  SCString UnkonvertierteDatei; // before any conversion
+  long Profilzeile = -1;
+  SCString Profilname, Schnittstellenart;
+  long XslSchalter = 0, CsvSchalter = 0;
+  double Laufbeginn = 0, Verarbeitungsbeginn = 0, Ladezeit = 0;
+  long ListeOffen = 0, Listenstatus = 0, Listenzeilenart = 0;
+  long Abbruchanfrage = 0;
+  long EingefuegtJeSatzart[256] = {}, GeaendertJeSatzart[256] = {};
+
+  // ======== Description tables ========
+  std::vector<ordimp::Erkennung> Erkennungstabelle;   // 1-based, room for 100
+  long ErkennungAnzahl = 0;
+  std::vector<ordimp::Befehlszeile> Befehlstabelle;  // 1-based, room for 1000
+  long BefehlAnzahl = 0;
+
+  // ======== Interpreter registers ========
+  long ZielPuffer = 0, ZielStart = 0, ZielLaenge = 0;
+  SCString ZielFormat;
+  long QuellPuffer = 0, QuellStart = 0, QuellLaenge = 0;
+  SCString Befehlstext;
+  long Befehlscode = 0;
+  SCString Parameter;
+  long ParameterGegeben = 0, Parameterwert = 0;
+  long Befehlsstatus = 0, DbStatusBehalten = -1;
+  long VorStatus = 0, VorDbStatus = 0, VorBefehlsindex = 0, VorBefehlscode = 0;
+  long Befehlsindex = 0;
+  long AktBlock = 0, Wiederaufnahme = 0, BloeckeDerZeile = 0;
+  long BlockVon = 1, BlockBis = 999, StillUeberspringen = 0;
+  long Ueberspringen = 0, Quellfehler = 0, Zielpufferlaenge = 0;
+  long Zeilenindex = 0;  // line index of the field checks
+  long AbbruchZaehler = 0;
+
+  // ================= ordimp.cpp: exits =================
+  [[noreturn]] void LaufAbschliessen();
+  [[noreturn]] void ProgrammBeenden();
+  [[noreturn]] void ProgrammAbbrechen();
+  [[noreturn]] void DateifehlerMelden();
+  [[noreturn]] void LaufVerlassen();  // failed loading: outer dialog start or program end
+  void SperrenAufheben();
+
+  // ================= startup.cpp =================
+  void GlobaleBinden();
+  void Startvorbereitung();
+  void EinstellungenLesen();
+  void StartdokumentAuswerten();
+  void ParametersaetzeLesen();
+
+  // ================= dialog.cpp =================
+  void Dialog(bool aussen);
+  void EreignisBehandeln();
+  void MaskeInGlobale();
+  void FeldPruefen();
+  bool EingabePruefen(const SCString& name);
+  void AnhaengenPruefen(const SCString& name);
+  bool AntwortPruefen(long pos);
+  void FunktionstastenWahl();
+  void LaufStarten();
+  bool EingabedateiFinden(bool ersterVersuch);
+  void BaueListenkopf();
+  long DateiAuswaehlen(long maskenpos, const SCString& endungen, SCString& name);
+  void ImportprofileLaden(long& zeile);
+  void ImportprofilUebernehmen(long& zeile);
+  static double LaufzeitSekunden();
+
+  // ================= description.cpp =================
+  void LadeErkennung();
+  void LadeMove();
+  long HoleDDFeld(long satzart, long feld, long& start, long& laenge, SCString& format);
+  long ErkenneBlock(long& wiederaufnahme);
+  long MoveZeileZerlegen(const SCString& zeile, ordimp::Befehlszeile& b);
+  void ZielfeldPruefen();
+  void QuellfeldPruefen();
+  static long NumerischeLaenge(double x);
+
+  // ================= buffers.cpp =================
+  void LiesPufferfeld(long puffer, long start, long laenge, SCString& text);
+  void SchreibPufferfeld(long puffer, long start, long laenge, const SCString& text);
+  long ZerlegeFelder(const SCString& zeile, long erster);
+  void SatzpufferDimensionieren(long satzart);
+  long SatzLaenge(long satzart);  // record length (and F448023 on an unknown type)
+
+  // ================= interpreter.cpp =================
+  void Eingabeschleife();
+  void FuehreBlockAus();
+  void FuehreBefehlAus();
+  void BefehlAbschliessen();
+  void BefehlszeileBeschreiben();
+  void PauseBoxZeigen(const SCString& text);
+  void ZielSchreiben(const SCString& wert);
+  bool ZielNumerisch() const { return ZielPuffer >= ordimp::kZahlVon && ZielPuffer <= ordimp::kZahlBis; }
+  bool Formatieren(double wert, const SCString& format, SCString& ergebnis);
+
+  // ================= cmd_fields.cpp =================
+  void BefehlFeld();        // 0-4, 6-9
+  void BefehlRechnen();     // 10-16
+  void BefehlVergleich();   // 20-37
+  void BefehlSprung();      // 40-42
+  void BefehlStatussprung();  // 80, 81
+  void SpringeZuBlock(long block, bool neustart);
+
+  // ================= cmd_report.cpp =================
+  void BefehlProtokoll();   // 70-75
+  void BefehlFehler();      // 82-89
+  void FehlerschluesselSetzen(const SCString& code);
+  void DBFehlerParameterSetzen();
+  void MeldungsparameterSetzen(SCString& feld, const SCString& wert);
+
+  // ================= cmd_records.cpp =================
+  void BefehlSatz();        // 100-105, 109
+  void BefehlSteuerung();   // 900-999
+  long SchluesselWaehlen(long satzart);
+  ULONG SatzLesen(long satzart, long sperre, long suchmodus);
+
+  // ================= records.cpp =================
+  void LiesParametersatz();
+  void LiesBelegartParameter();
+  void ZieheNummer();
+  void AktualisiereKopfAusPositionen();
+  void LeseTextsatz();
+  void LiesDispoZurPosition();
+  void SetzeStatusE();
+  long ZugriffSatz25 = 0, SuchungGemacht = 0, ZugriffsartSatz43 = 0, IndexSatz43 = 1, ZugriffSatz42 = 0,
+       Waehrungsmodus = 1, Waehrungsergebnis = 0;
+  void LeseSatz25();
+  void LeseSatz43(long artfilter);
+  void LeseSatz42(const SCString& schluessel);
+  void LeseWaehrungssatz();
+  void BehandleDBFehler();
+  void WiederholenFragen();
+  void FrageZeigen();
+  void MeldungAusgeben();
+  void Meldung(const char* schluessel, const SCString& p1 = SCString(), const SCString& p2 = SCString());
+
+  // ================= contract.cpp =================
+  long SucheLiefervertrag(SCString& suchsatz, const SCString& sqlSchalter, long behalten, long sperre,
+                          long& satznummer);
+  long SucheLiefervertragZumKopf(const SCString& kopf, SCString& vertrag);
+
+  // ================= files.cpp =================
+  void EingabedateiVerarbeiten();
+  void SicherungsKopie();
+  void AbbruchPruefen();
+  void SatzZaehlen();
+  void FehlerzeileSchreiben();
+  void FehlerlogSchreiben();
+  void LogzeileAnhaengen();
+  void DruckeProtokollzeile();
+  void LaufzaehlerInMaske();
+  void SchreibeFehlerLog(const SCString& schluessel, const SCString& p1, const SCString& p2);
+  void SchreibeGenLog(const SCString& text, long nummer);
+  void MeldungAnAufrufer();
+  SCString Meldungstext(const SCString& schluessel, bool& gefunden);
+  void Zeilenart(long art) { Listenzeilenart = art; DruckeProtokollzeile(); }
+};
+
+ERP_EXPORT_C int ORDIMP(int applHandle);
