@@ -1,9 +1,10 @@
 // The delivery-contract search: a sales order that a customer calls off by
 // EDI belongs to a delivery contract (record type 143, SQL table AUFVERT),
 // found by customer, EDI plant, unloading point and part, either by a keyed
-// read or, with INI "EDI" / "SuchePerSQL" = "Y", through the SQL plug-in
-// (first by the contract identifier of the order, then by the four key
-// values, which are bound, never put into the statement text).
+// read (fields 1 to 4) or, with INI "EDI" / "SuchePerSQL" = "Y", through the
+// SQL plug-in (first by the contract identifier of the order, then by the
+// columns Knd, EDIWerk, EDIAbladestelle and Teil, fields 1, 50, 49 and 4,
+// whose values are bound, never put into the statement text).
 //
 // One search serves every caller; a caller's variant (the trace labels, the
 // source of the identifier, the lock flag) is a parameter:

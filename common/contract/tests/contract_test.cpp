@@ -26,9 +26,9 @@ class Vertrag : public ::testing::Test {
   void SetUp() override {
     h = co.App("TEST");
     scope = std::make_unique<rt::ApplScope>(h);
-    isnA = recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "AB1"}, {4, "T-1"}, {9, "100"}, {24, "PACK"}});
-    recs.Rec(143, {{1, "K200"}, {2, "W1"}, {3, "AB1"}, {4, "T-1"}, {9, "5"}});
-    isnQ = recs.Rec(143, {{1, "K'\"9"}, {2, "W1"}, {3, "AB1"}, {4, "T-1"}, {9, "7"}});
+    isnA = recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "AB1"}, {50, "W1"}, {49, "AB1"}, {4, "T-1"}, {9, "100"}, {24, "PACK"}});
+    recs.Rec(143, {{1, "K200"}, {2, "W1"}, {3, "AB1"}, {50, "W1"}, {49, "AB1"}, {4, "T-1"}, {9, "5"}});
+    isnQ = recs.Rec(143, {{1, "K'\"9"}, {2, "W1"}, {3, "AB1"}, {50, "W1"}, {49, "AB1"}, {4, "T-1"}, {9, "7"}});
   }
   void TearDown() override { scope.reset(); }
   SCString Kopf(const std::string& kunde, const std::string& teil = "T-1") {
@@ -197,7 +197,7 @@ TEST(VertragOhneKennungsfeld, SqlSettingFallsBackToTheKeyedRead) {
   rt::ApplScope scope(h);
   ASSERT_EQ(modutil::DDFeldDefiniert(38, 266), 0);
   erptest::Records recs(co);
-  recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "AB1"}, {4, "T-1"}, {9, "100"}});
+  recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "AB1"}, {50, "W1"}, {49, "AB1"}, {4, "T-1"}, {9, "100"}});
   SCString kopf(erptest::Record(38, {{1, "4711"}, {13, "K100"}, {161, "T-1"}, {162, "W1"}, {163, "AB1"}}));
   SCString vertrag;
   contract::SuchVariante v;
