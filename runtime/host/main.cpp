@@ -41,6 +41,7 @@
 #include "runlib/company_setup.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
+#include "runlib/frames.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
 
@@ -343,6 +344,12 @@ int main(int argc, char** argv) {
     try {
       rc = rt::RunModule(module, appl);
       rt::Yield();
+      // A frame program's entry answers 1 once its application frame runs;
+      // the run goes on in the frame's callbacks until the frame is closed.
+      if (rc == 1 && rt::IsFrameProgram(appl)) {
+        rt::RunFrameProgram(appl);
+        rc = 0;
+      }
     } catch (const rt::RuntimeEscape& ex) {
       // left the entry function (a stand-in without its own boundary)
       rt::ApplNoteEscape(appl, ex);

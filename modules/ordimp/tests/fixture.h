@@ -14,7 +14,6 @@
 
 #include "erptest/company.h"
 #include "erptest/records.h"
-#include "runlib/dbs.h"
 #include "erptest/script.h"
 #include "frame/fields.h"
 #include "ordimp.h"
@@ -98,11 +97,10 @@ class Lauf : public ::testing::Test {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
-    // the import's tests count the orders they write: the demo's own sales
-    // orders (other tour steps) are left out
-    const long leeren = co.App("TEST");
-    DbsDeleteAll(leeren, 38);
-    DbsDeleteAll(leeren, 47);
+    // The tests count the order headers and positions the import writes: the
+    // sales documents the demo template holds for other programs go first.
+    DbsDeleteAll(0, 38);
+    DbsDeleteAll(0, 47);
     for (const char* name : {"ERKENN.INF", "MOVE.INF", "EDI.INF"})
       co.File(std::string("EDI/") + name, Lesen(rt::SourceRoot() / "data" / "demo" / "input" / "ordimp" / name));
   }
