@@ -272,8 +272,7 @@ class SCDLVREV : public _iSCB2C {
   void ZahlSetzen(SCString& satz, long rt, long feld, const SCString& text);
 };
 
-// The seam to HOOKFN's DatumZuAbneuStorno (stock and storage-place script
-// functions): with the movement, stock and part buffers known to the
+// The call of HOOKFN's DatumZuAbneuStorno (part-stock script functions): with the movement, stock and part buffers known to the
 // instance as "Bewegung", "Lager" and "Teil", the last receipt or withdrawal date
 // before the reversed movement and its sign ("+" receipt, "-" withdrawal); empty
 // outputs when the stock record's date is not the movement's. Result 0; 1
@@ -282,6 +281,6 @@ namespace dlvrev {
 using DatumZuAbneuStornoFn = long (*)(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
                                       const char* teil, const char* lager, const char* bewegung, SCString& datum,
                                       SCString& vorzeichen);
-// The function letztesDatumKorrigieren calls (tests may put their own).
+// The function letztesDatumKorrigieren calls: HOOKFN's (tests may put their own).
 DatumZuAbneuStornoFn& DatumZuAbneuStornoFunktion();
 }  // namespace dlvrev

@@ -10,6 +10,7 @@
 
 #include "contract/contract.h"
 #include "frame/fields.h"
+#include "hookfn/part_stock.h"
 #include "modutil/modutil.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
@@ -57,16 +58,15 @@ SCString Kalenderwoche(const SCString& datum) {
 
 namespace dlvrev {
 namespace {
-// Until HOOKFN exports DatumZuAbneuStorno, the stock record keeps its dates.
-long OhneDatumskorrektur(unsigned long, HookRtInstance&, HookRtDataMWI&, const char*, const char*, const char*,
-                         SCString& datum, SCString& vorzeichen) {
-  datum = SCString();
-  vorzeichen = SCString();
-  return 0;
+// HOOKFN's stock function with the names of the instance's buffers.
+long MitHookfn(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const char* teil, const char* lager,
+               const char* bewegung, SCString& datum, SCString& vorzeichen) {
+  SCString t(teil), l(lager), b(bewegung);
+  return DatumZuAbneuStorno(appl, inst, data, t, l, b, datum, vorzeichen);
 }
 }  // namespace
 DatumZuAbneuStornoFn& DatumZuAbneuStornoFunktion() {
-  static DatumZuAbneuStornoFn fn = &OhneDatumskorrektur;
+  static DatumZuAbneuStornoFn fn = &MitHookfn;
   return fn;
 }
 }  // namespace dlvrev

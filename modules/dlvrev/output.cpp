@@ -86,10 +86,11 @@ void SCDLVREV::kundenAdresseSetzen() {
   OverwriteAt(Maskenpuffer, 530, SCString(201, ' '));
   const long felder[] = {4, 11, 12, 13};
   for (int i = 0; i < 4; ++i) MaskeSetzen(530 + 40 * i, FieldTextIfDefined(Kunde, 41, felder[i]), 40);
-  SCString postal = TrimBlanksRight(FieldTextIfDefined(Kunde, 41, 14));
-  SCString ort = TrimBlanksRight(FieldTextIfDefined(Kunde, 41, 15));
+  // postal code, town and country of the customer (fields 15, 16, 14)
+  SCString postal = TrimBlanksRight(FieldTextIfDefined(Kunde, 41, 15));
+  SCString ort = TrimBlanksRight(FieldTextIfDefined(Kunde, 41, 16));
   SCString zeile = postal.IsEmpty() ? ort : postal + " " + ort;
-  zeile = TrimBlanksRight(zeile) + " " + TrimBlanksRight(FieldTextIfDefined(Kunde, 41, 16));
+  zeile = TrimBlanksRight(zeile) + " " + TrimBlanksRight(FieldTextIfDefined(Kunde, 41, 14));
   MaskeSetzen(690, TrimBlanks(zeile), 41);
 }
 
@@ -130,7 +131,7 @@ void SCDLVREV::lieferAdresseSetzen() {
     if (st != dbs::kNextDelivered && st != dbs::kNotFound) SystemFehler(st);
     return;
   }
-  schreiben(KundeLiefer, 41, {4, 11, 12, 13}, 14, 15, 16);
+  schreiben(KundeLiefer, 41, {4, 11, 12, 13}, 15, 16, 14);
 }
 
 void SCDLVREV::auftraggeberAdresseSetzen() {

@@ -120,7 +120,25 @@ TEST_F(Storno, FailingScriptIsReportedAndTheOrderStaysAsItWas) {
   EXPECT_TRUE(fehlerZeile);
 }
 
-TEST_F(Storno, StockDateSetBackThroughTheStockFunction) {
+TEST_F(Storno, LastIssueDateSetBackThroughTheStockFunction) {
+  // the stock record's last issue date is the reversed movement's; an earlier
+  // issue of the part from the warehouse (another order) dates 1 March
+  SCString lager, bew;
+  DbsFilReadRecord(0, 24, isnLager, lager);
+  frame::fields::PutField(lager, 24, 23, "20260310");
+  DbsUpdate(0, 24, lager, isnLager);
+  DbsFilReadRecord(0, 22, isnBew, bew);
+  frame::fields::PutField(bew, 22, 89, "-");
+  DbsUpdate(0, 22, bew, isnBew);
+  recs.Rec(22, {{2, "20260301"}, {5, "T-100"}, {6, "L01"}, {7, "-K"}, {9, "K"}, {10, "90"}, {11, "1"}, {18, "K"},
+                {19, "4712"}, {20, "1"}, {24, "2"}, {39, "0"}, {40, "0"}, {89, "-"}});
+  ASSERT_EQ(Lauf(StornoSkript()), 0);
+  EXPECT_EQ(Feld(22, isnBew, 1), "S");
+  EXPECT_EQ(Feld(24, isnLager, 23), "20260301");
+  EXPECT_EQ(Zahl(24, isnLager, 8), 60);
+}
+
+TEST_F(Storno, StockDateFromTheStockFunctionGoesToItsDirectionsField) {
   auto& fn = dlvrev::DatumZuAbneuStornoFunktion();
   const auto alt = fn;
   fn = [](unsigned long, HookRtInstance& inst, HookRtDataMWI&, const char* teil, const char* lager,
@@ -128,14 +146,14 @@ TEST_F(Storno, StockDateSetBackThroughTheStockFunction) {
     SCString t, l, b;
     if (inst.QueryBufferWork(teil, t) || inst.QueryBufferWork(lager, l) || inst.QueryBufferWork(bewegung, b))
       return 1;
-    datum = "20260301";
-    vorzeichen = "-";
+    datum = "20260302";
+    vorzeichen = "+";
     return 0;
   };
   ASSERT_EQ(Lauf(StornoSkript()), 0);
   fn = alt;
-  EXPECT_EQ(Feld(24, isnLager, 23), "20260301");
-  EXPECT_EQ(Zahl(24, isnLager, 8), 60);
+  EXPECT_EQ(Feld(24, isnLager, 21), "20260302") << "a receipt's date";
+  EXPECT_EQ(Feld(24, isnLager, 23), "00000000") << "the issue date stays";
 }
 
 TEST_F(Storno, StkpstPostingOnlyWithZfDataAndItsErrorsReported) {
