@@ -1,0 +1,131 @@
+// Batch stock functions of HOOKFN: postings of the batch stock (record type
+// 88), the batch state sums (89) and the batch-state assignments (97) in the
+// script's buffers, the check and creation of a batch stock record, the
+// flag reconciliation over warehouses, the dependent records of a batch,
+// the posting switches and the posting initialisations of a posting run.
+//
+// Every function takes the application handle, the running script instance
+// and the script data object first, then the script's arguments in the
+// order of its row of the script-function table; buffer arguments are names
+// of the script's record buffers. The quantity of a posting is TextA[34],
+// its date TextA[29], its user TextA[30], its stock state TextB[6] (the
+// source state of a state change TextB[7]). Results: 0 done, 1 a named
+// buffer does not exist (nothing recorded), other codes with a general
+// error on the instance.
+#pragma once
+#include "hookfn/hookfn.h"
+
+// ---- Batch stock ("CHB") ----
+// Issue, receipt and corrections on the batch stock buffer; the second
+// buffer holds the storage-place movement (86), the third the part storage
+// settings (87). 3 no condition class for the state, 4 batch barred, 5 / 7 /
+// 6 quantity / value / price does not fit, 8 below zero (flag "J", program
+// 535 or [BUCHEN] Unter0- allow it).
+ERP_EXPORT long CHBAbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                          const SCString& moveBuf, const SCString& settingsBuf, const SCString& flag);
+ERP_EXPORT long CHBZugang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                          const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBKorrektur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                             const SCString& moveBuf, const SCString& settingsBuf);
+// The stock value changes by -TextA[31]; the quantity stays.
+ERP_EXPORT long CHBWerteKorrektur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                                  const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBStornoAbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                                const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBStornoZugang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                                const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBStornoKorrektur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                                   const SCString& moveBuf, const SCString& settingsBuf);
+// The same postings in the source state TextB[7]; TextB[6] is restored.
+ERP_EXPORT long CHBAbgangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                             const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBZugangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                             const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBKorrekturVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                                const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBStornoAbgangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                                   const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBStornoZugangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& batchBuf,
+                                   const SCString& moveBuf, const SCString& settingsBuf);
+ERP_EXPORT long CHBStornoKorrekturVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                      SCString& batchBuf, const SCString& moveBuf, const SCString& settingsBuf);
+// Spreads flag "1" of field 39 to the batch's records in every warehouse
+// (mode "1"); problems are shown as messages, the result is 0 (1: no buffer).
+ERP_EXPORT long CHBAbgleich(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& batchBuf,
+                            const SCString& mode);
+// Makes sure the batch stock record of TextB[5] exists (created with its
+// expiry date from the shelf life) and is free ("CNR": 3 store, 4 date, 6
+// barred). Kind "L" makes the batch "0".
+ERP_EXPORT long CHBchkcreate(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& kind,
+                             SCString& batchBuf, const SCString& partBuf, const SCString& settingsBuf);
+
+// ---- Batch state sums ("CZS") and batch-state assignments ("CZV") ----
+// 3 another state, 4 does not fit, 5 below zero (issue; flag "J" allows).
+ERP_EXPORT long CZSAbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf,
+                          const SCString& flag);
+ERP_EXPORT long CZSZugang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSKorrektur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSStornoAbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSStornoZugang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSStornoKorrektur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSAbgangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSZugangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSStornoAbgangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+ERP_EXPORT long CZSStornoZugangVon(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& sumBuf);
+// Kind "N" (state TextB[6]) or "V" (TextB[7]); the used-up flag is "J" when
+// an issue leaves nothing assigned. 3 another state, 4 does not fit, 5 the
+// dispo record belongs to another position, 6 another kind.
+ERP_EXPORT long CZVAbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& assignBuf,
+                          const SCString& dispoBuf, const SCString& kind, SCString& usedUp);
+ERP_EXPORT long CZVZugang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& assignBuf,
+                          const SCString& dispoBuf, const SCString& kind);
+ERP_EXPORT long CZVKorrektur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& assignBuf,
+                             const SCString& dispoBuf, const SCString& kind, SCString& usedUp);
+// The first state sum (89) / place stock (85) of the batch: found "J" when
+// it holds nothing ("CZS" 6 / 7, "LPL" 12 / 13 otherwise).
+ERP_EXPORT long ZustandssummenLesenCHBAlle(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                           SCString& batchBuf, SCString& sumBuf, SCString& found, long& isn);
+ERP_EXPORT long LagerplatzbestaendeLesenCHBAlle(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                                SCString& batchBuf, SCString& stockBuf, SCString& found, long& isn);
+// Sets the posting kinds TextA[4] and TextB[8] (blank arguments keep them).
+ERP_EXPORT long SetBuchungsart(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& kind,
+                               SCString& kind2);
+
+// ---- Posting initialisation ("IBU") and run switches ("RIS") ----
+// One storage-place share of the run total TextA[14]: checks the part stock
+// (24), batch (88), state sum (89), place (84) and place stock (85), sets
+// their keys in the buffers and leaves quantity, unit, factor and value in
+// the data object; the running sum TextB[9] grows by the share.
+ERP_EXPORT long InitBuchungLPZ(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& mode,
+                               const SCString& partBuf, const SCString& batch, const SCString& place,
+                               const SCString& warehouse, SCString& quantity, SCString& stockBuf, SCString& placeBuf,
+                               SCString& batchBuf, SCString& placeStockBuf, SCString& sumBuf, SCString& runningSum,
+                               const SCString& negative);
+// The share only, limited by `limit` when that is above 0; argument 6 gets
+// the running sum.
+ERP_EXPORT long InitBuchungMenge(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                 const SCString& partBuf, const SCString& batch, const SCString& place,
+                                 const SCString& warehouse, const SCString& quantity, SCString& runningSum,
+                                 const SCString& limit);
+ERP_EXPORT long InitBuchungZUO2(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                const SCString& partBuf, const SCString& batch, const SCString& place,
+                                const SCString& warehouse, double total, double& runningSum, double& quantity,
+                                SCString& stockBuf, SCString& placeBuf, SCString& batchBuf, SCString& placeStockBuf,
+                                SCString& sumBuf);
+ERP_EXPORT long InitBuchungZUO(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                               const SCString& partBuf, const SCString& batch, const SCString& place,
+                               const SCString& warehouse, const SCString& total, SCString& runningSum,
+                               SCString& quantity, SCString& stockBuf, SCString& placeBuf, SCString& batchBuf,
+                               SCString& placeStockBuf, SCString& sumBuf);
+// The reversal of the storage-place movement in moveBuf.
+ERP_EXPORT long InitBuchungStorno(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                  const SCString& partBuf, const SCString& moveBuf, SCString& stockBuf,
+                                  SCString& placeBuf, SCString& batchBuf, SCString& placeStockBuf, SCString& sumBuf,
+                                  SCString& runningSum);
+ERP_EXPORT long SetBuchMngIntern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& text,
+                                 SCString& former);
+ERP_EXPORT long ResetBuchMngIntern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                   const SCString& text);
+ERP_EXPORT long ResetBewMngInternSum(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& former);
+ERP_EXPORT long SetBewMngInternSum(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& text);
+ERP_EXPORT long SetCharge(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& text);
