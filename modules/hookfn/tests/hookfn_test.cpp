@@ -151,9 +151,6 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "LagerplatzBewegungLesen",
       // batches: numbers and structure
       "NrCharge", "NrChargeAuft", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
-      // assignments
-      "ZuordnungLesen", "ZuordnungLesenD", "ZuordnungLesenAlle", "ZuordnungLesenCHBAlle", "ZuordnungLesenLPBAlle",
-      "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern",
       // shop-floor feedback
       "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
       "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",

@@ -129,3 +129,34 @@ ERP_EXPORT long ResetBuchMngIntern(unsigned long appl, HookRtInstance& inst, Hoo
 ERP_EXPORT long ResetBewMngInternSum(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& former);
 ERP_EXPORT long SetBewMngInternSum(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& text);
 ERP_EXPORT long SetCharge(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& text);
+
+// ---- Assignments of stock to order positions ("ZUO", record type 90) ----
+// Books quantity (stock unit) of the place stock to the dispo record's
+// position: assigned quantities of 85 and 88 raised, the new assignment in
+// assignBuf with the position's next sequence number. 5 store.
+ERP_EXPORT long ZuordnungBuchen2(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, double quantity,
+                                 const SCString& dispoBuf, SCString& placeStockBuf, SCString& batchBuf,
+                                 SCString& assignBuf);
+ERP_EXPORT long ZuordnungBuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                const SCString& quantity, const SCString& dispoBuf, SCString& placeStockBuf,
+                                SCString& batchBuf, SCString& assignBuf);
+// Takes the next open assignment of the position for the quantity still to
+// cover; a larger assignment leaves its remainder prepared in restBuf.
+ERP_EXPORT long ZuordnungLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& dispoBuf,
+                               SCString& assignBuf, SCString& restBuf, SCString& quantity, SCString& taken,
+                               SCString& takenStock, SCString& takenNegative, SCString& found, SCString& remainder,
+                               long& isn, const SCString& selection, const SCString& lowerLimit,
+                               const SCString& batchMode);
+ERP_EXPORT long ZuordnungLesenD(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& dispoBuf,
+                                SCString& assignBuf, SCString& found, long& isn);
+ERP_EXPORT long ZuordnungLesenAlle(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& dispoBuf,
+                                   SCString& assignBuf, SCString& found, long& isn);
+ERP_EXPORT long ZuordnungLesenCHBAlle(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                      SCString& batchBuf, SCString& assignBuf, SCString& found, long& isn);
+ERP_EXPORT long ZuordnungLesenLPBAlle(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                      SCString& stockBuf, SCString& assignBuf, SCString& found, long& isn);
+// Moves the open assignments of the movement's part and batch from its
+// source place to its target until the moved quantity is used up: whole
+// assignments re-keyed, the last one split; the assigned quantities of the
+// place and batch stocks follow. Writes the store, each record under lock.
+ERP_EXPORT long ZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& moveBuf);
