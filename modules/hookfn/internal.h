@@ -26,6 +26,7 @@ struct RouteEntry {
 
 // The route tables of the topic files; routes.cpp lists them all.
 std::span<const RouteEntry> AssignmentRoutes();
+std::span<const RouteEntry> BatchNumberRoutes();
 std::span<const RouteEntry> BatchRecordRoutes();
 std::span<const RouteEntry> BatchStateRoutes();
 std::span<const RouteEntry> BatchStockRoutes();

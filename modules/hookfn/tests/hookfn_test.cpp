@@ -149,8 +149,8 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
   const std::set<std::string> notYetBuilt = {
       // stock places: the stock list of a batch
       "LagerplatzBewegungLesen",
-      // batches: numbers and structure
-      "NrCharge", "NrChargeAuft", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
+      // batches: structure
+      "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
       // shop-floor feedback
       "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
       "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",

@@ -160,3 +160,16 @@ ERP_EXPORT long ZuordnungLesenLPBAlle(unsigned long appl, HookRtInstance& inst, 
 // assignments re-keyed, the last one split; the assigned quantities of the
 // place and batch stocks follow. Writes the store, each record under lock.
 ERP_EXPORT long ZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& moveBuf);
+
+// ---- Batch numbers ("NRC") ----
+// A new batch number for the part of the settings buffer (87) in TextB[5]:
+// the part's or the general pattern ([GENERAL] NrCharge) with the part's own
+// or the shared counter ("PLCV"), drawn and stored under lock. Mode "NEXT"
+// raises the sub-counter of the number in TextB[5]. 3 no pattern or start,
+// 4 counter does not fit, 5 shared counter, 6 search declined, 7 no
+// parameter record; a failed lock or update of the settings: its status.
+ERP_EXPORT long NrChargeAuft(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& settingsBuf,
+                             const SCString& mode);
+// NrChargeAuft with mode "Start"; called by goods receipt, production
+// feedback and stock allocation with their buffer "TeilestammLCV".
+ERP_EXPORT long NrCharge(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& settingsBuf);
