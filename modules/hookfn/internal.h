@@ -30,6 +30,7 @@ std::span<const RouteEntry> BatchNumberRoutes();
 std::span<const RouteEntry> BatchRecordRoutes();
 std::span<const RouteEntry> BatchStateRoutes();
 std::span<const RouteEntry> BatchStockRoutes();
+std::span<const RouteEntry> BatchStructureRoutes();
 std::span<const RouteEntry> BomExplosionRoutes();
 std::span<const RouteEntry> FeedbackRoutes();
 std::span<const RouteEntry> MovingPriceRoutes();

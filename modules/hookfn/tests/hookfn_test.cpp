@@ -150,7 +150,7 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       // stock places: the stock list of a batch
       "LagerplatzBewegungLesen",
       // batches: structure
-      "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
+      "ChargenStruktur",
       // shop-floor feedback
       "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
       "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",

@@ -173,3 +173,16 @@ ERP_EXPORT long NrChargeAuft(unsigned long appl, HookRtInstance& inst, HookRtDat
 // NrChargeAuft with mode "Start"; called by goods receipt, production
 // feedback and stock allocation with their buffer "TeilestammLCV".
 ERP_EXPORT long NrCharge(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& settingsBuf);
+
+// ---- Batch structures ("CST", record type 91) ----
+// The batch structure of a document: kind code 13 (production order) links
+// every product batch with every component batch (stored under kind code
+// 14), kinds 11, 12 and 16 one record per movement of position TextA[9].
+// A non-blank result text on entry is quiet mode (failures give 0, the code
+// stays in the result text). 3 kind, 4 insert, 6 document, 7 / 8 batch row,
+// 9 records exist.
+ERP_EXPORT long ChargenstrukturCreate(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& kind,
+                                      SCString& doc, SCString& result);
+// Removes them again (kind 13: the whole order). 3 kind, 4 store, 5 none.
+ERP_EXPORT long ChargenstrukturDelete(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                      const SCString& kind, const SCString& doc, SCString& result, SCString& unused);

@@ -1,0 +1,112 @@
+// Batch structures: a production order with two product and three
+// component batches gives six links; the records of document positions
+// written per movement and removed for one position; the refusals and the
+// quiet mode.
+#include "hookfn/batch_stock.h"
+#include "stock_fixture.h"
+
+namespace {
+
+using stocktest::StockTest;
+
+class BatchStructureTest : public StockTest {
+ public:
+  void SetUp() override {
+    StockTest::SetUp();
+    SetGlobal("GV_bukennz", "ABCDEFGHIJKLMNOP");  // 11 K, 12 L, 13 M, 14 N, 16 P
+  }
+  void Move(const char* kind, const char* doc, const char* pos, const char* part, const char* batch,
+            const char* qty, const char* date = "20260310", const char* mark = " ") {
+    recs.Rec(86, {{1, mark}, {4, part}, {5, batch}, {7, qty}, {8, "STK"}, {11, date}, {14, "001"}, {25, kind},
+                  {26, doc}, {27, pos}, {39, qty}, {41, "STK"}});
+  }
+  // A code left by the last call does not switch on quiet mode.
+  static bool IsDigits(const SCString& s) {
+    return !s.IsEmpty() && s.str().find_first_not_of("0123456789") == std::string::npos;
+  }
+  // Normal mode unless the result text comes in non-blank.
+  long Create(const char* kind, const char* doc, SCString& result) {
+    if (IsDigits(result)) result = "";
+    SCString k(kind), d(doc);
+    return ChargenstrukturCreate(appl, inst, data, k, d, result);
+  }
+  long Delete(const char* kind, const char* doc, SCString& result) {
+    if (IsDigits(result)) result = "";
+    SCString unused;
+    return ChargenstrukturDelete(appl, inst, data, kind, doc, result, unused);
+  }
+};
+
+TEST_F(BatchStructureTest, ProductionOrderLinksEveryProductWithEveryComponentBatch) {
+  recs.Rec(40, {{1, "1001"}, {2, "E"}});
+  Move("M", "1001", "0", "F-1", "P1", "4", "20260312");
+  Move("M", "1001", "0", "F-1", "P1", "6", "20260311");  // same batch: summed, earliest date
+  Move("M", "1001", "0", "F-1", "P2", "5");
+  Move("M", "1001", "0", "F-1", "P3", "5", "20260310", "S");  // reversed: left out
+  Move("N", "1001", "10", "K-1", "C1", "2");
+  Move("N", "1001", "20", "K-2", "C2", "3");
+  Move("N", "1001", "30", "K-3", "C3", "1");
+  SCString result;
+  ASSERT_EQ(Create("M", "1001", result), 0);
+  EXPECT_EQ(result.str(), "0");
+  const auto links = recs.All(91, 1);
+  ASSERT_EQ(links.size(), 6u);
+  for (const auto& l : links) {
+    EXPECT_EQ(F(91, l, 11), "N");  // stored under kind code 14
+    if (F(91, l, 3) == "P1") {
+      EXPECT_EQ(N(91, l, 4), 10);
+      EXPECT_EQ(F(91, l, 10), "20260311");
+    }
+  }
+  // A second creation finds them: 9; quiet mode gives 0 with "9".
+  EXPECT_EQ(Create("M", "1001", result), 9);
+  SCString quiet("x");
+  EXPECT_EQ(Create("M", "1001", quiet), 0);
+  EXPECT_EQ(quiet.str(), "9");
+  // An order not finished, a kind code 14 given: 6, 3.
+  recs.Rec(40, {{1, "1002"}, {2, " "}});
+  EXPECT_EQ(Create("M", "1002", result), 6);
+  EXPECT_EQ(Create("N", "1001", result), 3);
+  EXPECT_EQ(ErrorArea(), "CST");
+
+  // Removal of the whole order.
+  ASSERT_EQ(Delete("M", "1001", result), 0);
+  EXPECT_EQ(recs.All(91, 1).size(), 0u);
+  EXPECT_EQ(Delete("M", "1001", result), 5);
+}
+
+TEST_F(BatchStructureTest, PositionRecordsAreWrittenPerMovementAndRemovedPerPosition) {
+  recs.Rec(88, {{2, "A-100"}, {3, "001"}, {4, "B1"}, {5, "Text88"}, {20, "Herkunft"}});
+  Move("L", "5000", "10", "A-100", "B1", "2");
+  Move("L", "5000", "10", "A-100", "B2", "3");
+  Move("L", "5000", "20", "A-100", "B3", "4");
+  data.TextA[8] = "5000";
+  data.TextA[21] = "L4711";
+  SCString result;
+  for (const char* pos : {"10", "20"}) {
+    data.TextA[9] = pos;
+    ASSERT_EQ(Create("L", "5000", result), 0) << pos;
+  }
+  auto all = recs.All(91, 1);
+  ASSERT_EQ(all.size(), 3u);
+  for (const auto& r : all)
+    if (F(91, r, 3) == "B1") {
+      EXPECT_EQ(F(91, r, 15), "Text88");
+      EXPECT_EQ(F(91, r, 18), "Herkunft");
+      EXPECT_EQ(F(91, r, 17), "L4711");
+    }
+  // Another document in TextA[8]: 6.
+  data.TextA[8] = "5001";
+  EXPECT_EQ(Create("L", "5000", result), 6);
+
+  data.TextA[9] = "10";
+  ASSERT_EQ(Delete("L", "5000", result), 0);
+  all = recs.All(91, 1);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(F(91, all[0], 3), "B3");
+  SCString quiet("q");
+  EXPECT_EQ(Delete("X", "5000", quiet), 0);
+  EXPECT_EQ(quiet.str(), "3");
+}
+
+}  // namespace
