@@ -33,6 +33,7 @@ std::span<const RouteEntry> BatchStockRoutes();
 std::span<const RouteEntry> BatchStructureRoutes();
 std::span<const RouteEntry> BomExplosionRoutes();
 std::span<const RouteEntry> FeedbackRoutes();
+std::span<const RouteEntry> MovementReaderRoutes();
 std::span<const RouteEntry> MovingPriceRoutes();
 std::span<const RouteEntry> NumberRangeRoutes();
 std::span<const RouteEntry> OrderQuantityRoutes();

@@ -34,7 +34,9 @@ std::span<const RouteEntry> Routes() {
   static const std::vector<RouteEntry> all = [] {
     std::vector<RouteEntry> v;
     for (std::span<const RouteEntry> table :
-         {AssignmentRoutes(), BatchNumberRoutes(), BatchRecordRoutes(), BatchStateRoutes(), BatchStockRoutes(), BatchStructureRoutes(), BomExplosionRoutes(), FeedbackRoutes(), MovingPriceRoutes(), NumberRangeRoutes(), OrderQuantityRoutes(), PartStockRoutes(),
+         {AssignmentRoutes(), BatchNumberRoutes(), BatchRecordRoutes(), BatchStateRoutes(), BatchStockRoutes(),
+          BatchStructureRoutes(), BomExplosionRoutes(), FeedbackRoutes(), MovementReaderRoutes(), MovingPriceRoutes(),
+          NumberRangeRoutes(), OrderQuantityRoutes(), PartStockRoutes(),
           PlaceRecordRoutes(), PostalRoutes(), PostingInitRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
           PutawayRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(), SalesHeaderRoutes(),
           SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(), StoragePlaceRoutes(),

@@ -109,4 +109,34 @@ TEST_F(BatchStructureTest, PositionRecordsAreWrittenPerMovementAndRemovedPerPosi
   EXPECT_EQ(quiet.str(), "3");
 }
 
+TEST_F(BatchStructureTest, MovementsOfAStockMovementOneByOne) {
+  auto move = [&](const char* mark, const char* own, const char* part) {
+    recs.Rec(86, {{1, mark}, {4, part}, {11, "20260310"}, {12, "3"}, {22, "AB"}, {23, "77"}, {24, "1"}, {42, own},
+                  {43, "1"}});
+  };
+  move(" ", "501", "A-100");
+  move("S", "502", "A-100");  // reversed: skipped
+  move(" ", "503", "B-200");
+  recs.Rec(86, {{22, "AB"}, {23, "78"}, {24, "1"}, {42, "999"}});  // another stock movement
+  Buf("LBW", 86, {});
+  SCString k, n, u, isn;
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(LagerplatzBewegungLesen(appl, inst, data, "LBW", "AB", "77", "1", k, n, u, isn), 0);
+    if (isn.IsEmpty()) break;
+    seen.push_back(frame::fields::TrimBlanks(n).str());
+    EXPECT_EQ(BufField("LBW", 11), "20260310");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"501", "503"}));
+  EXPECT_EQ(BufField("LBW", 42), "");
+  // Program 749: only the posting's part counts.
+  SCGlbVar::SetText("GV_menue", appl, "749");
+  data.TextA[5] = "B-200";
+  isn = "0";
+  ASSERT_EQ(LagerplatzBewegungLesen(appl, inst, data, "LBW", "AB", "77", "1", k, n, u, isn), 0);
+  EXPECT_EQ(frame::fields::TrimBlanks(n).str(), "503");
+  isn = "";
+  EXPECT_EQ(LagerplatzBewegungLesen(appl, inst, data, "LBW", "ZZ", "1", "1", k, n, u, isn), 4);
+}
+
 }  // namespace

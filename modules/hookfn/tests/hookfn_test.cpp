@@ -147,8 +147,6 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
 // row. The list of functions not built yet shrinks as they land.
 TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
   const std::set<std::string> notYetBuilt = {
-      // stock places: the stock list of a batch
-      "LagerplatzBewegungLesen",
       // batches: structure
       "ChargenStruktur",
       // shop-floor feedback

@@ -186,3 +186,13 @@ ERP_EXPORT long ChargenstrukturCreate(unsigned long appl, HookRtInstance& inst, 
 // Removes them again (kind 13: the whole order). 3 kind, 4 store, 5 none.
 ERP_EXPORT long ChargenstrukturDelete(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
                                       const SCString& kind, const SCString& doc, SCString& result, SCString& unused);
+
+// ---- Storage-place movements of a stock movement ("LBL") ----
+// One valid movement (86) of the stock movement (kind, running number) per
+// call; isnText carries the position (empty: from the start; empty again
+// when there is none further). 3 store, 4 nothing at the key, 5 the
+// position cannot be found again.
+ERP_EXPORT long LagerplatzBewegungLesen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                        const SCString& buf, const SCString& kind, const SCString& no,
+                                        const SCString& sub, SCString& ownKind, SCString& ownNo, SCString& ownSub,
+                                        SCString& isnText);
