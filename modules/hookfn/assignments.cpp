@@ -422,7 +422,10 @@ long ZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
   };
   double moved = 0;
   while (total > moved) {
-    SCString rec = KeyRecord(ZU, {{2, part}, {3, srcWh}, {4, batch}});
+    // Index 2 orders a batch's assignments by storage place: the search
+    // starts at the source place, so assignments already moved are not
+    // walked again.
+    SCString rec = KeyRecord(ZU, {{2, part}, {3, srcWh}, {4, batch}, {5, srcPlace}});
     const SCString key = rec;
     ULONG isn = 0;
     ULONG st = DbsSelect(a, ZU, 0, 2, rec, isn);
@@ -430,9 +433,9 @@ long ZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
     if (st != dbs::kOk && st != dbs::kNextDelivered) return fail(st);
     for (;;) {
       if (FieldText(rec, ZU, 2) != FieldText(key, ZU, 2) || FieldText(rec, ZU, 3) != FieldText(key, ZU, 3) ||
-          FieldText(rec, ZU, 4) != FieldText(key, ZU, 4))
+          FieldText(rec, ZU, 4) != FieldText(key, ZU, 4) || FieldText(rec, ZU, 5) != srcPlace)
         return 0;
-      if (FieldText(rec, ZU, 5) == srcPlace && IsBlank(FieldText(rec, ZU, 1))) break;
+      if (IsBlank(FieldText(rec, ZU, 1))) break;
       st = DbsFetchNext(a, ZU, 0, 2, rec, isn);
       if (st == dbs::kEndOfIndex) return 0;
       if (st != dbs::kOk && st != dbs::kOutsideRange) return fail(st);
