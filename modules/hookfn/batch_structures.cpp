@@ -325,6 +325,118 @@ long ChargenstrukturDelete(unsigned long appl, HookRtInstance& inst, HookRtDataM
   return 0;
 }
 
+
+// ---------------------------------------------------------------- one movement
+
+long ChargenStruktur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& docKind,
+                     const SCString& mode, SCString&, const SCString& flagBuf, const SCString& batchBuf,
+                     const SCString& moveBuf, const SCString& stockMoveBuf, const SCString& extraBuf) {
+  SCString stockMove, extra, m, batch;
+  if (!BufRecord(inst, stockMoveBuf, stockMove)) return 1;
+  if (!extraBuf.IsEmpty() && !BufRecord(inst, extraBuf, extra)) return 1;
+  if (!BufRecord(inst, moveBuf, m) || !BufRecord(inst, batchBuf, batch)) return 1;
+  SCString noStructure;
+  inst.BufQueryField(flagBuf.c_str(), 2, noStructure);
+  if (noStructure == "3") return 0;
+  const long a = static_cast<long>(appl);
+  const SCString code = MidPadded(FieldText(stockMove, rtype::LAGERBEWEGUNG, 7), 1, 2);
+  const bool fa = code == Code(1) + Code(11), fb = code == Code(2) + Code(11), fc = code == Code(2) + Code(12),
+             fd = code == Code(1) + Code(16);
+  const bool linked = fa || fb || fc || fd;
+  const SCString part = FieldText(m, BW, 4), no = FieldText(m, BW, 5);
+  const bool full = DDFeldVorhanden(CS, 41);
+
+  if (mode != "DEL") {
+    SCString rec = BlankRecord(CS);
+    PutField(rec, CS, 1, " ");
+    PutField(rec, CS, 2, part);
+    PutField(rec, CS, 3, no);
+    PutField(rec, CS, 4, FieldText(m, BW, 7));
+    PutField(rec, CS, 5, FieldText(m, BW, 8));
+    if (linked) {
+      PutField(rec, CS, 6, part);
+      PutField(rec, CS, 7, no);
+    }
+    PutField(rec, CS, 8, FieldText(m, BW, 39));
+    PutField(rec, CS, 9, FieldText(m, BW, 41));
+    PutField(rec, CS, 10, FieldText(m, BW, 11));
+    for (long f = 11; f <= 14; ++f) PutField(rec, CS, f, FieldText(m, BW, f + 14));
+    PutField(rec, CS, 15, FieldTextIfDefined(batch, CH, 5));
+    if (fa || fb) PutField(rec, CS, 16, data.TextA[20]);
+    if (fc || fd) PutField(rec, CS, 17, data.TextA[21]);
+    PutField(rec, CS, 18, FieldTextIfDefined(batch, CH, 20));
+    PutField(rec, CS, 20, data.TextA[29]);
+    PutField(rec, CS, 21, data.TextA[29]);
+    PutField(rec, CS, 22, data.TextA[30]);
+    PutField(rec, CS, 23, data.TextA[30]);
+    if ((fa || fb) && !data.TextE[0].IsEmpty()) {
+      PutField(rec, CS, 24, FieldText(m, BW, 11));
+      PutField(rec, CS, 25, data.TextE[0]);
+    }
+    if ((fa || fb) && !data.TextE[1].IsEmpty()) {
+      PutField(rec, CS, 26, FieldText(m, BW, 11));
+      PutField(rec, CS, 27, data.TextE[1]);
+      if (docKind == "RE") PutField(rec, CS, 24, FieldText(m, BW, 11));
+    }
+    PutFieldIfDefined(rec, CS, 28, FieldTextIfDefined(batch, CH, 28));
+    const long moveFields[5] = {44, 45, 46, 50, 52};
+    for (long i = 0; i < 5; ++i) PutFieldIfDefined(rec, CS, 29 + i, FieldTextIfDefined(m, BW, moveFields[i]));
+    if (full) {
+      PutField(rec, CS, 34, FieldText(stockMove, rtype::LAGERBEWEGUNG, 7));
+      PutField(rec, CS, 35, FieldText(stockMove, rtype::LAGERBEWEGUNG, 10));
+      PutField(rec, CS, 36, FieldText(stockMove, rtype::LAGERBEWEGUNG, 11));
+      PutField(rec, CS, 37, FieldText(m, BW, 12));
+      PutField(rec, CS, 38, FieldText(m, BW, 42));
+      PutField(rec, CS, 39, FieldText(m, BW, 43));
+      PutField(rec, CS, 40, FieldText(m, BW, 11));
+      PutField(rec, CS, 41, FieldTextIfDefined(m, BW, 13));
+    }
+    Insert(appl, rec);
+    return 0;
+  }
+
+  // Delete the record written for this movement.
+  SCString key = BlankRecord(CS);
+  for (long f = 11; f <= 14; ++f) PutField(key, CS, f, FieldText(m, BW, f + 14));
+  SCString rec = key;
+  long isn = 0;
+  long st = DbsZugriff(appl, inst, data, "Select", CS, 0, 3, rec, isn);
+  if (st == static_cast<long>(dbs::kNextDelivered)) st = 0;
+  if (st == static_cast<long>(dbs::kNotFound)) return 0;
+  while (st == 0) {
+    bool sameRef = true;
+    for (long f = 11; f <= 14; ++f) sameRef = sameRef && FieldText(rec, CS, f) == FieldText(key, CS, f);
+    if (!sameRef) break;
+    const bool mine = FieldText(rec, CS, 2) == FitLeft(part, DDl(CS, 2)) && FieldText(rec, CS, 3) == FitLeft(no, DDl(CS, 3)) &&
+                      FieldText(rec, CS, 6) == (linked ? FitLeft(part, DDl(CS, 6)) : BlankField(CS, 6)) &&
+                      FieldText(rec, CS, 7) == (linked ? FitLeft(no, DDl(CS, 7)) : BlankField(CS, 7)) && full &&
+                      linked && FieldText(rec, CS, 37) == FitLeft(FieldText(m, BW, 12), DDl(CS, 37)) &&
+                      FieldText(rec, CS, 38) == FieldText(m, BW, 42) && FieldText(rec, CS, 39) == FieldText(m, BW, 43);
+    if (mine) {
+      const ULONG uisn = static_cast<ULONG>(isn);
+      if (DbsLockSelected(a, CS, 1, 3, rec, uisn) != dbs::kOk) break;
+      const ULONG d = DbsDelete(a, CS, rec, uisn);
+      if (d == dbs::kOk || d == dbs::kGone || d == 30) return 0;
+      DbsUnlock(a, CS, 1, uisn, 0);
+      break;
+    }
+    st = DbsZugriff(appl, inst, data, "Next", CS, 0, 3, rec, isn);
+  }
+  if (fa || fc || fd) {
+    EAInteraction rq;
+    rq.appl = a;
+    rq.sMeldung = "F459018";
+    rq.sPar1 = TrimBlanks(TrimBlanks(part) + "/" + no) + "@";
+    rq.sPar2 = FieldText(m, BW, 25) + "/" + FieldText(m, BW, 26) + "/" + FieldText(m, BW, 27) + "/" +
+               FieldText(m, BW, 28) + "@";
+    rq.sPar3 = FieldText(m, BW, 7) + "@";
+    rq.sPar4 = FieldText(m, BW, 8) + "@";
+    rq.lTyp = 0;
+    SvcMessageBox(rq, 0);
+  }
+  return 0;
+}
+
 // ---------------------------------------------------------------- routes
 
 namespace {
@@ -338,12 +450,18 @@ long ChargenstrukturDeleteRoute(unsigned long appl, HookRtInstance& inst, HookRt
   return ChargenstrukturDelete(appl, inst, data, s[0], s[1], s[2], s[3]);
 }
 
+long ChargenStrukturRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*,
+                          SCString* s) {
+  return ChargenStruktur(appl, inst, data, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
+}
+
 }  // namespace
 
 std::span<const hookfn::RouteEntry> hookfn::BatchStructureRoutes() {
   static constexpr RouteEntry kRoutes[] = {
       {"ChargenstrukturCreate", &ChargenstrukturCreateRoute},
       {"ChargenstrukturDelete", &ChargenstrukturDeleteRoute},
+      {"ChargenStruktur", &ChargenStrukturRoute},
   };
   return kRoutes;
 }

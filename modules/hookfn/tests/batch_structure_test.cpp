@@ -109,6 +109,35 @@ TEST_F(BatchStructureTest, PositionRecordsAreWrittenPerMovementAndRemovedPerPosi
   EXPECT_EQ(quiet.str(), "3");
 }
 
+TEST_F(BatchStructureTest, StructureOfOneMovementWrittenAndRemoved) {
+  // A delivery (posting code "AK": characters 1 and 11) with an invoice.
+  Buf("FLAG", 86, {});
+  Buf("CHB", 88, {{2, "A-100"}, {3, "001"}, {4, "CH1"}, {5, "Text88"}});
+  Buf("LBW", 86, {{4, "A-100"}, {5, "CH1"}, {7, "3"}, {8, "STK"}, {11, "20260310"}, {12, "3"}, {25, "K"},
+                  {26, "5000"}, {27, "10"}, {39, "3"}, {41, "STK"}, {42, "501"}, {43, "1"}});
+  Buf("BEW", 22, {{7, "AK"}, {10, "77"}, {11, "1"}});
+  data.TextA[20] = "K100";
+  data.TextE[1] = "R-9";
+  SCString unused;
+  ASSERT_EQ(ChargenStruktur(appl, inst, data, "RE", "", unused, "FLAG", "CHB", "LBW", "BEW", ""), 0);
+  auto all = recs.All(91, 1);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(F(91, all[0], 7), "CH1");
+  EXPECT_EQ(F(91, all[0], 16), "K100");
+  EXPECT_EQ(F(91, all[0], 24), "20260310");
+  EXPECT_EQ(F(91, all[0], 25), "");
+  EXPECT_EQ(F(91, all[0], 27), "R-9");
+  EXPECT_EQ(F(91, all[0], 15), "Text88");
+  // Its reversal removes exactly that record; a second one finds none.
+  ASSERT_EQ(ChargenStruktur(appl, inst, data, "RE", "DEL", unused, "FLAG", "CHB", "LBW", "BEW", ""), 0);
+  EXPECT_EQ(recs.All(91, 1).size(), 0u);
+  recs.Rec(91, {{2, "A-100"}, {3, "CH9"}, {11, "K"}, {12, "5000"}, {13, "10"}});
+  ASSERT_EQ(ChargenStruktur(appl, inst, data, "RE", "DEL", unused, "FLAG", "CHB", "LBW", "BEW", ""), 0);
+  EXPECT_EQ(Boxes("F459018"), 1u);
+  EXPECT_EQ(recs.All(91, 1).size(), 1u);
+  EXPECT_EQ(ChargenStruktur(appl, inst, data, "RE", "", unused, "FLAG", "CHB", "LBW", "BEW", "FEHLT"), 1);
+}
+
 TEST_F(BatchStructureTest, MovementsOfAStockMovementOneByOne) {
   auto move = [&](const char* mark, const char* own, const char* part) {
     recs.Rec(86, {{1, mark}, {4, part}, {11, "20260310"}, {12, "3"}, {22, "AB"}, {23, "77"}, {24, "1"}, {42, own},

@@ -147,8 +147,6 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
 // row. The list of functions not built yet shrinks as they land.
 TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
   const std::set<std::string> notYetBuilt = {
-      // batches: structure
-      "ChargenStruktur",
       // shop-floor feedback
       "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
       "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",

@@ -183,6 +183,14 @@ ERP_EXPORT long NrCharge(unsigned long appl, HookRtInstance& inst, HookRtDataMWI
 // 9 records exist.
 ERP_EXPORT long ChargenstrukturCreate(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString& kind,
                                       SCString& doc, SCString& result);
+// The batch structure record of one storage-place movement (moveBuf, 86)
+// with its stock movement (stockMoveBuf, 22) and batch (batchBuf, 88):
+// inserted, or with mode "DEL" the record written for it removed (message
+// F459018 when there is none). Field 2 "3" of flagBuf: nothing recorded.
+ERP_EXPORT long ChargenStruktur(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
+                                const SCString& docKind, const SCString& mode, SCString& unused,
+                                const SCString& flagBuf, const SCString& batchBuf, const SCString& moveBuf,
+                                const SCString& stockMoveBuf, const SCString& extraBuf);
 // Removes them again (kind 13: the whole order). 3 kind, 4 store, 5 none.
 ERP_EXPORT long ChargenstrukturDelete(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
                                       const SCString& kind, const SCString& doc, SCString& result, SCString& unused);
