@@ -70,7 +70,7 @@ long increment() {
 
 // The next sequence number of the position of `rec` (fields 10..13): the
 // last one plus the step, 0 for the position's first. 5 on a store failure.
-long nextSequence(unsigned long appl, const SCString& rec, double& seq) {
+long ZuordnungNaechsteUnternummer(unsigned long appl, const SCString& rec, double& seq) {
   const long a = static_cast<long>(appl);
   SCString key = BlankRecord(ZU);
   for (long f : kPosAssign) PutField(key, ZU, f, FieldText(rec, ZU, f));
@@ -175,7 +175,7 @@ long ZuordnungBuchen2(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& d
   for (long f = 1; f <= 21; ++f)
     if (HasField(ZU, f)) Put(inst, assignBuf, f, FieldText(rec, ZU, f));
   double seq = 0;
-  if (nextSequence(appl, rec, seq) != 0) return dispoError(inst, 5, dispo);
+  if (ZuordnungNaechsteUnternummer(appl, rec, seq) != 0) return dispoError(inst, 5, dispo);
   if (FormatFor(appl, seq, ZU, 22, ZU, 22, text)) Put(inst, assignBuf, 22, text);
   return 0;
 }
@@ -383,14 +383,14 @@ long ZuordnungLesenLPBAlle(unsigned long appl, HookRtInstance& inst, HookRtDataM
 
 namespace hookfn::stock {
 
-long LPBZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
+long ZuordnungBestaendeUmbuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
                           const SCString& qText) {
   SCString move;
   if (!BufRecord(inst, moveBuf, move)) return 1;
   return moveAssigned(appl, inst, move, qText, PB, data.TextA[30]);
 }
 
-long CHBZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
+long ZuordnungChargenbestandUmbuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
                           const SCString& qText) {
   SCString move;
   if (!BufRecord(inst, moveBuf, move)) return 1;
@@ -417,8 +417,8 @@ long ZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
     return 9L;
   };
   auto follow = [&](const SCString& qText) -> long {
-    if (long rc = LPBZuordnungUmlagern(appl, inst, data, moveBuf, qText)) return rc;
-    return CHBZuordnungUmlagern(appl, inst, data, moveBuf, qText);
+    if (long rc = ZuordnungBestaendeUmbuchen(appl, inst, data, moveBuf, qText)) return rc;
+    return ZuordnungChargenbestandUmbuchen(appl, inst, data, moveBuf, qText);
   };
   double moved = 0;
   while (total > moved) {
@@ -477,7 +477,7 @@ long ZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
     PutField(rec, ZU, 3, dstWh);
     PutField(rec, ZU, 5, dstPlace);
     double seq = 0;
-    if (nextSequence(appl, rec, seq) != 0) {
+    if (ZuordnungNaechsteUnternummer(appl, rec, seq) != 0) {
       inst.SetGeneralError(5, "ZUO", FieldText(rec, ZU, 11).c_str(), FieldText(rec, ZU, 12).c_str(),
                            FieldText(rec, ZU, 13).c_str());
       return 5;

@@ -72,9 +72,9 @@ long ExpiryDate(unsigned long appl, const SCString& postingDate, long days, SCSt
 // batch moved from its source (fields 18, 19) to its target (14, 15): on the
 // place stocks (85 field 9) and, between warehouses, on the batch stocks (88
 // field 10), each record locked for its update. 1 no buffer, 9 store.
-long LPBZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
+long ZuordnungBestaendeUmbuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
                           const SCString& qText);
-long CHBZuordnungUmlagern(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
+long ZuordnungChargenbestandUmbuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
                           const SCString& qText);
 // The index number when the dictionary describes index `index` of rt, else 0.
 long IndexVorhanden(long rt, long index);
