@@ -401,10 +401,13 @@ long NrChargeAuft(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data,
     }
     ++attempts;
   }
-  data.TextB[5] = SCString(d.number);
+  // The number is handed out only once its counter is stored: a draw whose
+  // counter could not be written leaves TextB[5] as it was, so a second
+  // application cannot be handed the same number.
   if (store) {
     if (long rc = d.Store(counter)) return rc;
   }
+  data.TextB[5] = SCString(d.number);
   d.Release();
   return 0;
 }
