@@ -183,7 +183,7 @@ long SetColumn(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, co
   return 0;
 }
 
-// Replaces element `slot` by the formatted quantity for the run of one
+// Replaces TextA[34] by the formatted quantity for the run of one
 // inner posting and restores it; code 5 when it does not fit.
 template <class Run>
 long WithQuantity(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const BatchPosting& p, double q,
