@@ -19,6 +19,11 @@
 //   contract.cpp      delivery-contract search (record type 143)
 //   files.cpp         input files, end of run and program, error lines, logs,
 //                     protocol list, counters, messages to the caller
+//   cmd_order.cpp     commands 90-99, 200-205, 219-224 (order data, order building)
+//   order_header.cpp  order header from the customer, header e-mail fields
+//   order_position.cpp order position from the header and the part master,
+//                     blocked parts, currency of the position, cost value
+//   order_quantity.cpp position quantities, packaging check, committed quantities
 //
 // The exits of the body (end of a run, of the program, the file-error exit)
 // never return to the place they were reached from: they throw one of the
@@ -349,6 +354,48 @@ class SCORDIMP : public _iSCB2C {
   void MeldungAnAufrufer();
   SCString Meldungstext(const SCString& schluessel, bool& gefunden);
   void Zeilenart(long art) { Listenzeilenart = art; DruckeProtokollzeile(); }
+
+  // ======== Order building ========
+  double Umrechnungsfaktor = 1;   // unit factor of the current position to stock units
+  long Waehrungsquelle = 1;       // 2: the condition's currency, else the order's
+  SCString AktWaehrung;           // currency chosen by ErmittleWaehrung
+  double Wechselkurs = 1;         // exchange rate chosen by ErmittleWaehrung
+
+  // ================= cmd_order.cpp =================
+  void BefehlAuftragsdaten();   // 90-99, 200
+  void BefehlAuftrag();         // 201-205, 219-224
+  void BefehlNummernkreis();    // 90
+  void BefehlNaechsteNummer();  // 91
+  long NummernkreisZiehen();
+
+  // ================= order_header.cpp =================
+  void InitAuftragskopf();
+  void FuelleKopfAusKunde();
+  void EmailAdressenVorbelegen();
+  // Copies a field of one record into a field of another (over the source's
+  // length, the rest of the target stays) when both fields are defined.
+  void FeldKopieren(SCString& ziel, long zielArt, long zielFeld, const SCString& quelle, long quellArt, long quellFeld);
+  // The value in the field's format, right-aligned; false when it does not fit (nothing written).
+  bool ZahlInFeld(SCString& satz, long satzart, long feld, double wert);
+  SCString Uhrzeit4();  // hours and minutes, four digits
+
+  // ================= order_position.cpp =================
+  long InitAuftragsposition(const SCString& art, long modus);
+  long FuellePositionAusTeil(const SCString& art, long modus, const SCString& lagerplatz);
+  long PruefeTeilSperre(SCString& teilnummer);
+  long ErmittleUmrechnungsfaktor();
+  void VorbelegungBuchNoLag();
+  void ErmittleKostenpreisPos();
+  void ErmittleWaehrung();
+  double Umrechnen(const SCString& von, const SCString& nach, double betrag);  // EUR_Waeh, mode 1
+  void Freitextzeile(const SCString& text);  // protocol line kind 95 from mask columns 1501-1632
+  bool Kopf171Aktiv();
+  bool Teil123Aktiv();
+
+  // ================= order_quantity.cpp =================
+  long BerechnePositionsmengen(const SCString& art, long modus);
+  long PackmengePruefen(double& menge);
+  long BucheBedarfsmenge(long modus, const SCString& art);
 };
 
 ERP_EXPORT_C int ORDIMP(int applHandle);
