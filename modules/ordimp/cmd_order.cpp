@@ -217,6 +217,16 @@ void SCORDIMP::BefehlAuftragsdaten() {
       if (Waehrungsergebnis == 1 || LetzterStatus != 0) Befehlsstatus = 952;
       return;
     }
+    case 96:
+      if (Parameterwert == 1 && FieldNumber(Satzpuffer(47), 47, 23) > 0) return;
+      Preisberechnungsart = 4;
+      Positionsmenge = FieldNumber(Satzpuffer(23), 23, 22);
+      BerechnePosPreisKunde();
+      if (Preisergebnis == 2 || Fehlerzustand < 0) Befehlsstatus = 962;
+      return;
+    case 98:
+      ErmittleRohpreisPos();
+      return;
     case 99: {
       SCString quelle;
       LiesPufferfeld(QuellPuffer, QuellStart, QuellLaenge, quelle);
@@ -280,6 +290,9 @@ void SCORDIMP::BefehlAuftrag() {
     case 203:
       if (ZielLaenge != 4) Befehlsstatus = 2032;
       else ZielSchreiben(MidPadded(RestKopie, 10, 4));
+      return;
+    case 218:
+      Befehlsstatus = BerechnePositionswerte();
       return;
     case 219:
       FuelleKopfAusKunde();

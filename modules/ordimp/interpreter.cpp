@@ -156,9 +156,9 @@ void SCORDIMP::FuehreBefehlAus() {
   else if (c >= 70 && c <= 75) BefehlProtokoll();
   else if (c == 80 || c == 81) BefehlStatussprung();
   else if (c >= 82 && c <= 89) BefehlFehler();
-  else if ((c >= 90 && c <= 95) || c == 99 || c == 200) BefehlAuftragsdaten();
+  else if ((c >= 90 && c <= 96) || c == 98 || c == 99 || c == 200) BefehlAuftragsdaten();
   else if ((c >= 100 && c <= 105) || c == 109) BefehlSatz();
-  else if ((c >= 201 && c <= 203) || (c >= 219 && c <= 224)) BefehlAuftrag();
+  else if ((c >= 201 && c <= 203) || (c >= 218 && c <= 224)) BefehlAuftrag();
   else if (c >= 900 && c <= 999) BefehlSteuerung();
   else Befehlsstatus = -1;  // no command with this code
   BefehlAbschliessen();

@@ -392,6 +392,27 @@ class SCORDIMP : public _iSCB2C {
   bool Kopf171Aktiv();
   bool Teil123Aktiv();
 
+  // ================= pricing.cpp =================
+  SCString Konditionsfolge;          // up to four condition-kind digits tried in order
+  long KonditionssucheSchalter = 0;  // below 1: no condition search
+  SCString Preislistenschluessel;    // price list of the kinds 3 and 4
+  double Positionsmenge = 0;         // quantity of the quantity and value scales
+  long Preisberechnungsart = 4;      // price mode, always 4 here
+  long Preisergebnis = 0;            // 2: a scale value did not fit its format
+  long Rohpreisergebnis = 0;
+  void BerechnePosPreisKunde();
+  void ErmittlePositionspreis();
+  void ZukunftspreiseUebernehmen();
+  void KonditionUebernehmen();
+  void VornettopreisRunden();
+  void ErmittleRohpreisPos();
+  long BerechnePositionswerte();
+  SCString Staffelschluessel(const SCString& satz43);
+  // The value formatted with rounding mode `modus` in the format of field
+  // formatFeld of record type formatArt, right-aligned into the field; false
+  // when the format failed (the text is written all the same).
+  bool ZahlInFeldModus(SCString& satz, long satzart, long feld, double wert, long modus, long formatArt, long formatFeld);
+
   // ================= order_quantity.cpp =================
   long BerechnePositionsmengen(const SCString& art, long modus);
   long PackmengePruefen(double& menge);
