@@ -19,7 +19,10 @@
 //   contract.cpp      delivery-contract search (record type 143)
 //   files.cpp         input files, end of run and program, error lines, logs,
 //                     protocol list, counters, messages to the caller
-//   cmd_order.cpp     commands 90-99, 200-205, 219-224 (order data, order building)
+//   cmd_order.cpp     commands 90-99, 200-203, 218-224 (order data, order building)
+//   cmd_order2.cpp    commands 207-217 (reconciliation, conversions, error report)
+//   order_minimum.cpp minimum order value surcharge
+//   pricing.cpp       position price, conditions, rounding, raw price, values
 //   order_header.cpp  order header from the customer, header e-mail fields
 //   order_position.cpp order position from the header and the part master,
 //                     blocked parts, currency of the position, cost value
@@ -367,6 +370,18 @@ class SCORDIMP : public _iSCB2C {
   void BefehlNummernkreis();    // 90
   void BefehlNaechsteNummer();  // 91
   long NummernkreisZiehen();
+
+  // ================= cmd_order2.cpp =================
+  void BefehlAuftrag2();          // 207-217
+  void BefehlAuftragsabgleich();  // 207
+  double ZahlfeldFormatieren(long satzart, long feld, long laenge, double wert, const SCString& format);
+  long StrukturwertSummieren(SCString& dispo);
+  double ListenpreisLesen(const SCString& teil);
+
+  // ================= order_minimum.cpp =================
+  long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);
+  long ErmittleMindestwertPosition(double& wert, double& differenz, ULONG& satznummer, SCString& posnr,
+                                   SCString& uposnr, const SCString& kopf);
 
   // ================= order_header.cpp =================
   void InitAuftragskopf();

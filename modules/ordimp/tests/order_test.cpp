@@ -38,6 +38,9 @@ std::vector<std::string> Auftragsbeschreibung() {
       Befehl(1, ZielFeld(38, 120), QuellPos(0, 12, 1)),
       Befehl(1, ZielFeld(38, 1), kKeineQuelle, "219"),
       Befehl(1, ZielFeld(38, 1), kKeineQuelle, "090"),
+      Befehl(1, ZielFeld(38, 49), kKeineQuelle, "001 USD"),
+      Befehl(1, ZielFeld(38, 50), kKeineQuelle, "001 1"),
+      Befehl(1, ZielFeld(38, 49), kKeineQuelle, "095 1"),
       Befehl(1, ZielSatz(38), kKeineQuelle, "101"),
       // position: next number, new K line, part, quantity, committed quantity
       Befehl(2, ZielFeld(47, 11), kKeineQuelle, "091 0"),
@@ -47,17 +50,54 @@ std::vector<std::string> Auftragsbeschreibung() {
       Befehl(2, ZielFeld(23, 22), QuellPos(0, 29, 10)),
       Befehl(2, ZielFeld(23, 22), kKeineQuelle, "223 K"),
       Befehl(2, ZielFeld(23, 22), kKeineQuelle, "224 K"),
+      Befehl(2, ZielFeld(47, 23), kKeineQuelle, "096"),
+      Befehl(2, ZielFeld(47, 23), kKeineQuelle, "218"),
+      Befehl(2, ZielFeld(47, 51), kKeineQuelle, "098"),
       Befehl(2, ZielSatz(23), kKeineQuelle, "101"),
       Befehl(2, ZielSatz(47), kKeineQuelle, "101"),
+      // end of the order: reconcile with its minimum-order surcharge
+      Befehl(3, ZielFeld(38, 1), kKeineQuelle, "207"),
   };
 }
-const std::vector<std::string> kErkennung = {Pruefung(1, 2, 1, 1, "K"), Pruefung(2, 2, 1, 1, "P")};
+const std::vector<std::string> kErkennung = {Pruefung(1, 2, 1, 1, "K"), Pruefung(2, 2, 1, 1, "P"),
+                                             Pruefung(3, 2, 1, 1, "E")};
 const std::vector<std::string> kEingabe = {"K 10001    1", "P " + Auf("T-100", 25) + " 4",
-                                           "P " + Auf("T-200", 25) + " 3"};
+                                           "P " + Auf("T-200", 25) + " 3", "E"};
+
+// The condition sequence "1000" and the search switch in GV_rest; a
+// minimum order value of 100 with a difference surcharge for customer 10001.
+void PreiseUndMindestwert(erptest::TestCompany& co, Records& recs) {
+  std::string erp = co.ReadFile("ini/ERP.INI");
+  const std::string alt = "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR\"";
+  erp.replace(erp.find(alt), alt.size(),
+              "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR   1000              1\"");
+  co.File("ini/ERP.INI", erp);
+  co.Ini("ORDIMP.INI", "[SLSDOC]\nMinAufArtDiff=ZUSCHLAG\n");
+  rt::IniFlushCache();
+  recs.Rec(43, {{3, "1"}, {5, "10001"}, {6, "T-100"}, {8, "1"}, {13, "8.00"}, {19, "EUR"}, {20, "00000000"},
+                {22, "99999999"}, {26, "1"}});
+  recs.Rec(6, {{1, "P"}, {3, "ZUSCHLAG"}, {13, "STK"}});
+  recs.Rec(27, {{1, "ZUSCHLAG"}});
+  recs.Rec(28, {{1, "ZUSCHLAG"}, {2, "STK"}});
+  recs.Rec(104, {{1, "ZUSCHLAG"}});
+}
 }  // namespace
 
 TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
   TeileAnlegen(recs);
+  PreiseUndMindestwert(co, recs);
+  {
+    auto k = *recs.Find(41, 1, {{3, "10001"}});
+    SCString ks(k);
+    frame::fields::PutField(ks, 41, 364, "100.00");
+    frame::fields::PutField(ks, 41, 365, "2");
+    ULONG isn = 0;
+    SCString such = ks;
+    long a = co.App("ORDIMP", {.menu = "448"});
+    rt::ApplScope sc(a);
+    DbsSelect(a, 41, 1, 1, such, isn);
+    DbsUpdate(a, 41, ks, isn);
+  }
   Beschreibung(kErkennung, Auftragsbeschreibung(), kEingabe);
   SCORDIMP& p = Starte(EinLauf());
   EXPECT_EQ(flucht, "");
@@ -76,7 +116,7 @@ TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
 
   // Positions 10 and 20 with their dispositions.
   auto pos = recs.All(47);
-  ASSERT_EQ(pos.size(), 2u);
+  ASSERT_EQ(pos.size(), 3u);
   EXPECT_EQ(Records::Number(47, pos[0], 11), 10);
   EXPECT_EQ(Records::Number(47, pos[1], 11), 20);
   EXPECT_EQ(Records::Field(47, pos[0], 1), "K");
@@ -84,6 +124,21 @@ TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
   EXPECT_EQ(Records::Field(47, pos[0], 14), "10001");
   EXPECT_EQ(Records::Field(47, pos[0], 52), "001");
   EXPECT_DOUBLE_EQ(Records::Number(47, pos[0], 39), 2.0);  // 4 x 0.5
+  // Prices in the order's currency USD (rate 1.08): T-100 from its condition
+  // (8.00 EUR), T-200 from its list price (2.00 EUR per KG); values.
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[0], 23), 8.64);
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[1], 23), 2.16);
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[0], 25), 34.56);
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[0], 24), 32.0);  // home currency
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[1], 25), 6.48);
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[0], 51), 34.56 - 4 * 4.00 * 1.08);  // margin
+  // The minimum order value 100: a difference surcharge position 30/10
+  // makes up the shortfall; the reconciled header carries the order value.
+  EXPECT_EQ(Records::Field(47, pos[2], 13), "ZUSCHLAG");
+  EXPECT_EQ(Records::Number(47, pos[2], 11), 30);
+  EXPECT_EQ(Records::Number(47, pos[2], 12), 10);
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[2], 23), 100 - 34.56 - 6.48);
+  EXPECT_DOUBLE_EQ(Records::Number(38, *recs.Find(38, 1, {{1, "4600001"}}), 90), 100);
   auto dispo = [&](double posnr) -> std::optional<std::string> {
     for (auto& d : recs.All(23))
       if (Records::Field(23, d, 11) == "4600001" && Records::Number(23, d, 12) == posnr) return d;
@@ -106,15 +161,17 @@ TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
   EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(24, 1, {{3, "T-200"}, {4, "001"}}), 12), 6);
 
   auto zaehler = [&](long stelle) { return SCORDIMP::VAL(p.Maske.Mid(stelle - 1, 10)); };
-  EXPECT_EQ(zaehler(500), 5);
+  EXPECT_EQ(zaehler(500), 6);
   EXPECT_EQ(zaehler(510), 2);
-  EXPECT_EQ(zaehler(530), 2);
+  EXPECT_EQ(zaehler(520), 1);
+  EXPECT_EQ(zaehler(530), 3);
   EXPECT_EQ(zaehler(550), 0);
-  EXPECT_EQ(Zeilen(Datei("EDI/EDI-GEN.LOG")).size(), 5u);
+  EXPECT_EQ(Zeilen(Datei("EDI/EDI-GEN.LOG")).size(), 6u);
 }
 
 TEST_F(Lauf, OrderTrialRunWritesNothing) {
   TeileAnlegen(recs);
+  PreiseUndMindestwert(co, recs);
   Beschreibung(kErkennung, Auftragsbeschreibung(), kEingabe);
   const std::string nk = *recs.Parameter("NK400dis");
   const long dispos = recs.Count(23);
