@@ -1,0 +1,357 @@
+// The building blocks of an order on a prepared program object: position
+// kinds and their refusal, blocked parts, the packaging check, the modes of
+// the committed-quantity booking with unit factors and locked records, the
+// e-mail fields of the header, the next position number and the commands
+// 209 and 212.
+#include "fixture.h"
+
+using namespace ordimptest;
+using erptest::Records;
+using namespace frame::fields;
+
+namespace {
+class Baustein : public Lauf {
+ protected:
+  SCORDIMP& Auftrag() {
+    if (!recs.Find(6, 1, {{3, "T-100"}})) {
+      recs.Rec(6, {{3, "T-100"}, {13, "STK"}, {34, "10"}, {108, "T-900"}});
+      recs.Rec(27, {{1, "T-100"}, {2, "001"}});
+      recs.Rec(28, {{1, "T-100"}, {2, "KG"}});
+      recs.Rec(104, {{1, "T-100"}});
+      recs.Rec(24, {{3, "T-100"}, {4, "001"}, {12, "10"}});
+      recs.Rec(25, {{1, "STK"}, {2, "KG"}, {3, "T-100"}, {4, "2"}, {5, "1"}, {8, "1"}});
+    }
+    SCORDIMP& p = Vorbereitet();
+    auto& k = p.Satzpuffer(38);
+    p.InitAuftragskopf();
+    PutField(k, 38, 1, "4600009");
+    PutField(k, 38, 13, "10001");
+    PutField(k, 38, 6, "AB");
+    p.Satzpuffer(41) = *recs.Find(41, 1, {{3, "10001"}});
+    return p;
+  }
+  // A K line of T-100 with the quantity, filled from the part master.
+  SCORDIMP& Position(double menge) {
+    SCORDIMP& p = Auftrag();
+    EXPECT_EQ(p.InitAuftragsposition("K", 0), 0);
+    PutField(p.Satzpuffer(47), 47, 13, "T-100");
+    EXPECT_EQ(p.FuellePositionAusTeil("K", 0, SCString()), 0);
+    p.ZahlInFeld(p.Satzpuffer(23), 23, 22, menge);
+    return p;
+  }
+  double Teil34() { return Records::Number(6, *recs.Find(6, 1, {{3, "T-100"}}), 34); }
+  double Lager12() { return Records::Number(24, *recs.Find(24, 1, {{3, "T-100"}, {4, "001"}}), 12); }
+};
+}  // namespace
+
+TEST_F(Baustein, PositionKindsAndModes) {
+  struct Fall {
+    const char* art;
+    long ergebnis;
+    std::string f40, f46, dispo2;
+  };
+  const std::vector<Fall> faelle = {
+      {"K", 0, "", "2", "10"}, {"G", 0, "", "", "08"}, {"T", 0, "IND", "", ""}, {"Z", 2211, "", "", ""},
+      {"A", 0, "", "", ""},    {"X", 2210, "", "", ""}, {"", 2210, "", "", ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.art);
+    SCORDIMP& p = Auftrag();
+    p.Satzpuffer(47) = BlankRecord(47);
+    PutField(p.Satzpuffer(47), 47, 11, "70");
+    EXPECT_EQ(p.InitAuftragsposition(f.art, 0), f.ergebnis);
+    if (f.ergebnis != 0) continue;
+    const SCString& pos = p.Satzpuffer(47);
+    EXPECT_EQ(FieldText(pos, 47, 1), SCString(f.art));
+    EXPECT_EQ(FieldNumber(pos, 47, 11), 70);
+    EXPECT_EQ(FieldText(pos, 47, 10), SCString("4600009"));
+    EXPECT_EQ(TrimBlanks(FieldText(pos, 47, 40)), SCString(f.f40));
+    EXPECT_EQ(TrimBlanks(FieldText(pos, 47, 46)), SCString(f.f46));
+    EXPECT_EQ(TrimBlanks(FieldText(p.Satzpuffer(23), 23, 2)), SCString(f.dispo2));
+  }
+  EXPECT_EQ(Druckzeilen(99).size(), 3u);  // F448053 twice, F000253 once
+
+  // A blank position number becomes the position step.
+  SCORDIMP& p = Auftrag();
+  p.Satzpuffer(47) = BlankRecord(47);
+  EXPECT_EQ(p.InitAuftragsposition("K", 0), 0);
+  EXPECT_EQ(FieldNumber(p.Satzpuffer(47), 47, 11), p.PosSchrittweite);
+  // Mode 2 leaves the position and rebuilds only the disposition.
+  PutField(p.Satzpuffer(47), 47, 13, "T-100");
+  PutField(p.Satzpuffer(47), 47, 3, "XY");
+  EXPECT_EQ(p.InitAuftragsposition("K", 2), 0);
+  EXPECT_EQ(FieldText(p.Satzpuffer(47), 47, 3), SCString("XY"));
+  EXPECT_EQ(TrimBlanks(FieldText(p.Satzpuffer(23), 23, 7)), SCString("T-100"));
+}
+
+TEST_F(Baustein, PartFillingUnitsAndBlockedParts) {
+  SCORDIMP& p = Position(3);
+  EXPECT_DOUBLE_EQ(FieldNumber(p.Satzpuffer(23), 23, 34), 2);
+  EXPECT_EQ(TrimBlanks(FieldText(p.Satzpuffer(23), 23, 8)), SCString("001"));
+  PutField(p.Satzpuffer(47), 47, 13, "NIX");
+  EXPECT_EQ(p.FuellePositionAusTeil("K", 0, SCString()), 2221);
+  EXPECT_EQ(p.FuellePositionAusTeil("Q", 0, SCString()), 2220);
+
+  // Blocking key 7 of record type 27: SperrV7 = 1 replaces the part by its
+  // successor, 2 only notes it, no setting ignores it.
+  struct Fall {
+    std::string ini;
+    long ergebnis;
+    std::string teil;
+  };
+  for (const auto& f : std::vector<Fall>{{"[AUF]\nSperrV7=1\n", 1, "T-900"},
+                                         {"[AUF]\nSperrV7=2\n", 0, "T-100"},
+                                         {"[AUF]\n", 0, "T-100"}}) {
+    SCOPED_TRACE(f.ini);
+    co.Ini("ORDIMP.INI", f.ini);
+    rt::IniFlushCache();
+    SCORDIMP& q = Auftrag();
+    PutField(q.Satzpuffer(27), 27, 1, "");
+    {
+      SCString s = *recs.Find(27, 1, {{1, "T-100"}});
+      SCString such = s;
+      ULONG isn = 0;
+      DbsSelect(h, 27, 1, 1, such, isn);
+      PutField(s, 27, 101, "7");
+      DbsUpdate(h, 27, s, isn);
+      DbsUnlock(h, 27, 1, isn);
+    }
+    q.Satzpuffer(47) = BlankRecord(47);
+    PutField(q.Satzpuffer(47), 47, 13, "T-100");
+    SCString teil = "T-100";
+    const size_t vorher = Druckzeilen(95).size();
+    EXPECT_EQ(q.PruefeTeilSperre(teil), f.ergebnis);
+    EXPECT_EQ(TrimBlanks(teil), SCString(f.teil));
+    EXPECT_EQ(Druckzeilen(95).size() - vorher, f.ini == "[AUF]\n" ? 0u : 1u);
+    if (f.ergebnis == 1) {
+      EXPECT_NE(Druckzeilen(95).back().text.find("(T-100 --> T-900)"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Baustein, PackagingCheck) {
+  struct Fall {
+    const char* modus;
+    double menge;
+    long ergebnis;
+    double neu;
+  };
+  // Packaging quantity 12 in part field 35; T-100 sold in KG, 2 STK per KG:
+  // the quantity is checked in the sales unit.
+  const std::vector<Fall> faelle = {
+      {"1", 5, 2, 12}, {"1", 12, 1, 12}, {"2", 5, 3, 5}, {"2", 12, 1, 12},
+      {"3", 2, 3, 2},  {"3", 13, 2, 24}, {"0", 5, 0, 5},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(std::string(f.modus) + " " + std::to_string(f.menge));
+    co.Ini("ORDIMP.INI", std::string("[ORDIMP]\nMNGVPE=") + f.modus + "\nMNGVPEFELD=35\n");
+    rt::IniFlushCache();
+    SCORDIMP& p = Position(f.menge);
+    PutField(p.Satzpuffer(6), 6, 35, "12");
+    const long r = p.BerechnePositionsmengen("K", 1);
+    EXPECT_EQ(r, f.ergebnis == 3 ? 2231 : 0);
+    EXPECT_DOUBLE_EQ(FieldNumber(p.Satzpuffer(23), 23, 22), f.neu);
+    if (f.ergebnis != 3) {
+      EXPECT_DOUBLE_EQ(FieldNumber(p.Satzpuffer(23), 23, 23), f.neu);
+    }
+  }
+  EXPECT_EQ(Druckzeilen(99).size(), 4u);  // M435067 and F435137 twice each
+}
+
+TEST_F(Baustein, CommittedQuantityModes) {
+  struct Fall {
+    long modus;
+    std::string vorher;
+    double teil, lager;
+  };
+  // Part 34 = 10, stock 12 = 10; 3 KG open at 2 STK per KG = 6 STK.
+  const std::vector<Fall> faelle = {{0, "", 16, 16}, {1, "", 4, 4}, {2, "1", 12, 12}, {1, "", 0, 0}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.modus);
+    SCORDIMP& p = Position(f.modus == 1 && f.teil == 0 ? 9 : 3);
+    ASSERT_EQ(p.BerechnePositionsmengen("K", 1), 0);
+    OverwriteAt(p.Eigensatz, 272, FitRight("2", 15));
+    const double t0 = Teil34(), l0 = Lager12();
+    EXPECT_EQ(p.BucheBedarfsmenge(f.modus, "K"), 0);
+    // mode 2 adds the difference to the previous quantity 2 (4 STK)
+    const double soll = f.modus == 0 ? t0 + 6 : f.modus == 1 ? std::max(0.0, t0 - (f.teil == 0 ? 18 : 6)) : t0 + 2;
+    EXPECT_DOUBLE_EQ(Teil34(), soll);
+    EXPECT_DOUBLE_EQ(Lager12(), std::max(0.0, l0 + (soll - t0)));
+  }
+  EXPECT_EQ(Position(1).BucheBedarfsmenge(0, "G"), 2240);
+
+  // A stock record locked by another application: neither record changes
+  // and the part's lock is released.
+  SCORDIMP& p = Position(3);
+  ASSERT_EQ(p.BerechnePositionsmengen("K", 1), 0);
+  const double t0 = Teil34(), l0 = Lager12();
+  long andere = co.App("TEST");
+  SCString sperre = *recs.Find(24, 1, {{3, "T-100"}, {4, "001"}});
+  ULONG isn = 0;
+  {
+    rt::ApplScope sc(andere);
+    ASSERT_EQ(DbsSelect(andere, 24, 1, 1, sperre, isn), 0u);
+  }
+  EXPECT_EQ(p.BucheBedarfsmenge(0, "K"), 2242);
+  EXPECT_DOUBLE_EQ(Teil34(), t0);
+  EXPECT_DOUBLE_EQ(Lager12(), l0);
+  {
+    rt::ApplScope sc(andere);
+    DbsUnlock(andere, 24, 1, isn);
+  }
+  SCString teil = *recs.Find(6, 1, {{3, "T-100"}});
+  ULONG tisn = 0;
+  {
+    rt::ApplScope sc(andere);
+    EXPECT_EQ(DbsSelect(andere, 6, 1, 1, teil, tisn), 0u);  // the part is free again
+    DbsUnlock(andere, 6, 1, tisn);
+  }
+  // Trial run: the checks run, nothing is written.
+  p.OhneUpdate = 1;
+  EXPECT_EQ(p.BucheBedarfsmenge(0, "K"), 0);
+  EXPECT_DOUBLE_EQ(Teil34(), t0);
+}
+
+TEST_F(Baustein, HeaderEmailFields) {
+  struct Fall {
+    std::string ini, ansprech;
+    std::string f143, f144;
+  };
+  const std::string kontakt = "s.kraemer@bauer-maschinenbau.example", kunde = "einkauf@bauer-maschinenbau.example";
+  const std::vector<Fall> faelle = {
+      {"", "1", kontakt, kontakt},
+      {"", "", kunde, kunde},
+      {"VBEMAILAB=3\n", "1", kunde, kontakt},
+      {"VBEMAILAB=7\nVBEMAIL_IMMER=y\n", "", "", ""},
+      {"VBEMAILVERSAND=2\n", "1", kontakt, ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.ini + "|" + f.ansprech);
+    co.Ini("ORDIMP.INI", "[SLSDOC]\n" + f.ini);
+    rt::IniFlushCache();
+    SCORDIMP& p = Auftrag();
+    auto& k = p.Satzpuffer(38);
+    PutField(k, 38, 120, f.ansprech);
+    // 144 with VBEMAILVERSAND 2 names an address 1 of customer 10002 that has no e-mail
+    PutField(k, 38, 31, "10002");
+    PutField(k, 38, 32, "1");
+    p.EmailAdressenVorbelegen();
+    EXPECT_EQ(TrimBlanks(FieldText(k, 38, 143)), SCString(f.f143));
+    if (f.ini == "VBEMAILVERSAND=2\n") {
+      // no fallback needed? the address has no e-mail: contact person, then the address, then the customer
+      EXPECT_EQ(TrimBlanks(FieldText(k, 38, 144)), SCString(kontakt));
+    } else {
+      EXPECT_EQ(TrimBlanks(FieldText(k, 38, 144)), SCString(f.f144));
+    }
+  }
+}
+
+TEST_F(Baustein, PositionNumbersAndConversions) {
+  SCORDIMP& p = Auftrag();
+  auto lauf = [&](const std::string& zeile) {
+    p.Befehlstabelle[1] = ordimp::Befehlszeile{};
+    p.Zeilenindex = 1;
+    EXPECT_EQ(p.MoveZeileZerlegen(SCString(zeile), p.Befehlstabelle[1]), 0) << zeile;
+    p.BefehlAnzahl = std::max(p.BefehlAnzahl, 1L);
+    p.AktBlock = 1;
+    p.ZielfeldPruefen();
+    p.Arbeitsfeld = SCString(2048, ' ');
+    p.Befehlsindex = 1;
+    p.FuehreBefehlAus();
+    return p.Befehlsstatus;
+  };
+  // No position yet: the first number of "NK400dis" (10); then after 30: 40.
+  EXPECT_EQ(lauf(Befehl(1, ZielFeld(47, 11), kKeineQuelle, "091 0")), 0);
+  EXPECT_DOUBLE_EQ(FieldNumber(p.Satzpuffer(47), 47, 11), 10);
+  recs.Rec(47, {{9, "K"}, {10, "4600009"}, {11, "30"}, {12, ""}});
+  EXPECT_EQ(lauf(Befehl(1, ZielFeld(47, 11), kKeineQuelle, "091 0")), 0);
+  EXPECT_DOUBLE_EQ(FieldNumber(p.Satzpuffer(47), 47, 11), 40);
+  p.Eingabezeile = "5";
+  EXPECT_EQ(lauf(Befehl(1, ZielFeld(47, 11), QuellPos(0, 1, 1), "091 0")), 0);
+  EXPECT_DOUBLE_EQ(FieldNumber(p.Satzpuffer(47), 47, 11), 35);
+  PutField(p.Satzpuffer(38), 38, 1, "");
+  EXPECT_EQ(lauf(Befehl(1, ZielFeld(47, 11), kKeineQuelle, "091 0")), 912);
+  EXPECT_EQ(lauf(Befehl(1, ZielFeld(47, 11), kKeineQuelle, "091 7")), 912);
+
+  // 209: time to seconds.
+  struct Zeit {
+    const char* text;
+    long status;
+    const char* ergebnis;
+  };
+  for (const auto& z : std::vector<Zeit>{{"1:2:3", 0, "3723"}, {"12:30", 2094, ""}, {"7", 2092, ""}}) {
+    p.Eingabezeile = z.text;
+    PutField(p.Satzpuffer(38), 38, 19, "");
+    EXPECT_EQ(lauf(Befehl(1, ZielFeld(38, 19), QuellPos(0, 1, 10), "209")), z.status) << z.text;
+    EXPECT_EQ(TrimBlanks(FieldText(p.Satzpuffer(38), 38, 19)), SCString(z.ergebnis));
+  }
+  // 203 needs a target of length 4.
+  EXPECT_EQ(lauf(Befehl(1, ZielPos(448, 1, 5), kKeineQuelle, "203")), 2032);
+  // 202 with a parameter of four characters.
+  EXPECT_EQ(lauf(Befehl(1, ZielFeld(46, 1), kKeineQuelle, "202 ABCD")), 2023);
+}
+
+TEST_F(Baustein, MinimumOrderValueSurcharge) {
+  co.Ini("ORDIMP.INI", "[SLSDOC]\nMinAufArtDiff=DIFF\nMinAufArtFix=FIX\n");
+  rt::IniFlushCache();
+  for (const char* t : {"DIFF", "FIX"}) {
+    recs.Rec(6, {{1, "P"}, {3, t}, {13, "STK"}});
+    recs.Rec(27, {{1, t}});
+    recs.Rec(28, {{1, t}, {2, "STK"}});
+    recs.Rec(104, {{1, t}});
+  }
+  struct Fall {
+    const char* name;
+    std::string art;
+    double wert;                  // order value 38/90 with the surcharge position
+    std::string vorhanden;        // part of an existing surcharge position
+    double vorhandenWert;         // its value 47/24
+    long positionen;              // surcharge positions afterwards
+    double betrag;                // 47/23 of the surcharge position afterwards
+  };
+  const std::vector<Fall> faelle = {
+      {"difference added", "2", 80, "", 0, 1, 20},
+      {"fixed amount added", "1", 80, "", 0, 1, 7.5},
+      {"difference adjusted", "2", 105, "DIFF", 15, 1, 10},
+      {"difference unchanged", "2", 100, "DIFF", 10, 1, 10},
+      {"difference zeroed", "2", 130, "DIFF", 10, 1, 0},
+      {"fixed stays", "1", 130, "FIX", 7.5, 1, 7.5},
+      {"minimum reached", "2", 120, "", 0, 0, 0},
+  };
+  long nummer = 4600100;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    SCORDIMP& p = Auftrag();
+    const std::string nr = std::to_string(++nummer);
+    auto& k = p.Satzpuffer(38);
+    PutField(k, 38, 1, nr);
+    p.ZahlInFeld(k, 38, 90, f.wert);
+    ULONG kisn = 0;
+    ASSERT_EQ(DbsInsert(h, 38, k, kisn), 0u);
+    auto& kunde = p.Satzpuffer(41);
+    PutField(kunde, 41, 364, "100.00");
+    PutField(kunde, 41, 365, f.art);
+    PutField(kunde, 41, 366, "7.50");
+    recs.Rec(47, {{1, "K"}, {9, "K"}, {10, nr}, {11, "10"}, {13, "T-100"}, {24, std::to_string(f.wert - f.vorhandenWert)}});
+    if (!f.vorhanden.empty())
+      recs.Rec(47, {{1, "K"}, {9, "K"}, {10, nr}, {11, "20"}, {12, "10"}, {13, f.vorhanden},
+                    {23, std::to_string(f.vorhandenWert)}, {24, std::to_string(f.vorhandenWert)}});
+    p.Satzpuffer(47) = *recs.Find(47, 1, {{9, "K"}, {10, nr}, {11, "10"}});
+    EXPECT_EQ(p.PruefeMindestauftragswert(k, kisn), 1);
+    long anzahl = 0;
+    double betrag = 0;
+    for (auto& pos : recs.All(47)) {
+      if (Records::Field(47, pos, 10) != nr) continue;
+      const std::string teil = Records::Field(47, pos, 13);
+      if (teil == "DIFF" || teil == "FIX") {
+        ++anzahl;
+        betrag = Records::Number(47, pos, 23);
+        if (f.vorhanden.empty()) {
+          EXPECT_EQ(Records::Number(47, pos, 11), 10 + p.PosSchrittweite);
+        }
+      }
+    }
+    EXPECT_EQ(anzahl, f.positionen);
+    EXPECT_DOUBLE_EQ(betrag, f.betrag);
+  }
+}
