@@ -322,6 +322,19 @@ void SCORDIMP::BefehlAuftrag() {
       Befehlsstatus = ParameterGegeben ? BucheBedarfsmenge(modus, Parameter) : 2240;
       return;
     }
+    case 225:
+    case 226: {
+      SCString text;
+      LiesPufferfeld(QuellPuffer, QuellStart, QuellLaenge, text);
+      Befehlsstatus = c == 225 ? SchreibePositionstext(Parameter, text) : SchreibeKopftext(Parameter, text);
+      return;
+    }
+    case 227:
+      Befehlsstatus = PruefeWertabweichung(Parameter);
+      return;
+    case 228:
+      Befehlsstatus = OrdneKundenteilnummerZu();
+      return;
     default:
       Befehlsstatus = -1;
   }

@@ -22,6 +22,8 @@
 //   cmd_order.cpp     commands 90-99, 200-203, 218-224 (order data, order building)
 //   cmd_order2.cpp    commands 207-217 (reconciliation, conversions, error report)
 //   order_minimum.cpp minimum order value surcharge
+//   order_checks.cpp  value deviation check, customer part numbers
+//   order_texts.cpp   position and header texts
 //   pricing.cpp       position price, conditions, rounding, raw price, values
 //   order_header.cpp  order header from the customer, header e-mail fields
 //   order_position.cpp order position from the header and the part master,
@@ -377,6 +379,15 @@ class SCORDIMP : public _iSCB2C {
   double ZahlfeldFormatieren(long satzart, long feld, long laenge, double wert, const SCString& format);
   long StrukturwertSummieren(SCString& dispo);
   double ListenpreisLesen(const SCString& teil);
+
+  // ================= order_checks.cpp =================
+  long PruefeWertabweichung(const SCString& parameter);
+  long OrdneKundenteilnummerZu();
+
+  // ================= order_texts.cpp =================
+  long SchreibePositionstext(const SCString& modus, const SCString& text);
+  long SchreibeKopftext(const SCString& modus, const SCString& text);
+  long TextSpeichern(const SCString& text, const SCString& attribut);  // text service, operation 11
 
   // ================= order_minimum.cpp =================
   long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);

@@ -26,8 +26,12 @@ void TeileAnlegen(Records& recs) {
   recs.Rec(25, {{1, "STK"}, {2, "KG"}, {3, "T-200"}, {4, "2"}, {5, "1"}, {8, "1"}});
 }
 
+// Target field of text variable I n (the second bank; the first is read-only).
+std::string ZielText(long n, long laenge) { return Auf("I" + Rechts(n, 3), 8) + Null8(1) + Null8(laenge) + std::string(8, ' '); }
+
 // Header line "K" + customer (3-10) + contact person (12); position line
-// "P" + part (3-27) + quantity (29-38).
+// "P" + part (3-27) + quantity (29-38) + customer part number (40-49) +
+// position text (51-70).
 std::vector<std::string> Auftragsbeschreibung() {
   return {
       // header: blank header, customer read, header from the customer, number
@@ -45,7 +49,8 @@ std::vector<std::string> Auftragsbeschreibung() {
       // position: next number, new K line, part, quantity, committed quantity
       Befehl(2, ZielFeld(47, 11), kKeineQuelle, "091 0"),
       Befehl(2, ZielFeld(47, 1), kKeineQuelle, "221 K"),
-      Befehl(2, ZielFeld(47, 13), QuellPos(0, 3, 25)),
+      Befehl(2, ZielText(1, 25), QuellPos(0, 3, 25)),
+      Befehl(2, ZielText(1, 25), QuellPos(0, 40, 10), "228"),
       Befehl(2, ZielPos(448, 400, 1), kKeineQuelle, "222 K"),
       Befehl(2, ZielFeld(23, 22), QuellPos(0, 29, 10)),
       Befehl(2, ZielFeld(23, 22), kKeineQuelle, "223 K"),
@@ -54,6 +59,8 @@ std::vector<std::string> Auftragsbeschreibung() {
       Befehl(2, ZielFeld(47, 23), kKeineQuelle, "218"),
       Befehl(2, ZielFeld(47, 51), kKeineQuelle, "098"),
       Befehl(2, ZielSatz(23), kKeineQuelle, "101"),
+      Befehl(2, ZielFeld(47, 40), kKeineQuelle, "001 IND"),
+      Befehl(2, ZielFeld(47, 1), QuellPos(0, 51, 20), "225"),
       Befehl(2, ZielSatz(47), kKeineQuelle, "101"),
       // end of the order: reconcile with its minimum-order surcharge
       Befehl(3, ZielFeld(38, 1), kKeineQuelle, "207"),
@@ -61,8 +68,10 @@ std::vector<std::string> Auftragsbeschreibung() {
 }
 const std::vector<std::string> kErkennung = {Pruefung(1, 2, 1, 1, "K"), Pruefung(2, 2, 1, 1, "P"),
                                              Pruefung(3, 2, 1, 1, "E")};
-const std::vector<std::string> kEingabe = {"K 10001    1", "P " + Auf("T-100", 25) + " 4",
-                                           "P " + Auf("T-200", 25) + " 3", "E"};
+const std::vector<std::string> kEingabe = {
+    "K 10001    1", "P " + Auf("T-100", 25) + " " + Auf("4", 10) + " " + Auf("KT-100", 10) + " Erste Zeile",
+    "P " + Auf("T-200", 25) + " " + Auf("3", 10) + " " + Auf("", 10) + " Zweite Zeile",
+    "P " + Auf("", 25) + " " + Auf("1", 10) + " " + Auf("KT-100", 10) + " Dritte Zeile", "E"};
 
 // The condition sequence "1000" and the search switch in GV_rest; a
 // minimum order value of 100 with a difference surcharge for customer 10001.
@@ -85,6 +94,7 @@ void PreiseUndMindestwert(erptest::TestCompany& co, Records& recs) {
 
 TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
   TeileAnlegen(recs);
+  const long kundenteile = recs.Count(83);
   PreiseUndMindestwert(co, recs);
   {
     auto k = *recs.Find(41, 1, {{3, "10001"}});
@@ -116,9 +126,25 @@ TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
 
   // Positions 10 and 20 with their dispositions.
   auto pos = recs.All(47);
-  ASSERT_EQ(pos.size(), 3u);
+  ASSERT_EQ(pos.size(), 4u);
   EXPECT_EQ(Records::Number(47, pos[0], 11), 10);
   EXPECT_EQ(Records::Number(47, pos[1], 11), 20);
+  // The third line names only the customer part number learnt on the first.
+  EXPECT_EQ(Records::Field(47, pos[2], 13), "T-100");
+  auto kt = recs.Find(83, 2, {{1, "0"}, {2, "10001"}, {4, "KT-100"}});
+  ASSERT_TRUE(kt);
+  EXPECT_EQ(Records::Field(83, *kt, 3), "T-100");
+  EXPECT_EQ(recs.Count(83), kundenteile + 1);
+  // Individual position texts.
+  long texte = 0;
+  for (auto& t : recs.All(46))
+    if (Records::Field(46, t, 1) == "IND" && Records::Field(46, t, 6) == "4600001") {
+      ++texte;
+      if (Records::Number(46, t, 7) == 10) {
+        EXPECT_EQ(Records::Field(46, t, 11), "Erste Zeile");
+      }
+    }
+  EXPECT_EQ(texte, 3);
   EXPECT_EQ(Records::Field(47, pos[0], 1), "K");
   EXPECT_EQ(Records::Field(47, pos[0], 13), "T-100");
   EXPECT_EQ(Records::Field(47, pos[0], 14), "10001");
@@ -134,10 +160,10 @@ TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
   EXPECT_DOUBLE_EQ(Records::Number(47, pos[0], 51), 34.56 - 4 * 4.00 * 1.08);  // margin
   // The minimum order value 100: a difference surcharge position 30/10
   // makes up the shortfall; the reconciled header carries the order value.
-  EXPECT_EQ(Records::Field(47, pos[2], 13), "ZUSCHLAG");
-  EXPECT_EQ(Records::Number(47, pos[2], 11), 30);
-  EXPECT_EQ(Records::Number(47, pos[2], 12), 10);
-  EXPECT_DOUBLE_EQ(Records::Number(47, pos[2], 23), 100 - 34.56 - 6.48);
+  EXPECT_EQ(Records::Field(47, pos[3], 13), "ZUSCHLAG");
+  EXPECT_EQ(Records::Number(47, pos[3], 11), 40);
+  EXPECT_EQ(Records::Number(47, pos[3], 12), 10);
+  EXPECT_DOUBLE_EQ(Records::Number(47, pos[3], 23), 100 - 34.56 - 6.48 - 8.64);
   EXPECT_DOUBLE_EQ(Records::Number(38, *recs.Find(38, 1, {{1, "4600001"}}), 90), 100);
   auto dispo = [&](double posnr) -> std::optional<std::string> {
     for (auto& d : recs.All(23))
@@ -155,18 +181,18 @@ TEST_F(Lauf, OrderFromHeaderAndPositionCommands) {
   EXPECT_EQ(Records::Field(23, *d2, 33), "KG");
 
   // Committed quantities in stock units on the part and its stock record.
-  EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(6, 1, {{3, "T-100"}}), 34), 6);
-  EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(24, 1, {{3, "T-100"}, {4, "001"}}), 12), 9);
+  EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(6, 1, {{3, "T-100"}}), 34), 7);
+  EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(24, 1, {{3, "T-100"}, {4, "001"}}), 12), 10);
   EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(6, 1, {{3, "T-200"}}), 34), 6);
   EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(24, 1, {{3, "T-200"}, {4, "001"}}), 12), 6);
 
   auto zaehler = [&](long stelle) { return SCORDIMP::VAL(p.Maske.Mid(stelle - 1, 10)); };
-  EXPECT_EQ(zaehler(500), 6);
-  EXPECT_EQ(zaehler(510), 2);
+  EXPECT_EQ(zaehler(500), 8);
+  EXPECT_EQ(zaehler(510), 3);
   EXPECT_EQ(zaehler(520), 1);
-  EXPECT_EQ(zaehler(530), 3);
+  EXPECT_EQ(zaehler(530), 4);
   EXPECT_EQ(zaehler(550), 0);
-  EXPECT_EQ(Zeilen(Datei("EDI/EDI-GEN.LOG")).size(), 6u);
+  EXPECT_EQ(Zeilen(Datei("EDI/EDI-GEN.LOG")).size(), 8u);
 }
 
 TEST_F(Lauf, OrderTrialRunWritesNothing) {
@@ -175,6 +201,7 @@ TEST_F(Lauf, OrderTrialRunWritesNothing) {
   Beschreibung(kErkennung, Auftragsbeschreibung(), kEingabe);
   const std::string nk = *recs.Parameter("NK400dis");
   const long dispos = recs.Count(23);
+  const long kundenteile = recs.Count(83);
   SCORDIMP& p = Starte(EinLauf("J"));
   EXPECT_EQ(flucht, "");
   EXPECT_EQ(recs.Count(38), 0);
@@ -184,7 +211,8 @@ TEST_F(Lauf, OrderTrialRunWritesNothing) {
   EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(6, 1, {{3, "T-100"}}), 34), 2);
   EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(24, 1, {{3, "T-100"}, {4, "001"}}), 12), 5);
   auto zaehler = [&](long stelle) { return SCORDIMP::VAL(p.Maske.Mid(stelle - 1, 10)); };
-  EXPECT_EQ(zaehler(500), 5);  // the same protocol: every record counts as written
+  EXPECT_EQ(zaehler(500), 7);  // the same protocol: every record counts as written
+  EXPECT_EQ(recs.Count(83), kundenteile);
   EXPECT_EQ(zaehler(550), 0);
   EXPECT_FALSE(Existiert("EDI/EDI-GEN.LOG"));
 }
