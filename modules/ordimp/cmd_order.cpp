@@ -335,6 +335,9 @@ void SCORDIMP::BefehlAuftrag() {
     case 228:
       Befehlsstatus = OrdneKundenteilnummerZu();
       return;
+    case 229:
+      Befehlsstatus = LoeseStuecklisteAuf();
+      return;
     default:
       Befehlsstatus = -1;
   }

@@ -24,6 +24,7 @@
 //   order_minimum.cpp minimum order value surcharge
 //   order_checks.cpp  value deviation check, customer part numbers
 //   order_texts.cpp   position and header texts
+//   order_bom.cpp     parts-list explosion into sub-positions, packing, presets
 //   pricing.cpp       position price, conditions, rounding, raw price, values
 //   order_header.cpp  order header from the customer, header e-mail fields
 //   order_position.cpp order position from the header and the part master,
@@ -388,6 +389,14 @@ class SCORDIMP : public _iSCB2C {
   long SchreibePositionstext(const SCString& modus, const SCString& text);
   long SchreibeKopftext(const SCString& modus, const SCString& text);
   long TextSpeichern(const SCString& text, const SCString& attribut);  // text service, operation 11
+
+  // ================= order_bom.cpp =================
+  long LoeseStuecklisteAuf();
+  long NaechsteUnterposition(SCString satz, long start, SCString& ergebnis);
+  long VerpackungsMenge(double menge, const SCString& stueckliste, double& ergebnis);
+  void SetzePositionsVorgaben(long art);
+  long LiesCsvFeld(long start, long ende, long zielposition, const SCString& zeile, long& position, SCString& satz,
+                   SCString& feld);
 
   // ================= order_minimum.cpp =================
   long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);

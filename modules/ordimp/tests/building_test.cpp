@@ -355,3 +355,70 @@ TEST_F(Baustein, MinimumOrderValueSurcharge) {
     EXPECT_DOUBLE_EQ(betrag, f.betrag);
   }
 }
+
+TEST_F(Baustein, PartsListExplosionIntoSubPositions) {
+  // Parent B-1 (5 ordered) with the components T-100 (2 each) and T-200 (3
+  // each), one line valid only until 2025 that is skipped.
+  recs.Rec(6, {{3, "B-1"}, {13, "STK"}});
+  recs.Rec(27, {{1, "B-1"}, {2, "001"}});
+  recs.Rec(28, {{1, "B-1"}, {2, "STK"}});
+  recs.Rec(104, {{1, "B-1"}});
+  recs.Rec(24, {{3, "B-1"}, {4, "001"}});
+  recs.Rec(6, {{3, "T-200"}, {13, "STK"}});
+  recs.Rec(27, {{1, "T-200"}, {2, "001"}});
+  recs.Rec(28, {{1, "T-200"}, {2, "STK"}});
+  recs.Rec(104, {{1, "T-200"}});
+  recs.Rec(24, {{3, "T-200"}, {4, "001"}});
+  SCORDIMP& p = Auftrag();
+  recs.Rec(7, {{3, "B-1"}, {4, "10"}, {7, "T-100"}, {8, "2"}});
+  recs.Rec(7, {{3, "B-1"}, {4, "20"}, {7, "T-200"}, {8, "3"}});
+  recs.Rec(7, {{3, "B-1"}, {4, "30"}, {7, "T-200"}, {8, "9"}, {11, "B"}, {12, "251231"}});
+  ASSERT_EQ(p.InitAuftragsposition("K", 0), 0);
+  PutField(p.Satzpuffer(47), 47, 11, "10");
+  PutField(p.Satzpuffer(47), 47, 13, "B-1");
+  ASSERT_EQ(p.FuellePositionAusTeil("K", 0, SCString()), 0);
+  p.ZahlInFeld(p.Satzpuffer(23), 23, 22, 5);
+  ASSERT_EQ(p.BerechnePositionsmengen("K", 1), 0);
+  // A set article (46 = "0"): the components carry the committed quantity.
+  PutField(p.Satzpuffer(47), 47, 46, "0");
+  const double t100 = Teil34();
+  EXPECT_EQ(p.LoeseStuecklisteAuf(), 0);
+  std::vector<std::string> unter;
+  for (auto& pos : recs.All(47))
+    if (Records::Field(47, pos, 10) == "4600009" && Records::Field(47, pos, 1) == "S") unter.push_back(pos);
+  ASSERT_EQ(unter.size(), 2u);
+  EXPECT_EQ(Records::Field(47, unter[0], 13), "T-100");
+  EXPECT_EQ(Records::Number(47, unter[0], 11), 10);
+  EXPECT_EQ(Records::Number(47, unter[0], 12), 10);
+  EXPECT_EQ(Records::Field(47, unter[1], 13), "T-200");
+  EXPECT_EQ(Records::Number(47, unter[1], 12), 20);
+  auto dispo = [&](double upos) -> std::optional<std::string> {
+    for (auto& d : recs.All(23))
+      if (Records::Field(23, d, 11) == "4600009" && Records::Number(23, d, 40) == upos) return d;
+    return std::nullopt;
+  };
+  ASSERT_TRUE(dispo(10) && dispo(20));
+  // T-100 is sold in KG with 2 STK per KG: 10 STK are 5 KG.
+  EXPECT_DOUBLE_EQ(Records::Number(23, *dispo(10), 22), 5);
+  EXPECT_DOUBLE_EQ(Records::Number(23, *dispo(20), 22), 15);
+  EXPECT_DOUBLE_EQ(Teil34(), t100 + 10);
+
+  // A parts list naming its own parent stops there.
+  recs.Rec(7, {{3, "T-200"}, {4, "10"}, {7, "T-200"}, {8, "1"}});
+  PutField(p.Satzpuffer(47), 47, 13, "T-200");
+  EXPECT_EQ(p.LoeseStuecklisteAuf(), 2293);
+  // A part without a parts list changes nothing.
+  PutField(p.Satzpuffer(47), 47, 13, "T-100");
+  EXPECT_EQ(p.LoeseStuecklisteAuf(), 0);
+  // Packing units of a parts-list line: quantity 25, unit 10, factor 2.
+  SCString z = BlankRecord(7);
+  PutField(z, 7, 8, "2");
+  PutField(z, 7, 54, "1");
+  PutField(z, 7, 56, "10");
+  double m = 0;
+  for (auto [rundung, soll] : std::vector<std::pair<const char*, double>>{{"1", 6}, {"2", 4}, {"", 5}}) {
+    PutField(z, 7, 55, rundung);
+    EXPECT_EQ(p.VerpackungsMenge(25, z, m), 1);
+    EXPECT_DOUBLE_EQ(m, soll) << rundung;
+  }
+}
