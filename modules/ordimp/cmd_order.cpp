@@ -291,6 +291,17 @@ void SCORDIMP::BefehlAuftrag() {
       if (ZielLaenge != 4) Befehlsstatus = 2032;
       else ZielSchreiben(MidPadded(RestKopie, 10, 4));
       return;
+    case 205: {
+      const SCString kopie = Satzpuffer(42);
+      const SCString kunde = FieldText(Satzpuffer(38), 38, Parameterwert != 0 ? Parameterwert : 13);
+      SCString art;
+      LiesPufferfeld(QuellPuffer, QuellStart, QuellLaenge, art);
+      if (art.IsEmpty()) art = " ";
+      Arbeitswert = NaechsteAdressnummer(kunde, art);
+      Satzpuffer(42) = kopie;
+      ZielSchreiben(Arbeitswert);
+      return;
+    }
     case 218:
       Befehlsstatus = BerechnePositionswerte();
       return;

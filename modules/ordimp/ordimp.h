@@ -25,6 +25,7 @@
 //   order_checks.cpp  value deviation check, customer part numbers
 //   order_texts.cpp   position and header texts
 //   order_bom.cpp     parts-list explosion into sub-positions, packing, presets
+//   order_addresses.cpp delivery address numbers and address matching
 //   pricing.cpp       position price, conditions, rounding, raw price, values
 //   order_header.cpp  order header from the customer, header e-mail fields
 //   order_position.cpp order position from the header and the part master,
@@ -397,6 +398,10 @@ class SCORDIMP : public _iSCB2C {
   void SetzePositionsVorgaben(long art);
   long LiesCsvFeld(long start, long ende, long zielposition, const SCString& zeile, long& position, SCString& satz,
                    SCString& feld);
+
+  // ================= order_addresses.cpp =================
+  SCString NaechsteAdressnummer(const SCString& kunde, const SCString& modus);
+  SCString LieferadresseErmitteln(long befehl);
 
   // ================= order_minimum.cpp =================
   long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);

@@ -422,3 +422,70 @@ TEST_F(Baustein, PartsListExplosionIntoSubPositions) {
     EXPECT_DOUBLE_EQ(m, soll) << rundung;
   }
 }
+
+TEST_F(Baustein, DeliveryAddressNumbersAndMatching) {
+  SCORDIMP& p = Auftrag();
+  ASSERT_EQ(DDl(42, 4), 5);
+  auto adressen = [&](const std::string& kunde, const std::vector<std::string>& nummern) {
+    for (auto& n : nummern) {
+      SCString r = BlankRecord(42);
+      PutField(r, 42, 3, SCString(kunde));
+      PutField(r, 42, 4, SCString(n));
+      ULONG isn = 0;
+      ASSERT_EQ(DbsInsert(h, 42, r, isn), 0u) << n;
+    }
+  };
+  struct Fall {
+    std::string kunde, modus;
+    std::vector<std::string> nummern;
+    std::string naechste;
+  };
+  const std::vector<Fall> faelle = {
+      {"K1", " ", {}, "00001"},
+      {"K2", " ", {"00017"}, "00018"},
+      {"K3", " ", {"00099"}, "00100"},
+      {"K4", "1", {"0001Z"}, "00020"},
+      {"K5", "1", {"00ZZZ"}, "01000"},
+      {"K6", " ", {"0001A"}, "00001"},  // a letter in decimal mode: gap search from the first number
+      {"K7", " ", {"00001", "00002", "00004", "99999"}, "00003"},
+      {"K8", " ", {"00002", "00003"}, "00004"},
+      {"K9", " ", {"00002", "00003", "99999"}, "00001"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.kunde);
+    adressen(f.kunde, f.nummern);
+    PutField(p.Satzpuffer(42), 42, 3, "unverändert");
+    EXPECT_EQ(p.NaechsteAdressnummer(SCString(f.kunde), SCString(f.modus)), SCString(f.naechste));
+  }
+
+  // Matching by contents ignores case and blanks; an address that matches
+  // nothing is inserted under the next number.
+  SCString r = BlankRecord(42);
+  PutField(r, 42, 3, "K2");
+  PutField(r, 42, 4, "00030");
+  PutField(r, 42, 5, "Bauer KG");
+  PutField(r, 42, 10, "86150");
+  PutField(r, 42, 11, "Augsburg");
+  ULONG isn = 0;
+  ASSERT_EQ(DbsInsert(h, 42, r, isn), 0u);
+  auto& b = p.Satzpuffer(42);
+  b = BlankRecord(42);
+  PutField(b, 42, 3, "K2");
+  PutField(b, 42, 5, "BAUER  kg ");
+  PutField(b, 42, 10, "86150");
+  PutField(b, 42, 11, " augs burg");
+  EXPECT_EQ(p.LieferadresseErmitteln(278), SCString("00030"));
+  b = BlankRecord(42);
+  PutField(b, 42, 3, "K2");
+  PutField(b, 42, 5, "Neu GmbH");
+  PutField(b, 42, 11, "Ulm");
+  EXPECT_EQ(p.LieferadresseErmitteln(278), SCString("00031"));
+  long neu = 0;
+  for (auto& x : recs.All(42))
+    if (Records::Field(42, x, 3) == "K2" && Records::Field(42, x, 4) == "00031" && Records::Field(42, x, 5) == "Neu GmbH") ++neu;
+  EXPECT_EQ(neu, 1);
+  b = BlankRecord(42);
+  PutField(b, 42, 3, "K2");
+  PutField(b, 42, 5, "Ohne Ort");
+  EXPECT_EQ(p.LieferadresseErmitteln(278), SCString("     "));
+}
