@@ -224,6 +224,16 @@ void SCORDIMP::BefehlAuftragsdaten() {
       BerechnePosPreisKunde();
       if (Preisergebnis == 2 || Fehlerzustand < 0) Befehlsstatus = 962;
       return;
+    case 97: {
+      SCString quelle;
+      LiesPufferfeld(QuellPuffer, QuellStart, QuellLaenge, quelle);
+      if (!quelle.IsEmpty()) {
+        PutField(Satzpuffer(47), 47, 13, "");
+        PutField(Satzpuffer(47), 47, 13, quelle);
+      }
+      if (Parameterwert >= 0 && Parameterwert <= 2) Befehlsstatus = TeiletextPositionenAnlegen(Parameterwert);
+      return;
+    }
     case 98:
       ErmittleRohpreisPos();
       return;

@@ -156,7 +156,7 @@ void SCORDIMP::FuehreBefehlAus() {
   else if (c >= 70 && c <= 75) BefehlProtokoll();
   else if (c == 80 || c == 81) BefehlStatussprung();
   else if (c >= 82 && c <= 89) BefehlFehler();
-  else if ((c >= 90 && c <= 96) || c == 98 || c == 99 || c == 200) BefehlAuftragsdaten();
+  else if ((c >= 90 && c <= 99) || c == 200) BefehlAuftragsdaten();
   else if ((c >= 100 && c <= 105) || c == 109) BefehlSatz();
   else if ((c >= 201 && c <= 203) || c == 205 || (c >= 218 && c <= 229)) BefehlAuftrag();
   else if (c == 207 || c == 209 || (c >= 211 && c <= 212) || (c >= 214 && c <= 217)) BefehlAuftrag2();

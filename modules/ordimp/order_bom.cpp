@@ -228,6 +228,7 @@ long SCORDIMP::LoeseStuecklisteAuf() {
         }
       }
       BucheBedarfsmenge(0, "S");
+      TeiletextPositionenAnlegen(2);
       if (ersteKomponente && FieldChar1IfDefined(P, 47, 46) == '0') {
         Satzpuffer(23) = D;
         Satzpuffer(47) = P;

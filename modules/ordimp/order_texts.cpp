@@ -38,7 +38,8 @@ long SCORDIMP::SchreibePositionstext(const SCString& modus, const SCString& text
   const SCString& pos = Satzpuffer(47);
   SCString& t46 = Satzpuffer(46);
   const SCString attrA = MidPadded(FieldText(pos, 47, 42), 1, 4), attrB = FieldTextIfDefined(pos, 47, 87);
-  t46 = BlankRecord(46);
+  // An empty record as the text store writes it (zeros in its number fields).
+  DbsFormatRecord(46, t46);
   PutField(t46, 46, 1, FieldText(pos, 47, 40));
   if (LEFT(FieldText(pos, 47, 40), 3) != SCString("IND")) {
     PutField(t46, 46, 3, FieldText(pos, 47, 41));
@@ -132,7 +133,7 @@ long SCORDIMP::SchreibeKopftext(const SCString& modus, const SCString& text) {
     if (art == SCString(e.art)) feld = e.feld;
   if (feld == 0 || !HasField(38, feld) || IsBlank(FieldText(kopf, 38, feld))) return 2260;
   const SCString schluessel = FieldText(kopf, 38, feld);
-  t46 = SCString(static_cast<size_t>(LEN(t46)), ' ');
+  DbsFormatRecord(46, t46);
   if (LEFT(schluessel, 3) == SCString("000")) {
     PutField(t46, 46, 1, "IND");
     PutField(t46, 46, 5, Satzkennung);

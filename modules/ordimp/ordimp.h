@@ -26,6 +26,7 @@
 //   order_texts.cpp   position and header texts
 //   order_bom.cpp     parts-list explosion into sub-positions, packing, presets
 //   order_addresses.cpp delivery address numbers and address matching
+//   order_parttexts.cpp text positions from part texts
 //   pricing.cpp       position price, conditions, rounding, raw price, values
 //   order_header.cpp  order header from the customer, header e-mail fields
 //   order_position.cpp order position from the header and the part master,
@@ -402,6 +403,9 @@ class SCORDIMP : public _iSCB2C {
   // ================= order_addresses.cpp =================
   SCString NaechsteAdressnummer(const SCString& kunde, const SCString& modus);
   SCString LieferadresseErmitteln(long befehl);
+
+  // ================= order_parttexts.cpp =================
+  long TeiletextPositionenAnlegen(long modus);
 
   // ================= order_minimum.cpp =================
   long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);

@@ -489,3 +489,51 @@ TEST_F(Baustein, DeliveryAddressNumbersAndMatching) {
   PutField(b, 42, 5, "Ohne Ort");
   EXPECT_EQ(p.LieferadresseErmitteln(278), SCString("     "));
 }
+
+TEST_F(Baustein, TextPositionsFromPartTexts) {
+  co.Ini("ORDIMP.INI", "[SLSDOC]\nTextTN1ind=y\n");
+  rt::IniFlushCache();
+  SCORDIMP& p = Position(2);
+  // the part's texts as the text service stores them
+  for (auto [art, text] : std::vector<std::pair<const char*, const char*>>{{"TN1", "Bolzen gehärtet"}, {"TKN", "Kundentext"}}) {
+    SCString k;
+    DbsFormatRecord(46, k);
+    PutField(k, 46, 1, art);
+    PutField(k, 46, 4, "T-100");
+    if (std::string(art) == "TKN") PutField(k, 46, 13, "10001");
+    EASvcText rq;
+    rq.appl = h;
+    rq.lSatzart = 46;
+    rq.sSchluessel = k.Left(DDp(46, 10) - 1);
+    rq.sText = SCString(text);
+    rq.lOperation = 11;
+    ASSERT_EQ(SvcTextOperation(rq), 0);
+  }
+  PutField(p.Satzpuffer(47), 47, 11, "10");
+  struct Fall {
+    long modus;
+    long neu;
+  };
+  long vorher = recs.Count(47);
+  EXPECT_EQ(p.TeiletextPositionenAnlegen(0), 0);  // TN1 with its individual copy
+  EXPECT_EQ(recs.Count(47), vorher + 1);
+  EXPECT_EQ(p.TeiletextPositionenAnlegen(1), 0);  // TKN
+  EXPECT_EQ(recs.Count(47), vorher + 2);
+  std::vector<std::string> t;
+  for (auto& x : recs.All(47))
+    if (Records::Field(47, x, 10) == "4600009" && Records::Field(47, x, 1) == "T") t.push_back(x);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(Records::Field(47, t[0], 40), "IND");
+  EXPECT_EQ(Records::Number(47, t[0], 12), 10);
+  EXPECT_EQ(Records::Number(47, t[1], 12), 20);
+  EXPECT_EQ(Records::Field(47, t[0], 13), "T-100");
+  // the individual copy of TN1 under the order's key
+  long kopien = 0;
+  for (auto& x : recs.All(46))
+    if (Records::Field(46, x, 1) == "IND" && Records::Field(46, x, 6) == "4600009" && Records::Field(46, x, 11) == "Bolzen gehärtet") ++kopien;
+  EXPECT_EQ(kopien, 1);
+  // a part without texts: nothing
+  PutField(p.Satzpuffer(47), 47, 13, "T-900");
+  EXPECT_EQ(p.TeiletextPositionenAnlegen(2), 0);
+  EXPECT_EQ(recs.Count(47), vorher + 2);
+}
