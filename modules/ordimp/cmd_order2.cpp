@@ -148,6 +148,34 @@ void SCORDIMP::BefehlAuftrag2() {
       ZielSchreiben(TrimBlanks(STR(static_cast<double>((stunden * 60 + minuten) * 60 + sekunden))));
       return;
     }
+    case 210: {
+      const SCString& t37 = Satzpuffer(37);
+      // Without field 16 the dictionary's record type 37 holds no schedule records.
+      if (t37.IsEmpty() || !HasField(37, 16)) {
+        Befehlsstatus = 2102;
+        return;
+      }
+      SCString von, bis;
+      if (Parameterwert == 0) {
+        von = bis = FieldText(t37, 37, 16);
+      } else if (Parameterwert == 1) {
+        von = SCString(static_cast<size_t>(DDl(37, 16)), ' ');
+        bis = SCString(static_cast<size_t>(DDl(37, 16)), static_cast<char>(255));
+      } else {
+        Befehlsstatus = 2103;
+        return;
+      }
+      const SCString w2 = FieldText(t37, 37, 2), w3 = FieldText(t37, 37, 3);
+      LetzterStatus = LoescheSaetze37(1, w2, w3, von, bis);
+      if (LetzterStatus != 0) {
+        LetzterStatus = LoescheSaetze37(0, w2, w3, von, bis);
+        Befehlsstatus = 2104;
+        return;
+      }
+      LetzterStatus = LoescheSaetze37(2, w2, w3, von, bis);
+      if (LetzterStatus != 0) Befehlsstatus = 2105;
+      return;
+    }
     case 211: {
       SCString t;
       LiesPufferfeld(ZielPuffer, ZielStart, ZielLaenge, t);

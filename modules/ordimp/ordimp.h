@@ -27,6 +27,7 @@
 //   order_bom.cpp     parts-list explosion into sub-positions, packing, presets
 //   order_addresses.cpp delivery address numbers and address matching
 //   order_parttexts.cpp text positions from part texts
+//   order_delete.cpp  deleting positions, dispositions, schedule records
 //   pricing.cpp       position price, conditions, rounding, raw price, values
 //   order_header.cpp  order header from the customer, header e-mail fields
 //   order_position.cpp order position from the header and the part master,
@@ -406,6 +407,13 @@ class SCORDIMP : public _iSCB2C {
 
   // ================= order_parttexts.cpp =================
   long TeiletextPositionenAnlegen(long modus);
+
+  // ================= order_delete.cpp =================
+  long PositionLoeschen(SCString position);
+  long DispositionLoeschen(SCString dispo);
+  long LoescheSaetze37(long modus, const SCString& wert2, const SCString& wert3, const SCString& von,
+                       const SCString& bis);
+  long SysFehler(long status, long ergebnis);  // SvcSysError with the status, answers the result
 
   // ================= order_minimum.cpp =================
   long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);

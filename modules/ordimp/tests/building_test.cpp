@@ -537,3 +537,28 @@ TEST_F(Baustein, TextPositionsFromPartTexts) {
   EXPECT_EQ(p.TeiletextPositionenAnlegen(2), 0);
   EXPECT_EQ(recs.Count(47), vorher + 2);
 }
+
+TEST_F(Baustein, DeletingAPositionTakesBackItsCommittedQuantity) {
+  SCORDIMP& p = Position(3);  // 3 KG at 2 STK per KG: 6 STK open
+  ASSERT_EQ(p.BerechnePositionsmengen("K", 1), 0);
+  ASSERT_EQ(p.BucheBedarfsmenge(0, "K"), 0);
+  PutField(p.Satzpuffer(47), 47, 11, "   10");
+  PutField(p.Satzpuffer(23), 23, 12, "   10");
+  ULONG isn = 0;
+  ASSERT_EQ(DbsInsert(h, 47, p.Satzpuffer(47), isn), 0u);
+  ASSERT_EQ(DbsInsert(h, 23, p.Satzpuffer(23), isn), 0u);
+  const double t0 = Teil34(), l0 = Lager12();
+  const long pos0 = recs.Count(47), dispo0 = recs.Count(23);
+  EXPECT_EQ(p.PositionLoeschen(p.Satzpuffer(47)), 0);
+  EXPECT_EQ(recs.Count(47), pos0 - 1);
+  EXPECT_EQ(recs.Count(23), dispo0 - 1);
+  EXPECT_DOUBLE_EQ(Teil34(), t0 - 6);
+  EXPECT_DOUBLE_EQ(Lager12(), l0 - 6);
+  // The disposition is gone: a second deletion finds nothing to take back.
+  SCString d = BlankRecord(23);
+  PutField(d, 23, 9, "K");
+  PutField(d, 23, 11, "4600009");
+  PutField(d, 23, 12, "   10");
+  EXPECT_EQ(p.DispositionLoeschen(d), -1);
+  EXPECT_DOUBLE_EQ(Teil34(), t0 - 6);
+}
