@@ -120,9 +120,28 @@ void SCORDIMP::BefehlAuftragsabgleich() {
 void SCORDIMP::BefehlAuftrag2() {
   const long c = Befehlscode;
   switch (c) {
+    case 206: {
+      const long r = TeilnummerAusMuster(Parameterwert, ZielLaenge, Satzpuffer(6), Satzpuffer(27), Satzpuffer(28));
+      if (r != 0) Befehlsstatus = 2060 + r;
+      return;
+    }
     case 207:
       BefehlAuftragsabgleich();
       return;
+    case 208: {
+      Zeilenindex = Befehlsindex;
+      QuellfeldPruefen();
+      if (Quellfehler) {
+        Befehlsstatus = 2081;
+        return;
+      }
+      SCString alt, neu;
+      LiesPufferfeld(QuellPuffer, QuellStart, QuellLaenge, alt);
+      LiesPufferfeld(ZielPuffer, ZielStart, ZielLaenge, neu);
+      LetzterStatus = TeiletexteKopieren(alt, neu, Parameterwert);
+      if (LetzterStatus != 0) Befehlsstatus = 2082;
+      return;
+    }
     case 209: {
       SCString t;
       LiesPufferfeld(QuellPuffer, QuellStart, QuellLaenge, t);

@@ -28,6 +28,7 @@
 //   order_addresses.cpp delivery address numbers and address matching
 //   order_parttexts.cpp text positions from part texts
 //   order_delete.cpp  deleting positions, dispositions, schedule records
+//   order_pattern.cpp part numbers from pattern parts, part text copies
 //   pricing.cpp       position price, conditions, rounding, raw price, values
 //   order_header.cpp  order header from the customer, header e-mail fields
 //   order_position.cpp order position from the header and the part master,
@@ -414,6 +415,10 @@ class SCORDIMP : public _iSCB2C {
   long LoescheSaetze37(long modus, const SCString& wert2, const SCString& wert3, const SCString& von,
                        const SCString& bis);
   long SysFehler(long status, long ergebnis);  // SvcSysError with the status, answers the result
+
+  // ================= order_pattern.cpp =================
+  long TeilnummerAusMuster(long modus, long praefixlaenge, SCString& teil, SCString& satz27, SCString& satz28);
+  long TeiletexteKopieren(const SCString& alt, const SCString& neu, long modus);
 
   // ================= order_minimum.cpp =================
   long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);

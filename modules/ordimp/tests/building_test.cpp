@@ -562,3 +562,58 @@ TEST_F(Baustein, DeletingAPositionTakesBackItsCommittedQuantity) {
   EXPECT_EQ(p.DispositionLoeschen(d), -1);
   EXPECT_DOUBLE_EQ(Teil34(), t0 - 6);
 }
+
+TEST_F(Baustein, PartNumbersFromPatternsAndTextCopies) {
+  SCORDIMP& p = Auftrag();
+  recs.Rec(6, {{3, "ABC"}, {4, "Muster"}});
+  recs.Rec(27, {{1, "ABC"}, {2, "001"}});
+  recs.Rec(28, {{1, "ABC"}, {2, "STK"}});
+  for (int i = 1; i <= 17; ++i) recs.Rec(6, {{3, "ABC" + std::to_string(i)}});
+  recs.Rec(6, {{3, "XY"}});
+  recs.Rec(6, {{3, "XY9"}});
+  recs.Rec(6, {{3, "XY17"}});
+  struct Fall {
+    const char* muster;
+    long modus, laenge, ergebnis;
+    const char* neu;
+  };
+  for (const auto& f : std::vector<Fall>{{"ABC", 1, 0, 0, "ABC18"},
+                                         {"XY", 0, 0, 0, "XY10"},
+                                         {"NIX", 0, 0, 2, ""},
+                                         {"ABC", 0, 25, 1, ""}}) {
+    SCOPED_TRACE(f.muster);
+    PutField(p.Satzpuffer(6), 6, 3, f.muster);
+    EXPECT_EQ(p.TeilnummerAusMuster(f.modus, f.laenge, p.Satzpuffer(6), p.Satzpuffer(27), p.Satzpuffer(28)), f.ergebnis);
+    if (f.ergebnis == 0) {
+      EXPECT_EQ(TrimBlanks(FieldText(p.Satzpuffer(6), 6, 3)), SCString(f.neu));
+    }
+  }
+  EXPECT_EQ(TrimBlanks(FieldText(p.Satzpuffer(28), 28, 2)), SCString("STK"));
+
+  // Part texts TN1 and TN2 copied to the new part number.
+  for (const char* art : {"TN1", "TN2"}) {
+    SCString k;
+    DbsFormatRecord(46, k);
+    PutField(k, 46, 1, art);
+    PutField(k, 46, 4, "ABC");
+    EASvcText rq;
+    rq.appl = h;
+    rq.lSatzart = 46;
+    rq.sSchluessel = k.Left(DDp(46, 10) - 1);
+    rq.sText = SCString("Zeile eins\r\nZeile zwei");
+    rq.lOperation = 11;
+    ASSERT_EQ(SvcTextOperation(rq), 0);
+  }
+  auto texte = [&](const char* teil) {
+    long n = 0;
+    for (auto& x : recs.All(46))
+      if (Records::Field(46, x, 4) == teil) ++n;
+    return n;
+  };
+  const long alt = texte("ABC");
+  ASSERT_GT(alt, 0);
+  EXPECT_EQ(p.TeiletexteKopieren("ABC", "ABC18", 0), 0);
+  EXPECT_EQ(texte("ABC18"), alt);
+  EXPECT_EQ(p.TeiletexteKopieren("ABC", "ABC   ", 0), 2);
+  EXPECT_EQ(p.TeiletexteKopieren("", "ABC18", 0), 1);
+}
