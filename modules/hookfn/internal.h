@@ -26,8 +26,14 @@ struct RouteEntry {
 
 // The route tables of the topic files; routes.cpp lists them all.
 std::span<const RouteEntry> BomExplosionRoutes();
+std::span<const RouteEntry> FeedbackRoutes();
+std::span<const RouteEntry> MovingPriceRoutes();
 std::span<const RouteEntry> NumberRangeRoutes();
+std::span<const RouteEntry> OrderQuantityRoutes();
+std::span<const RouteEntry> PartStockRoutes();
+std::span<const RouteEntry> PlaceRecordRoutes();
 std::span<const RouteEntry> PostalRoutes();
+std::span<const RouteEntry> PutawayRoutes();
 std::span<const RouteEntry> PostingRecordRoutes();
 std::span<const RouteEntry> PurchOrderRoutes();
 std::span<const RouteEntry> PurchPostingRoutes();
@@ -39,8 +45,12 @@ std::span<const RouteEntry> SalesPositionRoutes();
 std::span<const RouteEntry> SalesPriceRoutes();
 std::span<const RouteEntry> StatisticsRoutes();
 std::span<const RouteEntry> StockCheckRoutes();
+std::span<const RouteEntry> StoragePlaceRoutes();
 std::span<const RouteEntry> TurnoverRoutes();
 std::span<const RouteEntry> UtilityRoutes();
+std::span<const RouteEntry> WithdrawalMarkRoutes();
+std::span<const RouteEntry> WithdrawalMasterRoutes();
+std::span<const RouteEntry> WithdrawalRoutes();
 
 // Every route of the library: the topic tables one after the other.
 ERP_EXPORT std::span<const RouteEntry> Routes();

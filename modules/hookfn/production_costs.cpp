@@ -5,6 +5,7 @@
 
 #include "frame/fields.h"
 #include "hookfn/production.h"
+#include "production_orders.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
@@ -12,17 +13,7 @@
 namespace {
 
 using namespace frame::fields;
-
-// Writes a two-character status into field 3 and, where the record keeps the
-// status twice (four characters from field 3), into the second pair too.
-void putStatus(SCString& rec, long rt, const SCString& pair) {
-  if (DDl(rt, 3, 1) >= 4) {
-    PutFieldIfDefined(rec, rt, 3, pair + pair);
-  } else {
-    PutFieldIfDefined(rec, rt, 3, pair);
-    if (HasField(rt, 4)) PutFieldIfDefined(rec, rt, 4, pair);
-  }
-}
+using namespace hookfn::production;
 
 struct Booking {
   unsigned long appl;
@@ -40,24 +31,6 @@ struct Booking {
   long dbFail(long rt, long status) { return fail(1, std::to_string(rt), std::to_string(status), true); }
 
   SCString positionText(long at, long len) const { return MidPadded(position, at, len); }
-
-  SCString format(double v, long rt, long field) { return FeldwertFormatieren(appl, inst, data, v, rt, field, "", ""); }
-  // A number into a field: in its format when it is numeric, else as text.
-  void putNumber(SCString& rec, long rt, long field, long v) {
-    PutFieldIfDefined(
-        rec, rt, field,
-        IsNumericField(rt, field) ? format(static_cast<double>(v), rt, field) : SCString(std::to_string(v)));
-  }
-  // Copies a field between record types of different layouts: a numeric
-  // target gets the value in its format, a numeric source its digits
-  // left-aligned, otherwise the text itself.
-  void copy(SCString& to, long toRt, long toField, const SCString& from, long fromRt, long fromField) {
-    if (!HasField(toRt, toField)) return;
-    SCString v = FieldTextIfDefined(from, fromRt, fromField);
-    if (IsNumericField(toRt, toField)) v = format(Number(v), toRt, toField);
-    else if (IsNumericField(fromRt, fromField)) v = TrimBlanks(v);
-    PutFieldIfDefined(to, toRt, toField, v);
-  }
 
   long run();
 };
@@ -81,7 +54,7 @@ long Booking::run() {
   SCString probe = BlankRecord(rtype::FAZEILE);
   PutFieldIfDefined(probe, rtype::FAZEILE, 6, order);
   const SCString lineOrder = FieldTextIfDefined(probe, rtype::FAZEILE, 6);
-  PutFieldIfDefined(probe, rtype::FAZEILE, 7, format(0, rtype::FAZEILE, 7));
+  PutFieldIfDefined(probe, rtype::FAZEILE, 7, FeldwertFormatieren(appl, inst, data, 0, rtype::FAZEILE, 7, "", ""));
   long isn = 0;
   st = DbsZugriff(appl, inst, data, "Select", rtype::FAZEILE, 0, 1, probe, isn);
   if (st == dbs::kNotFound || (st == dbs::kNextDelivered && FieldTextIfDefined(probe, rtype::FAZEILE, 6) != lineOrder))
@@ -94,49 +67,16 @@ long Booking::run() {
   SCString costText(8, ' ');
   if (DbsSelect(static_cast<long>(appl), rtype::PARAMETER, 0, 1, costs) == dbs::kOk) costText = MidPadded(costs, 52, 8);
 
-  // The order's last line: select behind it, then step back.
-  SCString last = BlankRecord(rtype::FAZEILE);
-  PutFieldIfDefined(last, rtype::FAZEILE, 6, order);
-  OverwriteAtGrowing(last, DDp(rtype::FAZEILE, 7), SCString(static_cast<size_t>(DDl(rtype::FAZEILE, 7)), '\xFF'));
-  OverwriteAtGrowing(last, DDp(rtype::FAZEILE, 8), SCString(static_cast<size_t>(DDl(rtype::FAZEILE, 8)), '\xFF'));
-  st = DbsZugriff(appl, inst, data, "Select", rtype::FAZEILE, 1, 1, last, isn);
-  if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound) return dbFail(rtype::FAZEILE, st);
-  if (FieldTextIfDefined(last, rtype::FAZEILE, 6) != lineOrder) {
-    st = DbsZugriff(appl, inst, data, "Prev", rtype::FAZEILE, 0, 1, last, isn);
-    if (st != dbs::kOk) return dbFail(rtype::FAZEILE, st);
-    if (FieldTextIfDefined(last, rtype::FAZEILE, 6) != lineOrder) {
-      last = BlankRecord(rtype::FAZEILE);
-      PutFieldIfDefined(last, rtype::FAZEILE, 6, order);
-    }
-  }
-  long lineNo = static_cast<long>(Number(FieldTextIfDefined(last, rtype::FAZEILE, 7))) / 10 * 10 + 10;
-  SCString lineText = format(static_cast<double>(lineNo), rtype::FAZEILE, 7);
+  // The position behind the order's last line.
+  const SCString lineText = NewLinePosition(appl, inst, data, order, 1, st);
+  if (st != 0) return dbFail(rtype::FAZEILE, st);
 
   // Next reference number.
-  SCString range = BlankRecord(rtype::PARAMETER);
-  OverwriteAtGrowing(range, 1, "NKref1  ");
-  ULONG rangeIsn = 0;
-  st = static_cast<long>(DbsSelect(static_cast<long>(appl), rtype::PARAMETER, 1, 1, range, rangeIsn));
-  if (st != dbs::kOk) return fail(9, orderNo, std::to_string(st), true);
-  double current = Number(MidPadded(range, 39, 10));
-  double highest = Number(MidPadded(range, 49, 10));
-  double restart = Number(MidPadded(range, 59, 10));
-  current = current >= highest ? restart : current + 1;
-  SCString reference = format(current, rtype::RUECKMELDUNG, 4);
-  std::string stored = TrimBlanks(reference).str();
-  stored = std::string(stored.size() < 10 ? 10 - stored.size() : 0, ' ') + stored.substr(0, 10);
-  OverwriteAtGrowing(range, 39, stored);
-  st = static_cast<long>(DbsUpdate(static_cast<long>(appl), rtype::PARAMETER, range, rangeIsn));
-  if (st != dbs::kOk && st != 42 && st != 44) return fail(9, orderNo, std::to_string(st), true);
-
+  SCString reference;
+  if ((st = DrawReference(appl, inst, data, reference)) != 0) return fail(9, orderNo, std::to_string(st), true);
   const SCString client(CharAt(GlobalTextNoCreate("GV_rest"), 66));
   const long seqLast = DDp(rtype::RUECKMELDUNG, 5) + DDl(rtype::RUECKMELDUNG, 5) - 1;
-  SCString exists = BlankRecord(rtype::RUECKMELDUNG);
-  PutFieldIfDefined(exists, rtype::RUECKMELDUNG, 1, client);
-  PutFieldIfDefined(exists, rtype::RUECKMELDUNG, 4, reference);
-  OverwriteAtGrowing(exists, seqLast, "0");
-  if (DbsSelect(static_cast<long>(appl), rtype::RUECKMELDUNG, 0, 1, exists) == dbs::kOk)
-    return fail(10, TrimBlanks(reference).str(), orderNo, true);
+  if (ReferenceTaken(appl, client, reference)) return fail(10, TrimBlanks(reference).str(), orderNo, true);
 
   // The feedback record carrying the cost.
   SCString datum, termin, user;
@@ -174,19 +114,9 @@ long Booking::run() {
   if (st != dbs::kOk) return dbFail(rtype::RUECKMELDUNG, st);
 
   // The finished line of the cost.
-  SCString line = BlankRecord(rtype::FAZEILE);
-  PutFieldIfDefined(line, rtype::FAZEILE, 1, client);
-  PutFieldIfDefined(line, rtype::FAZEILE, 2, "E");
-  putStatus(line, rtype::FAZEILE, "60");
-  PutFieldIfDefined(line, rtype::FAZEILE, 6, order);
-  PutFieldIfDefined(line, rtype::FAZEILE, 7, lineText);
-  static const long kCopies[][2] = {{9, 10},  {10, 11}, {37, 4},  {42, 15}, {31, 17}, {33, 19}, {34, 20},
-                                    {36, 22}, {38, 72}, {39, 71}, {40, 73}, {48, 26}, {49, 27}, {50, 28},
-                                    {51, 30}, {52, 31}, {63, 32}, {59, 34}, {60, 35}, {76, 46}, {77, 47},
-                                    {119, 29}};
-  for (const auto& c : kCopies) copy(line, rtype::FAZEILE, c[0], fb, rtype::RUECKMELDUNG, c[1]);
-  for (long f : {41, 67}) putNumber(line, rtype::FAZEILE, f, 1);
-  for (long f : {46, 47, 72, 75, 78, 79, 95}) putNumber(line, rtype::FAZEILE, f, 0);
+  SCString line = LineFromFeedback(appl, inst, data, client, order, lineText, fb);
+  CopyField(appl, inst, data, line, rtype::FAZEILE, 9, fb, rtype::RUECKMELDUNG, 10);
+  CopyField(appl, inst, data, line, rtype::FAZEILE, 119, fb, rtype::RUECKMELDUNG, 29);
   PutFieldIfDefined(line, rtype::FAZEILE, 86, positionText(235, DDl(rtype::FAZEILE, 86)));
   PutFieldIfDefined(line, rtype::FAZEILE, 117, positionText(16, 50));
   long docSize = 0;
@@ -203,18 +133,7 @@ long Booking::run() {
   if (st != dbs::kOk) return dbFail(rtype::FAZEILE, st);
 
   // The order's status moves on.
-  bool changed = false;
-  if (MidPadded(FieldTextIfDefined(header, rtype::FAKOPF, 3), 1, 2).str() < "50") {
-    putStatus(header, rtype::FAKOPF, "50");
-    changed = true;
-  }
-  SCString v;
-  IniQueryValue("PRDFBK", "Vzkopf55", v);
-  v.MakeUpper();
-  if (MidPadded(FieldTextIfDefined(header, rtype::FAKOPF, 3), 1, 2).str() < "55" && v == "Y") {
-    putStatus(header, rtype::FAKOPF, "55");
-    changed = true;
-  }
+  const bool changed = StepHeaderStatus(header);
   if (changed) {
     PutFieldIfDefined(header, rtype::FAKOPF, 9, MidPadded(FieldTextIfDefined(fb, rtype::RUECKMELDUNG, 11), 1, 6));
     st = DbsZugriff(appl, inst, data, "Update", rtype::FAKOPF, 0, 1, header, headerIsn);

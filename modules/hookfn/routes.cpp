@@ -34,10 +34,12 @@ std::span<const RouteEntry> Routes() {
   static const std::vector<RouteEntry> all = [] {
     std::vector<RouteEntry> v;
     for (std::span<const RouteEntry> table :
-         {BomExplosionRoutes(), NumberRangeRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(),
-          PurchPostingRoutes(), PurchaseStatisticsRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(),
-          SalesHeaderRoutes(), SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(),
-          TurnoverRoutes(), UtilityRoutes()})
+         {BomExplosionRoutes(), FeedbackRoutes(), MovingPriceRoutes(), NumberRangeRoutes(), OrderQuantityRoutes(), PartStockRoutes(),
+          PlaceRecordRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
+          PutawayRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(), SalesHeaderRoutes(),
+          SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(), StoragePlaceRoutes(),
+          TurnoverRoutes(), UtilityRoutes(), WithdrawalMarkRoutes(), WithdrawalMasterRoutes(),
+          WithdrawalRoutes()})
       v.insert(v.end(), table.begin(), table.end());
     return v;
   }();

@@ -147,22 +147,14 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
 // row. The list of functions not built yet shrinks as they land.
 TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
   const std::set<std::string> notYetBuilt = {
-      // stock postings of parts
-      "TSSAbgang", "TSSZugang", "TSSUebernahme", "TSSKorrektur", "TSSStornoAbgang", "TSSStornoZugang",
-      "TSSStornoAbgangMWI", "TSSStornoZugangMWI", "TSSStornoKorrektur", "TSSGleitenderEK", "TSSFAAbgang",
-      "TSSStornoFAAbgang", "TSSBBAbgang", "TSSStornoBBAbgang", "TSSFRBAbgang", "TSSStornoRBAbgang", "TSSKAAbgang",
-      "TSSStornoKAAbgang",
-      // stock places: postings, strategies, checks
-      "LPLAbgang", "LPLZugang", "LPLKorrektur", "LPLStornoAbgang", "LPLStornoZugang", "LPLStornoKorrektur",
-      "LagerplatzBewegung", "LagerplatzBewegungLesen", "CheckLagerplatz", "LPZEinlagStrat", "LPZEinlagStrat2",
-      "EinlagerungsStrategie", "LPBcheck", "EntnahmStrat", "EntnahmStratKenn", "EntnahmStratStammLpl",
-      "EntnahmeStrategie", "LagerplatzbestaendeLesenCHBAlle",
+      // stock places: the stock list of a batch
+      "LagerplatzBewegungLesen", "LagerplatzbestaendeLesenCHBAlle",
       // batches: postings, states, structure, numbers
       "CHBAbgang", "CHBAbgleich", "CHBZugang", "CHBKorrektur", "CHBWerteKorrektur", "CHBStornoAbgang",
       "CHBStornoZugang", "CHBStornoKorrektur", "CHBAbgangVon", "CHBZugangVon", "CHBKorrekturVon",
       "CHBStornoAbgangVon", "CHBStornoZugangVon", "CHBStornoKorrekturVon", "CZSAbgang", "CZSZugang", "CZSKorrektur",
       "CZSStornoAbgang", "CZSStornoZugang", "CZSStornoKorrektur", "CZSAbgangVon", "CZSZugangVon",
-      "CZSStornoAbgangVon", "CZSStornoZugangVon", "CHBchkcreate", "NrCharge", "NrChargeAuft", "ChaCzsLpbLesenInit",
+      "CZSStornoAbgangVon", "CZSStornoZugangVon", "CHBchkcreate", "NrCharge", "NrChargeAuft",
       "CZVAbgang", "CZVZugang", "CZVKorrektur", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
       "ZustandssummenLesenCHBAlle",
       // posting preparation and assignments
@@ -171,8 +163,8 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
-      "UpdateFaAusLS", "UpdateFaStatLS", "LMEarbgang", "LMEZkoArbgang", "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
-      "DatumZuAbneuStorno", "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
+      "LMEzuo920", "LME_CST_R",
+      "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
       "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC905", "LMEPC916", "LME_PC917", "LME_PC918", "LME_PC919",
       "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",
   };
@@ -443,8 +435,9 @@ return 0
 )");
   inst.SetApplHandle(appl);
   EXPECT_EQ(inst.Run("kyr\\RUF.KYR", data, 1), 0);
-  // Not routed yet: 2, by-reference values come back unchanged.
-  EXPECT_EQ(data.TextA[0].str(), "2|x|y");
+  // No such buffers: 1, by-reference values come back unchanged; a row
+  // without a route yet: 2.
+  EXPECT_EQ(data.TextA[0].str(), "1|x|y");
   EXPECT_EQ(data.TextA[1].str(), "2");
 }
 

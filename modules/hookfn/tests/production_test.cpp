@@ -289,7 +289,8 @@ class OtherCostsTest : public ProductionTest {
     recs.SetParameter("NKref1", std::string(30, ' ') + b);
   }
   void Order(long no, const std::string& status, const std::string& done = " ") {
-    recs.Rec(40, {{1, std::to_string(no)}, {2, done}, {3, status}, {11, "KST11"}, {54, "A54"}, {55, "A55"}});
+    recs.Rec(40, {{1, std::to_string(no)}, {2, done}, {3, status.substr(0, 2)}, {4, status.substr(2)}, {11, "KST11"},
+                  {54, "A54"}, {55, "A55"}});
   }
   // The position text PURINV fills from an invoice position.
   std::string Position(long order) {
@@ -375,7 +376,7 @@ TEST_F(OtherCostsTest, BooksLineFeedbackAndStatus) {
 
   // The header moved on to 50 and took the feedback date.
   std::string h = Header(1001);
-  EXPECT_EQ(T(40, h, 3), "5050");
+  EXPECT_EQ(T(40, h, 3) + T(40, h, 4), "5050");
   EXPECT_EQ(T(40, h, 9), "160326");
 
   // Every lock is released: another application locks the header.
@@ -411,9 +412,9 @@ TEST_F(OtherCostsTest, StatusLimitsAndTheHeaderStep) {
     double before = Current();
     EXPECT_EQ(Book(no), c.rc);
     std::string h = Header(no);
-    EXPECT_EQ(T(40, h, 3), c.after);
+    EXPECT_EQ(T(40, h, 3) + T(40, h, 4), c.after);
     if (c.rc == 6) {
-      EXPECT_EQ(Error(), "6 ZAG " + std::to_string(no) + " " + c.status);
+      EXPECT_EQ(Error(), "6 ZAG " + std::to_string(no) + " " + std::string(c.status).substr(0, 2));
       EXPECT_EQ(Current(), before);
       EXPECT_FALSE(Line(no, 20));
     } else {
@@ -471,7 +472,7 @@ TEST_F(OtherCostsTest, ReferenceTakenAndRangeMissing) {
   EXPECT_EQ(Error(), "10 ZAG 101 1001");
   EXPECT_EQ(Current(), 101);
   EXPECT_FALSE(Line(1001, 40));
-  EXPECT_EQ(T(40, Header(1001), 3), "3030");
+  EXPECT_EQ(T(40, Header(1001), 3) + T(40, Header(1001), 4), "3030");
 
   // No number range: 9 with the store's status.
   SCString nk = erptest::KeyRecord(1, {{1, "NKref1"}});

@@ -97,6 +97,10 @@ class Lauf : public ::testing::Test {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
+    // The tests count the order headers and positions the import writes: the
+    // sales documents the demo template holds for other programs go first.
+    DbsDeleteAll(0, 38);
+    DbsDeleteAll(0, 47);
     for (const char* name : {"ERKENN.INF", "MOVE.INF", "EDI.INF"})
       co.File(std::string("EDI/") + name, Lesen(rt::SourceRoot() / "data" / "demo" / "input" / "ordimp" / name));
   }

@@ -5,6 +5,7 @@
 
 #include "hookfn/bom_explosion.h"
 #include "hookfn/number_ranges.h"
+#include "hookfn/part_stock.h"
 #include "hookfn/postal.h"
 #include "hookfn/production.h"
 #include "hookfn/purch_order.h"
@@ -15,3 +16,4 @@
 #include "hookfn/sales_stats.h"
 #include "hookfn/site_values.h"
 #include "hookfn/statistics.h"
+#include "hookfn/storage_places.h"

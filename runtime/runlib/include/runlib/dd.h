@@ -99,6 +99,7 @@ struct FieldDef {
   long len = 0;
   std::string format;    // 5 characters, blank-padded
   bool key = false;      // part of an index key
+  bool overlay = false;  // another view of bytes other fields hold ("over")
 };
 // One part of an index key: a whole field or some characters of it.
 struct KeyPart {

@@ -166,6 +166,7 @@ void ParseFile(const std::string& path, TableDef& t) {
       if (fm.kind == 'C' && f.format.size() < 5) f.format = Pad5(f.format);
       f.len = fm.kind == 'C' ? fm.width : FmtQueryUSize(tok[3]);
       long pos = 0;
+      bool overlay = false;
       for (size_t i = 4; i < tok.size(); ++i) {
         if (tok[i] == "len" && i + 1 < tok.size()) {
           if (!ToLong(tok[i + 1], f.len) || f.len < 1 || f.len > kMaxRecordLength)
@@ -175,6 +176,19 @@ void ParseFile(const std::string& path, TableDef& t) {
           if (!ToLong(tok[i + 1], pos) || pos < 1 || pos > kMaxRecordLength)
             throw fail(lineNo, "bad position \"" + tok[i + 1] + "\" (1-" + kMaxText + ")");
           ++i;
+        } else if (tok[i] == "over" && i + 2 < tok.size()) {
+          // Another view of bytes that other fields hold: from character
+          // <offset> of field <base>, defined above.
+          long base = 0, offset = 0;
+          if (!ToLong(tok[i + 1], base) || !ToLong(tok[i + 2], offset) || offset < 1)
+            throw fail(lineNo, "expected \"over <field> <offset>\"");
+          const FieldDef* b = nullptr;
+          for (const auto& g : t.fields)
+            if (g.number == base) b = &g;
+          if (!b) throw fail(lineNo, "field " + tok[1] + " lies over field " + tok[i + 1] + ", which is not defined above it");
+          pos = b->pos + offset - 1;
+          overlay = true;
+          i += 2;
         } else if (tok[i] == "label") {
           size_t p = content.find(" label ");
           std::string lbl = p == std::string::npos ? "" : content.substr(p + 7);
@@ -184,7 +198,7 @@ void ParseFile(const std::string& path, TableDef& t) {
           f.name = lbl;
           break;
         } else {
-          throw fail(lineNo, "unexpected \"" + tok[i] + "\" (expected len, at or label)");
+          throw fail(lineNo, "unexpected \"" + tok[i] + "\" (expected len, at, over or label)");
         }
       }
       if (f.len < 1) throw fail(lineNo, "field " + tok[1] + " needs a length (\"C<width>\" or \"len <n>\")");
@@ -193,7 +207,8 @@ void ParseFile(const std::string& path, TableDef& t) {
       if (f.pos + f.len - 1 > kMaxRecordLength)
         throw fail(lineNo, "field " + tok[1] + " ends at " + std::to_string(f.pos + f.len - 1) +
                                ", beyond the largest record length " + kMaxText);
-      nextPos = f.pos + f.len;
+      f.overlay = overlay;
+      if (!overlay) nextPos = f.pos + f.len;
       if (!fieldNumbers.insert(f.number).second) throw fail(lineNo, "field " + tok[1] + " is defined twice");
       t.fields.push_back(f);
       fieldLines.push_back(lineNo);
@@ -204,9 +219,11 @@ void ParseFile(const std::string& path, TableDef& t) {
     }
   }
   if (!haveTable) throw ParseError(name + ":1: empty file (expected \"table <number> <name>\")");
-  // Overlaps, in position order.
-  std::vector<size_t> order(t.fields.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Overlaps, in position order (views over other fields excepted; they
+  // must lie inside the record the other fields make).
+  std::vector<size_t> order;
+  for (size_t i = 0; i < t.fields.size(); ++i)
+    if (!t.fields[i].overlay) order.push_back(i);
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return t.fields[a].pos < t.fields[b].pos; });
   long end = 0;
   for (size_t k = 0; k < order.size(); ++k) {
@@ -221,6 +238,10 @@ void ParseFile(const std::string& path, TableDef& t) {
     end = std::max(end, f.pos + f.len - 1);
   }
   t.length = declaredLength ? declaredLength : end;
+  for (size_t k = 0; k < t.fields.size(); ++k)
+    if (t.fields[k].overlay && t.fields[k].pos + t.fields[k].len - 1 > t.length)
+      throw fail(fieldLines[k], "field " + std::to_string(t.fields[k].number) + " over other fields ends at " +
+                                    std::to_string(t.fields[k].pos + t.fields[k].len - 1) + ", beyond the record");
   if (t.length < 1) throw fail(lineNo, "record type " + std::to_string(t.rt) + " has no fields and no length");
   if (declaredLength && end > declaredLength) {
     for (size_t k = 0; k < t.fields.size(); ++k)
@@ -465,7 +486,7 @@ std::string EmptyRecord(const TableDef& t) {
   std::string rec(static_cast<size_t>(t.length), ' ');
   for (auto& f : t.fields) {
     Format fm;
-    if (!ParseFormat(f.format, fm)) continue;
+    if (f.overlay || !ParseFormat(f.format, fm)) continue;
     if (fm.kind == 'C') continue;
     SCString low;
     if (FmtQueryULow(low, f.format) != 0) continue;

@@ -59,6 +59,10 @@ TEST_F(DictFolder, LoaderErrorsNameFileAndLine) {
       {"table 5 X\nfield 1 A C5\nfield 2 B C32767\nindex 1 1\n", "t.dd:3: field 2 ends at 32772, beyond the largest"},
       {"table 5 X\nfield 1 A C5 at 32767\nindex 1 1\n", "t.dd:2: field 1 ends at 32771, beyond the largest"},
       {"table 5 X\nlength 999999999\nfield 1 A C5\nindex 1 1\n", "t.dd:2: record length 999999999 exceeds"},
+      // a view lies over fields defined above it and inside the record
+      {"table 5 X\nfield 2 B C10 over 1 3\nfield 1 A C5\nindex 1 1\n", "t.dd:2: field 2 lies over field 1, which is not"},
+      {"table 5 X\nfield 1 A C5\nfield 2 B C10 over 1 3\nindex 1 1\n", "t.dd:3: field 2 over other fields ends at 12"},
+      {"table 5 X\nfield 1 A C5\nfield 2 B C2 over 1\nindex 1 1\n", "t.dd:3: unexpected \"over\""},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -105,6 +109,24 @@ TEST_F(DictFolder, PositionsLengthsAndFormats) {
   EXPECT_TRUE(t->Index(2)->atOrBefore);
   EXPECT_TRUE(t->Field(4)->key);
   EXPECT_FALSE(t->Field(5)->key);
+}
+
+// A date-and-time view over a date and the time after it: it reads and
+// writes their bytes, takes no room, and leaves the empty record alone.
+TEST_F(DictFolder, ViewsOverOtherFields) {
+  Write("t.dd", "table 5 X\nfield 1 A C3\nfield 2 D d\nfield 4 T C4\nfield 3 DT C10 over 2 3\nfield 5 E C2\n"
+                "index 1 1\n");
+  auto d = rt::dd::LoadDictionary(dir.string());
+  const rt::dd::TableDef* t = rt::dd::Find(*d, 5);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Field(3)->pos, 6);
+  EXPECT_EQ(t->Field(5)->pos, 16);
+  EXPECT_EQ(t->length, 17);
+  std::string rec = rt::dd::EmptyRecord(*t);
+  EXPECT_EQ(rec.substr(3, 8), "00000000");
+  ASSERT_TRUE(rt::dd::SetField(*t, *t->Field(3), rec, "2603200800"));
+  EXPECT_EQ(rt::dd::FieldText(*t, *t->Field(2), rec), "00260320");
+  EXPECT_EQ(rt::dd::FieldText(*t, *t->Field(4), rec), "0800");
 }
 
 class DictCalls : public ::testing::Test {

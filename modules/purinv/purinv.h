@@ -1,0 +1,380 @@
+// PURINV program object: one run of the purchase-invoice module. The invoice
+// is held as numbered record buffers (rcbuf::PufferHost: field access by
+// buffer and field number) and in-memory position tables; every procedure is
+// a member, split over topic files:
+//   purinv.cpp     entry, construction, buffer table, table sizing, buffer registration
+//   buffers.cpp    dd255 work record, blanking the buffers, field arithmetic, list formatting
+//   settings.cpp   start values, INI readers of the lists and standard texts
+//   arrays.cpp     BP, RE, goods and invoice lists, BST, D129, UPDA
+//   taxes.cpp      several tax rates per invoice (MuSt), tax indicators
+//   prices.cpp     position prices, unit, currency and date conversions
+//   zuab.cpp       surcharge and discount amounts of a position
+//   totals.cpp     invoice totals, local-currency copies, print values
+//   readers.cpp    readers of orders, receipts and master data
+//   takeover.cpp   positions and header from receipts and orders, accounts
+//   payments.cpp   down payments
+//   effects.cpp    script runner and price effects after verification
+#pragma once
+#include <array>
+#include <vector>
+
+#include "frame/program.h"
+#include "frame/rounding.h"
+#include "gridrt/gridrt.h"
+#include "hookrt/classes.h"
+#include "rcbuf/rcbuf.h"
+#include "runlib/appl.h"
+#include "runlib/b2c.h"
+#include "runlib/date.h"
+#include "runlib/export.h"
+#include "runlib/globals.h"
+#include "runlib/scstring.h"
+#include "runlib/svc.h"
+
+class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
+ public:
+  SCPURINV();
+  ~SCPURINV() override;
+  // Start-up up to the dialog (the dialog itself follows with the main road).
+  void Body();
+
+  // ---- rcbuf::PufferHost ----
+  SCString* Puffer(long nr) override;
+  long dd255(long nr, long& satz, long& feld) override;
+  long ApplHandle() const override { return static_cast<long>(appl); }
+  SCString FeldFormat(double wert, long satzart, long feld) override;
+
+  // ======== Set-up of go ========
+  // Binds the global variables of the run (standard set).
+  void GlobaleBinden();
+  // Sizes every position table (column counts and widths) and fills the list
+  // references; 0 done, else 1 after the trace "go:" with the failing step.
+  long tabellenGroessen();
+  // Registers the record buffers with the mask runtime under their numbers.
+  void pufferAnmelden();
+  // The set-up of go up to the settings: bindings, P1-P3, start values,
+  // buffers, dd255, tables, registration. 0 done, else 1.
+  long startVorbereiten();
+
+  // ======== Record buffers and dd255 (buffers.cpp) ========
+  long dd255init();
+  long dd255set(long nr, long satz, long feld);
+  long initPuffer(long modus);
+  void initSaetze(long modus);
+  long rechne(long puffer, long ziel, long f1, char op, long f2);
+  SCString formatAusPuffer(long puffer, long feld, const SCString& format, long trimmen, SCString& label);
+  long satz146Vorhanden();
+
+  // ======== Start values and settings (settings.cpp) ========
+  void initVariablen();
+  void ausINI_Einstellungen();
+  long ausINI_STL(const SCString& sektion, const SCString& prefix, GridRtBase& feld);
+  long ausINI_Vb(const SCString& sektion, const SCString& key, long zielSatz, long quellSatz, GridRtBase& feld);
+  double ausINI_Test(const SCString& key, double& wert, SCString& flag1, SCString& flag2);
+  long ladeStdTexte();
+  // Account settings of the additional-cost kinds PORTO, FRACHT, VERPACKUNG, ZU_AB.
+  void ausINI_Konto(const SCString& art, std::array<SCString, 8>& texte);
+  void ausINI_Konten();
+  std::array<std::array<SCString, 8>, 4> kontenZuAb;
+  long ausINI_ZU(const SCString& sektion, const SCString& prefix, const SCString&, GridRtBase& feld);
+  long testPosInRech(const SCString& zustand, const SCString& posText, GridRtBase& feld);
+
+  // ======== Position tables (arrays.cpp) ========
+  GridRtBase& liste(long nr);
+  long pos_inArrayBP(long zeile, long anzahl);
+  long pos_inArrayRE(long anzahl, long einfuegen, long isn);
+  long pos_inArrayGel(long listeNr, long bpZeile, long d129Zeile, long& neueZeile);
+  long pos_inArrayRx(long listeNr, long bpZeile, long reZeile);
+  long getRePos(const SCString& modus, long bpZeile, long reZeile);
+  long getRows(long zeile, long listeNr, long& bpZeile, long& reZeile);
+  long anzVerw(long anzahl, long bpZeile, long reZeile);
+  long anzPos(long);
+  void merkeKontierung(const SCString& satz128, const SCString& modus);
+  void minMaxBelegNr(long listeNr);
+  long setArrayBST(long zeile, const SCString& bestSchl, long anzahl);
+  long suchRowBST(const SCString& bestSchl);
+  long getAnzahlPosBST(const SCString& bestNr);
+  long getBkoAusBST(long zeile);
+  long anzRowsD129();
+  long getD129(long& zeile, const SCString& modus, const SCString& steuerSchl);
+  long setArrayD129(long zeile, long isnStatus, const SCString& text);
+  long insUPDA(long satzart, long art, long zeile, long zeile2);
+
+  // ======== Lists, saving, tax keys of lines (lists.cpp) ========
+  long setAnzahlPos(long listeNr, const SCString& bestellung, long modus, long variante);
+  long setListenBestLief(long);
+  long suchRowListe(long start, long listeNr, long nummer, long& reZeile, long& listZeile);
+  long suchRx_uebRE(long muss, long listeNr, long reZeile);
+  long loePos(long zeile, long listeNr);
+  long getCursorPos();
+  long deselectScrolls(const SCString& behalten);
+  long RechnungSave(long modus);
+  long RechnungRestore(long modus);
+  long zuAbKlasse(const SCString& code);
+  // The additional-cost kind of a surcharge key (the same classes).
+  long holeZASArt(const SCString& schl, const SCString&) { return zuAbKlasse(schl); }
+  long vstSchlZuAb(long reZeile);
+  long showZuAbZeilen(const SCString& liste, long eintrag, GridRtBase& felder);
+  long showAnzZeile(long eintrag);
+  long setStKenn(long listeNr);
+  void setAbwFarbe();
+  void setPRTwert(long pf, const SCString& bild, double wert, long basis);
+  void setSktBetr();
+  void setPRTbuf(long ziel, long zielFeld, long quelle, long quellFeld);
+  void showSteuerKz(long satzart);
+  void setPosStatus20();
+
+  // ======== Mask and button states (masks.cpp) ========
+  long setFeldFlag2(long teil, long feld);
+  long setFeldFlag1(long teil, long feld);
+  long setFeldFlag1Wert2(long teil, long feld);
+  long resetFeldFlag1(long teil, long feld);
+  long prepFeldFlag(long teil, long feld);
+  long setWBKenn(long flag, long wert);
+  void Feld125083EinAus(const SCString& modus);
+  void DialogKopfEinAus();
+  void DialogKopfRegisterAus(const SCString& modus);
+  void DialogKopfButtons(const SCString& modus);
+  void EingabeFelderEinAus(const SCString& modus);
+  void DialogPosButtons();
+  void DialogSummeEinAus();
+  void DialogKopfSteuerEinAus(const SCString& modus);
+  long kopfGruppeEin = 0, eingabeEin = 1, posRegisterEin = 1, summeEin = 1, kopfSteuerEin = 1, dialogTeil = 1;
+
+  // ======== Texts (texts.cpp) ========
+  long leseTextKopf(const SCString& schl, long flag, long nurSuchen);
+  long leseTextZeilen(GridRtBase& feld, const SCString& eigner, const SCString& art);
+  long leseTextePos(GridRtBase& feld, const SCString& eigner, const SCString& art);
+  long leseTexteRech(GridRtBase& feld);
+  long loeTexteBest(GridRtBase& feld, const SCString& eigner);
+  long pos_inArrayTXR(GridRtBase& feld, const SCString& schl, long zeile, const SCString& eigner);
+  long getTID(long zeile, GridRtBase& feld, SCString& schl, SCString& eigner);
+  long getTIDstd(long zeile, GridRtBase& feld, SCString& schl);
+  long showAlleZeilenInTXR(const SCString& liste, GridRtBase& feld);
+  long setTID(GridRtBase& feld, const SCString& schl);
+  long testTextKey(const SCString& schl, const SCString& referenz);
+  EASvcText textAnfrage;
+  SCString textRech, textPos, stdTextEigner;
+
+  // ======== Taxes (taxes.cpp) ========
+  long MultiSteuer(const SCString& schl, long& modus, const SCString& kz, const SCString& satz,
+                   const SCString& vstSchl);
+  long MultiSteuerAddSteuerBasis(long zeile, long art, double betrag, long index);
+  long MultiSteuerAnzRows();
+  long MultiSteuerFindRow(const SCString& schl);
+  long MultiSteuerFirstRow();
+  double MultiSteuerWert(long zeile, long spalte);
+  long MultiSteuerRechne(double& steuerA, double& steuerB, double& steuerC, double& basisC, long modus);
+  void MultiSteuerVStSchl(const SCString& reNr, long satzart, const SCString& schl, const SCString& vstSchl,
+                          const SCString& text);
+  long getMwst(const SCString& gruppe, const SCString& code, const SCString& land, const SCString& datum,
+               SCString& kz, SCString& satz, SCString& flag);
+  long getMwstVSt(const SCString& gruppe, const SCString& code, const SCString& land, SCString& kz,
+                  SCString& satz, SCString& flag, SCString& vstSchl, SCString& text);
+  long setMwstPositionen(long listeNr);
+  long anzahlSteuerSaetze();
+  void MuStNeu();
+
+  // ======== Prices and conversions (prices.cpp) ========
+  long rechnePreis(long was, long aus);
+  long posBetrMitZuAbPos(long modus);
+  long posZuAbAbschl(long zeigen);
+  long istPreisGleich();
+  long holeUmrechFaktor(const SCString& teil, SCString& einheit1, SCString& einheit2, const SCString& fText1,
+                        const SCString& fText2, double& faktor1, double& faktor2);
+  long leseUmrechnung(const SCString& teil, const SCString& einheit1, const SCString& einheit2, double& faktor2,
+                      double& zaehler, double& nenner);
+  SCString formatFeld(double wert, long satzart, long feld);
+  SCString formatZahl(double wert, const SCString& bild);
+  SCString umrechWaehrung(const SCString& ziel, long satzart, long feld, const SCString& betrag,
+                          const SCString& quelle, const SCString& kurs);
+  SCString umrechPreisEinheit(const SCString& einheitA, double a1, double a2, const SCString& preis,
+                              const SCString& einheitB, double b1, double b2, long satzart, long feld);
+  SCString umrechPreis(const SCString& ersatz, const SCString& e11, const SCString& e12, const SCString& f11,
+                       const SCString& f12, const SCString& ziel, const SCString& preis, const SCString& e21,
+                       const SCString& e22, const SCString& f21, const SCString& f22, const SCString& quelle,
+                       const SCString& kurs, const SCString& teil, long satzart, long feld);
+  double testPreisEinheit(double betrag, double preis, double menge, double preisEinheit);
+  long posPreisTest(long zeigen, const SCString& modus);
+  void testPrKorr(const SCString& text, long listeNr);
+  long testLeerWert(const SCString& text, long modus);
+  long testEinheitUmrechnung(const SCString& teil, const SCString& einheit1, const SCString& einheit2);
+  double rechnePosBetrag();
+  SCString rechneTage(const SCString& datum, const SCString& modus);
+  long aktZeile = -1;            // current row of the current list
+  SCString formatZahlKDT(double wert, const SCString& bild, long trimmen);
+  SCString testDatum(const SCString& datum, long tage, long& status);
+  long valutaDatum(const SCString& datum, long art, const SCString& modus);
+  long testRundung(const SCString& waehrung);
+  void setRechWaehrung(const SCString& waehrung);
+
+  // ======== Surcharge and discount amounts (zuab.cpp) ========
+  double zu_ab(long& fehler, long art, long seite, long zielFeld, long zeile);
+  // The order's surcharge record 110 of a closing line (BST column 5) into buffer 110.
+  long holeZposAbschl();
+  // Rows of D129 whose line belongs to the whole invoice (field 45 = 0); kept
+  // while D129 does not change its rows, so the closing lines are found
+  // without a walk over every position's lines.
+  const std::vector<long>& abschlZeilen();
+  void d129IndexVerwerfen() { abschlGueltig_ = false; }
+
+  // ======== Totals (totals.cpp) ========
+  long summeRechnungGesamt(long listeNr, long modus, long listZeile, long flag, long steuerZeile);
+  long summe_WW(long listeNr);
+  long summeRechnung(long modus, long pruefModus, long steuerZeile);
+  void setKopfRest();
+  long setSummenBuf();
+  long setAbschlBetrag(const SCString& art, double betrag);
+  void lwUmrechKopf();
+  void lwUmrechPos();
+  void lwUmrech129();
+  void setPRTkopie(long pf, const SCString& wert);
+  long setUstVstBuf(long zeile);
+  long pruefRechWert(long modus, const SCString& text);
+
+  // ======== Readers (readers.cpp) ========
+  long leseBestPos106(const SCString& schl, long sperre, long& isn, long wiederher, long meldung);
+  long leseBepo(long quelle);
+  long leseDis(long quelle);
+  long leseBew(long quelle);
+  long leseBewFolge(const SCString& modus, const SCString& filter);
+  long leseKonto121(SCString& puffer);
+  long leseSatz27(const SCString& schl, long meldung);
+  long leseTeil(const SCString& modus, const SCString& teil, const SCString& zweit, const SCString& platz,
+                long meldung);
+  long leseKurs(const SCString& waehrung);
+  long leseWaehrung(const SCString& schl, const SCString& modus);
+  SCString leseSatz35(const SCString& wert);
+  long kursAbfrage();
+  long leseLief(const SCString& nummer, SCString& puffer);
+  long leseSatz117();
+
+  // ======== Take-over (takeover.cpp) ========
+  void initPos();
+  long ausSatzNach128(double& restMenge, long quelle, const SCString& modus);
+  long ausBPosNach125();
+  long KontoErmitteln(const SCString& schl1, const SCString& art, const SCString& konto, const SCString& steuerSchl,
+                      SCString& ergebnis, long& code);
+  long istKontoNichtVerdichten(const SCString& konto);
+  SCString holeSAPbewKennz();
+
+  // ======== Price effects (effects.cpp) ========
+  long leseZuordnung(const SCString& modus, const SCString& art);
+  long buchePreisKorr(long& korrigiert, long& fehlgeschlagen);
+  long preisNach22();
+  long preisNach65();
+  long runSkript(const SCString& name);
+  long setFIBUperiode(long fibuZeile);
+
+  // ======== Down payments (payments.cpp) ========
+  long setANZbetr(long zeile);
+  long anzANZ(const SCString& auswahl);
+  void setANZdiff();
+  long pruefANZ(const SCString& modus, const SCString& aktion);
+  void DialogANZEinAus();
+  long anzMaskeEin = 1;
+  long getANZ(const SCString& modus, long zeile, long& zeileB);
+  long pos_inArrayANZ(long zeile);
+  long delAlleANZpos();
+  long leseANZpos(const SCString& modus);
+  long bildeANZsatz(const SCString& modus, double betrag);
+  void lwUmrechANZ();
+  long suchRowANZb();
+  long suchRowANZzuVER();
+  void setMwstKopf(const SCString& kopfKz, long zeilen, long satzart);
+  long testBestPos();
+  SCString b140Druck, b140DruckLw;  // print copies of the down payment (not reached by getS)
+
+  static constexpr long WAHR = 1;
+  static constexpr long FALSCH = 0;
+
+  // ======== Service requests ========
+  ACDateOperation datumOp;
+
+  // ======== Global-variable bindings ========
+  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname, GV_bukennz,
+      GV_teilnr, GV_rest, GV_mostmdd, GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess,
+      GV_terminProzess, GV_SYS_ServiceVersion, GV_Liefnr, GV_GUI_lastbufferchangedvalue;
+  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
+
+  // ======== Program values ========
+  long pgmNr = 751;
+  SCString pgmNrText = "751";
+  SCString lwkz;                 // local currency (GV_lwkz)
+  long anzModus = 0;             // invoice kind: 0 ordinary, 1 down-payment invoice, 2 offsets down payments
+  long gutschrift = 0;           // 1: credit note
+  long rechGespeichert = 0;      // 1: a stored invoice is loaded for change
+  long ohneBestModus = 0;        // 1: invoice without order reference
+  long isn = 0;                  // record number of the last read
+  long isn27 = 0;
+  long isn129 = 0;               // D129 column 1 of the link last read
+  long pf125_13a = 401, pf125_13b = 1228, pf125_13c = 1248;
+  long satz146 = 0;              // the record-146 flag
+  long aktD129Zeile = -1;        // current link row
+  long aktAnzZeile = -1;         // current down-payment row
+  long listAuswahl = 2;          // list selector of the dialog
+  long stlGalZeile = -1;         // selected row of STL_GAL
+  long MultiSteuerAnzahl = 0;
+  long steuerDatGeaendert = 0;
+  double steuerExtra = 0;        // extra tax result of MultiSteuerRechne mode 3
+  double verteilBasis = 0;       // distribution base of the closing amounts
+  long aktBstZeile = -1;
+  long bepoGefunden = 0;
+  long bewStatus22 = 17, bewStatus138 = 17, bewQuelle = 22, bewSchluessel = 2;
+  SCString bewPuffer22;
+  long bewZuBestellung = 1;
+  SCString bestKz;               // order prefix (one character)
+  SCString weKz;                 // receipt code (two characters)
+  SCString keinDatum = "00000000";
+  SCString maxDatum = "99999999";
+  long kursGelesen = 0;
+  SCString satz146Schluessel;
+  SCString kontoVar;             // account of KontoErmitteln
+  SCString scriptDatei;          // script file of the run (folder, name, ".KYR")
+  long fibuArt = -1;             // interface kind of the financial transfer
+  SCString b254;                 // work line of the price-correction script
+  SCString konto121Puffer;
+  // current tax values
+  SCString steuerKz, steuerSatz, steuerFlag, vstSchl, vstText;
+  // texts of the state display
+  SCString txtJa = "Ja", txtNein = "Nein", txtErfassen = "Erfassen", txtAendern = "Aendern";
+
+  // settings read at start-up
+  long einMultiSteuer = 0, einRechDatKurs = 0, einVbRechDat = 0, einVbMngPlanWE = 3, einVbMngPlanB = 2,
+       einVbBetr = 1, einVbMngRech = 1, einFeldUrsprungsland = 0, einReNrint = 0, einMaterialKorrektur = 0,
+       einMaterialKorrekturVon = 0, einBuText = 0, einSkontoBetrag = 0, einRabattPos = 0, einPreisZuAbAbschl = 0,
+       einTLB_Auto = 0;
+  SCString einMarkAbZuB = "40", einKontoNichtVerdichten, einZASPorto = "*", einZASFracht = "*",
+           einZASVerpackung = "*", einZASZuAb = "*";
+  double einTestPosWert = 0, einTestPosWertP = 0, einTestPreisP = 0, einTestRechWert = 0, einTestRechWertP = 0;
+  long listZaehler = 0;          // list row counter of pruefRechWert
+  SCString einTestFlag[5][2];
+
+  // ======== Record buffers ========
+  SCString b1, b6, b22, bM22, b23, b24, b25, b27, b35, b40, b44, b61, b65, b84, b86, b88, b100, b1100, b101, b104,
+      b106, b107, bM107, b110, b114, b116, b117, b121, b138;
+  SCString b125, b1125, b10125, b11125, bM125;
+  SCString b128, b1128, b10128, b11128, bM128;
+  SCString b129, b1129, b10129, b11129, bM129;
+  SCString b139, bM139, b140, b1140, b10140, b11140, b2140, bM140, bM2140;
+  SCString b11401, b11402;
+  SCString b252, dd255satz, b256, b257, b258, b259, b260, b1260, b10260, b11260, b300, b301;
+
+  // ======== Position tables ========
+  GridRtBase t255dd, D129, BST, BP, FIBU, RE, UPDA, ANZ, ANZb;
+  GridRtBase STLfld_GAB, STLfld_RAB, STLfld_GAL, STLfld_RAL, STLfld_REM, STLfld_ANZ, STLfld_SUMM, STLfld_VER,
+      STLfld_ZuAbA, STLfld_ZuAbP;
+  GridRtBase Vb128B, Vb140A, MuSt, TXR_K, TXR_P, STL_GAB, STL_GAL, STL_RAB, STL_RAL, STL_REM, STL_ZuAbP,
+      acpbZUST_P;
+  std::array<GridRtBase*, 7> listen{};
+  std::vector<long> abschlZeilen_;
+  std::vector<char> istAbschl_;
+  bool abschlGueltig_ = false;
+
+  // ======== Script hook, rounding ========
+  HookRtInstance hookInstanz;
+  HookRtDataMWI hookDaten{7201};
+  WaehrungRundung rundung;
+};
+
+ERP_EXPORT_C int PURINV(int appl);
