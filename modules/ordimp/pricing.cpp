@@ -252,7 +252,7 @@ void SCORDIMP::ErmittlePositionspreis() {
         while (t < listen) {
           const long feld = t <= 3 ? 100 + t : 236 + t;
           ++t;
-          const SCString liste = MidPadded(FieldTextIfDefined(kopf, 38, feld), 1, DDl(38, 40));
+          const SCString liste = MidPadded(FieldTextIfDefined(kopf, 38, feld), 1, HasField(38, 40) ? DDl(38, 40) : 0);
           if (!IsBlank(liste)) {
             Preislistenschluessel = liste;
             naechsteListe = true;

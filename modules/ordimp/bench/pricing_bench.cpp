@@ -54,9 +54,9 @@ struct Preiswelt {
     r.SetParameter("P448prot", std::string(40, ' ') + "FEHL.LOG");
     // condition sequence "1" and the search switch in GV_rest
     std::string erp = co.ReadFile("ini/ERP.INI");
-    const std::string alt = "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR\"";
-    if (erp.find(alt) != std::string::npos)
-      erp.replace(erp.find(alt), alt.size(), "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR   1000              1\"");
+    const size_t von = erp.find("GV_rest=\""), bis = erp.find('\n', von);
+    if (von != std::string::npos && bis != std::string::npos)
+      erp.replace(von, bis - von, "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR   1000              1\"");
     co.File("ini/ERP.INI", erp);
     for (long i = 1; i <= kTeile; ++i) {
       const std::string t = Teil(i);

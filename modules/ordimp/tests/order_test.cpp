@@ -77,9 +77,8 @@ const std::vector<std::string> kEingabe = {
 // minimum order value of 100 with a difference surcharge for customer 10001.
 void PreiseUndMindestwert(erptest::TestCompany& co, Records& recs) {
   std::string erp = co.ReadFile("ini/ERP.INI");
-  const std::string alt = "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR\"";
-  erp.replace(erp.find(alt), alt.size(),
-              "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR   1000              1\"");
+  const size_t von = erp.find("GV_rest=\""), bis = erp.find('\n', von);
+  erp.replace(von, bis - von, "GV_rest=\"KSGZTAF  JJJJJ     ABRG    QP   EUR   1000              1\"");
   co.File("ini/ERP.INI", erp);
   co.Ini("ORDIMP.INI", "[SLSDOC]\nMinAufArtDiff=ZUSCHLAG\n");
   rt::IniFlushCache();
