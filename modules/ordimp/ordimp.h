@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
 #include "hookrt/classes.h"
@@ -99,7 +100,7 @@ inline constexpr long kMaxErkennung = 100;  // room; at most 99 accepted
 inline constexpr long kMaxBefehle = 1000;   // room; at most 999 accepted
 }  // namespace ordimp
 
-class SCORDIMP : public _iSCB2C {
+class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCORDIMP();
   ~SCORDIMP() override;
@@ -117,15 +118,7 @@ class SCORDIMP : public _iSCB2C {
   EASvcTimeOperation ZeitAnfrage;
   ACDateOperation DatumOperation;
 
-  // ======== Standard global variables ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname,
-      GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1, GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers;
-  SCGlbVarLONG GV_mostpp;
-  SCGlbVarSTRING GV_mostmdd;
-  SCGlbVarLONG GV_mostfeld, GV_print, GV_auskeing;
-  SCGlbVarSTRING GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess, GV_terminProzess;
-  SCGlbVarLONG GV_SYS_ServiceRequired;
-  SCGlbVarSTRING GV_SYS_ServiceVersion;
+  // ======== Standard global variables: frame::StandardGlobals ========
 
   // ======== Shared status fields ========
   long Fehlerzustand = 0;    // 0; -1 ends the run; -2 handled error; answer of FrageZeigen
