@@ -35,7 +35,7 @@ std::span<const RouteEntry> Routes() {
     std::vector<RouteEntry> v;
     for (std::span<const RouteEntry> table :
          {BomExplosionRoutes(), FeedbackRoutes(), MovingPriceRoutes(), NumberRangeRoutes(), OrderQuantityRoutes(), PartStockRoutes(),
-          PlaceRecordRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
+          PlaceRecordRoutes(), PostalRoutes(), PostingCodeRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
           PutawayRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(), SalesHeaderRoutes(),
           SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(), StoragePlaceRoutes(),
           TurnoverRoutes(), UtilityRoutes(), WithdrawalMarkRoutes(), WithdrawalMasterRoutes(),
