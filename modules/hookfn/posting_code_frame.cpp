@@ -102,6 +102,10 @@ POSTING_ROUTE(LMEzuo920)
 POSTING_ROUTE(LME_PC188)
 POSTING_ROUTE(LME_PC905)
 POSTING_ROUTE(LME_PC917)
+POSTING_ROUTE(LME_PC213)
+POSTING_ROUTE(LME_PC214)
+POSTING_ROUTE(LME_PC215)
+POSTING_ROUTE(LME_PC216)
 #undef POSTING_ROUTE
 
 }  // namespace
@@ -110,6 +114,8 @@ std::span<const hookfn::RouteEntry> hookfn::PostingCodeRoutes() {
   static constexpr RouteEntry kRoutes[] = {
       {"LME_PC203", &LME_PC203Route}, {"LMEPC916", &LMEPC916Route},   {"LMEzuo920", &LMEzuo920Route},
       {"LME_PC188", &LME_PC188Route}, {"LME_PC905", &LME_PC905Route}, {"LME_PC917", &LME_PC917Route},
+      {"LME_PC213", &LME_PC213Route}, {"LME_PC214", &LME_PC214Route}, {"LME_PC215", &LME_PC215Route},
+      {"LME_PC216", &LME_PC216Route},
   };
   return kRoutes;
 }

@@ -164,7 +164,6 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
       "LMENeuAGinFA", "LME_CST_R",
-      "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
       "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC918", "LME_PC919",
       "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",
   };

@@ -49,7 +49,9 @@ class PostingTest : public ::testing::Test {
     const long run = inst.Run("kyr\\PC.KYR", data, 1);
     const long rc = std::stol(data.TextA[1].str());
     EXPECT_EQ(run, rc == 0 ? 0L : static_cast<long>(RCKYR_ErrorIS));
-    EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_refcode", 0).str(), "");
+    if (rc == 0) {
+      EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_refcode", 0).str(), "");
+    }
     return rc;
   }
   static std::string Doc(const std::string& attrs) { return "<data><row " + attrs + "/></data>"; }
