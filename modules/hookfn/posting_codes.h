@@ -85,6 +85,14 @@ long LME_PC188(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
 long LME_PC905(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LME_PC917(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 
+// ---- Network dates (230 to 233) and the main record 166 (950 to 954) ----
+long LME_PC230(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+long LME_PC231(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+long LME_PC232(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+long LME_PC950(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+long LME_PC953(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+long LME_PC954(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+
 // ---- Time and quantity declarations (codes 213 to 218) ----
 long LME_PC213(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LME_PC214(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);

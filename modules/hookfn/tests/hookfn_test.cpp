@@ -164,11 +164,12 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
       "LMENeuAGinFA", "LME_CST_R",
-      "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC918", "LME_PC919",
-      "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",
+      "LME_PC918", "LME_PC919", "LME_PC921", "LME_PC922",
   };
   // The table's own row without a route (id 920 has no row at all).
   const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};
+  // Rows that take the route of another row's procedure.
+  const std::set<std::string> sharing = {"LME_PC951"};
 
   Table t;
   for (const std::string& name : notYetBuilt) EXPECT_NE(t.Find(name), nullptr) << "no such row: " << name;
@@ -185,7 +186,7 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
     EXPECT_TRUE(routed.insert(e.name).second) << "two routes: " << e.name;
     EXPECT_NE(e.route, nullptr) << e.name;
   }
-  EXPECT_EQ(routed.size() + notYetBuilt.size() + neverRouted.size(), size_t{t.count});
+  EXPECT_EQ(routed.size() + sharing.size() + notYetBuilt.size() + neverRouted.size(), size_t{t.count});
   // Rows that share one procedure dispatch alike.
   EXPECT_EQ(hookfn::RouteForId(919), hookfn::RouteForId(918));
   EXPECT_EQ(hookfn::RouteForId(951), hookfn::RouteForId(950));
