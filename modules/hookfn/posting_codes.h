@@ -93,6 +93,9 @@ long LME_PC950(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
 long LME_PC953(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LME_PC954(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 
+// ---- Field update (918, also reached as 919) ----
+long LME_PC918(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+
 // ---- Time and quantity declarations (codes 213 to 218) ----
 long LME_PC213(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LME_PC214(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);

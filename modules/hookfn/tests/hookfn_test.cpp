@@ -9,6 +9,7 @@
 #include "erptest/company.h"
 #include "hookfn/hookfn.h"
 #include "hookrt/classes.h"
+#include "hookrt/interface.h"
 #include "internal.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
@@ -164,12 +165,12 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
       "LMENeuAGinFA", "LME_CST_R",
-      "LME_PC918", "LME_PC919", "LME_PC921", "LME_PC922",
+      "LME_PC921", "LME_PC922",
   };
   // The table's own row without a route (id 920 has no row at all).
   const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};
   // Rows that take the route of another row's procedure.
-  const std::set<std::string> sharing = {"LME_PC951"};
+  const std::set<std::string> sharing = {"LME_PC919", "LME_PC951"};
 
   Table t;
   for (const std::string& name : notYetBuilt) EXPECT_NE(t.Find(name), nullptr) << "no such row: " << name;
@@ -434,9 +435,10 @@ data.TextA[1] = tostring(rc2)
 return 0
 )");
   inst.SetApplHandle(appl);
-  EXPECT_EQ(inst.Run("kyr\\RUF.KYR", data, 1), 0);
-  // No such buffers: 1, by-reference values come back unchanged; a row
-  // without a route yet: 2.
+  // The field update refuses the missing posting code with a general error.
+  EXPECT_EQ(inst.Run("kyr\\RUF.KYR", data, 1), static_cast<long>(RCKYR_ErrorIS));
+  // No such buffers: 1, by-reference values come back unchanged; the field
+  // update without a posting document: its wrong posting code, 2.
   EXPECT_EQ(data.TextA[0].str(), "1|x|y");
   EXPECT_EQ(data.TextA[1].str(), "2");
 }

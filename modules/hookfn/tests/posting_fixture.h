@@ -48,7 +48,9 @@ class PostingTest : public ::testing::Test {
     inst.QueryErrorObject().Clear();
     const long run = inst.Run("kyr\\PC.KYR", data, 1);
     const long rc = std::stol(data.TextA[1].str());
-    EXPECT_EQ(run, rc == 0 ? 0L : static_cast<long>(RCKYR_ErrorIS));
+    if (checkRun) {
+      EXPECT_EQ(run, rc == 0 ? 0L : static_cast<long>(RCKYR_ErrorIS));
+    }
     if (rc == 0) {
       EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_refcode", 0).str(), "");
     }
@@ -81,6 +83,8 @@ class PostingTest : public ::testing::Test {
     return st == dbs::kOk;
   }
 
+  // A run reports a general error exactly when the posting fails.
+  bool checkRun = true;
   erptest::TestCompany tc;
   erptest::Records recs{tc};
   long appl = 0;
