@@ -96,6 +96,9 @@ long LME_PC954(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
 // ---- Field update (918, also reached as 919) ----
 long LME_PC918(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 
+// ---- Customer and supplier import from an outside SQL database (922) ----
+long LME_PC922(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+
 // ---- Time and quantity declarations (codes 213 to 218) ----
 long LME_PC213(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LME_PC214(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);

@@ -165,7 +165,7 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
       "LMENeuAGinFA", "LME_CST_R",
-      "LME_PC921", "LME_PC922",
+      "LME_PC921",
   };
   // The table's own row without a route (id 920 has no row at all).
   const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};
