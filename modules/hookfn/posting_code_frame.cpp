@@ -114,6 +114,7 @@ POSTING_ROUTE(LME_PC953)
 POSTING_ROUTE(LME_PC954)
 POSTING_ROUTE(LME_PC918)
 POSTING_ROUTE(LME_PC922)
+POSTING_ROUTE(LME_CST_R)
 #undef POSTING_ROUTE
 
 }  // namespace
@@ -126,7 +127,7 @@ std::span<const hookfn::RouteEntry> hookfn::PostingCodeRoutes() {
       {"LME_PC216", &LME_PC216Route}, {"LME_PC230", &LME_PC230Route}, {"LME_PC231", &LME_PC231Route},
       {"LME_PC232", &LME_PC232Route}, {"LME_PC950", &LME_PC950Route}, {"LME_PC953", &LME_PC953Route},
       {"LME_PC954", &LME_PC954Route}, {"LME_PC918", &LME_PC918Route},
-      {"LME_PC922", &LME_PC922Route},
+      {"LME_PC922", &LME_PC922Route}, {"LME_CST_R", &LME_CST_RRoute},
   };
   return kRoutes;
 }

@@ -93,6 +93,9 @@ long LME_PC950(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
 long LME_PC953(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LME_PC954(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 
+// ---- Component batches per product serial number (189, script id 200) ----
+long LME_CST_R(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+
 // ---- Field update (918, also reached as 919) ----
 long LME_PC918(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 

@@ -164,7 +164,7 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
-      "LMENeuAGinFA", "LME_CST_R",
+      "LMENeuAGinFA",
       "LME_PC921",
   };
   // The table's own row without a route (id 920 has no row at all).
