@@ -115,6 +115,7 @@ POSTING_ROUTE(LME_PC954)
 POSTING_ROUTE(LME_PC918)
 POSTING_ROUTE(LME_PC922)
 POSTING_ROUTE(LME_CST_R)
+POSTING_ROUTE(LME_PC921)
 #undef POSTING_ROUTE
 
 }  // namespace
@@ -128,6 +129,7 @@ std::span<const hookfn::RouteEntry> hookfn::PostingCodeRoutes() {
       {"LME_PC232", &LME_PC232Route}, {"LME_PC950", &LME_PC950Route}, {"LME_PC953", &LME_PC953Route},
       {"LME_PC954", &LME_PC954Route}, {"LME_PC918", &LME_PC918Route},
       {"LME_PC922", &LME_PC922Route}, {"LME_CST_R", &LME_CST_RRoute},
+      {"LME_PC921", &LME_PC921Route},
   };
   return kRoutes;
 }

@@ -102,6 +102,13 @@ long LME_PC918(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
 // ---- Customer and supplier import from an outside SQL database (922) ----
 long LME_PC922(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 
+// ---- Part creation from an outside source row (921) ----
+long LME_PC921(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+// The next number of the number range (record type 1) with this key, as
+// its template shows it. 0 (also for an empty key) or 1 when the range
+// cannot be read or locked.
+long holeNummerAusNummernkreis(const SCString& key, unsigned long appl, SCString& number);
+
 // ---- Time and quantity declarations (codes 213 to 218) ----
 long LME_PC213(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LME_PC214(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);

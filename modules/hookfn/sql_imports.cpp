@@ -84,16 +84,23 @@ ResultRows::~ResultRows() {
 }
 
 SCString ResultRows::Column(const char* name) {
+  SCString text;
+  Column(name, text);
+  return text;
+}
+
+bool ResultRows::Column(const char* name, SCString& text) {
   // The row stays current: a column is looked up from it and the row made
   // current again.
   dom_->PushNode();
-  SCString text;
-  if (dom_->FindChild(name)) {
+  text = SCString();
+  const bool found = dom_->FindChild(name) != nullptr;
+  if (found) {
     const char* t = dom_->GetText();
     if (t) text = t;
   }
   dom_->PopNode();
-  return text;
+  return found;
 }
 
 void ResultRows::Next() {

@@ -35,6 +35,8 @@ class ResultRows {
   bool AtRow() const { return at_; }
   // The text of the row's column ("" when the row lacks it).
   SCString Column(const char* name);
+  // True when the row has the column; its text in text.
+  bool Column(const char* name, SCString& text);
   void Next();
 
  private:

@@ -165,7 +165,6 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
       "LMENeuAGinFA",
-      "LME_PC921",
   };
   // The table's own row without a route (id 920 has no row at all).
   const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};

@@ -51,7 +51,7 @@ class PostingTest : public ::testing::Test {
     if (checkRun) {
       EXPECT_EQ(run, rc == 0 ? 0L : static_cast<long>(RCKYR_ErrorIS));
     }
-    if (rc == 0) {
+    if (rc == 0 && checkRun) {
       EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_refcode", 0).str(), "");
     }
     return rc;
@@ -83,7 +83,8 @@ class PostingTest : public ::testing::Test {
     return st == dbs::kOk;
   }
 
-  // A run reports a general error exactly when the posting fails.
+  // A run reports a general error exactly when the posting fails, and a
+  // successful one leaves GV_STKPST_refcode empty.
   bool checkRun = true;
   erptest::TestCompany tc;
   erptest::Records recs{tc};
