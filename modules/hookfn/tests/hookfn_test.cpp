@@ -163,8 +163,6 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "ZuordnungLesen", "ZuordnungLesenD", "ZuordnungLesenAlle", "ZuordnungLesenCHBAlle", "ZuordnungLesenLPBAlle",
       "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
-      // shop-floor feedback
-      "LMENeuAGinFA",
   };
   // The table's own row without a route (id 920 has no row at all).
   const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};

@@ -109,7 +109,7 @@ class MainRecordTest : public PostingTest {
     recs.Rec(168, {{1, "500"}, {2, "1"}, {8, "10"}, {7, "x"}});
     recs.Rec(168, {{1, "500"}, {2, "2"}, {8, "30"}, {17, "OLD"}});
     recs.Rec(168, {{1, "501"}, {2, "1"}, {8, "10"}});
-    recs.Rec(169, {{1, "500"}, {2, "1"}, {12, "50"}});
+    recs.Rec(169, {{1, "       500"}, {2, "1"}, {12, "50"}});
   }
   std::string Main(const char* no) { return Rec(166, 1, {{1, no}}); }
 };
@@ -123,7 +123,7 @@ TEST_F(MainRecordTest, StatusPassesToTheRecordsOfTheMainRecord) {
   EXPECT_EQ(T(168, r1, 7) + T(168, r1, 8) + T(168, r1, 17), "30MM");
   EXPECT_EQ(T(168, Rec(168, 1, {{1, "500"}, {2, "2"}}), 17), "OLD");  // already at the status
   EXPECT_EQ(T(168, Rec(168, 1, {{1, "501"}, {2, "1"}}), 8), "10");   // another main record
-  EXPECT_EQ(T(169, Rec(169, 1, {{1, "500"}, {2, "1"}}), 12), "30");   // also from a higher status
+  EXPECT_EQ(T(169, Rec(169, 1, {{1, "       500"}}), 12), "30");  // also from a higher status
   EXPECT_TRUE(Unlocked(166, 1, {{1, "500"}}));
   EXPECT_TRUE(Unlocked(168, 1, {{1, "500"}, {2, "1"}}));
 
