@@ -84,7 +84,7 @@ long holeNummerAusNummernkreis(const SCString& key, unsigned long appl, SCString
   if ((first < last && step < 0) || (first > last && step > 0)) std::swap(first, last);
   if (step > 0 ? (next < first || next > last) : (next > first || next < last)) next = first;
   if (minLen < 1) minLen = 1;
-  const long issue = next;
+  const long toDraw = next;
   long following = next + step;
   if (step > 0 ? following > last : following < last) following = mode == '2' ? last : first;
 
@@ -118,7 +118,7 @@ long holeNummerAusNummernkreis(const SCString& key, unsigned long appl, SCString
     ++i;
   }
   if (placeAt != std::string::npos) {
-    std::string n = std::to_string(issue);
+    std::string n = std::to_string(toDraw);
     if (width >= 0) {
       if (static_cast<long>(n.size()) > width) n = std::string(static_cast<size_t>(width), digit);
       else n = std::string(static_cast<size_t>(width) - n.size(), fill) + n;
