@@ -3,13 +3,15 @@
 // the product, the serial number and the component batch are checked, both
 // quantities converted into the units the records keep, and the quantities
 // added to the link record of serial number, batch and order line, or a new
-// link record created.
+// link record created. Key 1 of the link records (serial number and batch)
+// admits one record per serial number and component batch.
 #include <string>
 
 #include "frame/fields.h"
 #include "posting_codes.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
+#include "runlib/fmt.h"
 
 using namespace frame::fields;
 using namespace hookfn::postings;
@@ -22,6 +24,14 @@ constexpr long kLink = rtype::CHARGENSTRUKTUR;
 constexpr long kLineUnit = 48;
 
 SCString Upper(const SCString& s) { return UpperAscii(s); }
+
+// The component quantity of a link record: its field is a text field, the
+// quantity stands in it right-aligned with three decimals.
+SCString ComponentQuantity(double v) {
+  SCString out;
+  rt::FormatValue(v, "N5.3 ", 1, out);
+  return FitRight(out, DDl(kLink, 8));
+}
 
 }  // namespace
 
@@ -134,7 +144,7 @@ long LME_CST_R(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
       PutField(ch, ct, 2, p);
       PutField(ch, ct, 4, number);
       long cIsn = 0;
-      st = run.Access("Select", ct, 0, 6, ch, cIsn);
+      st = run.Access("Select", ct, 0, 4, ch, cIsn);
       const bool found = (st == dbs::kOk || st == dbs::kNextDelivered) &&
                          TrimBlanksRight(FieldText(ch, ct, 2)) == TrimBlanksRight(FitLeft(p, DDl(ct, 2))) &&
                          TrimBlanksRight(FieldText(ch, ct, 4)) == TrimBlanksRight(FitLeft(number, DDl(ct, 4)));
@@ -156,7 +166,7 @@ long LME_CST_R(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
     const SCString wanted = link;
     long linkIsn = 0;
     bool exists = false;
-    st = run.Access("Select", kLink, 0, 4, link, linkIsn);
+    st = run.Access("Select", kLink, 0, 1, link, linkIsn);
     while (st == dbs::kOk || st == dbs::kNextDelivered) {
       bool same = true;
       for (long f : {2L, 3L, 6L, 7L}) same = same && FieldText(link, kLink, f) == FieldText(wanted, kLink, f);
@@ -166,18 +176,17 @@ long LME_CST_R(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
         exists = true;
         break;
       }
-      st = run.Access("Next", kLink, 0, 4, link, linkIsn);
+      st = run.Access("Next", kLink, 0, 1, link, linkIsn);
     }
     if (!exists && st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kNotFound && st != dbs::kEndOfIndex)
       return dbError(kLink, st);
     if (exists) {
-      if ((st = run.Access("SelectISN", kLink, 1, 4, link, linkIsn)) != dbs::kOk) return dbError(kLink, st);
+      if ((st = run.Access("SelectISN", kLink, 1, 1, link, linkIsn)) != dbs::kOk) return dbError(kLink, st);
       if (!convert(productQty, productUnit, FieldText(link, kLink, 5), product, true, rc)) return rc;
       if (!convert(componentQty, lineUnit, FieldText(link, kLink, 9), component, true, rc)) return rc;
       PutField(link, kLink, 4,
                FeldwertFormatieren(appl, inst, data, FieldNumber(link, kLink, 4) + productQty, kLink, 4, "", ""));
-      PutField(link, kLink, 8,
-               FeldwertFormatieren(appl, inst, data, FieldNumber(link, kLink, 8) + componentQty, kLink, 8, "", ""));
+      PutField(link, kLink, 8, ComponentQuantity(FieldNumber(link, kLink, 8) + componentQty));
       PutField(link, kLink, 20, date);
       PutField(link, kLink, 22, user);
       if ((st = run.Access("Update", kLink, 0, 0, link, linkIsn)) != dbs::kOk) return dbError(kLink, st);
@@ -186,7 +195,7 @@ long LME_CST_R(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SC
     link = wanted;
     PutField(link, kLink, 4, FeldwertFormatieren(appl, inst, data, productQty, kLink, 4, "", ""));
     PutField(link, kLink, 5, productUnit);
-    PutField(link, kLink, 8, FeldwertFormatieren(appl, inst, data, componentQty, kLink, 8, "", ""));
+    PutField(link, kLink, 8, ComponentQuantity(componentQty));
     PutField(link, kLink, 9, lineUnit);
     PutField(link, kLink, 11, SCString(1, mark));
     PutField(link, kLink, 12, lOrder);

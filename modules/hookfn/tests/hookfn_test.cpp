@@ -143,27 +143,10 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
     EXPECT_EQ(FunktionsVerteiler(id, 1, &inst, &data, longs, doubles, strings), 2) << id;
 }
 
-// Every row of the function table has a route, except the functions not
-// built yet and the row the table leaves without one; every route names a
-// row. The list of functions not built yet shrinks as they land.
+// Every row of the function table has a route, except the row the table
+// leaves without one; every route names a row.
 TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
-  const std::set<std::string> notYetBuilt = {
-      // stock places: the stock list of a batch
-      "LagerplatzBewegungLesen", "LagerplatzbestaendeLesenCHBAlle",
-      // batches: postings, states, structure, numbers
-      "CHBAbgang", "CHBAbgleich", "CHBZugang", "CHBKorrektur", "CHBWerteKorrektur", "CHBStornoAbgang",
-      "CHBStornoZugang", "CHBStornoKorrektur", "CHBAbgangVon", "CHBZugangVon", "CHBKorrekturVon",
-      "CHBStornoAbgangVon", "CHBStornoZugangVon", "CHBStornoKorrekturVon", "CZSAbgang", "CZSZugang", "CZSKorrektur",
-      "CZSStornoAbgang", "CZSStornoZugang", "CZSStornoKorrektur", "CZSAbgangVon", "CZSZugangVon",
-      "CZSStornoAbgangVon", "CZSStornoZugangVon", "CHBchkcreate", "NrCharge", "NrChargeAuft",
-      "CZVAbgang", "CZVZugang", "CZVKorrektur", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
-      "ZustandssummenLesenCHBAlle",
-      // posting preparation and assignments
-      "InitBuchungLPZ", "InitBuchungMenge", "InitBuchungZUO", "InitBuchungZUO2", "InitBuchungStorno",
-      "ZuordnungLesen", "ZuordnungLesenD", "ZuordnungLesenAlle", "ZuordnungLesenCHBAlle", "ZuordnungLesenLPBAlle",
-      "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
-      "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
-  };
+  const std::set<std::string> notYetBuilt;
   // The table's own row without a route (id 920 has no row at all).
   const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};
   // Rows that take the route of another row's procedure.
