@@ -42,6 +42,7 @@ std::span<const RouteEntry> PlaceRecordRoutes();
 std::span<const RouteEntry> PostalRoutes();
 std::span<const RouteEntry> PostingInitRoutes();
 std::span<const RouteEntry> PutawayRoutes();
+std::span<const RouteEntry> PostingCodeRoutes();
 std::span<const RouteEntry> PostingRecordRoutes();
 std::span<const RouteEntry> PurchOrderRoutes();
 std::span<const RouteEntry> PurchPostingRoutes();

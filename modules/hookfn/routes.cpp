@@ -37,7 +37,7 @@ std::span<const RouteEntry> Routes() {
          {AssignmentRoutes(), BatchNumberRoutes(), BatchRecordRoutes(), BatchStateRoutes(), BatchStockRoutes(),
           BatchStructureRoutes(), BomExplosionRoutes(), FeedbackRoutes(), MovementReaderRoutes(), MovingPriceRoutes(),
           NumberRangeRoutes(), OrderQuantityRoutes(), PartStockRoutes(),
-          PlaceRecordRoutes(), PostalRoutes(), PostingInitRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
+          PlaceRecordRoutes(), PostalRoutes(), PostingCodeRoutes(), PostingInitRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
           PutawayRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(), SalesHeaderRoutes(),
           SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(), StoragePlaceRoutes(),
           TurnoverRoutes(), UtilityRoutes(), WithdrawalMarkRoutes(), WithdrawalMasterRoutes(),
