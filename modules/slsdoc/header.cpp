@@ -175,6 +175,12 @@ void SCSLSDOC::KopfAusKunde() {
 
 long SCSLSDOC::KopfFeld() {
   frame::LocalBlock blk;
+  if (PflichtfelderPruefen(2, VorigesFeld) == 10) {
+    Interaktion.sMeldung = "F435133";
+    Interaktion.appl = static_cast<long>(appl);
+    SvcConfirmBox(Interaktion);
+    return AusgangAbgelehnt();
+  }
   switch (VorigesFeld) {
     case 13: {
       if (BelegVorhanden) return AusgangWeiterfeld();  // finding a customer's documents: later step
@@ -238,10 +244,8 @@ long SCSLSDOC::KopfFeld() {
       // The document kind decides the number range and the kind settings
       // when the header is completed.
       return AusgangWeiterfeld();
-    case 28:
-      return KopfDatumFeld();
     default:
-      return AusgangWeiterfeld();
+      return KopfFeldWeitere();
   }
 }
 

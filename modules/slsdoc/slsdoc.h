@@ -600,6 +600,43 @@ class SCSLSDOC : public _iSCB2C {
   void AlleSperrenAufheben();
   void DateiEntsperren(long satzart, long modus);
 
+  // ======== Header fields, header changes carried into the positions ========
+  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
+  // delivery-date question step (Q435007).
+  long KopfFeldWeitere();
+  long LieferterminFrage(long grund, long meldung);
+  long StatusFeldKopf();
+  long BelegdatumFeldKopf();
+  long NummerFeldKopf();
+  long Datum23FeldKopf();
+  long LieferdatumFeldKopf();
+  // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
+  void LieferterminAendern(long modus);
+  long Unveraendert = 0;          // mode 25 left a position out (the dialog shows F435152)
+  SCString AenderungsdateiName(); // "435.DAT" completed with the "DIVERSIOFILES" folder
+  long AenderungsdateiZeile(const SCString& zeile);  // one line + CR LF; 0 on failure
+  void LieferterminZeileSchreiben();
+  void SperreMelden(long satzart, const SCString& position);
+  bool DispoZurPositionLesen();   // dispo record of PosPuffer into DispoPuffer (F000151)
+  SCString WertInFeld(double wert, long satzart, long feld);
+  long LagerwechselBuchen(const SCString& position);
+  // releasedialog.cpp: release dialog and the release modes 2, 3, 13.
+  long LieferFakturaDialog();
+  void FreigabeBereichZuruecksetzen();
+  void FreigabeVorbereiten(long modus);
+  bool FreigabePositionPruefen(long modus);
+  bool FreigabePositionSetzen(long modus);
+  void FreigabeDispoSetzen(long modus);
+  void FreigabeKopfAbschliessen(long modus);
+  long FreigabeModus = 0, FreigabeErgebnis = 0, FreigabeAbbruch = 0;
+  // hooks.cpp: the script hooks "435-DEL" and "435-ZUO".
+  long DelHookAusfuehren();
+  // allocation.cpp: open allocation records, the shipping stock place.
+  void ReservierungAenderungPruefen();
+  long VersandlagerplatzErmitteln(long& A, long& B, long& C, long& D, SCString& platzOhne, SCString& platzMit);
+  bool VersandMerkmalAn();
+  void VersandlagerplatzZuordnen();
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
@@ -653,7 +690,6 @@ class SCSLSDOC : public _iSCB2C {
   void ErsatzteilPositionenErzeugen(long modus, const SCString& teil);
   long ErsatzteilListeAufbauen();
   void VerkaufsStuecklistePruefen();
-  void LieferterminAendern();
   void KundenKennzeichenUebernehmen();
   void BelegUmnummerieren();
   void FrachtpositionAnlegen();
