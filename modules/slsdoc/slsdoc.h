@@ -636,6 +636,10 @@ class SCSLSDOC : public _iSCB2C {
   long VersandlagerplatzErmitteln(long& A, long& B, long& C, long& D, SCString& platzOhne, SCString& platzMit);
   bool VersandMerkmalAn();
   void VersandlagerplatzZuordnen();
+  // headerprocs.cpp: header-side checks; the order-requirement record.
+  void AuftragsbedarfSchreiben();
+  long ArtAbgelehnt = 0;          // BelegStatusLagerPruefen refused the kind change
+  long KopfModusSchalter = 1;     // header mode switch of the main dialog (off: customer code only)
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog

@@ -1,0 +1,158 @@
+// Header-side procedures on the demo company: the kind change of a stored
+// order refused by its statuses and accepted at the boundaries, the
+// order-requirement record asked for, created and accumulated, and the
+// deletion of a position's individual texts.
+#include <string>
+
+#include "fixture.h"
+#include "frame/fields.h"
+#include "runlib/company_setup.h"
+#include "runlib/ini.h"
+#include "runlib/paths.h"
+
+using namespace frame::fields;
+using erptest::Records;
+using slsdoctest::Programm;
+
+namespace {
+
+constexpr const char* kBeleg = "4600001";
+
+class Kopfprozeduren : public Programm {
+ protected:
+  void SetUp() override {
+    rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
+    rt::IniFlushCache();
+  }
+  SCSLSDOC& Bereit(const std::string& skript = "") {
+    SCSLSDOC& p = Start("435", skript);
+    p.VbStartKonfig();
+    EXPECT_GE(p.Antwort, 0);
+    return p;
+  }
+  std::string Meldungen() const {
+    std::string k;
+    for (const auto& b : Boxen()) k += (k.empty() ? "" : ",") + b.data.at("key");
+    return k;
+  }
+};
+
+TEST_F(Kopfprozeduren, BelegartWechselNachStatus) {
+  // Kind letters of the demo's GV_rest: 20 "A", 21 "B", 22 "R", 23 "G".
+  struct Fall {
+    const char* name;
+    const char* f2;
+    const char* f3;
+    const char* f4;
+    const char* art;    // header field 6 (with 7 and 8 its two letters)
+    const char* neu;    // the kind typed
+    long abgelehnt;
+    const char* boxen;
+  };
+  const Fall faelle[] = {
+      {"same kind: nothing checked", " ", "80", "90", "AN", "AN", 0, ""},
+      {"completed order", "E", "10", "10", "AN", "KN", 1, "F435023"},
+      {"from A, status 25", " ", "10", "25", "AN", "XN", 1, "F435023"},
+      {"from A, status 20", " ", "10", "20", "AN", "XN", 0, ""},
+      {"other kind, minimum status 60", " ", "60", "20", "KN", "XN", 1, "F435023"},
+      {"other kind, 59, no G lines", " ", "59", "20", "KN", "XN", 0, ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    co.company().ClearCapture();
+    SCSLSDOC& p = Bereit();
+    p.KopfSatz = BlankRecord(rtype::AUFTRAGSKOPF);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 1, kBeleg);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 2, f.f2);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 3, f.f3);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 4, f.f4);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 6, f.art);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 7, std::string(f.art).substr(0, 1));
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 8, std::string(f.art).substr(1, 1));
+    OverwriteAt(p.Maskenpuffer, 760, f.neu);
+    p.BelegStatusLagerPruefen();
+    EXPECT_EQ(p.ArtAbgelehnt, f.abgelehnt);
+    EXPECT_EQ(Meldungen(), f.boxen);
+    prog.reset();
+    scope.reset();
+  }
+}
+
+TEST_F(Kopfprozeduren, AuftragsbedarfNachFrage) {
+  long a = co.App("TEST");
+  SCString teil(*recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}));
+  ULONG isn = 0;
+  ASSERT_EQ(DbsSelect(a, rtype::TEILESTAMM, 0, 1, teil, isn), dbs::kOk);
+  PutField(teil, rtype::TEILESTAMM, 14, "B");
+  ASSERT_EQ(DbsUpdate(a, rtype::TEILESTAMM, teil, isn, 0), dbs::kOk);
+  auto bereit = [&](const std::string& skript) -> SCSLSDOC& {
+    prog.reset();
+    scope.reset();
+    SCSLSDOC& p = Bereit(skript);
+    p.MwiSchalter = 0;
+    p.FK821Schalter = SCSLSDOC::WAHR;
+    OverwriteAtGrowing(p.Mwi, 6, p.JaZeichen);
+    p.ProgrammModus = 4;
+    p.TeilSatz = SCString(*recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}));
+    p.KopfSatz = BlankRecord(rtype::AUFTRAGSKOPF);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 6, "KN");
+    p.PosSatz = BlankRecord(rtype::POSITION);
+    PutField(p.PosSatz, rtype::POSITION, 46, "1");
+    p.DispoSatz = BlankRecord(rtype::DISPOSATZ);
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 7, "W-100");
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 8, "001");
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 11, kBeleg);
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 12, "10");
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 40, "0");
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 31, "20270110");
+    PutFieldRightIfDefined(p.DispoSatz, rtype::DISPOSATZ, 22, "4.000");
+    PutFieldRightIfDefined(p.DispoSatz, rtype::DISPOSATZ, 34, "2.00000");
+    return p;
+  };
+  bereit("box Q000019 2\n").AuftragsbedarfSchreiben();
+  EXPECT_EQ(Meldungen(), "Q000019");
+  EXPECT_EQ(recs.Count(rtype::DISPOINDEX), 0) << "answered no";
+
+  bereit("box Q000019 1\n").AuftragsbedarfSchreiben();
+  ASSERT_EQ(recs.Count(rtype::DISPOINDEX), 1);
+  // Field 10 holds the document number right-aligned.
+  const std::string beleg = std::string(13, ' ') + kBeleg;
+  auto gefunden = recs.Find(rtype::DISPOINDEX, 3, {{3, "2"}, {9, "K"}, {10, beleg}, {11, "10"}, {26, "0"}});
+  ASSERT_TRUE(gefunden);
+  auto satz = *gefunden;
+  EXPECT_DOUBLE_EQ(Records::Number(rtype::DISPOINDEX, satz, 16), 4);
+  EXPECT_EQ(Records::Field(rtype::DISPOINDEX, satz, 8), "AUF435");
+
+  // The second store adds the quantity in base units divided by field 18.
+  bereit("box Q000019 1\n").AuftragsbedarfSchreiben();
+  ASSERT_EQ(recs.Count(rtype::DISPOINDEX), 1);
+  gefunden = recs.Find(rtype::DISPOINDEX, 3, {{3, "2"}, {9, "K"}, {10, beleg}, {11, "10"}, {26, "0"}});
+  ASSERT_TRUE(gefunden);
+  satz = *gefunden;
+  EXPECT_DOUBLE_EQ(Records::Number(rtype::DISPOINDEX, satz, 16), 8);
+
+  // Program mode 6: nothing.
+  SCSLSDOC& p = bereit("");
+  p.ProgrammModus = 6;
+  co.company().ClearCapture();
+  p.AuftragsbedarfSchreiben();
+  EXPECT_EQ(Meldungen(), "");
+}
+
+TEST_F(Kopfprozeduren, PositionstexteDerHauptzeileLoeschen) {
+  // Text field 8 takes the first three characters of the sub-position
+  // (position field 12, "   0" for the main line, "1000" for sub-position 1000).
+  for (const char* zeile : {"1", "2", "3"})
+    recs.Rec(rtype::TEXTE, {{1, "IND"}, {5, "K"}, {6, kBeleg}, {7, "10"}, {8, ""}, {9, zeile}});
+  recs.Rec(rtype::TEXTE, {{1, "IND"}, {5, "K"}, {6, kBeleg}, {7, "10"}, {8, "100"}, {9, "1"}});
+  long vorher = recs.Count(rtype::TEXTE);
+  SCSLSDOC& p = Bereit();
+  // The position as stored (its numbers in their dictionary format).
+  p.PosSatz = SCString(erptest::Record(rtype::POSITION, {{9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}}));
+  p.PositionstexteLoeschen();
+  EXPECT_EQ(recs.Count(rtype::TEXTE), vorher - 3);
+  EXPECT_TRUE(recs.Find(rtype::TEXTE, 1, {{1, "IND"}, {5, "K"}, {6, kBeleg}, {7, "10"}, {8, "100"}, {9, "1"}}));
+  EXPECT_EQ(Meldungen(), "");
+}
+
+}  // namespace
