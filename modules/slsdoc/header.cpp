@@ -647,8 +647,7 @@ long SCSLSDOC::KopfMaske2Oeffnen(long stufe) {
 
 long SCSLSDOC::KopfMaske2Fertig(long stufe) {
   frame::LocalBlock blk;
-  // The customer codes of the header (KundenKennzeichenUebernehmen) come
-  // with the header code fields.
+  KundenKennzeichenUebernehmen();
   KopfZurueckschreiben(0);
   long seite = PflichtfelderPruefen(1);
   if (seite == 1) return sKopf2;
