@@ -638,6 +638,8 @@ class SCSLSDOC : public _iSCB2C {
   void VersandlagerplatzZuordnen();
   // headerprocs.cpp: header-side checks; the order-requirement record.
   void AuftragsbedarfSchreiben();
+  // positionmenu.cpp: the VZ change of a position.
+  void PositionUmnummerieren(const SCString& neueNummer);
   long ArtAbgelehnt = 0;          // BelegStatusLagerPruefen refused the kind change
   long KopfModusSchalter = 1;     // header mode switch of the main dialog (off: customer code only)
 

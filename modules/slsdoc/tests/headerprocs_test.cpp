@@ -156,3 +156,69 @@ TEST_F(Kopfprozeduren, PositionstexteDerHauptzeileLoeschen) {
 }
 
 }  // namespace
+
+namespace {
+
+class VZAenderung : public Kopfprozeduren {
+ protected:
+  // Without "PosAendVZ" only a header of status 0 allows the change.
+  void Auftrag(const char* status = "00") {
+    recs.Rec(rtype::AUFTRAGSKOPF, {{1, kBeleg}, {4, status}, {13, "10001"}});
+    for (const char* up : {"0", "1"}) {
+      recs.Rec(rtype::POSITION, {{1, "K"}, {3, "10"}, {9, "K"}, {10, kBeleg}, {11, "10"}, {12, up}, {13, "W-100"}});
+      recs.Rec(rtype::DISPOSATZ, {{2, "10"}, {7, "W-100"}, {9, "K"}, {11, kBeleg}, {12, "10"}, {40, up}, {22, "1"}});
+    }
+    recs.Rec(rtype::ZUORDNUNG, {{2, "W-100"}, {10, "K"}, {11, kBeleg}, {12, "10"}, {13, "0"}, {6, "1"}, {22, "1"}});
+    recs.Rec(rtype::POSITION, {{1, "T"}, {3, "10"}, {9, "K"}, {10, kBeleg}, {11, "20"}, {12, "0"}, {40, "IND"}});
+    for (const char* zeile : {"1", "2"})
+      recs.Rec(rtype::TEXTE, {{1, "IND"}, {5, "K"}, {6, kBeleg}, {7, "20"}, {8, ""}, {9, zeile}});
+  }
+  SCSLSDOC& Position(const std::string& skript, const char* nr) {
+    prog.reset();
+    scope.reset();
+    SCSLSDOC& p = Bereit(skript);
+    p.KopfGesichert = SCString(*recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, kBeleg}}));
+    p.KopfSatz = p.KopfGesichert;
+    p.PosSatz = SCString(*recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, nr}, {12, "0"}}));
+    p.TeilSatz = SCString(*recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}));
+    return p;
+  }
+  bool Pos(const char* nr, const char* up) {
+    return recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, nr}, {12, up}}).has_value();
+  }
+};
+
+TEST_F(VZAenderung, VerweigertNachKopfstatus) {
+  Auftrag("10");
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.replace(ini.find("[SLSDOC]\n") + 9, 0, "PosAendVZ=5\n");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  EXPECT_EQ(Position("", "10").PositionVZAendern(), 1);
+  EXPECT_EQ(Meldungen(), "F435121");
+  EXPECT_TRUE(Pos("10", "0"));
+}
+
+TEST_F(VZAenderung, NummerMitUnterpositionenDisposUndTexten) {
+  Auftrag();
+  // The number of another position is refused, then 40 is taken.
+  EXPECT_EQ(Position("enter 11=\"20\"\nend\nenter 11=\"40\"\nend\n", "10").PositionVZAendern(), 0);
+  EXPECT_EQ(Meldungen(), "F435120");
+  EXPECT_FALSE(Pos("10", "0"));
+  EXPECT_FALSE(Pos("10", "1"));
+  EXPECT_TRUE(Pos("40", "0"));
+  EXPECT_TRUE(Pos("40", "1"));
+  for (const char* up : {"0", "1"})
+    EXPECT_TRUE(recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, kBeleg}, {12, "40"}, {40, up}})) << up;
+  EXPECT_TRUE(recs.Find(rtype::ZUORDNUNG, 1, {{10, "K"}, {11, kBeleg}, {12, "40"}, {13, "0"}, {22, "1"}}));
+
+  // A text line takes its individual texts along.
+  co.company().ClearCapture();
+  EXPECT_EQ(Position("enter 11=\"50\"\nend\n", "20").PositionVZAendern(), 0);
+  EXPECT_TRUE(Pos("50", "0"));
+  EXPECT_TRUE(recs.Find(rtype::TEXTE, 1, {{1, "IND"}, {5, "K"}, {6, kBeleg}, {7, "50"}, {8, ""}, {9, "1"}}));
+  EXPECT_TRUE(recs.Find(rtype::TEXTE, 1, {{1, "IND"}, {5, "K"}, {6, kBeleg}, {7, "50"}, {8, ""}, {9, "2"}}));
+  EXPECT_EQ(Meldungen(), "");
+}
+
+}  // namespace
