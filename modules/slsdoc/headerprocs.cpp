@@ -335,3 +335,34 @@ void SCSLSDOC::AuftragsbedarfSchreiben() {
   OpDatei36 = 2;
   Datei36IO();
 }
+
+// ---- Notes of the document's customers ----
+
+void SCSLSDOC::AdressHinweiseZeigen() {
+  frame::LocalBlock blk;
+  if (SpezKunde != 1) return;
+  if (BelegVorhanden && GV_mostpp.Get() == 1) return;
+  const long k = rtype::KUNDE;
+  auto nummer = [&](const SCString& s) { return FieldTextIfDefined(s, k, 3); };
+  auto hinweis = [&](const SCString& s) { return FieldTextIfDefined(s, k, 107); };
+  const bool KD = !IsBlank(hinweis(KundenSatz)), VS = !IsBlank(hinweis(VersandKundeSatz)),
+             RE = !IsBlank(hinweis(RechnungKundeSatz));
+  if (!KD && !VS && !RE) return;
+  const SCString tab = "\t";
+  SCString text1 = tab + nummer(KundenSatz);
+  if (KD) text1 = text1 + " - " + hinweis(KundenSatz);
+  SCString text2, text3;
+  if (!IsBlank(nummer(VersandKundeSatz))) {
+    text2 = tab + nummer(VersandKundeSatz) + " - ";
+    if (VS) text2 = text2 + (nummer(VersandKundeSatz) == nummer(KundenSatz) ? SCString("wie KD") : hinweis(VersandKundeSatz));
+  }
+  if (!IsBlank(nummer(RechnungKundeSatz))) {
+    text3 = tab + nummer(RechnungKundeSatz) + " - ";
+    if (RE) {
+      if (nummer(RechnungKundeSatz) == nummer(KundenSatz)) text3 = text3 + "wie KD";
+      else if (nummer(RechnungKundeSatz) == nummer(VersandKundeSatz)) text3 = text3 + "wie VS";
+      else text3 = text3 + hinweis(RechnungKundeSatz);
+    }
+  }
+  SvcMsgBox(static_cast<long>(appl), "M435057", text1.c_str(), text2.c_str(), text3.c_str(), nullptr, nullptr, 0);
+}

@@ -642,6 +642,9 @@ class SCSLSDOC : public _iSCB2C {
   void PositionUmnummerieren(const SCString& neueNummer);
   long ArtAbgelehnt = 0;          // BelegStatusLagerPruefen refused the kind change
   long KopfModusSchalter = 1;     // header mode switch of the main dialog (off: customer code only)
+  // Customer records of the shipping recipient (header field 31) and of the
+  // invoice recipient (header field 34), filled when the recipients are read.
+  SCString VersandKundeSatz, RechnungKundeSatz;
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog

@@ -222,3 +222,70 @@ TEST_F(VZAenderung, NummerMitUnterpositionenDisposUndTexten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopfprozeduren, AdresshinweiseDerDreiKunden) {
+  struct Fall {
+    const char* name;
+    const char* kd[2];  // number, note of the ordering customer
+    const char* vs[2];  // shipping recipient
+    const char* re[2];  // invoice recipient
+    const char* params; // the three texts, "" when nothing is shown
+  };
+  const Fall faelle[] = {
+      {"no notes", {"10001", ""}, {"10002", ""}, {"", ""}, ""},
+      {"only the shipping recipient", {"10001", ""}, {"10002", "Rampe"}, {"", ""},
+       "\t10001|\t10002    - Rampe"},
+      {"shipping like ordering", {"10001", "Bar"}, {"10001", "Bar"}, {"", ""},
+       "\t10001    - Bar|\t10001    - wie KD"},
+      {"invoice like shipping", {"10001", ""}, {"10002", "Rampe"}, {"10002", "Rampe"},
+       "\t10001|\t10002    - Rampe|\t10002    - wie VS"},
+      {"invoice without note", {"10001", "Bar"}, {"", ""}, {"10003", ""}, "\t10001    - Bar||\t10003    -"},
+  };
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.replace(ini.find("[SLSDOC]\n") + 9, 0, "SpezKunde=1\n");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    co.company().ClearCapture();
+    prog.reset();
+    scope.reset();
+    SCSLSDOC& p = Bereit();
+    auto kunde = [](const char* const* werte) {
+      SCString s = BlankRecord(rtype::KUNDE);
+      PutField(s, rtype::KUNDE, 3, werte[0]);
+      PutField(s, rtype::KUNDE, 107, werte[1]);
+      return s;
+    };
+    p.KundenSatz = kunde(f.kd);
+    p.VersandKundeSatz = kunde(f.vs);
+    p.RechnungKundeSatz = kunde(f.re);
+    p.AdressHinweiseZeigen();
+    if (std::string(f.params).empty()) {
+      EXPECT_EQ(Meldungen(), "");
+      continue;
+    }
+    ASSERT_EQ(Meldungen(), "M435057");
+    // Notes are whole fields: each text compared without its trailing blanks.
+    auto ohneEnde = [](std::string text) {
+      std::string aus, teil;
+      text += "|";
+      for (char c : text) {
+        if (c != '|') {
+          teil += c;
+          continue;
+        }
+        while (!teil.empty() && teil.back() == ' ') teil.pop_back();
+        aus += teil + "|";
+        teil.clear();
+      }
+      while (!aus.empty() && aus.back() == '|') aus.pop_back();
+      return aus;
+    };
+    EXPECT_EQ(ohneEnde(Boxen()[0].data.at("params")), ohneEnde(f.params));
+  }
+}
+
+}  // namespace
