@@ -26,6 +26,13 @@ long SCSLSDOC::KopfFeldWeitere() {
     case 28:
     case 29:
       return LieferdatumFeldKopf();
+    case 37:
+    case 85:
+    case 91:
+    case 92:
+      return RabattPaarFeldKopf();
+    case 90:
+      return ZielwertFeldKopf();
     default:
       return AusgangWeiterfeld();
   }
@@ -120,4 +127,79 @@ long SCSLSDOC::LieferdatumFeldKopf() {
       MidPadded(FieldTextIfDefined(KopfPuffer, KopfSatzart, 28), 1, 8))
     return AusgangWeiterfeld();
   return LieferterminFrage(4, 0);
+}
+
+// ---- Header discounts ----
+
+long SCSLSDOC::RabattPaarFeldKopf() {
+  const long partner = VorigesFeld == 37 ? 91 : VorigesFeld == 91 ? 37 : VorigesFeld == 85 ? 92 : 85;
+  if (FieldNumberIfDefined(KopfSatz, KopfSatzart, VorigesFeld) != 0 &&
+      FieldNumberIfDefined(KopfSatz, KopfSatzart, partner) != 0) {
+    BEEP();
+    PutFieldIfDefined(KopfSatz, KopfSatzart, partner, "");
+  }
+  return AusgangUebernommen();
+}
+
+long SCSLSDOC::ZielwertFeldKopf() {
+  frame::LocalBlock blk;
+  if (FeldGesperrt == 0) return AusgangWeiterfeld();
+  const long k = KopfSatzart;
+  auto n = [&](long f) { return FieldNumberIfDefined(KopfSatz, k, f); };
+  auto formatiert = [&](double wert, long feld, SCString& text) {
+    FormatAnfrage.appl = static_cast<long>(appl);
+    FormatAnfrage.lModus = 1;
+    FormatAnfrage.dWert = wert;
+    FormatAnfrage.sFormat = DDf(k, feld);
+    if (SvcFormatValue(FormatAnfrage) != 0 || FormatAnfrage.lFehler != 0) return false;
+    text = FitRight(FormatAnfrage.sErgebnis, DDl(k, feld));
+    return true;
+  };
+  auto niedrigst = [&](long feld) {
+    PutFieldIfDefined(KopfSatz, k, feld, "");
+    SCString tief;
+    if (FmtQueryULow(tief, DDf(k, feld)) == 0) PutFieldRightIfDefined(KopfSatz, k, feld, FitRight(tief, DDl(k, feld)));
+  };
+  auto ablehnen = [&]() {
+    PutFieldIfDefined(KopfSatz, k, 90, FieldTextIfDefined(KopfPuffer, k, 90));
+    Interaktion.sMeldung = "F435134";
+    Interaktion.appl = static_cast<long>(appl);
+    SvcConfirmBox(Interaktion);
+    return AusgangFortfahren();
+  };
+  bool erlaubt = BelegVorhanden && n(85) == 0 && n(91) == 0 && n(95) != 0 &&
+                 IsBlank(MidPadded(FieldTextIfDefined(KopfSatz, k, 2), 1, 1)) &&
+                 MidPadded(FieldTextIfDefined(KopfSatz, k, 4), 1, 2).str() <= "39";
+  double zusatz = 0;
+  SCString pg;
+  IniQueryValue("SLSDOC", "PGrabatt", pg);
+  if (erlaubt && UCASE(TrimBlanks(pg)) == "Y" && n(219) > 0) {
+    if (!DDFeldDefiniert(k, 252)) erlaubt = false;
+    else zusatz = n(252);
+  }
+  const double G = n(38), N = n(90);
+  if (!erlaubt || G == 0 || N == 0) return ablehnen();
+  SCString prozent;
+  if (!formatiert((G - N - zusatz) * 100 / n(95), 37, prozent)) return ablehnen();
+  niedrigst(92);
+  // What the stored percentage reaches; a rest goes into field 92.
+  const double erreicht = G - Number(prozent) * n(95) / 100 - zusatz;
+  SCString erreichtText;
+  bool ok = formatiert(erreicht, 90, erreichtText);
+  if (!ok || Number(erreichtText) != N) {
+    ParameterSetzen(Interaktion.sPar1, TrimBlanks(FieldTextIfDefined(KopfSatz, k, 90)));
+    ParameterSetzen(Interaktion.sPar2, ok ? TrimBlanks(erreichtText) : TrimBlanks(STR(erreicht)));
+    Interaktion.sMeldung = "F435135";
+    Interaktion.appl = static_cast<long>(appl);
+    SvcConfirmBox(Interaktion);
+    SCString rest;
+    if (!formatiert(erreicht - N, 92, rest)) {
+      BEEP();
+      return AusgangZurueckZumFeld();
+    }
+    PutFieldRightIfDefined(KopfSatz, k, 92, rest);
+  }
+  PutFieldRightIfDefined(KopfSatz, k, 37, prozent);
+  niedrigst(91);
+  return AusgangUebernommen();
 }

@@ -610,6 +610,8 @@ class SCSLSDOC : public _iSCB2C {
   long NummerFeldKopf();
   long Datum23FeldKopf();
   long LieferdatumFeldKopf();
+  long RabattPaarFeldKopf();
+  long ZielwertFeldKopf();
   // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
   void LieferterminAendern(long modus);
   long Unveraendert = 0;          // mode 25 left a position out (the dialog shows F435152)

@@ -289,3 +289,41 @@ TEST_F(Kopfprozeduren, AdresshinweiseDerDreiKunden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopfprozeduren, ZielwertRechnetDenKopfrabattZurueck) {
+  struct Fall {
+    const char* name;
+    long vorhanden;
+    const char *wert, *basis, *ziel;
+    const char* boxen;
+    double prozent, rest;
+  };
+  const Fall faelle[] = {
+      {"exact", 1, "50", "50", "45", "", 10, 0},
+      {"percentage with too many decimals", 1, "1000", "1000", "123.45", "F435135", 87.66, -0.05},
+      {"a new document", 0, "50", "50", "45", "F435134", 0, 0},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    co.company().ClearCapture();
+    prog.reset();
+    scope.reset();
+    SCSLSDOC& p = Bereit();
+    p.BelegVorhanden = f.vorhanden;
+    p.FeldGesperrt = 1;
+    p.KopfSatz = SCString(erptest::Record(rtype::AUFTRAGSKOPF, {{1, kBeleg}, {38, f.wert}, {95, f.basis}, {90, f.ziel}}));
+    p.KopfPuffer = SCString(erptest::Record(rtype::AUFTRAGSKOPF, {{1, kBeleg}}));
+    p.VorigesFeld = 90;
+    p.KopfFeld();
+    EXPECT_EQ(Meldungen(), f.boxen);
+    EXPECT_DOUBLE_EQ(FieldNumber(p.KopfSatz, rtype::AUFTRAGSKOPF, 37), f.prozent);
+    EXPECT_NEAR(FieldNumber(p.KopfSatz, rtype::AUFTRAGSKOPF, 92), f.rest, 1e-9);
+    if (!f.vorhanden) {
+      EXPECT_DOUBLE_EQ(FieldNumber(p.KopfSatz, rtype::AUFTRAGSKOPF, 90), 0) << "restored";
+    }
+  }
+}
+
+}  // namespace
