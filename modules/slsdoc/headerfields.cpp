@@ -1,5 +1,5 @@
 // Header field handlers of the main dialog beyond the customer field: the
-// status check box (2), the document date (11), the number with its mark
+// document number (1), which opens a stored document, the status check box (2), the document date (11), the number with its mark
 // (20, 21), the date that may only change while that mark is 0 (23), the delivery date (28/29), and the delivery-date
 // question step (Q435007) that carries a changed header value of a stored
 // document into its positions through LieferterminAendern.
@@ -15,6 +15,8 @@ using namespace frame::fields;
 long SCSLSDOC::KopfFeldWeitere() {
   frame::LocalBlock blk;
   switch (VorigesFeld) {
+    case 1:
+      return BelegnummerFeldKopf();
     case 2:
       return StatusFeldKopf();
     case 11:
@@ -201,5 +203,122 @@ long SCSLSDOC::ZielwertFeldKopf() {
   }
   PutFieldRightIfDefined(KopfSatz, k, 37, prozent);
   niedrigst(91);
+  return AusgangUebernommen();
+}
+
+// ---- Document number: opening a stored document ----
+
+long SCSLSDOC::BelegnummerFeldKopf() {
+  frame::LocalBlock blk;
+  if (FeldGesperrt == 0) return AusgangWeiterfeld();
+  auto feldFlag = [&](long feld, long wert, long modus) {
+    FfDialog = 1;
+    FfWert = wert;
+    FfFeld = feld;
+    FfModus = modus;
+    FeldFlagSetzen();
+  };
+  DateiEntsperren(KopfSatzart, 3);
+  IsnKopf = 0;
+  const SCString nummer = FieldTextIfDefined(KopfSatz, KopfSatzart, 1);
+  if (BelegSchalter(25) == 1 && !BelegVorhanden) {
+    // A number typed for a new document must be free.
+    KopfPuffer = BlankRecord(KopfSatzart);
+    PutFieldIfDefined(KopfPuffer, KopfSatzart, 1, nummer);
+    IndexKopf = 1;
+    OpKopf = 0;
+    KopfIO();
+    if (Antwort < 0) return sEnde;
+    const bool belegt = DbStatus == dbs::kOk;
+    KopfPuffer = BlankRecord(KopfSatzart);
+    if (belegt) {
+      Interaktion.sMeldung = "F435071";
+      MeldungZeigen();
+      return AusgangAbgelehnt();
+    }
+    return AusgangUebernommen();
+  }
+  if (Number(nummer) == 0) {
+    feldFlag(1, 2, 2);
+    feldFlag(13, 1, 2);
+    return AusgangUebernommen();
+  }
+  KopfPuffer = BlankRecord(KopfSatzart);
+  PutFieldIfDefined(KopfPuffer, KopfSatzart, 1, nummer);
+  IndexKopf = 1;
+  OpKopf = 0;
+  KopfIO();
+  if (Antwort < 0) return sEnde;
+  if (DbStatus != dbs::kOk || IsBlank(MidPadded(FieldTextIfDefined(KopfPuffer, KopfSatzart, 13), 1, 8))) {
+    Interaktion.sMeldung = "F435007";
+    MeldungZeigen();
+    return AusgangAbgelehnt();
+  }
+  IsnKopf = LetzteIsn;
+  KopfSatz = KopfPuffer;
+  KundenSatz = BlankRecord(rtype::KUNDE);
+  PutFieldIfDefined(KundenSatz, rtype::KUNDE, 3, FieldTextIfDefined(KopfSatz, KopfSatzart, 13));
+  KundeLesen();
+  if (Antwort < 0) return sEnde;
+  if (DbStatus != dbs::kOk) {
+    Interaktion.sMeldung = "F000152";
+    MeldungZeigen();
+    feldFlag(13, 1, 2);
+    SCString kunde = MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 13), 1, 8);
+    VorbelegSchritt = 0;
+    KopfVorbelegen();
+    PutFieldIfDefined(KopfSatz, KopfSatzart, 13, kunde);
+    IsnKopf = 0;
+    return AusgangNeueingabe();
+  }
+  SCString status = MidPadded(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 1), 1, 1);
+  if (status != " ") {
+    ParameterSetzen(Interaktion.sPar1, status);
+    Interaktion.sMeldung = "F000254";
+    Interaktion.appl = static_cast<long>(appl);
+    SvcConfirmBox(Interaktion);
+  }
+  VorbelegSchritt = 1;
+  KopfVorbelegen();
+  feldFlag(2, MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 2), 1, 1) == "E" ? 1 : 2, 1);
+  // The stored header is taken again with a lock for the change.
+  OpKopf = 3;
+  IndexKopf = 1;
+  KopfIO();
+  if (Antwort < 0) {
+    Antwort = 0;
+    return AusgangZurueckZumFeld();
+  }
+  if (DbStatus != dbs::kOk) return sBeleg;
+  KopfSatz = KopfPuffer;
+  KopfGesichert = KopfPuffer;
+  return BelegOeffnen();
+}
+
+long SCSLSDOC::BelegOeffnen() {
+  frame::LocalBlock blk;
+  // Document type and status texts in the display line.
+  SchluesselSatz = BlankRecord(rtype::SCHLUESSELTEXT);
+  OverwriteAt(SchluesselSatz, 1, "7");
+  PutFieldIfDefined(SchluesselSatz, rtype::SCHLUESSELTEXT, 2, MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 6), 1, 3));
+  AnzeigeSpalte = 1;
+  SchluesselTextAnzeigen();
+  SchluesselSatz = BlankRecord(rtype::SCHLUESSELTEXT);
+  OverwriteAt(SchluesselSatz, 1, "3");
+  PutFieldIfDefined(SchluesselSatz, rtype::SCHLUESSELTEXT, 2,
+                    MidPadded(Belegbuchstabe, 1, 1) + MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 2), 1, 1) +
+                        MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 3), 1, 2));
+  AnzeigeSpalte = 41;
+  SchluesselTextAnzeigen();
+  SchluesselText3Lesen(1);
+  FfDialog = 1;
+  FfWert = 2;
+  FfFeld = 13;
+  FfModus = 2;
+  FeldFlagSetzen();
+  if (BelegVorhanden) {
+    FfFeld = 1;
+    FeldFlagSetzen();
+  }
   return AusgangUebernommen();
 }

@@ -611,6 +611,8 @@ class SCSLSDOC : public _iSCB2C {
   long Datum23FeldKopf();
   long LieferdatumFeldKopf();
   long RabattPaarFeldKopf();
+  long BelegnummerFeldKopf();
+  long BelegOeffnen();            // the common tail that opens a stored document
   long ZielwertFeldKopf();
   // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
   void LieferterminAendern(long modus);

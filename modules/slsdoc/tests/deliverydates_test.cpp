@@ -326,3 +326,21 @@ TEST_F(Kopfaenderung, LagerwechselMitMengeOderGarNicht) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopfaenderung, GespeicherterAuftragImDialog) {
+  // A user opens the stored order by its number, types a new delivery date
+  // and answers yes: the open positions follow, the header is stored with it.
+  Auftrag();
+  std::string skript =
+      "enter 1=\"4600001\"\nevent 0 field 1\nenter 28=\"20270220\"\nevent 0 field 28\nbox Q435007 1\nend\nevent 110\n";
+  EXPECT_EQ(co.Run("SLSDOC", {.menu = "435"}, skript), 0);
+  EXPECT_NE(Meldungen().find("Q435007,M435020"), std::string::npos) << Meldungen();
+  EXPECT_EQ(Pos("10", 54), "20270220");
+  EXPECT_EQ(Disp("10", 31), "20270220");
+  EXPECT_EQ(Pos("20", 54), "20270110");
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, *recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, kBeleg}}), 28), "20270220");
+}
+
+}  // namespace
