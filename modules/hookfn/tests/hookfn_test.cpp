@@ -163,7 +163,7 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
       "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
       "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
-      "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
+      "LMEzuo920", "LME_CST_R",
       "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
       "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC905", "LMEPC916", "LME_PC917", "LME_PC918", "LME_PC919",
       "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",
