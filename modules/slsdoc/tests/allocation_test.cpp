@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "frame/fields.h"
 #include "runlib/company_setup.h"
+#include "runlib/dbs.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
 
@@ -23,6 +24,10 @@ class Zuordnung : public Programm {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
+    // The sales documents the demo template holds for other programs go
+    // first: the tests build their own order.
+    for (long satzart : {rtype::AUFTRAGSKOPF, rtype::POSITION, rtype::DISPOSATZ, rtype::ZUORDNUNG, rtype::DISPOINDEX})
+      DbsDeleteAll(0, satzart);
   }
   void Teil(const char* f52, const char* f53, const char* f87) {
     long a = co.App("TEST");

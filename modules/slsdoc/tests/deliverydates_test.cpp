@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "frame/fields.h"
 #include "runlib/company_setup.h"
+#include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
@@ -26,6 +27,10 @@ class Kopfaenderung : public Programm {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
+    // The sales documents the demo template holds for other programs go
+    // first: the tests build their own order.
+    for (long satzart : {rtype::AUFTRAGSKOPF, rtype::POSITION, rtype::DISPOSATZ, rtype::ZUORDNUNG, rtype::DISPOINDEX})
+      DbsDeleteAll(0, satzart);
   }
   // Adds lines to a section of an INI file of the company (the section is
   // created when missing).
