@@ -1,4 +1,5 @@
-// Procedures of the position menu: the VZ change, which gives a stored
+// Procedures of the position menu: the NIV check of a part against the
+// customer's codes, and the VZ change, which gives a stored
 // position another position number and renumbers everything keyed by it
 // (its sub-positions, individual texts, dispo records with their statistics
 // posting, and allocation records), each record locked, updated and
@@ -270,5 +271,74 @@ void SCSLSDOC::PositionUmnummerieren(const SCString& neueNummer) {
         break;
       }
     }
+  }
+}
+
+// ---- NIV part check ----
+
+long SCSLSDOC::NivSucheAusfuehren() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  const long N = NIVTEST;
+  if (N < 1) return 1;
+  SCString liste;
+  if (IniQueryValue("SLSDOC", "NIVSUCH", liste) == 0) {
+    // The values of "NIVSUCH", comma-separated, each maybe in double quotes.
+    const SCString feld14 = UCASE(TrimBlanks(FieldTextIfDefined(KopfSatz, KopfSatzart, 14)));
+    std::string text = liste.str() + ",";
+    std::string element;
+    bool inAnfz = false, gefunden = false;
+    for (char c : text) {
+      if (c == '"') inAnfz = !inAnfz;
+      if (c != ',' || inAnfz) {
+        element += c;
+        continue;
+      }
+      SCString e = TrimBlanks(SCString(element));
+      element.clear();
+      if (e.IsEmpty()) break;
+      if (e.GetLength() >= 2 && e.Left(1) == "\"" && e.Right(1) == "\"") e = e.Mid(1, e.GetLength() - 2);
+      if (UCASE(TrimBlanks(e)) == feld14) {
+        gefunden = true;
+        break;
+      }
+    }
+    if (!gefunden) return 1;
+  }
+  auto fehler = [&](long st) {
+    SysFehlerAnfrage.appl = a;
+    SysFehlerAnfrage.lFehler = st;
+    SvcSysError(SysFehlerAnfrage);
+    return 1L;
+  };
+  const SCString teil = FieldTextIfDefined(PosSatz, rtype::POSITION, 13);
+  SCString teilCode = BlankRecord(N);
+  PutField(teilCode, N, 1, teil);
+  const SCString teilKey = FieldText(teilCode, N, 1);
+  ULONG isnT = 0;
+  long st = static_cast<long>(DbsSelect(a, N, 0, 1, teilCode, isnT));
+  if (st == dbs::kNotFound) return 1;
+  if (st != dbs::kOk && st != dbs::kNextDelivered) return fehler(st);
+  if (FieldText(teilCode, N, 1) != teilKey) return 1;
+  for (;;) {
+    SCString kunde = BlankRecord(N + 1);
+    PutField(kunde, N + 1, 1, FieldTextIfDefined(KopfSatz, KopfSatzart, 13));
+    const SCString kundeKey = FieldText(kunde, N + 1, 1);
+    ULONG isnK = 0;
+    long ks = static_cast<long>(DbsSelect(a, N + 1, 0, 1, kunde, isnK));
+    if (ks == dbs::kNotFound) return 0;
+    if (ks != dbs::kOk && ks != dbs::kNextDelivered) return fehler(ks);
+    if (FieldText(kunde, N + 1, 1) != kundeKey) return 0;
+    for (;;) {
+      if (FieldText(kunde, N + 1, 2) == FieldText(teilCode, N, 2)) return 1;
+      ks = static_cast<long>(DbsFetchNext(a, N + 1, 0, 1, kunde, isnK));
+      if (ks == dbs::kEndOfIndex) break;
+      if (ks != dbs::kOk && ks != dbs::kOutsideRange) return fehler(ks);
+      if (FieldText(kunde, N + 1, 1) != kundeKey) break;
+    }
+    st = static_cast<long>(DbsFetchNext(a, N, 0, 1, teilCode, isnT));
+    if (st == dbs::kEndOfIndex) return 0;
+    if (st != dbs::kOk && st != dbs::kOutsideRange) return fehler(st);
+    if (FieldText(teilCode, N, 1) != teilKey) return 0;
   }
 }

@@ -7,6 +7,7 @@
 #include "fixture.h"
 #include "frame/fields.h"
 #include "runlib/company_setup.h"
+#include "runlib/dd.h"
 #include "runlib/dbs.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
@@ -329,6 +330,49 @@ TEST_F(Kopfprozeduren, ZielwertRechnetDenKopfrabattZurueck) {
       EXPECT_DOUBLE_EQ(FieldNumber(p.KopfSatz, rtype::AUFTRAGSKOPF, 90), 0) << "restored";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Kopfprozeduren, NivPruefungDerTeilecodes) {
+  // Part codes in record type 990, customer codes in 991.
+  co.File("dictionary/990-nivteil.dd", "table 990 NIVTEIL\nfield 1 TEIL C25\nfield 2 CODE C4\nindex 1 unique 1 2\n");
+  co.File("dictionary/991-nivkunde.dd", "table 991 NIVKUNDE\nfield 1 KUNDE C8\nfield 2 CODE C4\nindex 1 unique 1 2\n");
+  rt::dd::SetProcessDictionary(nullptr);
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.replace(ini.find("[SLSDOC]\n") + 9, 0, "NIVTEST=990\nNIVSUCH=\"A\", b\n");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  recs.Rec(990, {{1, "W-100"}, {2, "X"}});
+  recs.Rec(990, {{1, "W-100"}, {2, "Y"}});
+  recs.Rec(990, {{1, "W-200"}, {2, "X"}});
+  recs.Rec(991, {{1, "10001"}, {2, "Y"}});
+  recs.Rec(991, {{1, "10002"}, {2, "Z"}});
+  struct Fall {
+    const char *name, *teil, *kunde, *feld14;
+    long ergebnis;
+  };
+  const Fall faelle[] = {
+      {"common code Y", "W-100", "10001", "B", 1},
+      {"customer codes Z only", "W-100", "10002", "b  ", 0},
+      {"customer without codes", "W-100", "10003", "A", 0},
+      {"part without codes", "W-300", "10002", "A", 1},
+      {"document outside the filter", "W-200", "10001", "C", 1},
+  };
+  SCSLSDOC& p = Bereit();
+  ASSERT_EQ(p.NIVTEST, 990);
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    p.PosSatz = BlankRecord(rtype::POSITION);
+    PutField(p.PosSatz, rtype::POSITION, 13, f.teil);
+    p.KopfSatz = BlankRecord(rtype::AUFTRAGSKOPF);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 13, f.kunde);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 14, f.feld14);
+    EXPECT_EQ(p.NivSucheAusfuehren(), f.ergebnis);
+  }
+  rt::dd::SetProcessDictionary(nullptr);
 }
 
 }  // namespace
