@@ -1,5 +1,6 @@
 // Procedures of the position menu: the NIV check of a part against the
-// customer's codes, and the VZ change, which gives a stored
+// customer's codes, the external part numbers (record type 83), and the
+// VZ change, which gives a stored
 // position another position number and renumbers everything keyed by it
 // (its sub-positions, individual texts, dispo records with their statistics
 // posting, and allocation records), each record locked, updated and
@@ -340,5 +341,112 @@ long SCSLSDOC::NivSucheAusfuehren() {
     if (st == dbs::kEndOfIndex) return 0;
     if (st != dbs::kOk && st != dbs::kOutsideRange) return fehler(st);
     if (FieldText(teilCode, N, 1) != teilKey) return 0;
+  }
+}
+
+// ---- External part numbers (record type 83) ----
+
+void SCSLSDOC::Satz83Fortschreiben() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  const long r = rtype::KUNDENTEIL;
+  SperreWarten = 0;
+  Satz83Ergebnis = 1;
+  auto h = [&](long f) { return FieldTextIfDefined(KopfSatz, KopfSatzart, f); };
+  SCString kundenKey = EXTTNRALLEKND ? SPACE(DDl(rtype::POSITION, 14)) : FieldTextIfDefined(PosSatz, rtype::POSITION, 14);
+  const bool feld183 = EXTTNRFELD183 && !IsBlank(h(183));
+  if (feld183) kundenKey = h(183);
+  const SCString teil = FieldTextIfDefined(PosSatz, rtype::POSITION, 13);
+  auto schluessel = [&](SCString& satz, const SCString& kunde) {
+    satz = BlankRecord(r);
+    PutField(satz, r, 1, "0");
+    PutField(satz, r, 2, kunde);
+    PutField(satz, r, 3, teil);
+  };
+  auto lesen = [&](SCString& satz, long index) {
+    ULONG isn = 0;
+    DbStatus = static_cast<long>(DbsSelect(a, r, 0, index, satz, isn));
+    LetzteIsn = static_cast<long>(isn);
+    return DbStatus;
+  };
+  auto keinTreffer = [](long st) { return st == dbs::kNextDelivered || st == dbs::kNotFound; };
+  if (Satz83Modus == 1) {
+    schluessel(Satz83Puffer2, h(36));
+    if (lesen(Satz83Puffer2, 1) != dbs::kOk) Satz83Puffer2 = BlankRecord(r);
+    const SCString teilVorher = FieldText(Satz83Puffer, r, 3), nummerVorher = FieldText(Satz83Puffer, r, 4);
+    schluessel(Satz83Puffer, kundenKey);
+    long st = lesen(Satz83Puffer, 1);
+    if (st == dbs::kOk) {
+      Satz83Ergebnis = 0;
+      return;
+    }
+    if (!keinTreffer(st)) return DbFehlerBehandeln();
+    if (EXTTNRLIESALLEKND) {
+      schluessel(Satz83Puffer, "");
+      if (lesen(Satz83Puffer, 1) == dbs::kOk) {
+        Satz83Ergebnis = 0;
+        return;
+      }
+    }
+    Satz83Puffer = BlankRecord(r);
+    if (IsBlank(teilVorher)) PutField(Satz83Puffer, r, 4, nummerVorher);
+    Satz83Ergebnis = 0;
+    return;
+  }
+  if (Satz83Modus == 2) {
+    PutField(Satz83Puffer, r, 1, "0");
+    PutField(Satz83Puffer, r, 2, kundenKey);
+    const SCString nummer = FieldText(Satz83Puffer, r, 4);
+    long st = lesen(Satz83Puffer, 2);
+    if (st == dbs::kOk) {
+      Satz83Ergebnis = 0;
+      return;
+    }
+    if (!keinTreffer(st)) return DbFehlerBehandeln();
+    Satz83Puffer = BlankRecord(r);
+    PutField(Satz83Puffer, r, 4, nummer);
+    if (EXTTNRLIESALLEKND) {
+      PutField(Satz83Puffer, r, 1, "0");
+      if (lesen(Satz83Puffer, 2) == dbs::kOk) {
+        Satz83Ergebnis = 0;
+        return;
+      }
+      Satz83Puffer = BlankRecord(r);
+      PutField(Satz83Puffer, r, 4, nummer);
+    }
+    return;
+  }
+  if (Satz83Modus != 3 || IsBlank(FieldText(Satz83Puffer, r, 4))) return;
+  const SCString nummer = FieldText(Satz83Puffer, r, 4);
+  schluessel(Satz83Puffer, kundenKey);
+  long st = lesen(Satz83Puffer, 1);
+  long schreib = 0;
+  if (st == dbs::kOk) {
+    if (FieldText(Satz83Puffer, r, 4) == nummer) return;
+    ULONG isn = static_cast<ULONG>(LetzteIsn);
+    DbStatus = static_cast<long>(DbsLockSelected(a, r, 1, 1, Satz83Puffer, isn));
+    if (DbStatus != dbs::kOk) return DbFehlerBehandeln();
+    PutField(Satz83Puffer, r, 4, nummer);
+    schreib = static_cast<long>(DbsUpdate(a, r, Satz83Puffer, isn, 0));
+  } else if (keinTreffer(st)) {
+    if (!feld183 && EXTTNRLIESALLEKND) {
+      SCString alle = BlankRecord(r);
+      PutField(alle, r, 1, "0");
+      PutField(alle, r, 4, nummer);
+      if (lesen(alle, 2) == dbs::kOk) return;
+    }
+    schluessel(Satz83Puffer, kundenKey);
+    PutField(Satz83Puffer, r, 4, nummer);
+    ULONG isn = 0;
+    schreib = static_cast<long>(DbsInsert(a, r, Satz83Puffer, isn, 0));
+  } else {
+    return DbFehlerBehandeln();
+  }
+  if (schreib == 14) {
+    SvcMsgBox(a, "M000058", (EXTTNRALLEKND ? SCString("") : FieldText(Satz83Puffer, r, 2)).c_str(),
+              FieldText(Satz83Puffer, r, 3).c_str(), FieldText(Satz83Puffer, r, 4).c_str());
+  } else if (schreib != dbs::kOk && schreib != 42 && schreib != 44) {
+    DbStatus = schreib;
+    DbFehlerBehandeln();
   }
 }

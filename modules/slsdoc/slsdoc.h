@@ -644,6 +644,8 @@ class SCSLSDOC : public _iSCB2C {
   void AuftragsbedarfSchreiben();
   // positionmenu.cpp: the VZ change of a position.
   void PositionUmnummerieren(const SCString& neueNummer);
+  long Satz83Modus = 0;           // Satz83Fortschreiben: 1 read, 2 look up, 3 store
+  long Satz83Ergebnis = 1;        // 0: found / read without a database error
   long ArtAbgelehnt = 0;          // BelegStatusLagerPruefen refused the kind change
   long KopfModusSchalter = 1;     // header mode switch of the main dialog (off: customer code only)
   // Customer records of the shipping recipient (header field 31) and of the

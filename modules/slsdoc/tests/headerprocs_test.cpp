@@ -376,3 +376,50 @@ TEST_F(Kopfprozeduren, NivPruefungDerTeilecodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopfprozeduren, FremdteilnummernSpeichernLesenSuchen) {
+  DbsDeleteAll(0, rtype::KUNDENTEIL);
+  SCSLSDOC& p = Bereit();
+  p.KopfSatz = BlankRecord(rtype::AUFTRAGSKOPF);
+  p.PosSatz = BlankRecord(rtype::POSITION);
+  PutField(p.PosSatz, rtype::POSITION, 13, "W-100");
+  PutField(p.PosSatz, rtype::POSITION, 14, "10001");
+  auto speichern = [&](const char* nummer) {
+    p.Satz83Puffer = BlankRecord(rtype::KUNDENTEIL);
+    PutField(p.Satz83Puffer, rtype::KUNDENTEIL, 4, nummer);
+    p.Satz83Modus = 3;
+    p.Satz83Fortschreiben();
+  };
+  speichern("");
+  EXPECT_EQ(recs.Count(rtype::KUNDENTEIL), 0) << "a blank number stores nothing";
+  speichern("KD-4711");
+  ASSERT_EQ(recs.Count(rtype::KUNDENTEIL), 1);
+  speichern("KD-4712");
+  EXPECT_EQ(recs.Count(rtype::KUNDENTEIL), 1);
+  EXPECT_EQ(Records::Field(rtype::KUNDENTEIL, *recs.Find(rtype::KUNDENTEIL, 1, {{1, "0"}, {2, "10001"}, {3, "W-100"}}), 4),
+            "KD-4712");
+  // Read for the position's part.
+  p.Satz83Puffer = BlankRecord(rtype::KUNDENTEIL);
+  p.Satz83Modus = 1;
+  p.Satz83Fortschreiben();
+  EXPECT_EQ(p.Satz83Ergebnis, 0);
+  EXPECT_EQ(TrimBlanks(FieldText(p.Satz83Puffer, rtype::KUNDENTEIL, 4)), "KD-4712");
+  // Look up the company's part by the customer's number; an unknown one
+  // keeps the typed number and the result 1.
+  p.Satz83Puffer = BlankRecord(rtype::KUNDENTEIL);
+  PutField(p.Satz83Puffer, rtype::KUNDENTEIL, 4, "KD-4712");
+  p.Satz83Modus = 2;
+  p.Satz83Fortschreiben();
+  EXPECT_EQ(p.Satz83Ergebnis, 0);
+  EXPECT_EQ(TrimBlanks(FieldText(p.Satz83Puffer, rtype::KUNDENTEIL, 3)), "W-100");
+  p.Satz83Puffer = BlankRecord(rtype::KUNDENTEIL);
+  PutField(p.Satz83Puffer, rtype::KUNDENTEIL, 4, "KD-9999");
+  p.Satz83Fortschreiben();
+  EXPECT_EQ(p.Satz83Ergebnis, 1);
+  EXPECT_EQ(TrimBlanks(FieldText(p.Satz83Puffer, rtype::KUNDENTEIL, 4)), "KD-9999");
+  EXPECT_EQ(Meldungen(), "");
+}
+
+}  // namespace
