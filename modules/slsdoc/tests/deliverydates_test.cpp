@@ -349,3 +349,29 @@ TEST_F(Kopfaenderung, GespeicherterAuftragImDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopfaenderung, StatuskaestchenUndNummernfeld) {
+  SCSLSDOC& p = Start("435");
+  p.VbStartKonfig();
+  // Field 2: the check box sets "S" (also over "E"); clearing keeps an "E".
+  struct Fall {
+    const char *vorher, *box, *nachher;
+  };
+  const std::string ja = p.JaZeichen.str(), nein = p.NeinZeichen.str();
+  const Fall faelle[] = {{"E", ja.c_str(), "S"}, {"E", nein.c_str(), "E"}, {"S", nein.c_str(), ""}};
+  for (const auto& f : faelle) {
+    p.KopfSatz = BlankRecord(rtype::AUFTRAGSKOPF);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 2, f.vorher);
+    OverwriteAt(p.Maskenpuffer, 762, f.box);
+    p.VorigesFeld = 2;
+    p.KopfFeld();
+    EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 2)).str(), f.nachher) << f.vorher << f.box;
+  }
+  OverwriteAt(p.Maskenpuffer, 762, "?");
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "F000046");
+}
+
+}  // namespace
