@@ -600,6 +600,58 @@ class SCSLSDOC : public _iSCB2C {
   void AlleSperrenAufheben();
   void DateiEntsperren(long satzart, long modus);
 
+  // ======== Header fields, header changes carried into the positions ========
+  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
+  // delivery-date question step (Q435007).
+  long KopfFeldWeitere();
+  long LieferterminFrage(long grund, long meldung);
+  long StatusFeldKopf();
+  long BelegdatumFeldKopf();
+  long NummerFeldKopf();
+  long Datum23FeldKopf();
+  long LieferdatumFeldKopf();
+  long RabattPaarFeldKopf();
+  long BelegnummerFeldKopf();
+  long BelegOeffnen();            // the common tail that opens a stored document
+  long ZielwertFeldKopf();
+  // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
+  void LieferterminAendern(long modus);
+  long Unveraendert = 0;          // mode 25 left a position out (the dialog shows F435152)
+  SCString AenderungsdateiName(); // "435.DAT" completed with the "DIVERSIOFILES" folder
+  long AenderungsdateiZeile(const SCString& zeile);  // one line + CR LF; 0 on failure
+  void LieferterminZeileSchreiben();
+  void SperreMelden(long satzart, const SCString& position);
+  bool DispoZurPositionLesen();   // dispo record of PosPuffer into DispoPuffer (F000151)
+  SCString WertInFeld(double wert, long satzart, long feld);
+  long LagerwechselBuchen(const SCString& position);
+  // releasedialog.cpp: release dialog and the release modes 2, 3, 13.
+  long LieferFakturaDialog();
+  void FreigabeBereichZuruecksetzen();
+  void FreigabeVorbereiten(long modus);
+  bool FreigabePositionPruefen(long modus);
+  bool FreigabePositionSetzen(long modus);
+  void FreigabeDispoSetzen(long modus);
+  void FreigabeKopfAbschliessen(long modus);
+  long FreigabeModus = 0, FreigabeErgebnis = 0, FreigabeAbbruch = 0;
+  // hooks.cpp: the script hooks "435-DEL" and "435-ZUO".
+  long DelHookAusfuehren();
+  // allocation.cpp: open allocation records, the shipping stock place.
+  void ReservierungAenderungPruefen();
+  long VersandlagerplatzErmitteln(long& A, long& B, long& C, long& D, SCString& platzOhne, SCString& platzMit);
+  bool VersandMerkmalAn();
+  void VersandlagerplatzZuordnen();
+  // headerprocs.cpp: header-side checks; the order-requirement record.
+  void AuftragsbedarfSchreiben();
+  // positionmenu.cpp: the VZ change of a position.
+  void PositionUmnummerieren(const SCString& neueNummer);
+  long Satz83Modus = 0;           // Satz83Fortschreiben: 1 read, 2 look up, 3 store
+  long Satz83Ergebnis = 1;        // 0: found / read without a database error
+  long ArtAbgelehnt = 0;          // BelegStatusLagerPruefen refused the kind change
+  long KopfModusSchalter = 1;     // header mode switch of the main dialog (off: customer code only)
+  // Customer records of the shipping recipient (header field 31) and of the
+  // invoice recipient (header field 34), filled when the recipients are read.
+  SCString VersandKundeSatz, RechnungKundeSatz;
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
@@ -653,7 +705,6 @@ class SCSLSDOC : public _iSCB2C {
   void ErsatzteilPositionenErzeugen(long modus, const SCString& teil);
   long ErsatzteilListeAufbauen();
   void VerkaufsStuecklistePruefen();
-  void LieferterminAendern();
   void KundenKennzeichenUebernehmen();
   void BelegUmnummerieren();
   void FrachtpositionAnlegen();

@@ -346,6 +346,10 @@ long SCSLSDOC::PositionSpeichern() {
     SvcSysError(SysFehlerAnfrage);
     return sEnde;
   }
+  // The order requirement of an ordered part follows the stored position;
+  // a failure there leaves the position stored.
+  AuftragsbedarfSchreiben();
+  if (Antwort < 0) Antwort = 0;
   if (PositionVorhanden) {
     // Moving to another row of the table comes with the table paging.
     return sNeueZeile;
