@@ -600,6 +600,46 @@ class SCSLSDOC : public _iSCB2C {
   void AlleSperrenAufheben();
   void DateiEntsperren(long satzart, long modus);
 
+  // ======== Dependent lines of a new item line ========
+  // followups.cpp: the follow-up cycle after a new position was stored.
+  long NeuePositionFolgezeilen();  // -1: the module ends
+  long FolgezeileSpeichern();      // stores a generated line like a new one; -1: the module ends
+  long PositionEinheitSchreiben(); // storing.cpp: bedarf, dispo, position in one unit of work
+  void NeueZeileInTabelle();       // storing.cpp: the stored new position enters the table
+  // structurelines.cpp: the part rule, S-lines, sub-positions.
+  void SondermaskeSetzen();
+  void GenerierteZeileZeigen();
+  long Sondermaske = WAHR;          // alternative first page; parts lists give the S-lines
+  long SZeilenSchritt = 0;          // 1 first call of a generation, 2 the further calls
+  long SZeilenEnde = 1;             // 1: no S-line was prepared
+  long StrukturZeilenOffen = 0;     // the S-lines of the stored item line are still to be made
+  double SZMenge = 0, SZBasismenge = 1;
+  SCString SLLetzteZeile;           // the parts-list line read last (the cursor of the source)
+  long UposDirekt = 0, UposFehler = 0;
+  // surchargelines.cpp: surcharge lines (kind 7) of a new item line.
+  long ZuschlagSchritt = 0;         // 0 idle, 1-7 the source handled last, 100 stop
+  long ZuschlagZeilenart = 0;       // line kind of the item line while its surcharge lines are made
+  double WkzBetrag = 0;             // part-value surcharge of the stored item line (0 none)
+  long AnbruchFall = 0, AnbruchKz = 0;  // broken-package case and mark of the stored item line
+  SCString ZuschlagKondition;       // the condition taken over for the item line
+  long ZuschlagModus = 1;           // PositionswerteSummieren: 1 current line, 2 stored line
+  double Zuschlagsumme = 0, WertMitZuschlag = 0;  // results of PositionswerteSummieren
+  long MwstFehlt = 0, MwstMeldeModus = 0;         // MwstErmitteln: no VAT record / message mode
+  double MwstBetrag = 0, BruttoMitZuschlag = 0;   // MwstErmitteln: VAT and gross value shown
+
+  // quantities.cpp: quantity checks of an entered line quantity.
+  void MengenEinstellungenLesen();
+  double EinheitenFaktor(const SCString& andereEinheit);  // part unit -> other unit (1 when none)
+  long MengenPruefungen();          // 0 passes; else the user returns to the quantity
+  long MNGVPE = 0, MNGVPEFELD = 0, MNGMIND = 0, MNGMINDKONDEP = 0;
+  SCString GebindeEinheit;          // GEBINDE-ME
+  long GebindeGesetzt = 0;
+  double MengeAktuell = 0;          // the line quantity in the stock unit
+
+  // completion.cpp: completing lines by hand, the interface change file.
+  void KopfStatusErmitteln();
+  long BedarfModus = 0;             // BedarfsmengeAusbuchen: 1 deleted, 2 completed, 4 booked back in
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
