@@ -640,6 +640,15 @@ class SCSLSDOC : public _iSCB2C {
   void KopfStatusErmitteln();
   long BedarfModus = 0;             // BedarfsmengeAusbuchen: 1 deleted, 2 completed, 4 booked back in
 
+  // linechecks.cpp: the changeability rule and the warnings of a line.
+  void AnteileSummePruefen();
+  long AenderungErlaubt = 1;        // PositionAenderbar: the line may be changed
+  long StatusAusserhalb = 0;        // PositionAenderbar: the status lies outside the header's range
+  SCString Arbeitskennzeichen;      // PositionAenderbar: the line's status
+  // deletion.cpp: deleting the stored line of the current row.
+  long PositionLoeschen();          // 1 deleted, 0 refused or not confirmed, -1 the module ends
+  void NachPositionLoeschen();
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.

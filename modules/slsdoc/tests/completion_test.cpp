@@ -2,6 +2,7 @@
 // dispo records "E", committed quantities booked out, statistics posted, the
 // header derived from its lines, and the one line of the interface change
 // file in the configured folder; a line that is not settled stays open.
+// Deleting its line, and the changeability rule of a line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +48,21 @@ class Erledigung : public slsdoctest::Programm {
     p.Belegart = SCString(Records::Field(38, kopf.c_str(), 6, false).c_str());
     p.BelegSchalter(2) = 1;
     return p;
+  }
+  // The order's item line loaded as the stored line of the current row.
+  void ZeileLaden(SCSLSDOC& p) {
+    ULONG isn = 0;
+    SCString pos = SCString(recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "10"}, {12, "0"}})->c_str());
+    DbsSelect(h, rtype::POSITION, 0, 1, pos, isn);
+    p.PosSatz = p.PosGelesen = pos;
+    p.IsnPosition = static_cast<long>(isn);
+    SCString dispo = SCString(recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, "10"}, {40, "0"}})->c_str());
+    DbsSelect(h, rtype::DISPOSATZ, 0, 4, dispo, isn);
+    p.DispoSatz = p.DispoAlt = dispo;
+    p.IsnDispo = static_cast<long>(isn);
+    p.PositionVorhanden = 1;
+    p.ZeilenArt = 4;
+    p.MaskenSpalte = 2;
   }
   std::string Pos(long f) { return Records::Field(47, *recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "10"}, {12, "0"}}), f); }
   std::string Dispo(long f) {
@@ -119,6 +135,80 @@ TEST_F(Erledigung, ChangeFileThatCannotBeOpenedLosesNoDocumentData) {
   for (const auto& b : Boxen()) keys += b.data.at("key") + ",";
   EXPECT_NE(keys.find("F435079"), std::string::npos) << keys;
   EXPECT_EQ(p.BelegSchalter(2), 0);
+}
+
+TEST_F(Erledigung, DeletingALineBooksItOutAndReconcilesTheHeader) {
+  SCSLSDOC& p = Geladen("box Q000017 1\n");
+  ZeileLaden(p);
+  EXPECT_EQ(p.PositionLoeschen(), 1);
+  EXPECT_FALSE(recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "10"}, {12, "0"}}));
+  EXPECT_FALSE(recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, "10"}, {40, "0"}}));
+  EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}), 34), 0);
+  EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(rtype::LAGERSATZ, 1, {{3, "W-100"}, {4, "001"}}), 12), 0);
+  // The follow-up reconciled the header: the order has no value left.
+  EXPECT_DOUBLE_EQ(Records::Number(38, *recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, beleg}}), 90), 0);
+  EXPECT_EQ(p.PositionVorhanden, 0);
+}
+
+TEST_F(Erledigung, DeletingIsRefusedBeforeAnythingIsWritten) {
+  struct Fall {
+    const char* name;
+    long vorhanden, spalte, lieferungen;
+    const char* skript;
+    const char* meldung;
+  } faelle[] = {
+      {"a new line", 0, 1, 0, "", "F435030"},
+      {"a line beyond the entry classes", 1, 4, 0, "", "M353001"},
+      {"a line with deliveries", 1, 2, 2, "", "M435068"},
+      {"the user says no", 1, 2, 0, "box Q000017 2\n", "Q000017"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    SCSLSDOC& p = Geladen(f.skript);
+    ZeileLaden(p);
+    p.PositionVorhanden = f.vorhanden;
+    p.MaskenSpalte = f.spalte;
+    if (f.lieferungen) frame::fields::PutField(p.PosGelesen, rtype::POSITION, 216, "2");
+    EXPECT_EQ(p.PositionLoeschen(), 0);
+    EXPECT_EQ(Boxen().back().data.at("key"), f.meldung);
+    EXPECT_TRUE(recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "10"}, {12, "0"}}));
+    EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}), 34), 5);
+    TearDown();
+  }
+}
+
+TEST_F(Erledigung, ChangeabilityFollowsTheHeadersStatusRange) {
+  struct Fall {
+    long art;
+    const char* status;
+    const char* geladen;
+    long erlaubt, ausserhalb;
+  } faelle[] = {
+      {2, "10", "10", 0, 1},  // below the range "20".."40"
+      {2, "30", "30", 1, 0},  // inside, loaded inside
+      {2, "30", "20", 0, 0},  // inside, loaded on the lower bound
+      {1, "20", "20", 0, 0},  // after a delete: on a bound
+      {1, "30", "30", 1, 0},  // after a delete: inside leaves the switch
+  };
+  SCSLSDOC& p = Geladen("");
+  ZeileLaden(p);
+  frame::fields::PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 3, "20");
+  frame::fields::PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 4, "40");
+  frame::fields::PutField(p.PosSatz, rtype::POSITION, 57, "1");
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(std::to_string(f.art) + " " + f.status + " " + f.geladen);
+    frame::fields::PutField(p.PosSatz, rtype::POSITION, 3, f.status);
+    frame::fields::PutField(p.PosGelesen, rtype::POSITION, 3, f.geladen);
+    p.AenderungErlaubt = 1;
+    p.PositionAenderbar(f.art);
+    EXPECT_EQ(p.AenderungErlaubt, f.erlaubt);
+    EXPECT_EQ(p.StatusAusserhalb, f.ausserhalb);
+  }
+  // A completed document: nothing may be changed.
+  frame::fields::PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 2, "E");
+  p.AenderungErlaubt = 1;
+  p.PositionAenderbar(3);
+  EXPECT_EQ(p.AenderungErlaubt, 0);
 }
 
 }  // namespace
