@@ -649,6 +649,10 @@ class SCSLSDOC : public _iSCB2C {
   long PositionLoeschen();          // 1 deleted, 0 refused or not confirmed, -1 the module ends
   void NachPositionLoeschen();
 
+  // linedates.cpp: date entry of a line.
+  long WochenEingabe = 0;           // 1: the date was entered as a week
+  long SonderdatumGefunden = 0;     // Sonderdatum recognised the open or the no-date marker
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
