@@ -653,6 +653,17 @@ class SCSLSDOC : public _iSCB2C {
   long WochenEingabe = 0;           // 1: the date was entered as a week
   long SonderdatumGefunden = 0;     // Sonderdatum recognised the open or the no-date marker
 
+  // serialnumbers.cpp: serial numbers from the range "NKSNR? ".
+  long SnrVorlageLesen(bool sperren);
+  long SeriennummerZiehen();        // 0 drawn, 1 no proposal, -1 the module ends
+  long SnrZaehlerZurueckschreiben();
+  void SnrBereichFreigeben();
+  SCString SnrBereich;              // the range record (parameter record "NKSNR? ")
+  SCString SnrVorlage, SnrVorschlag;  // template and proposed serial number (position field 19)
+  long SnrSperre = 0;               // ISN of the locked range record; 0 not held
+  double SnrLetzte = 0;             // the number drawn last
+  long SnrGefunden = 0;             // SeriennummerVorhanden: the number is in the serial-number file
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.

@@ -304,6 +304,26 @@ long SCSLSDOC::PositionSatzSchreiben(long) {
 long SCSLSDOC::PositionSpeichern() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
+  // Serial-number mode 3: a new serial number of an item line is checked
+  // against the serial-number file and the range counter written back.
+  if (SERIENNR == 3 && ZeilenArt == 4 && IsBlank(FieldTextIfDefined(PosGelesen, rtype::POSITION, 19)) &&
+      !IsBlank(FieldTextIfDefined(PosSatz, rtype::POSITION, 19)) &&
+      FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 93) == "1") {
+    SeriennummerVorhanden();
+    if (SnrGefunden) {
+      SnrBereichFreigeben();
+      ParameterSetzen(Interaktion.sPar1, TrimBlanks(FieldTextIfDefined(PosSatz, rtype::POSITION, 19)));
+      Interaktion.sMeldung = "Q435703";
+      FrageZeigen();
+      if (Antwort != 1) {
+        Antwort = 0;
+        return sNeueZeile;
+      }
+      Antwort = 0;
+    } else if (SnrZaehlerZurueckschreiben() != 0) {
+      return sNeueZeile;
+    }
+  }
   bool speichern = !PositionVorhanden ||
                    (MaskenSpalte != 7 && (PosSatz != PosGelesen || (ZeilenArt <= 6 && DispoSatz != DispoAlt)));
   if (speichern) {
