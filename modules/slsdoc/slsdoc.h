@@ -664,6 +664,12 @@ class SCSLSDOC : public _iSCB2C {
   double SnrLetzte = 0;             // the number drawn last
   long SnrGefunden = 0;             // SeriennummerVorhanden: the number is in the serial-number file
 
+  // positionfields.cpp: field handlers of the position masks.
+  long PositionsStatusFeld();       // position field 3
+  long PositionsDatumFeld();        // position field 7
+  long PositionsnummerFeld();       // position field 11 (number kept in its format)
+  long UnterpositionFeld();         // position field 12
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
