@@ -61,7 +61,7 @@ void SCSLSDOC::DispoLesen() {
 
 // Books the open quantity of the dispo record in DispoPuffer (times its
 // factor) out of part field 34 and stock field 12 (modes 1 deleted,
-// 2 completed); mode 4 books it back in. Quotes, credit notes, parts of
+// 2 completed; mode 3 the difference in Ausbuchmenge); mode 4 books it back in. Quotes, credit notes, parts of
 // kind "P", a blank warehouse and dispo states below "10" post nothing.
 // Antwort -2 when a record could not be read or written.
 void SCSLSDOC::BedarfsmengeAusbuchen() {
@@ -72,7 +72,7 @@ void SCSLSDOC::BedarfsmengeAusbuchen() {
   if (FieldTextIfDefined(DispoPuffer, d, 2) < SCString("10") || IsBlank(FieldTextIfDefined(DispoPuffer, d, 8))) return;
   double faktor = FieldNumberIfDefined(DispoPuffer, d, 34);
   if (faktor == 0) faktor = 1;
-  double menge = FieldNumberIfDefined(DispoPuffer, d, 23) * faktor;
+  double menge = (BedarfModus == 3 ? Ausbuchmenge : FieldNumberIfDefined(DispoPuffer, d, 23)) * faktor;
   if (BedarfModus == 4) menge = -menge;
   if (menge == 0) return;
   auto buchen = [&](long rt, const std::vector<std::pair<long, SCString>>& schluessel, long feld) {

@@ -638,7 +638,8 @@ class SCSLSDOC : public _iSCB2C {
 
   // completion.cpp: completing lines by hand, the interface change file.
   void KopfStatusErmitteln();
-  long BedarfModus = 0;             // BedarfsmengeAusbuchen: 1 deleted, 2 completed, 4 booked back in
+  long BedarfModus = 0;             // BedarfsmengeAusbuchen: 1 deleted, 2 completed, 3 difference, 4 booked back in
+  double Ausbuchmenge = 0;          // BedarfsmengeAusbuchen mode 3: the open quantity to book out
 
   // linechecks.cpp: the changeability rule and the warnings of a line.
   void AnteileSummePruefen();

@@ -339,6 +339,8 @@ long SCSLSDOC::PositionSpeichern() {
       if (Antwort < 0 || (DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered)) return sEnde;
     }
     if (PositionEinheitSchreiben() < 0) return sEnde;
+    // A changed item line carries its changes into its open S-lines.
+    if (PositionVorhanden) SZeilenDispoAnpassen();
   }
   AlleSperrenAufheben();
   if (DbStatus != dbs::kOk) {

@@ -209,3 +209,143 @@ void SCSLSDOC::UnterpositionErmitteln() {
   PutFieldIfDefined(DispoSatz, d, 12, FieldTextIfDefined(PosSatz, p, 11));
   PutFieldIfDefined(DispoSatz, d, 40, text);
 }
+
+// After a changed item line was stored: a changed ordered quantity (INI
+// S-ZEILEMNG), delivered quantity (S-ZEILEMNGLIEF) or delivery date
+// (S-ZEILETERM) is carried into the open S-lines of its position, after a
+// question where the setting is 1. DispoVorher holds the item's dispo record
+// as it was, DispoSatz and PosSatz the item line as stored. The S-lines, their
+// dispo records and the committed quantities change in one unit of work;
+// F435072 names the S-line at which a failure stopped it.
+void SCSLSDOC::SZeilenDispoAnpassen() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  const long p = rtype::POSITION, d = rtype::DISPOSATZ;
+  if (!PositionVorhanden || !Sondermaske || ZeilenArt != 4 || FieldTextIfDefined(PosSatz, p, 46) == "2") return;
+  if (S_ZEILEMNG == 0 && S_ZEILEMNGLIEF == 0 && S_ZEILETERM == 0) return;
+  const double alt22 = FieldNumberIfDefined(DispoVorher, d, 22), neu22 = FieldNumberIfDefined(DispoSatz, d, 22);
+  const double verhaeltnis = alt22 == 0 ? 1 : neu22 / alt22;
+  bool q = S_ZEILEMNG > 0 && verhaeltnis != 0 && verhaeltnis != 1;
+  const bool lief24 = FieldTextIfDefined(DispoVorher, d, 24) != FieldTextIfDefined(DispoSatz, d, 24);
+  bool f = S_ZEILEMNGLIEF > 0 && lief24;
+  const double liefVerhaeltnis = neu22 == 0 ? 0 : FieldNumberIfDefined(DispoSatz, d, 24) / neu22;
+  const bool termin31 = FieldTextIfDefined(DispoVorher, d, 31) != FieldTextIfDefined(DispoSatz, d, 31);
+  bool t = S_ZEILETERM > 0 && termin31;
+  if (t && S_ZEILETERM == 1) {
+    Interaktion.sMeldung = "Q435036";
+    FrageZeigen();
+    if (Antwort == 2) t = false;
+    Antwort = 0;
+  }
+  if (!q && !f && !t) return;
+  const bool fragQ = S_ZEILEMNG == 1 && q, fragF = S_ZEILEMNGLIEF == 1 && f;
+  if (fragQ || fragF) {
+    Interaktion.sMeldung = fragQ && fragF ? "Q435024" : fragQ ? "Q435016" : "Q435023";
+    FrageZeigen();
+    if (Antwort == 2) q = f = false;
+    Antwort = 0;
+  }
+  if (!q && !f && !t) return;
+
+  // The item line's buffers come back after the walk.
+  const SCString posGemerkt = PosSatz, dispoGemerkt = DispoSatz, gelesenGemerkt = PosGelesen, altGemerkt = DispoAlt,
+                 teilGemerkt = TeilSatz;
+  const long isnPos = IsnPosition, isnDispo = IsnDispo;
+  const SCString buchstabe = MID(RestKennungen, 2, 1);
+  SCString upos, teilNr;
+  dbs::UnitOfWork einheit(a);
+  bool fehler = !einheit.begun();
+  SCString satz = posGemerkt;
+  PutFieldIfDefined(satz, p, 1, buchstabe);
+  PutFieldIfDefined(satz, p, 12, SPACE(DDl(p, 12)));
+  ULONG isn = 0;
+  ULONG st = fehler ? dbs::kNotFound : DbsSelect(a, p, 0, 3, satz, isn);
+  auto zahl = [&](SCString& r, long rt, long feld, double wert) {
+    SCString text;
+    FormatAnfrage.appl = a;
+    FormatAnfrage.lModus = 1;
+    FormatAnfrage.dWert = wert;
+    FormatAnfrage.sFormat = DDf(rt, feld);
+    if (SvcFormatValue(FormatAnfrage) != 0 || FormatAnfrage.lFehler != 0) return false;
+    PutFieldIfDefined(r, rt, feld, FitRight(TrimBlanks(FormatAnfrage.sErgebnis), DDl(rt, feld)));
+    return true;
+  };
+  while (!fehler && (st == dbs::kOk || st == dbs::kNextDelivered)) {
+    if (FieldTextIfDefined(satz, p, 9) != FieldTextIfDefined(posGemerkt, p, 9) ||
+        FieldTextIfDefined(satz, p, 10) != FieldTextIfDefined(posGemerkt, p, 10) ||
+        FieldTextIfDefined(satz, p, 11) != FieldTextIfDefined(posGemerkt, p, 11) ||
+        MID(FieldTextIfDefined(satz, p, 1), 1, 1) != buchstabe)
+      break;
+    if (MID(FieldTextIfDefined(satz, p, 2), 1, 1) != "E") {
+      PosPuffer = satz;
+      DispoLesen();
+      if (Antwort < 0) {
+        fehler = true;
+        break;
+      }
+      const SCString vorher = DispoAlt;
+      PosSatz = satz;
+      DispoSatz = DispoAlt;
+      ULONG dIsn = static_cast<ULONG>(IsnDispo);
+      if (DbsLockSelected(a, p, 1, 1, PosSatz, isn) != dbs::kOk || DbsLockSelected(a, d, 1, 4, DispoSatz, dIsn) != dbs::kOk) {
+        fehler = true;
+        break;
+      }
+      if (f && !zahl(DispoSatz, d, 24, FieldNumberIfDefined(DispoSatz, d, 22) * liefVerhaeltnis)) fehler = true;
+      if (t) {
+        PutFieldIfDefined(DispoSatz, d, 31, FieldTextIfDefined(dispoGemerkt, d, 31));
+        PutFieldIfDefined(PosSatz, p, 54, FieldTextIfDefined(dispoGemerkt, d, 31));
+      }
+      if (q && !fehler) {
+        const double menge = FieldNumberIfDefined(DispoSatz, d, 22) * verhaeltnis;
+        fehler = !zahl(DispoSatz, d, 22, menge) ||
+                 !zahl(DispoSatz, d, 23, FieldNumberIfDefined(DispoSatz, d, 22) - FieldNumberIfDefined(DispoSatz, d, 25));
+        if (!fehler && FieldTextIfDefined(vorher, d, 24) == FieldTextIfDefined(vorher, d, 22))
+          PutFieldIfDefined(DispoSatz, d, 24, FieldTextIfDefined(DispoSatz, d, 22));
+        if (!fehler && FieldTextIfDefined(vorher, d, 26) == FieldTextIfDefined(vorher, d, 22))
+          PutFieldIfDefined(DispoSatz, d, 26, FieldTextIfDefined(DispoSatz, d, 22));
+        if (!fehler) {
+          PositionswertBerechnen();
+          fehler = WertUeberlauf != 0 || Antwort < 0;
+        }
+      }
+      if (!fehler && (DbsUpdate(a, p, PosSatz, isn, 0) != dbs::kOk || DbsUpdate(a, d, DispoSatz, dIsn, 0) != dbs::kOk))
+        fehler = true;
+      if (!fehler && q && FieldTextIfDefined(posGemerkt, p, 46) != "1") {
+        DispoPuffer = DispoSatz;
+        Ausbuchmenge = FieldNumberIfDefined(vorher, d, 23) - FieldNumberIfDefined(DispoSatz, d, 23);
+        BedarfModus = 3;
+        BedarfsmengeAusbuchen();
+        if (Antwort < 0) {
+          Antwort = 0;
+          Interaktion.sMeldung = "F531046";
+          MeldungZeigen();
+        }
+      }
+      if (fehler) break;
+      upos = RTRIM(FieldTextIfDefined(PosSatz, p, 12));
+      teilNr = LTRIM(FieldTextIfDefined(PosSatz, p, 13));
+    }
+    st = DbsFetchNext(a, p, 0, 3, satz, isn);
+  }
+  if (fehler) {
+    if (einheit.begun()) einheit.Rollback();
+    ParameterSetzen(Interaktion.sPar1, upos);
+    ParameterSetzen(Interaktion.sPar2, teilNr);
+    Interaktion.sMeldung = "F435072";
+    MeldungZeigen();
+  } else if (einheit.Commit() != dbs::kOk) {
+    Interaktion.sMeldung = "F435072";
+    MeldungZeigen();
+  }
+  AlleSperrenAufheben();
+  PosSatz = posGemerkt;
+  DispoSatz = dispoGemerkt;
+  PosGelesen = gelesenGemerkt;
+  DispoAlt = altGemerkt;
+  TeilSatz = teilGemerkt;
+  IsnPosition = isnPos;
+  IsnDispo = isnDispo;
+  ZeilenArt = 4;
+  Antwort = 0;
+}

@@ -11,6 +11,7 @@
 #include "erptest/company.h"
 #include "erptest/records.h"
 #include "fixture.h"
+#include "frame/fields.h"
 #include "runlib/company_setup.h"
 #include "runlib/dbs.h"
 #include "runlib/ini.h"
@@ -107,6 +108,43 @@ TEST_F(Folgezeilen, SLinesFollowTheItemLineOnePerComponent) {
   // The S-lines commit their quantities like item lines.
   EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "K-1"}}), 34), 30);
   EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(rtype::LAGERSATZ, 1, {{3, "K-4"}, {4, "001"}}), 12), 45);
+}
+
+TEST_F(Folgezeilen, ChangedItemQuantityIsCarriedIntoTheOpenSLines) {
+  Ini("SLmenge0=1", "SLmenge0=0\nS-ZEILEMNG=2");
+  ASSERT_EQ(co.Run("SLSDOC", {.menu = "435"}, Auftrag("W-100", "5")), 0);
+  const std::string beleg = recs.Parameter("NK400dis")->substr(8, 7);
+  // The item line changed from 5 to 10 and stored: its S-lines follow.
+  long h = co.App("SLSDOC", {.menu = "435"});
+  rt::ApplScope scope(h);
+  SCSLSDOC p;
+  p.appl = static_cast<unsigned long>(h);
+  p.StandardGlobaleBinden();
+  p.VbVariablenInit();
+  p.VbStartKonfig();
+  ULONG isn = 0;
+  SCString kopf = SCString(recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, beleg}})->c_str());
+  p.KopfSatz = p.KopfPuffer = kopf;
+  SCString pos = SCString(recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "10"}, {12, "0"}})->c_str());
+  DbsSelect(h, rtype::POSITION, 0, 1, pos, isn);
+  p.PosSatz = p.PosGelesen = pos;
+  SCString dispo = SCString(recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, "10"}, {40, "0"}})->c_str());
+  p.DispoVorher = dispo;
+  frame::fields::PutField(dispo, rtype::DISPOSATZ, 22, "10");
+  p.DispoSatz = dispo;
+  p.PositionVorhanden = 1;
+  p.ZeilenArt = 4;
+  p.SZeilenDispoAnpassen();
+  EXPECT_EQ(Meldungen(), "");
+  EXPECT_EQ(Zeilen(), (std::vector<std::string>{"K 10/0 W-100 5.000", "S 10/10 K-1 20.000", "S 10/20 K-4 30.000"}));
+  auto s1 = recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, "10"}, {40, "10"}});
+  EXPECT_DOUBLE_EQ(Records::Number(23, *s1, 23), 20);
+  // The committed quantities follow the open quantities of the S-lines.
+  EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "K-1"}}), 34), 20);
+  EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(rtype::LAGERSATZ, 1, {{3, "K-4"}, {4, "001"}}), 12), 30);
+  // The S-line's value follows its quantity: 20 x 4.00.
+  auto sp = recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "10"}, {12, "10"}});
+  EXPECT_DOUBLE_EQ(Records::Number(47, *sp, 25), 80);
 }
 
 TEST_F(Folgezeilen, ItemPartAsItsOwnComponentEndsTheSLines) {
