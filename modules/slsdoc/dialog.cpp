@@ -425,6 +425,8 @@ long SCSLSDOC::FeldEreignis() {
         return PositionsnummerFeld();
       case 12:
         return UnterpositionFeld();
+      case 108:
+        return LagerFeld();
       default:
         return AusgangWeiterfeld();
     }

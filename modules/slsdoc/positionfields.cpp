@@ -117,3 +117,59 @@ long SCSLSDOC::UnterpositionFeld() {
   MeldungZeigen();
   return AusgangAbgelehnt();
 }
+
+// Dispo field 8 (mask field 108), the warehouse of the line: it must have a
+// stock record of the line's part whose kind admits the line; the old stock
+// record stays the line's until a new one is found.
+long SCSLSDOC::LagerFeld() {
+  frame::LocalBlock blk;
+  const long p = rtype::POSITION, d = rtype::DISPOSATZ, l = rtype::LAGERSATZ, t = rtype::TEILESTAMM;
+  const SCString lager = FieldTextIfDefined(DispoSatz, d, 8);
+  PutFieldIfDefined(PosSatz, p, 52, lager);
+  if (IsnLagerBestand != 0 && FieldTextIfDefined(LagerSatz, l, 3) == FieldTextIfDefined(TeilSatz, t, 3) &&
+      FieldTextIfDefined(LagerSatz, l, 4) == lager)
+    return AusgangWeiterfeld();
+  if (MID(FieldTextIfDefined(TeilSatz, t, 1), 1, 1) == "P") {
+    PutFieldIfDefined(DispoSatz, d, 8, SPACE(DDl(d, 8)));
+    IsnLagerBestand = 1;
+    Interaktion.sMeldung = "F000158";
+    MeldungZeigen();
+    return AusgangUebernommen();
+  }
+  if (MID(FieldTextIfDefined(KopfGesichert, KopfSatzart, 8), 1, 1) == MID(RestKennungen, 28, 1) &&
+      FieldTextIfDefined(KopfGesichert, KopfSatzart, 66) == FieldTextIfDefined(PosSatz, p, 52)) {
+    IsnLagerBestand = 0;
+    Interaktion.sMeldung = "F435050";
+    MeldungZeigen();
+    return AusgangZurueckZumFeld();
+  }
+  SchluesselSatz = BlankRecord(rtype::SCHLUESSELTEXT);
+  OverwriteAt(SchluesselSatz, 1, "0" + SPACE(25));
+  PutFieldIfDefined(SchluesselSatz, rtype::SCHLUESSELTEXT, 2, lager);
+  AnzeigeSpalte = 1081;
+  SchluesselTextAnzeigen();
+  SCString satz = BlankRecord(l);
+  PutFieldIfDefined(satz, l, 3, FieldTextIfDefined(TeilSatz, t, 3));
+  PutFieldIfDefined(satz, l, 4, lager);
+  ULONG isn = 0;
+  if (DbsSelect(static_cast<long>(appl), l, 0, 1, satz, isn) != dbs::kOk) {
+    IsnLagerBestand = 0;
+    Interaktion.sMeldung = "F000044";
+    MeldungZeigen();
+    return AusgangZurueckZumFeld();
+  }
+  const SCString art = MID(FieldTextIfDefined(satz, l, 1) + " ", 1, 1);
+  const bool erlaubt = art == " " || art == "E" ||
+                       (art == "L" && PositionVorhanden && FieldTextIfDefined(PosGelesen, p, 52) == FieldTextIfDefined(satz, l, 4));
+  if (!erlaubt) {
+    ParameterSetzen(Interaktion.sPar1, art);
+    Interaktion.sMeldung = "F000045";
+    MeldungZeigen();
+    return AusgangZurueckZumFeld();
+  }
+  LagerSatz = satz;
+  IsnLagerBestand = static_cast<long>(isn);
+  PutFieldIfDefined(PosSatz, p, 53, FieldTextIfDefined(satz, l, 5));
+  PutFieldIfDefined(PosSatz, p, 16, lager);
+  return AusgangUebernommen();
+}

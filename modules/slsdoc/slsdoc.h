@@ -670,6 +670,7 @@ class SCSLSDOC : public _iSCB2C {
   long PositionsDatumFeld();        // position field 7
   long PositionsnummerFeld();       // position field 11 (number kept in its format)
   long UnterpositionFeld();         // position field 12
+  long LagerFeld();                 // mask field 108: the warehouse (dispo field 8)
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog

@@ -79,4 +79,23 @@ TEST_F(Positionsfelder, SubPositionThatExistsIsRefused) {
   EXPECT_EQ(zeilenDesBelegs, 2);
 }
 
+TEST_F(Positionsfelder, UnknownWarehouseIsRefusedAndAnotherTaken) {
+  // W-100 has stock only in warehouse 001; a second stock record in 002.
+  recs.Rec(24, {{3, "W-100"}, {4, "002"}, {7, "10"}});
+  std::string zeilen =
+      "enter 13=\"W-100\"\nevent 0 field 13\n"
+      "enter 108=\"777\"\nevent 0 field 108\n"
+      "enter 108=\"002\"\nevent 0 field 108\n"
+      "enter 122=\"5\"\nevent 0 field 122\nend\n";
+  ASSERT_EQ(Lauf("435", zeilen), 0);
+  EXPECT_EQ(Meldungen(), "F000044");
+  const std::string beleg = recs.Parameter("NK400dis")->substr(8, 7);
+  auto dispo = recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, "10"}, {40, "0"}});
+  ASSERT_TRUE(dispo);
+  EXPECT_EQ(Records::Field(23, *dispo, 8), "002");
+  // The committed quantity goes to the warehouse of the line.
+  EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(rtype::LAGERSATZ, 1, {{3, "W-100"}, {4, "002"}}), 12), 5);
+  EXPECT_DOUBLE_EQ(Records::Number(24, *recs.Find(rtype::LAGERSATZ, 1, {{3, "W-100"}, {4, "001"}}), 12), 0);
+}
+
 }  // namespace
