@@ -39,6 +39,10 @@ class Auftragserfassung : public ::testing::Test {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
+    // The tests count the order headers and positions the entry stores: the
+    // sales documents the demo template holds for other programs go first.
+    DbsDeleteAll(0, rtype::AUFTRAGSKOPF);
+    DbsDeleteAll(0, rtype::POSITION);
   }
   int Lauf(const std::string& menu, const std::string& skript) { return co.Run("SLSDOC", {.menu = menu}, skript); }
   // Message keys of the boxes shown, in order.

@@ -10,6 +10,7 @@
 #include "frame/fields.h"
 #include "hookfn/hookfn_api.h"
 #include "runlib/company_setup.h"
+#include "runlib/dbs.h"
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
@@ -24,6 +25,10 @@ class Speichern : public Programm {
   void SetUp() override {
     rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
     rt::IniFlushCache();
+    // The tests count the order headers and positions stored: the sales
+    // documents the demo template holds for other programs go first.
+    DbsDeleteAll(0, rtype::AUFTRAGSKOPF);
+    DbsDeleteAll(0, rtype::POSITION);
   }
   // A started program object on the demo company (orders).
   SCSLSDOC& Bereit(const std::string& script = "") {
