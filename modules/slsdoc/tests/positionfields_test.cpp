@@ -46,6 +46,7 @@ TEST_F(Positionsfelder, StatusRangeOfOrdersAndQuotes) {
       {"435", "40", "F701444"}, {"435", "09", "F701444"}, {"435", "39", ""},
       {"431", "30", "F701444"}, {"431", "20", ""},
   };
+  const long vorher = recs.Count(rtype::POSITION);
   for (const auto& f : faelle) {
     SCOPED_TRACE(std::string(f.menu) + " " + f.status);
     co.company().ClearCapture();
@@ -53,7 +54,8 @@ TEST_F(Positionsfelder, StatusRangeOfOrdersAndQuotes) {
     EXPECT_EQ(Meldungen(), f.meldungen);
     EXPECT_TRUE(co.Captured("script-error").empty());
   }
-  EXPECT_EQ(recs.Count(rtype::POSITION), 0);
+  // Only the status was typed: no line was stored.
+  EXPECT_EQ(recs.Count(rtype::POSITION), vorher);
 }
 
 TEST_F(Positionsfelder, SubPositionThatExistsIsRefused) {
