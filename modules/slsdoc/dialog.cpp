@@ -429,6 +429,16 @@ long SCSLSDOC::FeldEreignis() {
         return MengenFeld();
       case 54:
         return LieferterminFeld();
+      case 3:
+        return PositionsStatusFeld();
+      case 7:
+        return PositionsDatumFeld();
+      case 11:
+        return PositionsnummerFeld();
+      case 12:
+        return UnterpositionFeld();
+      case 108:
+        return LagerFeld();
       default:
         return AusgangWeiterfeld();
     }

@@ -600,8 +600,7 @@ class SCSLSDOC : public _iSCB2C {
   void AlleSperrenAufheben();
   void DateiEntsperren(long satzart, long modus);
 
-  // ======== Header fields, header changes carried into the positions ========
-  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
+  // ======== Header fields, header changes carried into the positions =  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
   // delivery-date question step (Q435007).
   long KopfFeldWeitere();
   long LieferterminFrage(long grund, long meldung);
@@ -651,6 +650,77 @@ class SCSLSDOC : public _iSCB2C {
   // Customer records of the shipping recipient (header field 31) and of the
   // invoice recipient (header field 34), filled when the recipients are read.
   SCString VersandKundeSatz, RechnungKundeSatz;
+  // ======== Dependent lines of a new item line ========
+  // followups.cpp: the follow-up cycle after a new position was stored.
+  long NeuePositionFolgezeilen();  // -1: the module ends
+  long FolgezeileSpeichern();      // stores a generated line like a new one; -1: the module ends
+  long PositionEinheitSchreiben(); // storing.cpp: bedarf, dispo, position in one unit of work
+  void NeueZeileInTabelle();       // storing.cpp: the stored new position enters the table
+  // structurelines.cpp: the part rule, S-lines, sub-positions.
+  void SondermaskeSetzen();
+  void GenerierteZeileZeigen();
+  long Sondermaske = WAHR;          // alternative first page; parts lists give the S-lines
+  long SZeilenSchritt = 0;          // 1 first call of a generation, 2 the further calls
+  long SZeilenEnde = 1;             // 1: no S-line was prepared
+  long StrukturZeilenOffen = 0;     // the S-lines of the stored item line are still to be made
+  double SZMenge = 0, SZBasismenge = 1;
+  SCString SLLetzteZeile;           // the parts-list line read last (the cursor of the source)
+  long UposDirekt = 0, UposFehler = 0;
+  // surchargelines.cpp: surcharge lines (kind 7) of a new item line.
+  long ZuschlagSchritt = 0;         // 0 idle, 1-7 the source handled last, 100 stop
+  long ZuschlagZeilenart = 0;       // line kind of the item line while its surcharge lines are made
+  double WkzBetrag = 0;             // part-value surcharge of the stored item line (0 none)
+  long AnbruchFall = 0, AnbruchKz = 0;  // broken-package case and mark of the stored item line
+  SCString ZuschlagKondition;       // the condition taken over for the item line
+  long ZuschlagModus = 1;           // PositionswerteSummieren: 1 current line, 2 stored line
+  double Zuschlagsumme = 0, WertMitZuschlag = 0;  // results of PositionswerteSummieren
+  long MwstFehlt = 0, MwstMeldeModus = 0;         // MwstErmitteln: no VAT record / message mode
+  double MwstBetrag = 0, BruttoMitZuschlag = 0;   // MwstErmitteln: VAT and gross value shown
+
+  // quantities.cpp: quantity checks of an entered line quantity.
+  void MengenEinstellungenLesen();
+  double EinheitenFaktor(const SCString& andereEinheit);  // part unit -> other unit (1 when none)
+  long MengenPruefungen();          // 0 passes; else the user returns to the quantity
+  long MNGVPE = 0, MNGVPEFELD = 0, MNGMIND = 0, MNGMINDKONDEP = 0;
+  SCString GebindeEinheit;          // GEBINDE-ME
+  long GebindeGesetzt = 0;
+  double MengeAktuell = 0;          // the line quantity in the stock unit
+
+  // completion.cpp: completing lines by hand, the interface change file.
+  void KopfStatusErmitteln();
+  long BedarfModus = 0;             // BedarfsmengeAusbuchen: 1 deleted, 2 completed, 3 difference, 4 booked back in
+  double Ausbuchmenge = 0;          // BedarfsmengeAusbuchen mode 3: the open quantity to book out
+
+  // linechecks.cpp: the changeability rule and the warnings of a line.
+  void AnteileSummePruefen();
+  long AenderungErlaubt = 1;        // PositionAenderbar: the line may be changed
+  long StatusAusserhalb = 0;        // PositionAenderbar: the status lies outside the header's range
+  SCString Arbeitskennzeichen;      // PositionAenderbar: the line's status
+  // deletion.cpp: deleting the stored line of the current row.
+  long PositionLoeschen();          // 1 deleted, 0 refused or not confirmed, -1 the module ends
+  void NachPositionLoeschen();
+
+  // linedates.cpp: date entry of a line.
+  long WochenEingabe = 0;           // 1: the date was entered as a week
+  long SonderdatumGefunden = 0;     // Sonderdatum recognised the open or the no-date marker
+
+  // serialnumbers.cpp: serial numbers from the range "NKSNR? ".
+  long SnrVorlageLesen(bool sperren);
+  long SeriennummerZiehen();        // 0 drawn, 1 no proposal, -1 the module ends
+  long SnrZaehlerZurueckschreiben();
+  void SnrBereichFreigeben();
+  SCString SnrBereich;              // the range record (parameter record "NKSNR? ")
+  SCString SnrVorlage, SnrVorschlag;  // template and proposed serial number (position field 19)
+  long SnrSperre = 0;               // ISN of the locked range record; 0 not held
+  double SnrLetzte = 0;             // the number drawn last
+  long SnrGefunden = 0;             // SeriennummerVorhanden: the number is in the serial-number file
+
+  // positionfields.cpp: field handlers of the position masks.
+  long PositionsStatusFeld();       // position field 3
+  long PositionsDatumFeld();        // position field 7
+  long PositionsnummerFeld();       // position field 11 (number kept in its format)
+  long UnterpositionFeld();         // position field 12
+  long LagerFeld();                 // mask field 108: the warehouse (dispo field 8)
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
