@@ -341,8 +341,10 @@ long SCPURINV::insAbschlZuAb(long k, const SCString& bestNr) {
   if (!bestNr.IsEmpty()) setToScs(110, 3, bestNr);
   setToScs(110, 4, "9");
   SetToDOUBLE(110, 5, 0);
-  const long kopf[] = {1, 7, 10, 12, 13};
-  for (long i = 0; i < 5; ++i) kopiere(129, i + 1, 125, kopf[i]);
+  // The link's key is the internal invoice number (field 2) and its running
+  // number (field 3, given when it is written).
+  kopiere(129, 1, 125, 1);
+  kopiere(129, 2, 125, 12);
   setze(129, 55, "Eingabe 751");
   static const char* const codes[] = {"010", "020", "030", "090"};
   if (k >= 0 && k <= 3) {

@@ -451,8 +451,8 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     long rc = KopfupdEKA(static_cast<unsigned long>(ApplHandle()), hookInstanz, hookDaten, modus, puffer);
     hookInstanz.SyncApplBuffer("Bestellkopf");
     if (rc != 0 && rc != 2) {
-      msg.sPar1 = "KopfupdEKA";
-      msg.sPar2 = Zahl(rc);
+      msg.sPar1 = "schreibRech:KopfupdEKA/" + Zahl(rc);
+      msg.sPar2 = ff::TrimBlanks(getS(106, 3));
       if (!meldungenAus) MsgZeigen("F000231");
       return -82;
     }
