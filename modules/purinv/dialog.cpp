@@ -202,6 +202,10 @@ long SCPURINV::befehlVerteilen() {
       return uebernahmeStart(3);
     case 452:
       return uebernahmeStart(0);
+    case 454:
+    case 1454:
+    case 461:
+      return positionenEntfernen(ereignisCode);
     case 1030:
     case 1031:
       return speichern(ereignisCode);

@@ -242,7 +242,7 @@ long SCPURINV::leseRech(long, long) {
     if (bp < -1) return -1;
     bp = pos_inArrayBP(bp, 2);
     if (bp < 0) return -1;
-    long re = pos_inArrayRE(2, -1, isnPos);
+    long re = pos_inArrayRE(1, -1, isnPos);  // shown once: in PURINV_4_REM
     if (re < 0) return -1;
     if (!pos_inArrayRx(2, bp, re)) return -1;
     if (setArrayBST(bst, bestSchl, 1) < 0) return -1;

@@ -399,3 +399,98 @@ long SCPURINV::ausKopfNach129(const SCString& steuerSchl) {
   dbStatus = 0;
   return 1;
 }
+
+long SCPURINV::positionHeraus(long reZeile, long bp) {
+  // The quantities booked against the order position and the receipt go
+  // back; the checked quantity only where the position was checked.
+  if (!setMengenBpo_Bew(bp, reZeile, -getD(128, 59), 0)) return 0;
+  SetToDOUBLE(128, 59, 0);
+  if (getS(128, 2) >= SCString("40") && !setMengenBpo_Bew(bp, reZeile, -getD(128, 62), 1)) return 0;
+  if (getS(128, 2) >= SCString("40")) SetToDOUBLE(128, 62, 0);
+  if (!RE.row(reZeile).set_data(1, 0, b128)) return Spur("positionHeraus:", "RE,set_data1,0"), 0;
+  return 1;
+}
+
+long SCPURINV::positionenEntfernen(long befehl) {
+  const long a = ApplHandle();
+  if (befehl == 454) {
+    GridRtBase& l = liste(aktListe);
+    if (aktZeile < 0 || (aktListe != 1 && aktListe != 4) || aktZeile >= l.row_count()) {
+      BEEP();
+      wiederholen();
+      return 0;
+    }
+    long bp = 0, re = 0;
+    if (!getRows(aktZeile, aktListe, bp, re) || !getRePos("ALLES", bp, re)) return -9;
+    long rem = suchRx_uebRE(1, 2, re);
+    if (rem < 0) return -9;
+    if (!anzVerw(-2, bp, re) || !loePos(aktZeile, aktListe)) return -9;
+    if (!positionHeraus(re, bp)) return -9;
+    GuiScrollDeleteItem(a, aktListe == 1 ? "PURINV_2_RAB" : "PURINV_3_RAL", aktZeile);
+    const long andere = aktListe == 1 ? 4 : 1;
+    long z = suchRx_uebRE(0, andere, re);
+    if (z < -1) return -9;
+    if (z >= 0) {
+      GuiScrollDeleteItem(a, andere == 1 ? "PURINV_2_RAB" : "PURINV_3_RAL", z);
+      if (!loePos(z, andere) || !anzVerw(-1, bp, re)) return -9;
+    }
+    if (!loePos(rem, 2)) return -9;
+    GuiScrollDeleteItem(a, "PURINV_4_REM", rem);
+    long r = setAnzahlPos(2, getS(128, 9), 2, 0);
+    if (r == -1) return -9;
+    if ((r == 1 || r == 2) && setListenBestLief(0) < 0) return -9;
+    if (!summeRechnungGesamt(2, 0, -1, 1, 0)) return -9;
+    aktListe = -1;
+    aktGutZeile = -1;
+    kopfAkzeptiert();
+    return 0;
+  }
+  if (befehl == 461) {
+    if (MsgFrage("Q751007") != 1) {
+      weiter();
+      return 0;
+    }
+    aktListe = 2;
+    aktZeile = 0;
+    aktGutZeile = -1;
+    startZeile = 0;
+    endeZeile = STL_REM.row_count();
+  } else {
+    if (aktListe != 2 || aktZeile < 0) {
+      BEEP();
+      wiederholen();
+      return 0;
+    }
+    startZeile = aktZeile;
+    endeZeile = aktZeile + 1;
+  }
+  for (long n = startZeile; n < endeZeile; ++n) {
+    if (STL_REM.row_count() == 0 || aktZeile >= STL_REM.row_count()) {
+      BEEP();
+      break;
+    }
+    long bp = 0, re = 0;
+    if (!getRows(aktZeile, 2, bp, re) || !getRePos("ALLES", bp, re)) return -9;
+    long anzahl = 1;
+    for (long l : {1L, 4L}) {
+      long z = suchRx_uebRE(0, l, re);
+      if (z < -1) return -9;
+      if (z < 0) continue;
+      ++anzahl;
+      if (!loePos(z, l)) return -9;
+      GuiScrollDeleteItem(a, l == 1 ? "PURINV_2_RAB" : "PURINV_3_RAL", z);
+    }
+    if (!anzVerw(-anzahl, bp, re) || !loePos(aktZeile, 2)) return -9;
+    if (!positionHeraus(re, bp)) return -9;
+    GuiScrollDeleteItem(a, "PURINV_4_REM", aktZeile);
+    long r = setAnzahlPos(2, getS(128, 9), 2, 0);
+    if (r == -1) return -9;
+    if ((r == 1 || r == 2) && setListenBestLief(0) < 0) return -9;
+  }
+  if (!summeRechnungGesamt(2, 0, -1, 1, 0)) return -9;
+  if (befehl == 461) return speichern(461);
+  aktListe = -1;
+  aktGutZeile = -1;
+  kopfAkzeptiert();
+  return 0;
+}

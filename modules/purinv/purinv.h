@@ -346,6 +346,9 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long leseZuAbAbschl(const SCString& bestSchl);
   long insAbschlZuAb(long artIndex, const SCString& text);
   long ausKopfNach129(const SCString& steuerSchl);
+  // Commands 454, 1454 and 461: positions out of the invoice (461 then saves).
+  long positionenEntfernen(long befehl);
+  long positionHeraus(long reZeile, long bp);
   long interaktiv = 0, unmarkiert = 0, teilHinweis = 0;
   SCString aktionText;
 

@@ -161,7 +161,13 @@ long SCPURINV::setZuAbKenn(long op) {
   for (long i = 0; i < 5; ++i) ff::PutField(satz, 110, 2 + i, getS(129, 47 + i));
   long i110 = 0;
   if (!DbsSelectChk(satz, 110, 0, 1, i110)) return 0;
-  if (dbStatus != 0) return 1;
+  // The link names the surcharge without its line (field 7): the first line
+  // at or after the key is it when fields 2 to 6 agree.
+  bool gleich = dbStatus == 0 || dbStatus == 10;
+  for (long i = 0; i < 5 && gleich; ++i)
+    gleich = ff::TrimBlanks(ff::FieldText(satz, 110, 2 + i)) == ff::TrimBlanks(getS(129, 47 + i)) ||
+             (i >= 3 && ff::WholeNumber(ff::FieldText(satz, 110, 2 + i)) == getL(129, 47 + i));
+  if (!gleich) return 1;
   if (!DbsLockSelectedChk(110, 1, 1, satz, i110, "Abbruch", "")) return 0;
   if (op == 1) {
     if (DDFeldDefiniert(110, 69)) ff::PutField(satz, 110, 69, formatFeld(0, 110, 69));

@@ -163,3 +163,41 @@ TEST_F(Hauptweg, NumberRangeWrapsPassesTakenNumbersAndEnds) {
   auto k = BoxKeys();
   EXPECT_NE(std::find(k.begin(), k.end(), "F731057"), k.end());
 }
+
+TEST_F(Hauptweg, DeletingTheInvoiceGivesBackTheInvoicedQuantities) {
+  Stammdaten();
+  ASSERT_EQ(Lauf(Script("RE-2026-3", "event 1030\n")), 0);
+  ASSERT_EQ(recs.Count(125), 1);
+  ASSERT_DOUBLE_EQ(Berechnet(1), 10);
+  // Opened again, every position out (Q751007 yes), saved: the invoice is gone.
+  EXPECT_EQ(Lauf("enter 1=\"RE-2026-3\"\nevent 1 field 1\nbox Q751007 yes\nevent 461\nevent 110\n"), 0);
+  EXPECT_EQ(recs.Count(125), 0) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(recs.Count(128), 0);
+  EXPECT_EQ(recs.Count(129), 0);
+  EXPECT_DOUBLE_EQ(Berechnet(1), 0);
+  EXPECT_DOUBLE_EQ(Berechnet(2), 0);
+  // The order's freight surcharge is no longer marked as invoiced.
+  auto zuschlag = recs.Find(110, 1, {{2, "E"}, {3, "4711"}, {4, "9"}, {5, "0"}, {6, "0"}, {7, "1"}});
+  ASSERT_TRUE(zuschlag);
+  EXPECT_EQ(erptest::Records::Field(110, *zuschlag, 14), "0");
+}
+
+TEST_F(Hauptweg, OnePositionTakenOffIsDeletedOnTheNextSave) {
+  Stammdaten();
+  ASSERT_EQ(Lauf(Script("RE-2026-4", "event 1030\n")), 0);
+  SCPURINV& p = Start("751", "box Q751011 yes\n");
+  ASSERT_TRUE(p.initRech("ALL"));
+  p.setToScs(255, p.pf125_13a, "RE-2026-4");
+  p.aktFeld = 1;
+  ASSERT_EQ(p.feldRechNr(), 0);
+  ASSERT_EQ(p.STL_REM.row_count(), 2);
+  p.aktListe = 2;
+  p.aktZeile = 0;
+  ASSERT_EQ(p.positionenEntfernen(1454), 0);
+  EXPECT_EQ(p.STL_REM.row_count(), 1);
+  ASSERT_EQ(p.testRech(2, 1030), 1);
+  ASSERT_EQ(p.schreibRech(0, 1030, 1), 0) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(recs.Count(128), 1);
+  EXPECT_DOUBLE_EQ(Berechnet(1), 0);
+  EXPECT_DOUBLE_EQ(Berechnet(2), 10);
+}
