@@ -201,3 +201,132 @@ TEST_F(Hauptweg, OnePositionTakenOffIsDeletedOnTheNextSave) {
   EXPECT_DOUBLE_EQ(Berechnet(1), 0);
   EXPECT_DOUBLE_EQ(Berechnet(2), 10);
 }
+
+namespace {
+
+class Auftrag : public Hauptweg {
+ protected:
+  // Order 4811 of supplier L200 and order 4911 of L100 whose second position
+  // carries tax code 2; order 5011 of L100 with a position below state 40.
+  void WeitereAuftraege() {
+    recs.Rec(100, {{3, "L200"}});
+    recs.Rec(106, {{2, "E"}, {3, "4811"}, {4, "L200"}, {45, "1"}, {47, "EUR"}});
+    recs.Rec(106, {{2, "E"}, {3, "4911"}, {4, "L100"}, {45, "1"}, {47, "EUR"}});
+    recs.Rec(106, {{2, "E"}, {3, "5011"}, {4, "L100"}, {45, "1"}, {47, "EUR"}});
+    struct P {
+      const char* auftrag;
+      const char* pos;
+      const char* teil;
+      const char* steuer;
+      const char* stand;
+    };
+    for (const P& p : {P{"4811", "1", "T-1", "1", "40"}, P{"4911", "1", "T-1", "1", "40"},
+                       P{"4911", "2", "T-2", "2", "40"}, P{"5011", "1", "T-1", "1", "20"}}) {
+      recs.Rec(107, {{2, "E"}, {3, p.auftrag}, {4, "5"}, {5, p.pos}, {6, "0"}, {7, "L100"}, {8, p.teil}, {14, p.stand},
+                     {45, p.steuer}, {57, "1"}, {58, "3.00"}, {59, "3.00"}, {76, "1"}, {77, "1"}});
+      recs.Rec(23, {{9, "E"}, {11, p.auftrag}, {12, p.pos}, {40, "0"}, {33, "ST"}, {34, "1"}, {35, "ST"},
+                    {22, "4"}, {25, "4"}});
+    }
+  }
+  SCPURINV& Neu(const std::string& script = "") {
+    SCPURINV& p = Start("751", script);
+    EXPECT_TRUE(p.initRech("ALL"));
+    p.setToScs(125, 13, "NEU-1");
+    return p;
+  }
+  long Nimm(SCPURINV& p, const char* auftrag, long flag) {
+    p.setToScs(255, 700, auftrag);
+    p.interaktiv = flag;
+    return p.L_t1c21(flag);
+  }
+};
+
+}  // namespace
+
+TEST_F(Auftrag, ResultsOfTakingAnOrder) {
+  Stammdaten();
+  WeitereAuftraege();
+  SCPURINV& p = Neu();
+  // Interactive with marked rows: 15, the goods list is to be taken over.
+  EXPECT_EQ(Nimm(p, "4711", 1), 15);
+  EXPECT_EQ(p.STL_GAB.row_count(), 2);
+  // The same order again: nothing to do.
+  EXPECT_EQ(p.L_t1c21(1), 10);
+  // Order number 0, an unknown order, an order of another supplier.
+  EXPECT_EQ(Nimm(p, "0", 1), 11);
+  EXPECT_EQ(Nimm(p, "9999", 1), 12);
+  EXPECT_EQ(Nimm(p, "4811", 1), 12);
+  // Without the user (field 21): the list is filled, nothing taken over.
+  EXPECT_EQ(Nimm(p, "4711", 0), 14);
+  // No marked position: 14 after M751009.
+  EXPECT_EQ(Nimm(p, "5011", 1), 14);
+  auto b = Boxen();
+  std::vector<std::string> keys;
+  for (const auto& x : b) keys.push_back(x.substr(0, x.find(':')));
+  EXPECT_EQ(keys, (std::vector<std::string>{"F000116", "F751011", "M751009"}));
+}
+
+TEST_F(Auftrag, SecondTaxCodeIsLeftOutWithoutMultiSteuer) {
+  Stammdaten();
+  WeitereAuftraege();
+  SCPURINV& p = Neu();
+  EXPECT_EQ(Nimm(p, "4911", 1), 15);
+  EXPECT_EQ(p.STL_GAB.row_count(), 1);
+  auto b = Boxen();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0], "F751015:E 4911|2|2");
+}
+
+TEST_F(Auftrag, OrderHeaderHeldByAnotherUserFailsTheSaveAndWritesNothing) {
+  Stammdaten();
+  // Another application holds order 4711's header.
+  long anderer = co.App("PURINV", {.menu = "751"});
+  {
+    rt::ApplScope s(anderer);
+    SCString satz = ff::BlankRecord(106);
+    ff::PutField(satz, 106, 2, "E");
+    ff::PutField(satz, 106, 3, "4711");
+    ULONG isnA = 0;
+    ASSERT_EQ(DbsSelect(anderer, 106, 0, 1, satz, isnA), 0u);
+    ASSERT_EQ(DbsLockSelected(anderer, 106, 2, 1, satz, isnA), 0u);
+  }
+  EXPECT_EQ(Lauf(Script("RE-2026-5", "event 1030\n")), 0);
+  auto k = BoxKeys();
+  EXPECT_NE(std::find(k.begin(), k.end(), "F751026"), k.end()) << ::testing::PrintToString(k);
+  EXPECT_EQ(recs.Count(125), 0);
+  EXPECT_EQ(recs.Count(128), 0);
+  EXPECT_EQ(recs.Count(129), 0);
+  EXPECT_DOUBLE_EQ(Berechnet(1), 0);
+  auto nk = recs.Find(1, 1, {{1, "NK750RE"}});
+  ASSERT_TRUE(nk);
+  EXPECT_EQ(ff::WholeNumber(SCString(nk->substr(9, 7))), 0) << "the number range is rolled back too";
+}
+
+TEST_F(Auftrag, OldClosingLinesAreConvertedOnOpeningAndWrittenOnSave) {
+  Stammdaten();
+  ASSERT_EQ(Lauf(Script("RE-2026-6", "event 1030\n")), 0);
+  SCPURINV& p = Start("751");
+  // The program's closing entries as an older release stored them: no kind.
+  SCString l = ff::BlankRecord(129);
+  ULONG i129 = 0;
+  for (ULONG st = DbsSelect(h, 129, 0, 1, l, i129); st == 0 || st == 10; st = DbsFetchNext(h, 129, 0, 1, l, i129)) {
+    if (ff::TrimBlanks(ff::FieldText(l, 129, 47)) != "U") continue;
+    ff::PutField(l, 129, 47, "");
+    ff::PutField(l, 129, 49, "");
+    ASSERT_EQ(DbsUpdate(h, 129, l, i129), 0u);
+  }
+  ASSERT_TRUE(p.initRech("ALL"));
+  p.setToScs(255, p.pf125_13a, "RE-2026-6");
+  p.aktFeld = 1;
+  ASSERT_EQ(p.feldRechNr(), 0);
+  long umgesetzt = 0;
+  for (long r = 0; r < p.D129.row_count(); ++r)
+    if (ff::FieldText(p.D129.row(r).get_data(0, 0), 129, 47).Left(1) == "U") ++umgesetzt;
+  EXPECT_EQ(umgesetzt, 4);
+  ASSERT_EQ(p.testRech(2, 1030), 1);
+  ASSERT_EQ(p.schreibRech(0, 1030, 2), 0);
+  long gespeichert = 0;
+  for (const auto& l : recs.All(129))
+    if (ff::TrimBlanks(SCString(erptest::Records::Field(129, l, 47))) == "U") ++gespeichert;
+  EXPECT_EQ(gespeichert, 4);
+}
