@@ -334,7 +334,10 @@ long SCPURINV::speichern(long ereignisNr) {
   }
   if (geaendert == 1) {
     long st = schreibRech(einReNrint, ereignisNr, STL_REM.row_count());
-    if (st == -99) {
+    // No number drawn, or a key that exists already (F000243 was shown):
+    // the save's unit of work is rolled back and the invoice stays on the
+    // screen as it was.
+    if (st == -99 || st == 14) {
       BEEP();
       wiederholen();
       return 0;

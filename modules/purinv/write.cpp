@@ -3,6 +3,7 @@
 // the invoiced mark of an order's surcharge and the invoice number range.
 // One save is one unit of work of the application: a failing step rolls back
 // everything the save wrote before it.
+#include <map>
 #include <string>
 
 #include "frame/fields.h"
@@ -55,7 +56,22 @@ long SCPURINV::testRech(long listeNr, long ereignisNr) {
       if (getL(128, 97) == getL(129, 45) && insUPDA(129, 1, j, 0) < 0) return -9;
     }
   }
-  // Positions on the invoice.
+  // Positions on the invoice. The highest sequence number per key, kept
+  // while new positions are numbered (one pass instead of a walk over every
+  // position for each new one).
+  // The position record is keyed by the internal number and the sequence
+  // number alone, so the sequence runs over the whole invoice (not per order).
+  auto schluessel = [&](long) { return SCString(); };
+  std::map<std::string, double> hoechste;
+  for (long x = 0; x < m; ++x) {
+    // Stored positions on the invoice; new ones are numbered after them, so
+    // a second check numbers them the same way again.
+    if (Wert(RE.row(x).get_data(0)) == 0 || Wert(RE.row(x).get_data(2)) == 0) continue;
+    bM128 = RE.row(x).get_data(1, 0);
+    double f6 = getD(-128, 6);
+    auto& h = hoechste[schluessel(-128).str()];
+    if (f6 > h) h = f6;
+  }
   for (long r = 0; r < n; ++r) {
     long b = 0, i = 0;
     if (!getRows(r, listeNr, b, i)) return spur("getRows");
@@ -63,21 +79,12 @@ long SCPURINV::testRech(long listeNr, long ereignisNr) {
     isnSatz = Wert(RE.row(i).get_data(2));
     const long d = Wert(RE.row(i).get_data(6));
     if (isnSatz == 0) {
-      // Fields 8 and 13 take part where the dictionary has them.
-      auto schluessel = [&](long puffer) {
-        SCString k = getS(puffer, 9);
-        for (long f : {8L, 13L})
-          if (DDFeldDefiniert(128, f)) k += getS(puffer, f);
-        return k;
-      };
       const SCString schl = schluessel(128);
       double s = 0;
-      for (long x = 0; x < m; ++x) {
-        if (Wert(RE.row(x).get_data(0)) == 0 || x == i) continue;
-        bM128 = RE.row(x).get_data(1, 0);
-        if (schluessel(-128) == schl && getD(-128, 6) > s) s = getD(-128, 6);
-      }
+      auto gefunden = hoechste.find(schl.str());
+      if (gefunden != hoechste.end()) s = gefunden->second;
       if (!meldungenAus) SetToDOUBLE(128, 6, s + 1);
+      if (getD(128, 6) > s) hoechste[schl.str()] = getD(128, 6);
       if (!RE.row(i).set_data(1, 0, b128)) return spur("RE,set_data1,0");
       if (insUPDA(128, 2, i, b) < 0) return -9;
       for (long j = d; d >= 0 && j < D129.row_count(); ++j) {
