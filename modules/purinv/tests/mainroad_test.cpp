@@ -330,3 +330,18 @@ TEST_F(Auftrag, OldClosingLinesAreConvertedOnOpeningAndWrittenOnSave) {
     if (ff::TrimBlanks(SCString(erptest::Records::Field(129, l, 47))) == "U") ++gespeichert;
   EXPECT_EQ(gespeichert, 4);
 }
+
+TEST_F(Auftrag, TwoOrdersInOneInvoiceAreNumberedThroughAndBothBooked) {
+  Stammdaten();
+  WeitereAuftraege();
+  EXPECT_EQ(Lauf(Script("RE-2026-7", "enter 11=4911\nevent 1 field 11\nevent 1030\n")), 0);
+  auto pos = Positionen();
+  ASSERT_EQ(pos.size(), 3u) << ::testing::PrintToString(Boxen());
+  std::vector<double> nummern;
+  for (const auto& p : pos) nummern.push_back(erptest::Records::Number(128, p, 6));
+  EXPECT_EQ(nummern, (std::vector<double>{1, 2, 3}));
+  auto b = recs.Find(107, 1, {{2, "E"}, {3, "4911"}, {4, "5"}, {5, "1"}, {6, "0"}});
+  ASSERT_TRUE(b);
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(107, *b, 91), 4);
+  EXPECT_DOUBLE_EQ(Berechnet(1), 10);
+}
