@@ -79,8 +79,9 @@ long RueckmeldeprogrammStarten(unsigned long appl, const SCString& code, const S
 // line (53) to its set-up field.
 void AusfuehrungAlsRuesten(unsigned long appl, SCString& record, const SCString& line, long mode);
 
-// ---- The posting functions (script ids 190, 192, 193, 194) ----
+// ---- The posting functions (script ids 190, 192, 193, 194, 198) ----
 long UpdateFaAusLS(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long UpdateFaStatLS(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LMEZkoArbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
 long LMEarbgang(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);
+long LMENeuAGinFA(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, SCString unused);

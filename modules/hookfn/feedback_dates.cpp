@@ -320,7 +320,7 @@ class DatePosting {
                  format(Number(total) - FieldNumber(line, rtype::FAZEILE, 77), rtype::FAZEILE, 72));
     }
     if (IniValueIsTrue("STKPST", "PC911-Kapaz")) {
-      if (FstKapFaktor(appl_, inst_, data_, 4, 0, line, "MAMG", centre, "") != 0) {
+      if (FstKapFaktor(appl_, inst_, data_, 4, 0, line, "", centre, "MAMG") != 0) {
         std::vector<SCString> p = lineParams();
         p.push_back(centreKey_);
         return fail(12, p, {rtype::FAKOPF, rtype::FAZEILE});

@@ -216,6 +216,9 @@ long UpdateFaAusLSRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI&
 long LMEarbgangRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
   return LMEarbgang(appl, inst, data, s[0]);
 }
+long LMENeuAGinFARoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*, SCString* s) {
+  return LMENeuAGinFA(appl, inst, data, s[0]);
+}
 long LMEZkoArbgangRoute(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, long*, double*,
                         SCString* s) {
   return LMEZkoArbgang(appl, inst, data, s[0]);
@@ -233,6 +236,7 @@ std::span<const hookfn::RouteEntry> hookfn::FeedbackRoutes() {
       {"UpdateFaStatLS", &UpdateFaStatLSRoute},
       {"LMEarbgang", &LMEarbgangRoute},
       {"LMEZkoArbgang", &LMEZkoArbgangRoute},
+      {"LMENeuAGinFA", &LMENeuAGinFARoute},
   };
   return kRoutes;
 }

@@ -115,7 +115,9 @@ void SCSLSDOC::TeilIO() {
       if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
     }
     DbFehlerBehandeln();
-    if (Wiederholen == 1 && op < 4) continue;
+    // Retry after the lock question: the selects and the lock (below 4) and
+    // the update (4), which would otherwise be skipped as if it had landed.
+    if (Wiederholen == 1 && op <= 4) continue;
     return;
   }
 }
@@ -144,7 +146,9 @@ void SCSLSDOC::LagerBestandIO() {
       if (In(DbStatus, {dbs::kOk, dbs::kNextDelivered, dbs::kNotFound})) return;
     }
     DbFehlerBehandeln();
-    if (Wiederholen == 1 && op < 4) continue;
+    // Retry after the lock question: the selects and the lock (below 4) and
+    // the update (4), which would otherwise be skipped as if it had landed.
+    if (Wiederholen == 1 && op <= 4) continue;
     return;
   }
 }
@@ -209,7 +213,9 @@ void SCSLSDOC::DispoIO() {
       }
     }
     DbFehlerBehandeln();
-    if (Wiederholen == 1 && op < 4) continue;
+    // Retry after the lock question: the selects and the lock (below 4) and
+    // the update (4), which would otherwise be skipped as if it had landed.
+    if (Wiederholen == 1 && op <= 4) continue;
     return;
   }
 }
@@ -275,7 +281,9 @@ void SCSLSDOC::PositionIO() {
       return;
     }
     DbFehlerBehandeln();
-    if (Wiederholen == 1 && op < 4) continue;
+    // Retry after the lock question: the selects and the lock (below 4) and
+    // the update (4), which would otherwise be skipped as if it had landed.
+    if (Wiederholen == 1 && op <= 4) continue;
     return;
   }
 }

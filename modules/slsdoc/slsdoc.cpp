@@ -1,5 +1,6 @@
-// Entry function, program object, body and the message-parameter helper
-// shared by all procedures of SLSDOC. Record fields are read and written with
+// Program object (constructor, destructor) and the message-parameter helper
+// shared by all procedures of SLSDOC; the entry function and the body are in
+// dialog.cpp. Record fields are read and written with
 // the frame's field vocabulary (frame/fields.h).
 #include "slsdoc.h"
 
@@ -8,17 +9,6 @@
 SCSLSDOC::SCSLSDOC() { frame::ProgramConstructed(this); }
 
 SCSLSDOC::~SCSLSDOC() { frame::ProgramDestroyed(this); }
-
-void SCSLSDOC::Body() {
-  frame::LocalBlock blk;
-  StandardGlobaleBinden();
-  VbVariablenInit();
-  VbStartKonfig();
-  // A failed start-up ends the module here; the main dialog follows the
-  // start-up once it is built.
-}
-
-int SLSDOC(int applHandle) { return frame::RunEntry<SCSLSDOC>(applHandle); }
 
 // ---- Message parameters ----
 

@@ -42,8 +42,8 @@ class SCSLSDOC : public _iSCB2C {
  public:
   SCSLSDOC();
   ~SCSLSDOC() override;
-  // The program body. The main dialog is not built yet: the body binds the
-  // standard globals, runs the start-up and ends.
+  // The program body: the main dialog over quotes, orders and credit notes
+  // (VbHauptDialog, dialog.cpp).
   void Body();
 
   static constexpr long WAHR = 1;
@@ -405,6 +405,388 @@ class SCSLSDOC : public _iSCB2C {
   void StandardGlobaleBinden();
   void ProgrammGlobaleBinden();
   void PufferAnlegen();
+
+  // ======== Main dialog (dialog.cpp): state of the event loop ========
+  long FeldNr = 0;             // field handed to and returned by the dialog calls
+  long EreignisCode = 0;       // event code returned by the dialog calls
+  long VorigesFeld = 0;        // field of the event being dispatched
+  long F3Auswahl = 0;          // third output of the dialog calls
+  long FortsetzungsArt = 1;    // continue mode of the next MimContinueDialog
+  long GesicherterModus = 0;   // state to return to after the text dialog
+  long SeitenUeberspringen = 0;       // header masks 2 and 3 skipped (event 108)
+  long KopfNeustartAnfrage = 0;       // show header mask 2 again (completion check)
+  long PositionVorhanden = 0;  // the position line holds a stored position
+  long MaskenArt = 1;          // row of the mask table
+  long MaskenSpalte = 0;       // status class of header or position (column of the mask table)
+  long TabellenZeile = 1, ZeilenAnzahl = 0;  // current row, rows of the position table
+  long StandardZeilenArt = 99; // line kind a new line starts with (ZTYP; 99 = 4)
+  long NeuePosition = 0;       // a new position is being entered
+  long ListenPositionen = 0;   // rows loaded into the list plus positions entered
+  long GutschriftSchalter = 0; // the document is a credit note
+  long MwiSchalter = 0;        // character 5 of GV_mwi is the "no" letter
+  long Nummernschritt = 0;     // PosNrAbstand: step between position numbers (0 until loaded)
+  long PosNrErste = 0;         // first position number of a document
+  long KopfDialogModus = 0;    // 0 a new document, 1 a stored one (number ranges, defaults)
+  long WaehrungFehlt = 0;      // KopfUnvollstaendig: the header's currency is missing
+  long KennzeichenSperre = 0;  // KennzeichenListePruefen blocked the document
+  long AbschlussNeustart = 0;  // completion check asks for header mask 2 again
+  long ProtUntergrenze = 20, ProtObergrenze = 99;  // "P435PROT" bounds
+  SCString ProtSchalter;       // "P435PROT" characters 13-16
+  SCString Belegart;           // document kind: header field 6, two characters
+  SCString Artschalter;        // ten kind switches for header field 5 (AusliefernVorbelegen)
+  SCString Auslieferschalter;  // delivery switch of new positions (position field 26)
+  long Maskentabelle[25][10][2] = {};  // rows 1-24, columns 1-9, (first, second) mask number
+  SCString MaskeKopf1, MaskeKopf2, MaskeKopf3, MaskePosition;  // help ids of the open masks
+  SCString MaskenName;         // mask id built by MaskeErmitteln
+  long VorbelegSchritt = 0;    // KopfVorbelegen: 0 new document, 1 after the customer, 2 texts
+  long Lieferwoche = 0;        // displayed delivery-week value
+  SCString Startdaten;         // copy of GV_startupdata
+  SCString Teilnummer3;        // the part number kept for GV_teilnr at the end
+  long StatusklasseGesperrt = 0;  // StatusklasseErmitteln refused the line kind
+  long ZeilenartErgebnis = 0;  // ZeilenartErmitteln: the line kind found
+  long VorbelegAblehnung = 0;  // PositionVorbelegen refused the line kind
+  long UebernahmeModus = 0;    // PositionAusTeil: take-over mode
+  long UebernahmeErgebnis = 0; // PositionAusTeil: 0 done, 1 sundry part, 3 error
+  long TeilGelesen = 0;        // the part of the line was read (IsnTeil valid)
+  long Feld122Offen = 0, Feld23Gesperrt = 0, Feld25Gesperrt = 0;  // flag-2 switches of the line
+  long FeldGesperrt = 0;       // result of EingabeFeldFlagAbfragen
+  long FfDialog = 0, FfWert = 0, FfFeld = 0, FfModus = 0;  // request of FeldFlagSetzen
+  long VfDialog = 0, VfFeld = 0, VfWert = 0;                // request of FeldFlagVorbereiten
+  long MostppGesichert = 0;
+  // conditions and prices
+  long KondKontext = 0;        // search context of the condition lookup (1-7)
+  SCString KondReihenfolge;    // search order (four level digits)
+  long KondSuchSchalter = 0;   // search switch (search only when 1 or more)
+  long KondKeine = 0;          // no condition applied
+  long KondBestaetigen = 0;    // a condition needs the caller's decision
+  long KondRundung = 0;        // price rounding due
+  long KondNurErmitteln = 0;   // determine only
+  long KondNeuPreis1 = 0, KondNeuPreis2 = 0;  // new-price switches
+  long NeuBepreisen = 0;       // re-price request
+  long KondErzwingen = 0;      // forced search
+  long KondPreisFeld = 23;     // price field of the lookup (23 or 25)
+  double Wertregister = 0;     // value register of the price procedures
+  double Standardpreis = 0;    // default unit price left by StandardpreisSetzen
+  double Menge = 0;            // quantity variable of the lookup (dispo field 22)
+  double Kurs = 1;             // rate variable of KursErmitteln
+  long KursQuelle = 1;         // 1 the line's rate, else a currency record
+  SCString KursWaehrung;       // currency KursErmitteln looks up
+  long WertModus = 0;          // PositionswertBerechnen: value mode
+  long WertUeberlauf = 0;      // PositionswertBerechnen: a value did not fit
+  // storing
+  long BedarfFehler = 0;       // BedarfsmengeFortschreiben failed
+  long TeilGeaendert = 0, LagerGeaendert = 0;  // part / warehouse of a stored line changed
+  double Mengenfaktor = 1;     // quantity factor of the last posting
+  SCString TeilGeladen, LagerGeladen;  // part and stock record as loaded for change
+  long IsnTeilGeladen = 0, IsnLagerGeladen = 0;
+  SCString PosVorher, DispoVorher;     // "before" copies taken by DispoSatzSchreiben
+  SCString DispoVorgaenger;    // dispo record kept for the next position
+  SCString Umlaufnummer;       // circulation number drawn in this run (5 digits)
+  long UmlaufGezogen = 0;
+  long NummernkreisGesperrt = 0;  // the number-range record is locked by this run
+  long IsnNummernkreis = 0;
+
+  // Steps of the main dialog's state machine: every handler returns the step
+  // the loop of VbHauptDialog takes next.
+  enum Schritt : long {
+    sBeleg,          // the document loop: next document
+    sVorgaben,       // the document-defaults level
+    sKopfEbene,      // the header level: open the first header mask
+    sKopfFertig,     // the first header mask was completed
+    sKopf2,          // open header mask 2
+    sKopf2Fertig,    // header mask 2 completed
+    sKopf3,          // open header mask 3
+    sKopf3Fertig,    // header mask 3 completed
+    sPositionsebene, // enter the position level
+    sListeNeu,       // restart the position list
+    sNeueZeile,      // prepare a new line
+    sZeileOeffnen,   // open the position line
+    sZeileFertig,    // the position line was completed
+    sSpeichern,      // store the position
+    sZurTabelle,     // back to the table
+    sBelegEndePos,   // end of the document from the position level
+    sWeiter,         // the continue step (MimContinueDialog)
+    sRueckkehr,      // a dialog call returned: go on by state
+    sEreignis,       // dispatch the event
+    sDialogFehler,   // dialog error: SvcMimError, module end
+    sEnde,           // module end
+  };
+  // Exits: they set FortsetzungsArt, FeldNr and EreignisCode and return sWeiter.
+  long AusgangWeiterfeld();     // next-field exit (1, 1)
+  long AusgangFortfahren();     // proceed exit (1, 0)
+  long AusgangBeep();           // beep, then the proceed exit
+  long AusgangAbgelehnt();      // refused exit (33, 0)
+  long AusgangNeueingabe();     // re-entry exit (5, 0, 1000)
+  long AusgangUebernommen();    // accepted exit (5, 1, 1000)
+  long AusgangZurueckZumFeld(); // back-to-field exit (37, 0, 1000)
+  long AusgangPositionVerlassen();  // position-leave exit (16, 0)
+  // dialog.cpp: handlers of the loop
+  long EreignisVerteilen();
+  long FeldEreignis();          // field events 0-3 and 53 (common entry, field dispatch)
+  long VerlassenEreignis();     // events 50, 51, 55, 56
+  long MaskenEnde();            // event 100
+  long PositionPruefenVorVerlassen();  // the checks before leaving a position
+  long Ereignis106();
+  long ModulVerlassen();        // event 110
+  void ModulBeenden();          // the module-end steps
+  // header.cpp: header flow
+  long KopfMaske1Fertig();
+  long KopfMaske2Oeffnen(long stufe);
+  long KopfMaske2Fertig(long stufe);
+  long KopfFeld();              // header field dispatch
+  // lineentry.cpp: position level and line fields
+  long PositionsebeneBetreten();
+  long PositionslisteNeu();
+  long NeueZeileVorbereiten();
+  long PositionszeileOeffnen();
+  long PositionszeileFertig();
+  long PositionSpeichern();
+  long ZurueckZurTabelle();
+  long BelegEndeAusPosition();
+  long ZeilenartFeld();         // position field 1
+  long TeilnummerFeld();        // position field 13
+  long MengenFeld();            // position field 122 (dispo field 22)
+  long MengePruefen();          // the quantity check
+  long LieferterminFeld();      // position field 54
+  long KopfDatumFeld();         // header field 28
+
+  // ======== Procedures of the main dialog ========
+  // dialog.cpp: the event loop (Body runs it), its exits and the module end.
+  void VbHauptDialog();
+  // header.cpp: header flow, defaults, document kind, numbers, write-back.
+  void KopfVorbelegen();
+  void KopfAusKunde();
+  void AusliefernVorbelegen();
+  void BelegnummerVergeben();
+  void NummernkreisFreigeben();    // releases the number-range lock this run holds
+  void KopfZurueckschreiben(long aufruf);
+  void KopfAbgleichen();
+  void ProTextSchreiben();
+  long PflichtfelderPruefen(long art, long feld = 0);
+  // fieldflags.cpp: mask field and dialog helpers.
+  void FeldFlagSetzen();
+  void FeldFlagVorbereiten();
+  void PosFeldflagsVorbereiten(long dialog);
+  void TeilabhaengigeFelderSperren(long art, long dialog);
+  void KopfFelderFreigeben();
+  void EingabeSperrePosFelder();
+  long EingabeFeldFlagAbfragen(long dialog);
+  void DialogBeginnen();
+  void VerfuegbarkeitBeiFeld();
+  void GlobalwertSichern();
+  void GlobalwertWiederherstellen();
+  // lineentry.cpp: line kinds, status classes, masks, the line from the part.
+  void StatusklasseErmitteln();
+  void ZeilenartErmitteln();
+  void MaskeErmitteln();
+  void PositionVorbelegen();
+  void PositionAusTeil();
+  long NeuePositionsnummer(long schritt);
+  void PositionswertBerechnen();
+  void MengenfaktorErmitteln();
+  // pricing.cpp: condition lookup and prices.
+  void KonditionenErmitteln();
+  void KonditionSatzSuchen();
+  void KonditionGueltigkeitAnwenden(SCString& kondition, const SCString& datum);
+  void KonditionAufPositionAnwenden();
+  void KursErmitteln();
+  void StandardpreisSetzen();
+  // storing.cpp: storing a position.
+  long PositionBedarfBuchen();
+  void BedarfsmengeFortschreiben();
+  long DispoSatzSchreiben(long art);
+  long UmlaufnummerZiehen();
+  long PositionSatzSchreiben(long art);
+  void AlleSperrenAufheben();
+  void DateiEntsperren(long satzart, long modus);
+
+  // ======== Procedures of the later steps ========
+  // Declared with the program object so that the steps that widen the dialog
+  // only add their bodies; none of them is called yet.
+  void PositionLaden();
+  void PositionManuellErledigen(long modus);
+  long ErsatzteilMelden(SCString& position, long feldPosition, SCString& teil);
+  void StuecklistenBestandPruefen();
+  void PositionstextBilden(long art);
+  void MwstErmitteln();
+  long VerpackungseinheitPruefen();
+  long MindestmengePruefen();
+  long MindestmengeKonditionPruefen();
+  void GebindeMengePruefen();
+  void NaechstePositionSuchen();
+  void VorigePositionSuchen();
+  void BedarfsmengeAusbuchen();
+  void PositionenBlaettern();
+  long PosKunde147Pruefen();
+  long PosKunde201Pruefen();
+  void VerfuegbarkeitAnzeigen();
+  void SZeilenWertInKZeile(long modus);
+  void DialogTitelSetzen();
+  void ZeilenpufferTauschen(long modus);
+  void TeiletexteUebernehmen(long modus);
+  void PosStatusUmschalten();
+  void StrukturZeilenErzeugen();
+  void DispoMengeAnpassen();
+  void DispoMengeUmrechnen();
+  void BruttopreisPruefen();
+  void TeilPruefungWiederholen();
+  void ErstePositionLesen();
+  void PositionDetailDialog();
+  void TeilenummerKlassifizieren();
+  void KennzeichenListePruefen();
+  void BelegAbschlussPruefen(long schalter);
+  void PositionsnummerVerarbeiten();
+  void NeuePositionVorschlagen();
+  void KZeilenSucheDialog();
+  void TextzeileAnlegen(const SCString& schluessel);
+  void ZusatzsatzVerarbeiten(long operation);
+  long ZusatzwerteBerechnen(long gruppe);
+  void ProzentsummePruefen();
+  void DispoWerteInPositionKopieren();
+  void GewichtVolumenBerechnen(long modus);
+  void IndexsatzErneuern();
+  void RinggewichtBerechnen(SCString& position, SCString& dispo);
+  void TeilsaetzeAnlegen();
+  void PositionAenderbar(long art);
+  void PositionAusStuecklistenzeile(long modus, const SCString& a, const SCString& b);
+  void StuecklistenPositionenErzeugen(long modus);
+  void ErsatzteilPositionenErzeugen(long modus, const SCString& teil);
+  long ErsatzteilListeAufbauen();
+  void VerkaufsStuecklistePruefen();
+  void LieferterminAendern();
+  void KundenKennzeichenUebernehmen();
+  void BelegUmnummerieren();
+  void FrachtpositionAnlegen();
+  void ProzentpositionAnlegen();
+  void AdresseInKopf();
+  void KopfAusKunde34(long art);
+  void LieferdatenPruefen(long art);
+  void EmailAdressenSetzen();
+  void EmailSpezAuswerten();
+  void AdressHinweiseZeigen();
+  void KreditlimitPruefen(long art);
+  void VerfuegbarkeitPruefen(long modus);
+  void LeerfeldWarnungStandort();
+  void PositionRohertragPruefen();
+  void Satz83Fortschreiben();
+  void PositionAenderungSchreiben();
+  void PosAenderungenErmitteln();
+  void KonditionAusPositionAendern();
+  void KonditionGenerieren();
+  void KonditionZeigen();
+  void KonditionsFensterOeffnen();
+  void NettopreisAusKondition();
+  void PreisRundungAnwenden();
+  void ReservierungHinweis();
+  void DispoMengenAbgleichen();
+  void TeilWertNullWarnen();
+  void LetzteMengeInVerkaufsdaten();
+  void NeuePositionFolgeschritte();
+  void MetallzuschlagErmitteln();
+  void ZuschlagszeilenErzeugen();
+  void MetallteilPruefen();
+  void WasserteilMetall();
+  void UnterpositionenAngleichen();
+  void SZeilenDispoAnpassen();
+  void P800ZaehlerZiehen();
+  void SeriennummernZuordnen();
+  void MdeBuchungenVerarbeiten();
+  void WartungsteileErzeugen();
+  void SchnittstelleAbfragen();
+  long LiefervertragSuchen(const SCString& kopf, SCString& vertrag);
+  void AdresseAusKunde(const SCString& kunde, SCString& adresse);
+  long AdressfelderPruefen();
+  void AdressnummerErmitteln();
+  void AuslieferdatumWerktag();
+  void BasispreisUmrechnen();
+  long BelegFertigMelden();
+  void BelegStatusLagerPruefen();
+  void BetragAusProzentRechnen();
+  void Bewegungsnummer164Pruefen();
+  long BuchenOhneLagerPruefen();
+  long DatumEingabePruefen(const SCString& datum, const SCString& bezug);
+  SCString DezimalpunktAnpassen(const SCString& text);
+  void DispoLesen();
+  void DispoMengenPruefen();
+  long DoppelteTeilenummerPruefen();
+  void EinheitUmrechnungLesen(long modus, const SCString& einheit);
+  void EmailAnsprechpartnerFragen();
+  void EmailUebernahmeFragen();
+  void Feld88Bestaetigen();
+  long IoDateiOeffnen(long art, long zugriff, long teilen, const SCString& name);
+  long IoDateiSchliessen(long handle);
+  long IoDateiSchreiben(long handle, const SCString& text);
+  void KonditionEinheitPruefen();
+  void KopfFeldInPositionen(long positionsFeld, long kopfFeld, long modus);
+  void KundenSpezTextLesen();
+  void KundenStatusPruefen();
+  void KundenreferenzDoppeltPruefen();
+  int LagerBedarfsmengeKorrigieren();
+  void LieferscheinnummerZiehen();
+  SCString LieferterminAusLieferzeit(SCString& ergebnis, long art, long modus, const SCString& basis);
+  void LieferwocheAnzeigen();
+  int LieferzeitZeitraumPruefen(long kundenFeld, const SCString& datum, long lieferzeit);
+  long Maske7Oeffnen();
+  long MaterialpreisAngebot();
+  long MengeEinheitDialog();
+  void MengeGegenBestandPruefen(long art);
+  void MengenVorgabeUebernehmen();
+  void MetallzuschlagBerechnen(long modus, const SCString& text);
+  void MetallzuschlagZeileRechnen(long modus, SCString& position);
+  void MindestbestellwertPruefen(SCString& kopf);
+  long MindestmengeVergleichen();
+  void NeueLieferadresseAnlegen();
+  void NeuteilNummerLesen();
+  long NivSucheAusfuehren();
+  void PackstueckeBerechnen();
+  long PositionAuswahlListe();
+  void PositionGeloeschtNachbearbeiten();
+  long PositionMarkieren();
+  void PositionTeilUebernehmen();
+  long PositionVZAendern();
+  long PositionVervollstaendigen(long quelle);
+  void PositionenFreigeben(long modus);
+  long PositionenNeuBewerten();
+  long PositionenSammeln();
+  long PositionsKostenAlleRechnen();
+  void PositionsKostenRechnen(SCString& position);
+  void PositionsgewichtErmitteln(long modus);
+  void PositionsnummerVorschlagen();
+  void PositionsteilVorschlagen();
+  void PositionstexteLoeschen();
+  void PositionswerteSummieren();
+  void PreisAusKostenSetzen(long variante, long art);
+  void PreisStaffelDialog();
+  void ProzentAusBetragRechnen();
+  long ProzentPaarPruefen(long art);
+  long ReservierungVorhanden(long operation, const SCString& dispo, long vorhanden);
+  void RohertragNegativPruefen(const SCString& modus, const SCString& text);
+  void RohpreisErmitteln();
+  long SeriennummerSperrePruefen();
+  void SeriennummerVorhanden();
+  void SeriennummernFolgeZuordnen();
+  void SeriennummernserieAnlegen();
+  long SkontoPruefen();
+  long SlListeDialog();
+  void Sonderdatum();
+  long StandortBerechtigungPruefen();
+  void StuecklisteWeiterlesen();
+  long StuecklistenMengeUmrechnen(long modus, double menge, const SCString& zeile, double& ergebnis);
+  long SuchTeilLaden(SCString& teil, long schalter, long& fokusFeld);
+  void TeilMengenHinweis();
+  long TeilecheckMakroPruefen(long art);
+  void TeilwertInPositionKopieren(long modus);
+  long TerminWartezeitPruefen(long art);
+  void TermineAusKopfUebernehmen();
+  void UnterpositionErmitteln();
+  void VKPreisAusVPBerechnen();
+  void VerkaufssperrePruefen(SCString& teil);
+  void VersandplatzZuordnen();
+  long WaageLesen();
+  SCString WertInFeldformat(double betrag, long zeigen, const SCString& format, long laenge, const SCString& meldung,
+                            const SCString& feldname);
+  void ZZeileMetallanteilPruefen(const SCString& dispo);
+  void Zusatzfelder100Vorbelegen();
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

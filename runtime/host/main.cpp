@@ -18,8 +18,8 @@
 // "records" prints stored records of one record type in the order of an
 // index (default 1), one line each: the record number and "label=value" of
 // the fields asked for (default: every field that is not blank or zero).
-// --key starts at the records whose first key field begins with TEXT and
-// stops after the last of them; --max bounds the lines (default 50).
+// --key starts at the records whose index key (its key fields one after
+// the other, as stored) begins with TEXT and stops after the last of them; --max bounds the lines (default 50).
 //
 // Exit status: 0 done (run: the module ended without a fatal error and
 // returned 0; check-company: the store is sound); 1 failed (the company
@@ -41,6 +41,7 @@
 #include "runlib/company_setup.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
+#include "runlib/frames.h"
 #include "runlib/script.h"
 #include "runlib/svc.h"
 
@@ -117,18 +118,29 @@ int listRecords(const std::string& dir, const std::string& typeText, const std::
   } else {
     for (const auto& f : t->fields) fields.push_back(&f);
   }
-  const rt::dd::KeyPart& first = ix->parts.front();
+  // The key text runs over the index's key parts one after the other.
   std::string empty = rt::dd::EmptyRecord(*t);
   SCString buf(empty);
-  if (!key.empty()) buf.str().replace(static_cast<size_t>(first.pos - 1),
-                                      std::min<size_t>(key.size(), static_cast<size_t>(first.len)),
-                                      key.substr(0, static_cast<size_t>(first.len)));
+  auto keyOf = [&](const std::string& rec) {
+    std::string k;
+    for (const auto& part : ix->parts) k += rec.substr(static_cast<size_t>(part.pos - 1), static_cast<size_t>(part.len));
+    return k;
+  };
+  {
+    size_t at = 0;
+    for (const auto& part : ix->parts) {
+      if (at >= key.size()) break;
+      const std::string piece = key.substr(at, static_cast<size_t>(part.len));
+      buf.str().replace(static_cast<size_t>(part.pos - 1), piece.size(), piece);
+      at += static_cast<size_t>(part.len);
+    }
+  }
   ULONG isn = 0;
   ULONG st = DbsSelect(appl, rt, 0, index, buf, isn);
   long shown = 0;
   while ((st == dbs::kOk || st == 10 || st == 18) && shown < max) {
     const std::string& rec = buf.str();
-    if (!key.empty() && rec.compare(static_cast<size_t>(first.pos - 1), key.size(), key) != 0) break;
+    if (!key.empty() && keyOf(rec).compare(0, key.size(), key) != 0) break;
     std::string line = std::to_string(rt) + " #" + std::to_string(isn) + ":";
     bool firstField = true;
     for (const auto* f : fields) {
@@ -343,6 +355,12 @@ int main(int argc, char** argv) {
     try {
       rc = rt::RunModule(module, appl);
       rt::Yield();
+      // A frame program's entry answers 1 once its application frame runs;
+      // the run goes on in the frame's callbacks until the frame is closed.
+      if (rc == 1 && rt::IsFrameProgram(appl)) {
+        rt::RunFrameProgram(appl);
+        rc = 0;
+      }
     } catch (const rt::RuntimeEscape& ex) {
       // left the entry function (a stand-in without its own boundary)
       rt::ApplNoteEscape(appl, ex);

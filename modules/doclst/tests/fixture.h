@@ -33,9 +33,9 @@ inline const char* kBelege = R"(
 param MW-10001 | @9=00000000 | @17=019 | @20=019
 param MWST 019 | @9= 19.00 | @65=V
 record 44 | 1=USD | 4=1.08 | 5=1
-record 41 | 3=10001 | 4=Bauer Maschinenbau KG | 12=Industriestraße 12 | 14=86150 | 15=Augsburg | 16=DE
-record 41 | 3=10002 | 4=Hoffmann Anlagenbau GmbH | 12=Am Hafen 3 | 14=70327 | 15=Stuttgart | 16=DE
-record 41 | 3=10003 | 4=Keller & Söhne OHG | 14=90429 | 15=Nürnberg
+record 41 | 3=10001 | 4=Bauer Maschinenbau KG | 13=Industriestraße 12 | 14=DE | 15=86150 | 16=Augsburg
+record 41 | 3=10002 | 4=Hoffmann Anlagenbau GmbH | 13=Am Hafen 3 | 14=DE | 15=70327 | 16=Stuttgart
+record 41 | 3=10003 | 4=Keller & Söhne OHG | 15=90429 | 16=Nürnberg
 record 6 | 1=L | 3=A-100 | 4=Welle
 record 6 | 1=L | 3=A-200 | 4=Flansch
 record 6 | 1=L | 3=A-300 | 4=Lagerbock

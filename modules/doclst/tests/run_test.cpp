@@ -114,8 +114,8 @@ TEST_F(Liste, FilterByStateCurrencyAndSortKey) {
 }
 
 TEST_F(Liste, AddressBlocksOfCustomerRecipientAndDelivery) {
-  Laden("record 41 | 3=10001 | 4=Bauer KG | 11=Werk Süd | 14=86150 | 15=Augsburg | 16=DE | 34=1\n"
-        "record 41 | 3=10009 | 4=Zentrale | 15=München | 16=DE\n"
+  Laden("record 41 | 3=10001 | 4=Bauer KG | 11=Werk Süd | 14=DE | 15=86150 | 16=Augsburg | 34=1\n"
+        "record 41 | 3=10009 | 4=Zentrale | 14=DE | 16=München\n"
         "record 42 | 3=10001 | 4=2 | 5=Lager Nord | 9=20095 | 11=DE\n");
   SCDOCLST& p = Programm();
   struct Fall {
@@ -127,12 +127,12 @@ TEST_F(Liste, AddressBlocksOfCustomerRecipientAndDelivery) {
     const char* lieferOrt;
   };
   const Fall faelle[] = {
-      {{{67, "10001"}}, "2", "Bauer KG", "86150 Augsburg DE", "", ""},
-      {{{67, "10009"}, {30, "1"}, {31, "10001"}, {32, "2"}}, "1", "Zentrale", "M\x81nchen DE", "Lager Nord",
+      {{{67, "10001"}}, "2", "Bauer KG", "DE 86150 Augsburg", "", ""},
+      {{{67, "10009"}, {30, "1"}, {31, "10001"}, {32, "2"}}, "1", "Zentrale", "DE  M\x81nchen", "Lager Nord",
        "20095  DE"},
       {{{67, "10077"}, {30, " "}, {31, "10001"}, {32, "2"}}, "0", "", "", "", ""},
       {{{30, "1"}, {31, "10001"}, {32, "7"}}, "0", "", "", "", ""},
-      {{{30, "1"}, {31, "10009"}}, "0", "", "", "Zentrale", "M\x81nchen DE"},
+      {{{30, "1"}, {31, "10009"}}, "0", "", "", "Zentrale", "DE  M\x81nchen"},
   };
   for (const Fall& f : faelle) {
     erptest::FieldValues k{{1, "4360001"}, {13, "10001"}};
@@ -142,7 +142,7 @@ TEST_F(Liste, AddressBlocksOfCustomerRecipientAndDelivery) {
     p.kundenAdressenLesen();
     p.lieferAdresseLesen();
     EXPECT_EQ(TrimBlanks(p.mp(250, 40)).str(), "Bauer KG");
-    EXPECT_EQ(TrimBlanks(p.mp(410, 41)).str(), "86150 Augsburg DE");
+    EXPECT_EQ(TrimBlanks(p.mp(410, 41)).str(), "DE 86150 Augsburg");
     EXPECT_EQ(p.mp(1801, 1).str(), "J");
     EXPECT_EQ(p.mp(247, 1).str(), f.art247);
     EXPECT_EQ(TrimBlanks(p.mp(460, 40)).str(), f.rechnung);

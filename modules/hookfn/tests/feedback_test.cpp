@@ -785,4 +785,140 @@ TEST_F(OperationFeedbackTest, HydraDocumentsAndRefusals) {
   EXPECT_EQ(DbsSelect(tc.App("OTHER"), 40, 1, 1, buf), dbs::kOk);
 }
 
+// ---------------------------------------------------------------- code 205
+
+class NewOperationTest : public FeedbackTest {
+ protected:
+  void SetUp() override {
+    FeedbackTest::SetUp();
+    std::string r = Rest();
+    r[60] = 'A';  // 61: kind of the new line
+    SCGlbVar::SetText("GV_rest", 0, r);
+    SCGlbVar::SetText("GV_datum", 0, "260318");
+    SCGlbVar::SetText("GV_sbkurz", 0, "MM");
+    SCGlbVar::SetText("GV_arbzeit", 0, " H");
+    recs.Rec(9, {{16, "AG"}, {3, "DREHEN"}, {31, "80"}, {8, "KST9"}});
+    recs.Rec(9, {{16, "AG"}, {3, "TAKT"}, {39, "P"}});
+    recs.SetParameter("NKref", "        41     99999         1");
+  }
+  void Order(const char* no, const char* status, const char* flag = " ") {
+    recs.Rec(40, {{1, no}, {2, flag}, {3, status}, {4, status}, {19, "10"}, {31, "20260401"}, {33, "0600"},
+                  {37, "20260402"}, {38, "20260410"}, {40, "1600"}, {44, "20260411"}, {12, "PRJ"}});
+    recs.Rec(53, {{1, "K"}, {6, no}, {7, "0"}, {45, "10"}, {51, "P-1"}});
+  }
+  std::string Line(const std::string& no, const std::string& pos) {
+    for (const std::string& r : recs.All(53))
+      if (T(53, r, 6) == no && T(53, r, 7) == pos) return r;
+    ADD_FAILURE() << "no line " << no << "/" << pos;
+    return erptest::Record(53, {});
+  }
+  long Add(const char* order, const std::string& more = "") {
+    return Post("LMENeuAGinFA", Doc(std::string("postingcode=\"205\" orderno=\"") + order +
+                                    "\" moptype=\"AG\" mopno=\"DREHEN\" preptime=\"30\" exectime=\"2\" " + more));
+  }
+};
+
+TEST_F(NewOperationTest, LineFromHeaderLineZeroAndCatalogue) {
+  Order("7001", "20");
+  recs.Rec(53, {{1, "A"}, {6, "7001"}, {7, "37"}});
+  SCGlbVar::SetText("GV_STKPST_errorcode", 0, "preset");
+  EXPECT_EQ(Add("7001", "description=\"Entgraten\""), 0);
+  EXPECT_EQ(ErrorCode(), "preset");
+  std::string l = Line("7001", "40");
+  EXPECT_EQ(T(53, l, 1) + T(53, l, 3) + T(53, l, 4) + "|" + T(53, l, 57) + "|" + T(53, l, 58), "A1010|AG|DREHEN");
+  EXPECT_EQ(T(53, l, 115) + "|" + T(53, l, 39) + "|" + T(53, l, 9) + "|" + T(53, l, 10), "Entgraten|KST9|PRJ|260318");
+  // Start and end from the header when the posting gives none.
+  EXPECT_EQ(Records::Field(53, l, 13) + T(53, l, 15) + "|" + T(53, l, 19), "202604010600|20260402");
+  EXPECT_EQ(Records::Field(53, l, 22) + T(53, l, 24) + "|" + T(53, l, 28), "202604101600|20260411");
+  const struct {
+    long field;
+    double value;
+  } times[] = {{54, 30}, {66, 2}, {64, 37.5}, {65, 20}, {71, 57.5}, {72, 57.5}, {44, 10}};
+  for (const auto& t : times) EXPECT_DOUBLE_EQ(Records::Number(53, l, t.field), t.value) << t.field;
+  EXPECT_EQ(recs.Count(65), 0);  // below status 30: no feedback record
+  SCString h(Rec(40, 1, {{1, "7001"}}));
+  const long other = tc.App("OTHER");
+  EXPECT_EQ(DbsSelect(other, 40, 1, 1, h), dbs::kOk);
+  DbsUnlockDB(other);
+  // Per cycle: the execution time is the time itself.
+  EXPECT_EQ(Post("LMENeuAGinFA", Doc("postingcode=\"205\" orderno=\"7001\" moptype=\"AG\" mopno=\"TAKT\" "
+                                     "preptime=\"30\" exectime=\"2\" posno=\"25\"")),
+            0)
+      << Error();
+  std::string cycle = Line("7001", "25");
+  EXPECT_DOUBLE_EQ(Records::Number(53, cycle, 65), 2);
+  EXPECT_DOUBLE_EQ(Records::Number(53, cycle, 71), 32);
+}
+
+TEST_F(NewOperationTest, OrdersFromStatus30GetTheirFeedbackRecord) {
+  tc.Ini("ERP.INI", "[STKPST]\nPC205-VZmax=59\n");
+  Order("7002", "30");
+  EXPECT_EQ(Add("7002", "startdateexec=\"05.04.2026 07:15\""), 0);
+  std::string l = Line("7002", "10");
+  EXPECT_EQ(T(53, l, 3) + T(53, l, 37) + "|" + T(53, l, 146) + "|" + T(53, l, 147), "3042|20260316|MM");
+  EXPECT_EQ(Records::Field(53, l, 13) + T(53, l, 15) + "|" + Records::Field(53, l, 19) + T(53, l, 21),
+            "202604050715|202604050600");  // 21 always the header's start time
+  std::string fb = Rec(65, 1, {{1, "A"}, {4, "42"}, {5, "0"}});
+  EXPECT_EQ(Records::Field(65, fb, 3, false) + "|" + T(65, fb, 6) + "/" + T(65, fb, 7) + "|" + T(65, fb, 90),
+            "  111|7002/10|MM");
+  EXPECT_EQ(T(65, fb, 20) + T(65, fb, 22), "999999992400");
+  EXPECT_EQ(recs.Parameter("NKref")->substr(8, 10), "        42");
+  // The next reference is taken already: refused, the number used up.
+  recs.Rec(65, {{1, "A"}, {4, "43"}, {5, "0"}});
+  EXPECT_EQ(Add("7002"), 10);
+  EXPECT_EQ(Error(), "10 M31M205         43    7002");
+  EXPECT_EQ(recs.Parameter("NKref")->substr(8, 10), "        43");
+}
+
+TEST_F(NewOperationTest, PositionsStatusCodesAndRefusals) {
+  const struct {
+    const char* vz;
+    const char* code;
+  } codes[] = {{"7", "07"}, {"15", "10"}, {"28", "10"}, {"30", "10"}, {"0", "10"}, {"abc", "10"}};
+  long no = 7100;
+  for (const auto& c : codes) {
+    SCOPED_TRACE(c.vz);
+    tc.Ini("ERP.INI", std::string("[STKPST]\nPC205-VZ=") + c.vz + "\n");
+    const std::string order = std::to_string(++no);
+    Order(order.c_str(), "25");
+    EXPECT_EQ(Add(order.c_str()), 0);
+    EXPECT_EQ(T(53, Line(order, "10"), 3), c.code);
+  }
+  tc.Ini("ERP.INI", "");
+  Order("7201", "30");
+  Order("7202", "20", "E");
+  Order("7203", "20", "P");
+  Order("7204", "29");
+  recs.Rec(40, {{1, "7205"}, {3, "20"}});  // no line 0
+  const struct {
+    std::string doc;
+    long rc;
+    const char* error;
+  } cases[] = {
+      {Doc("postingcode=\"206\" orderno=\"7204\""), 2, "2 M31M205 206"},
+      {Doc("postingcode=\"205\" orderno=\"7999\""), 3, "3 M31M205    7999"},
+      {Doc("postingcode=\"205\" orderno=\"7205\""), 3, "3 M31M205    7205"},
+      {Doc("postingcode=\"205\" orderno=\"7202\""), 4, "4 M31M205    7202"},
+      {Doc("postingcode=\"205\" orderno=\"7203\""), 5, "5 M31M205    7203 20"},
+      {Doc("postingcode=\"205\" orderno=\"7201\""), 6, "6 M31M205    7201 30"},
+      {Doc("postingcode=\"205\" orderno=\"7204\" posno=\"0\" moptype=\"AG\" mopno=\"DREHEN\""), 7,
+       "7 M31M205    7204     0"},
+      {Doc("postingcode=\"205\" orderno=\"7204\" moptype=\"AG\" mopno=\"FEHLT\""), 8, "8 FAG AG FEHLT    7204"},
+  };
+  const long lines = recs.Count(53);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.doc);
+    EXPECT_EQ(Post("LMENeuAGinFA", c.doc), c.rc);
+    EXPECT_EQ(ErrorCode(), std::to_string(c.rc));
+    EXPECT_EQ(Error(), c.error);
+    EXPECT_EQ(recs.Count(53), lines);
+  }
+  // Without a number range an order from status 30 gets no line.
+  tc.Ini("ERP.INI", "[STKPST]\nPC205-VZmax=59\n");
+  Order("7206", "30");
+  DbsDeleteAll(appl, 1);
+  EXPECT_EQ(Add("7206"), 9);
+  EXPECT_EQ(Error().substr(0, 20), "9 M31M205    7206 32");
+}
+
 }  // namespace

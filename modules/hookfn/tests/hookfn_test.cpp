@@ -147,23 +147,8 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
 // row. The list of functions not built yet shrinks as they land.
 TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
   const std::set<std::string> notYetBuilt = {
-      // stock places: the stock list of a batch
-      "LagerplatzBewegungLesen", "LagerplatzbestaendeLesenCHBAlle",
-      // batches: postings, states, structure, numbers
-      "CHBAbgang", "CHBAbgleich", "CHBZugang", "CHBKorrektur", "CHBWerteKorrektur", "CHBStornoAbgang",
-      "CHBStornoZugang", "CHBStornoKorrektur", "CHBAbgangVon", "CHBZugangVon", "CHBKorrekturVon",
-      "CHBStornoAbgangVon", "CHBStornoZugangVon", "CHBStornoKorrekturVon", "CZSAbgang", "CZSZugang", "CZSKorrektur",
-      "CZSStornoAbgang", "CZSStornoZugang", "CZSStornoKorrektur", "CZSAbgangVon", "CZSZugangVon",
-      "CZSStornoAbgangVon", "CZSStornoZugangVon", "CHBchkcreate", "NrCharge", "NrChargeAuft",
-      "CZVAbgang", "CZVZugang", "CZVKorrektur", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
-      "ZustandssummenLesenCHBAlle",
-      // posting preparation and assignments
-      "InitBuchungLPZ", "InitBuchungMenge", "InitBuchungZUO", "InitBuchungZUO2", "InitBuchungStorno",
-      "ZuordnungLesen", "ZuordnungLesenD", "ZuordnungLesenAlle", "ZuordnungLesenCHBAlle", "ZuordnungLesenLPBAlle",
-      "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
-      "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
       // shop-floor feedback
-      "LMEzuo920", "LMENeuAGinFA", "LME_CST_R",
+      "LMEzuo920", "LME_CST_R",
       "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
       "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC905", "LMEPC916", "LME_PC917", "LME_PC918", "LME_PC919",
       "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",

@@ -381,7 +381,8 @@ class SalesSerialTest : public SalesTest {
     Buf("SNR", 124, {{1, "ALT"}, {70, "ALTTEIL"}});
     Buf("Kopf", 38, {{4, "40"}});
     Buf("Teil", 6, {{4, "Pumpe"}, {16, "STK"}});
-    Buf("Kunde", 41, {{3, "K1"}, {4, "Muster GmbH"}, {12, "Hauptstr. 1"}, {14, "12345"}, {15, "Musterstadt"}});
+    Buf("Kunde", 41,
+        {{3, "K1"}, {4, "Muster GmbH"}, {12, "Werk 2"}, {13, "Hauptstr. 1"}, {14, "DE"}, {15, "12345"}, {16, "Musterstadt"}});
     Buf("Adr", 42, {});
     Buf("Dispo", 23, {{36, "99.5"}});
     Buf("Pos", 47, {{10, "4711"}, {11, "10"}, {12, "1"}, {13, "PUMPE-1"}, {14, "K1"}});
@@ -413,8 +414,8 @@ TEST_F(SalesSerialTest, NewRecordOfADeliveryNote) {
   EXPECT_EQ(BufField("SNR", 75), "20260316");
   EXPECT_EQ(BufField("SNR", 48), "K1");
   EXPECT_EQ(BufField("SNR", 50), "Muster GmbH");
-  EXPECT_EQ(BufField("SNR", 52), "Hauptstr. 1");
-  EXPECT_EQ(BufField("SNR", 53), "12345");
+  EXPECT_EQ(BufField("SNR", 52), "Werk 2");
+  EXPECT_EQ(BufField("SNR", 53), "DE");
   EXPECT_EQ(BufField("SNR", 73), "20260316");
   EXPECT_EQ(BufField("SNR", 74), "MM");
   EXPECT_EQ(BufNumber("SNR", 79), 10);

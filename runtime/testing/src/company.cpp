@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "runlib/frames.h"
 #include "runlib/ini.h"
 
 namespace erptest {
@@ -86,6 +87,7 @@ int TestCompany::Run(const std::string& module, const rt::StartOptions& opt, con
   rt::FillStandardGlobals(h, opt);
   int rc = rt::RunModule(module, h);
   rt::Yield();
+  if (rc == 1 && rt::IsFrameProgram(h)) rt::RunFrameProgram(h);
   rt::ApplEnd(h);
   return rc;
 }

@@ -64,6 +64,8 @@ class GwCore {
   const char* id() const { return name_.c_str(); }
   void set_id(const char* id) { name_ = id ? id : ""; }
   GwCore* parent() const { return parent_; }
+  // Moves the object under another parent (a control a new window takes over).
+  void reparent(GwCore* p) { parent_ = p; }
   GwCore* frame();                      // the frame object this object belongs to
   long state() const;                   // bit 0x1: enabled; 0x2: visible
   bool is_iconic() const { return iconic_; }
@@ -105,6 +107,14 @@ class GwCore {
   long endCode = 0;                     // modal frames
   bool closed = false;
   std::vector<GwCore*> children;
+  // Set from a frame description (runlib/frames.h): the field number the
+  // control carries as scan data "MimCheck" (0: no field), its place in the
+  // mask buffer (buffer 255), a button's action text; frames: marks a
+  // program keeps on its frame (for example 0x20 locked by the program).
+  long scanField = 0;
+  long bufferPos = 0, bufferLen = 0;
+  std::string actionText;
+  long frameFlags = 0;
 
  private:
   friend struct GuiRegistry;
@@ -119,7 +129,10 @@ class GwCore {
 // ---- Frames ----
 // Starts a headless frame `name` of description `resource` for appl under
 // parent frame (0 = the application frame). out (may be null) receives the
-// new frame handle. 0 started; 3 invalid application.
+// new frame handle. 0 started; 3 invalid application. When data/masks holds
+// a frame description of resource/name (runlib/frames.h) the frame gets its
+// controls and its create callback runs before the call returns; a create
+// callback answering 0 closes the frame again and the start fails (1).
 long GuiStartFrame(const char* resource, const char* name, long parent, long appl, long* out, long mode = 0);
 // Modal frame: created, "shown" and closed at once; the end code comes from
 // the input script ("modal CODE", default 0) into endCode (may be null).
@@ -127,7 +140,8 @@ long GuiStartFrame(const char* resource, const char* name, long parent, long app
 long GuiModalFrame(const char* resource, const char* name, long parent, long appl, long* endCode = nullptr,
                    long x = 0, long y = -1, long mode = 0);
 // The application frame of a program ("<resource>" / frame name). The menu
-// root "MENROT"/"ADUMMY" is a plain headless frame too. 0 started.
+// root "MENROT"/"ADUMMY" is a plain headless frame too. 0 started; a frame
+// description is used as by GuiStartFrame (1 when its create callback fails).
 long GuiStartAppl(const char* resource, const char* name, long appl, long* out = nullptr, long mode = 0);
 long GuiModalAppl(const char* resource, const char* name, long appl, long* out = nullptr, long x = -1,
                   long mode = 0);
@@ -222,7 +236,9 @@ long GuiRegisterPrivateActionHandler(GuiActionHandler handler, long appl);
 GuiCallbackFn GuiFindPrivateCallback(const char* name, long appl = 0);
 // Description section tables of DATMAN (kept only). 0.
 long GuiRegisterPrivateScanner(const void* table, long appl);
-// Scan data of a description: not available headless (1).
+// Scan data of a description: "MimCheck" of a control that a frame
+// description gives a field number: 0 and record = the address of that number
+// (a long); everything else 1 (record null).
 long GuiObjQueryScanData(GwCore* obj, const char* name, void** record, long instance = 0);
 long GuiObjQueryScanNameInstances(GwCore* obj, const char* name);
 

@@ -39,6 +39,26 @@
 //     end (any POS or LEN up to the largest number) is not written and is
 //     reported as a script error; the part inside is written.
 //
+// Frame-program steps, taken in order with the dialog steps while a frame
+// program runs (runlib/frames.h): the host dispatches them to the callbacks
+// the frame descriptions of data/masks name.
+//   type CONTROL VALUE     types VALUE into field control CONTROL of the open
+//                          page: written into the mask buffer (buffer 255) at
+//                          the control's position, cut or blank-padded to its
+//                          length; the control gets the focus
+//   leave CONTROL          the user leaves field control CONTROL: the check
+//                          callback of its frame runs with the control
+//   press CONTROL          the user presses button CONTROL: the action
+//                          callback of its frame runs with the button's action
+//                          text as user data
+//   action TEXT            an action without a button (a function key "F3.6",
+//                          a menu entry "100"): the action callback of the
+//                          frame that has the focus runs with TEXT
+//   close                  the user closes the application: its close request
+//                          (the close callback of the application frame)
+//   select LIST ROW ...    (as above) selects rows of a list control
+// A frame program whose script runs out gets the close request.
+//
 // Answers, each kind taken in its own order when the runtime asks:
 //   box ANSWER             the next box that offers a choice (notices, which
 //                          offer none, take no answer)
@@ -94,7 +114,8 @@ struct ScriptEntry {
 struct ScriptStep {
   enum class Kind {
     Event, End, Enter, Select, Rows,
-    Box, SysError, DbError, Choice, Pick, F3, Text, Modal, File, Cancel, Break, Stkpst
+    Box, SysError, DbError, Choice, Pick, F3, Text, Modal, File, Cancel, Break, Stkpst,
+    Type, Leave, Press, Action, Close
   };
   Kind kind = Kind::Event;
   int line = 0;
@@ -108,8 +129,8 @@ struct ScriptStep {
   std::vector<ScriptEntry> entries; // event/enter
   std::vector<long> rows;           // select
   std::vector<std::string> values;  // pick key values
-  std::string key;                  // box: message key; select: list name
-  std::string text;                 // text/file/stkpst text
+  std::string key;                  // box: message key; select: list name; frame steps: control
+  std::string text;                 // text/file/stkpst text; type: value; action: action text
   std::string ref;                  // stkpst reference
 };
 

@@ -10,6 +10,7 @@
 #include "../textutil.h"
 #include "boxes.h"
 #include "runlib/company.h"
+#include "runlib/frames.h"
 #include "runlib/script.h"
 
 namespace {
@@ -96,9 +97,17 @@ struct GuiState {
   std::vector<const void*> scanners;
 
   ~GuiState() {
+    // Every frame is closed first, so a release function that closes further
+    // frames (a frame program's pages) finds nothing left to close.
+    std::vector<std::pair<void (*)(void*), void*>> releases;
     for (auto& o : objects) {
-      if (o->kind() == GwCore::Kind::Frame && !o->closed && o->dataRelease && o->data) o->dataRelease(o->data);
+      if (o->kind() != GwCore::Kind::Frame || o->closed) continue;
+      o->closed = true;
+      GuiRegistry::get().remove(o.get());
+      if (o->dataRelease && o->data) releases.emplace_back(o->dataRelease, o->data);
+      o->data = nullptr;
     }
+    for (auto& [release, data] : releases) release(data);
     // Queued actions of this application die with it.
     std::lock_guard<std::mutex> g(actions().mu);
     auto& q = actions().q;
@@ -178,6 +187,47 @@ void closeFrame(GwCore* f) {
   capture(f->appl(), "frame", std::string("close ") + f->id(), {{"op", "close"}, {"frame", f->id()}});
 }
 
+// A frame of a description (runlib/frames.h) gets its controls, then its
+// create callback runs. 0 started (also without a description); 1 the
+// create callback answered 0 and the frame is closed again.
+long describedFrame(GuiState& s, long h) {
+  GwCore* f = GuiRegistry::get().find(h);
+  const rt::FrameDescription* d = f ? rt::FindFrameDescription(s.appl, f->resource, f->id()) : nullptr;
+  if (!d) return 0;
+  for (const rt::FrameControl& c : d->controls) {
+    GwCore::Kind kind = c.kind == "list" ? GwCore::Kind::List : GwCore::Kind::Control;
+    GwCore* o = nullptr;
+    auto it = s.controls.find(c.name);
+    if (it != s.controls.end()) {
+      // A control of a page opened before: the new window takes it over fresh.
+      o = it->second;
+      if (GwCore* old = o->parent())
+        old->children.erase(std::remove(old->children.begin(), old->children.end(), o), old->children.end());
+      o->reparent(f);
+      f->children.push_back(o);
+      o->rows.clear();
+      o->selected.clear();
+      o->firstVisible = 0;
+      o->enabled = true;
+    } else {
+      o = newObject(s, kind, c.name, f);
+      s.controls[c.name] = o;
+    }
+    o->scanField = c.field;
+    o->bufferPos = c.pos;
+    o->bufferLen = c.len;
+    o->actionText = c.action;
+  }
+  if (d->create.empty()) return 0;
+  GuiCallbackFn fn = GuiFindPrivateCallback(d->create.c_str(), s.appl);
+  long r = fn ? fn(f, nullptr, GwUD()) : 0;
+  capture(s.appl, "frame", std::string("create ") + f->id() + " (" + d->create + ") -> " + std::to_string(r),
+          {{"op", "create"}, {"frame", f->id()}, {"callback", d->create}, {"result", std::to_string(r)}});
+  if (r != 0) return 0;
+  closeFrame(f);
+  return 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- GwCore
@@ -236,7 +286,7 @@ long GuiStartFrame(const char* resource, const char* name, long parent, long app
   capture(s->appl, "frame", std::string("start ") + (name ? name : ""),
           {{"op", "start"}, {"frame", name ? name : ""}, {"resource", resource ? resource : ""},
            {"mode", std::to_string(mode)}});
-  return 0;
+  return describedFrame(*s, h);
 }
 
 long GuiModalFrame(const char* resource, const char* name, long parent, long appl, long* endCode, long, long,
@@ -267,7 +317,7 @@ long GuiStartAppl(const char* resource, const char* name, long appl, long* out, 
   capture(s->appl, "frame", std::string("start application ") + (name ? name : ""),
           {{"op", "startappl"}, {"frame", name ? name : ""}, {"resource", resource ? resource : ""},
            {"mode", std::to_string(mode)}});
-  return 0;
+  return describedFrame(*s, h);
 }
 
 long GuiModalAppl(const char* resource, const char* name, long appl, long* out, long x, long mode) {
@@ -641,9 +691,11 @@ long GuiRegisterPrivateScanner(const void* table, long appl) {
   return 0;
 }
 
-long GuiObjQueryScanData(GwCore*, const char*, void** record, long) {
+long GuiObjQueryScanData(GwCore* obj, const char* name, void** record, long) {
   if (record) *record = nullptr;
-  return 1;
+  if (!obj || !name || std::string(name) != "MimCheck" || obj->scanField == 0) return 1;
+  if (record) *record = &obj->scanField;
+  return 0;
 }
 
 long GuiObjQueryScanNameInstances(GwCore*, const char*) { return 0; }

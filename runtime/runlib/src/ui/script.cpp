@@ -192,6 +192,31 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
     }
     return true;
   }
+  // Frame-program steps: type CONTROL VALUE, leave CONTROL, press CONTROL,
+  // action TEXT, close.
+  if (verb == "type") {
+    s.kind = Kind::Type;
+    if (!need(3)) return false;
+    s.key = tk[1].text;
+    s.text = tk[2].text;
+    return noExtra(3);
+  }
+  if (verb == "leave" || verb == "press") {
+    s.kind = verb == "leave" ? Kind::Leave : Kind::Press;
+    if (!need(2)) return false;
+    s.key = tk[1].text;
+    return noExtra(2);
+  }
+  if (verb == "action") {
+    s.kind = Kind::Action;
+    if (!need(2)) return false;
+    s.text = tk[1].text;
+    return noExtra(2);
+  }
+  if (verb == "close") {
+    s.kind = Kind::Close;
+    return noExtra(1);
+  }
   if (verb == "end") {
     s.kind = Kind::End;
     if (tk.size() == 3 && rt::text::Lower(tk[1].text) == "level") return num(2, s.level, "level");
@@ -354,7 +379,8 @@ bool parseStep(const std::vector<Token>& tk, ScriptStep& s, std::string& err) {
 }
 
 bool isDialogKind(Kind k) {
-  return k == Kind::Event || k == Kind::End || k == Kind::Enter || k == Kind::Select || k == Kind::Rows;
+  return k == Kind::Event || k == Kind::End || k == Kind::Enter || k == Kind::Select || k == Kind::Rows ||
+         k == Kind::Type || k == Kind::Leave || k == Kind::Press || k == Kind::Action || k == Kind::Close;
 }
 
 }  // namespace
@@ -378,6 +404,11 @@ const char* ScriptKindName(ScriptStep::Kind k) {
     case Kind::Cancel: return "cancel";
     case Kind::Break: return "break";
     case Kind::Stkpst: return "stkpst";
+    case Kind::Type: return "type";
+    case Kind::Leave: return "leave";
+    case Kind::Press: return "press";
+    case Kind::Action: return "action";
+    case Kind::Close: return "close";
   }
   return "?";
 }

@@ -5,7 +5,8 @@
 // attributes) and answers in GV_STKPST_errorcode, GV_STKPST_errortext and
 // GV_STKPST_refcode. What it answers comes from the input script ("stkpst
 // CODE [TEXT] [ref REF]" / "stkpst ignore") or from rt::QueueStkpstAnswer;
-// without either it reports success with a running reference number. A
+// without either it reports success with a running reference number (the
+// capture's "@attributes" lists the attribute names in document order). A
 // scripted error code posts nothing (capture kind "stkpst").
 // A document that cannot be read is answered with error code 1 and a text
 // naming the problem; nothing of it is recorded as posted.
@@ -65,11 +66,14 @@ bool readPostings(const std::string& doc, std::vector<std::map<std::string, std:
   for (xmlNodePtr n = root->children; n; n = n->next) {
     if (n->type != XML_ELEMENT_NODE) continue;
     std::map<std::string, std::string> p;
+    std::string order;
     for (xmlAttrPtr a = n->properties; a; a = a->next) {
       xmlChar* v = xmlNodeListGetString(d, a->children, 1);
       p[reinterpret_cast<const char*>(a->name)] = xmlText(v);
+      order += (order.empty() ? "" : ",") + std::string(reinterpret_cast<const char*>(a->name));
       xmlFree(v);
     }
+    p["@attributes"] = order;
     postings.push_back(std::move(p));
   }
   xmlFreeDoc(d);

@@ -36,6 +36,8 @@ class TestCompany {
   long App(const std::string& module = "TEST", const rt::StartOptions& opt = {});
   // Runs module `module`'s real entry function in a new application (input
   // script optional) and ends the application; returns the entry's result.
+  // A frame program whose entry answered 1 runs in its frame callbacks until
+  // its application frame is closed (runlib/frames.h).
   int Run(const std::string& module, const rt::StartOptions& opt = {}, const std::string& inputScript = "");
   // The handle of the last application App/Run created.
   long LastAppl() const { return last_; }
