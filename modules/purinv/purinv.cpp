@@ -21,14 +21,6 @@ SCPURINV::SCPURINV() {
 
 SCPURINV::~SCPURINV() { frame::ProgramDestroyed(this); }
 
-void SCPURINV::Body() {
-  frame::LocalBlock blk;
-  // The dialog follows with the main road; the start-up ends here.
-  startVorbereiten();
-}
-
-int PURINV(int applHandle) { return frame::RunEntry<SCPURINV>(applHandle); }
-
 SCString* SCPURINV::Puffer(long nr) {
   switch (nr) {
     case 125: return &b125;
