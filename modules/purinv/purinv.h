@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "frame/rounding.h"
 #include "gridrt/gridrt.h"
 #include "hookrt/classes.h"
@@ -31,7 +32,7 @@
 #include "runlib/scstring.h"
 #include "runlib/svc.h"
 
-class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
+class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::StandardGlobals {
  public:
   SCPURINV();
   ~SCPURINV() override;
@@ -368,10 +369,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   ACDateOperation datumOp;
 
   // ======== Global-variable bindings ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname, GV_bukennz,
-      GV_teilnr, GV_rest, GV_mostmdd, GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess,
-      GV_terminProzess, GV_SYS_ServiceVersion, GV_Liefnr, GV_GUI_lastbufferchangedvalue;
-  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
+  // (the standard set in frame::StandardGlobals)
+  SCGlbVarSTRING GV_Liefnr, GV_GUI_lastbufferchangedvalue;
 
   // ======== Program values ========
   long pgmNr = 751;

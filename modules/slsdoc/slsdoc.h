@@ -21,6 +21,7 @@
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "frame/rounding.h"
 #include "frame/subframe.h"
 #include "hookrt/classes.h"
@@ -38,7 +39,7 @@
 
 using modutil::DDFeldDefiniert;
 
-class SCSLSDOC : public _iSCB2C {
+class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCSLSDOC();
   ~SCSLSDOC() override;
@@ -60,14 +61,7 @@ class SCSLSDOC : public _iSCB2C {
   EASvcTimeOperation ZeitAnfrage;
   ACDateOperation DatumOperation;
 
-  // ======== Global-variable bindings, standard set (bound in Body) ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_datum, GV_woche, GV_menue, GV_mostmdd, GV_termin,
-      GV_SYS_ServiceVersion;
-  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
-  // process-wide
-  SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1,
-      GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers, GV_lwkz, GV_sbkurz;
-  SCGlbVarSTRING GV_datumProzess, GV_wocheProzess, GV_terminProzess;  // second bindings
+  // ======== Global-variable bindings: the standard set is frame::StandardGlobals (bound in Body) ========
 
   // ======== Status words shared by all procedures ========
   long Antwort = 0;       // answer of the last question / sub-procedure; < 0 failure
