@@ -1,0 +1,31 @@
+// Goods-issue notes (label kind 5): labels per package with their
+// quantities, running numbers of the range "NK457PN" and weights, the note
+// data, both print channels against a golden list; the number range.
+#include "fixture.h"
+#include "frame/fields.h"
+
+namespace shplbltest {
+namespace {
+
+using frame::fields::MidPadded;
+
+TEST_F(Etiketten, GoodsIssueNotesPerPackageOnBothChannels) {
+  Laden(kWarenausgang);
+  ASSERT_EQ(Lauf("enter @1=5\nend\nend\nevent 110\n"), 0);
+  const std::string k1 = Druck(1), k2 = Druck(2);
+  EXPECT_EQ(k1, k2);
+  GleichGolden("warenausgang.txt", k1);
+  // 25 at 10 a package: 10, 10, 5; 8 at 4: 4, 4; 0.125 at 1: 0.125.
+  for (const char* m : {"Menge       10     G", "Menge        5     G", "Menge        4     G", "Menge        0.125 G"})
+    EXPECT_NE(k1.find(m), std::string::npos) << m;
+  for (const char* nr : {"000000001", "000000006"}) EXPECT_NE(k1.find(nr), std::string::npos) << nr;
+  EXPECT_EQ(k1.find("000000007"), std::string::npos);
+  EXPECT_EQ(Boxen("F000047"), 0u);
+  // The range keeps the last number drawn.
+  const auto zaehler = recs.Parameter("NK457PN");
+  ASSERT_TRUE(zaehler.has_value());
+  EXPECT_EQ(zaehler->substr(8, 9), "000000006");
+}
+
+}  // namespace
+}  // namespace shplbltest
