@@ -163,9 +163,19 @@ void SCSHPLBL::etikettenSchleife() {
     Etikettform = EtikettformArt;
     EinheitDrucken();
     if (Etikettenart == 6) {
-      const double kopien = Number(MidPadded(Einheitkopie, DDp(173, 10, 1), DDl(173, 10, 1)));
+      double kopien = Number(MidPadded(Einheitkopie, DDp(173, 10, 1), DDl(173, 10, 1)));
       for (double w = 1; kopien > w; w += 1) EinheitDrucken();
-      return;  // shipping units of the line: built with the transport label
+      // The further shipping units of the line, each copy-count times.
+      for (;;) {
+        if (naechsteVersandeinheit(einheitSatz, waSatz, Einheitsatz, Einheitkopie, Einheitnummer, 1) == 0) return;
+        barcodeDatenBilden();
+        kopien = Number(MidPadded(Einheitkopie, DDp(173, 10, 1), DDl(173, 10, 1)));
+        EinheitDrucken();
+        if (kopien >= EtikettNr)
+          for (double w = 1; kopien > w; w += 1) EinheitDrucken();
+        AbbruchboxPruefen();
+        if (Abbruch == 1) throw LaufEnde{};
+      }
     }
     if (Etikettenart == 5) {
       Etikettform = FitLeft("H:SHPLBLW,101#xx##", 30);

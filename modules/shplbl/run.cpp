@@ -244,6 +244,15 @@ void SCSHPLBL::PositionenDurchlaufen() {
       }
       KundenteilLesen();
       TeilLesen();
+      if (Etikettenart == 6) {
+        // Label data of the shipping unit; a missing own address or first
+        // unit ends the run.
+        sucheVertrag(vertragSatz, posSatz, kopfSatz);
+        if (leseEigeneAnschrift(eigenAnschrift, posSatz, kopfSatz) == 0 ||
+            naechsteVersandeinheit(einheitSatz, waSatz, Einheitsatz, Einheitkopie, Einheitnummer, 0) == 0)
+          throw LaufEnde{};
+        barcodeDatenBilden();
+      }
       etikettenEinesSatzes();
       if (wa) return;
     }

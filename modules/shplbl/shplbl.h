@@ -205,6 +205,21 @@ class SCSHPLBL : public _iSCB2C {
   long holeDruckkanal(const char* schluessel, SCString& medium, long& kopien);
   void mengeMitNullen(long pos, double wert, const SCString& format);
 
+  // ======== Transport labels (transport.cpp) ========
+  long sucheVertrag(SCString& vertrag, SCString position, SCString kopf);
+  long sucheVertragSatz(SCString kopf, SCString position, SCString& vertrag);
+  long leseEigeneAnschrift(SCString& anschrift, SCString position, SCString kopf);
+  long naechsteVersandeinheit(SCString& einheit, SCString wa, SCString& satz, SCString& kopie, SCString& nummer,
+                              long modus);
+  long pruefeWarenausgang();
+  void bildeBarcodedaten(SCString& maske, SCString kopf, SCString position, SCString kunde, SCString vertrag,
+                         SCString kopf2, SCString& einheit, SCString& bereich, SCString& nummer, SCString kundenteil,
+                         SCString& daten);
+  void barcodeDatenBilden() {
+    bildeBarcodedaten(Maskenpuffer, kopfSatz, posSatz, kundenSatz, vertragSatz, Auftragskopf2, Einheitkopie,
+                      Etikettbereich, Einheitnummer, satz83, Barcodedaten);
+  }
+
   // ======== Helpers ========
   // Length of the goods-issue document-number range at 460 / 467: the
   // field's length, at most the 7 characters between the two positions.
