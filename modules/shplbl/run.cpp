@@ -149,7 +149,8 @@ void SCSHPLBL::KopfLesen() {
   if (Lesemodus == 3) {
     const SCString nr = TrimBlanks(FieldText(waSatz, 22, 19));
     if (nr.IsEmpty()) return;
-    PutField(kopfSatz, 38, 1, nr);
+    // The document number (text) into the numeric order number.
+    PutFieldRightIfDefined(kopfSatz, 38, 1, nr);
   } else {
     PutField(kopfSatz, 38, 1, mp(10, DDl(38, 1)));
     PutField(kopfSatz, 38, 13, mp(64, 8));

@@ -134,7 +134,7 @@ long SCSHPLBL::pruefeWarenausgang() {
   if (option == 1 && TrimBlanks(f(40)) != "1") return 0;
   kopfSatz = BlankRecord(38);
   if (IsBlank(f(19))) return 0;
-  PutField(kopfSatz, 38, 1, TrimBlanks(f(19)));
+  PutFieldRightIfDefined(kopfSatz, 38, 1, TrimBlanks(f(19)));
   ULONG st = DbsSelect(a, 38, 0, 1, kopfSatz);
   if (st != dbs::kOk && st != dbs::kNextDelivered) return 0;
   if (aus(FieldText(kundenSatz, 41, 8), 216, 217, kundenartLaenge())) return 0;

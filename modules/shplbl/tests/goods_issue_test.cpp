@@ -27,5 +27,21 @@ TEST_F(Etiketten, GoodsIssueNotesPerPackageOnBothChannels) {
   EXPECT_EQ(zaehler->substr(8, 9), "000000006");
 }
 
+TEST_F(Etiketten, ShortDocumentNumberFindsItsOrder) {
+  // The document number of the goods-issue line is text, the order number
+  // a right-aligned number: "4571" finds order 4571.
+  Laden(kWarenausgang);
+  Laden(R"(
+record 38 | 1=4571 | 3=10 | 4=10 | 7=A | 13=10001 | 14=BAUER | 19=KURZ
+record 47 | 1=K | 3=30 | 9=K | 10=4571 | 11=1 | 12=0 | 13=A-200 | 14=10001
+record 23 | 9=K | 11=4571 | 12=1 | 40=0 | 7=A-200 | 17=10001
+record 22 | 2=20261217 | 5=A-200 | 7=AK | 10=9 | 16=10001 | 19=4571 | 20=1 | 39=0 | 24=4 | 41=900
+)");
+  ASSERT_EQ(Lauf("enter @1=5\nend\nenter 27=\"    900\" 28=\"    900\"\nend\nevent 110\n"), 0);
+  const std::string k1 = Druck(1);
+  EXPECT_NE(k1.find("Auftrag    4571 Pos.     1"), std::string::npos) << k1;
+  EXPECT_NE(k1.find("KURZ"), std::string::npos) << k1;
+}
+
 }  // namespace
 }  // namespace shplbltest
