@@ -27,6 +27,23 @@ TEST_F(Etiketten, GoodsIssueNotesPerPackageOnBothChannels) {
   EXPECT_EQ(zaehler->substr(8, 9), "000000006");
 }
 
+TEST_F(Etiketten, PositionTextLinesAfterEachLabel) {
+  // PosText 1: after each note the text lines of its position, by kind
+  // (free text, part number of a "TN" line, "001" of "URS").
+  Einstellungen("[SHPLBL]\nAnzJeGebindeWaDDp=104,F57\nPosText=1\n");
+  Laden(kWarenausgang);
+  Laden(R"(
+record 47 | 1=T | 9=K | 10=4570001 | 11=30 | 12=1 | 40=TXT | 41=VORSICHT
+record 47 | 1=T | 9=K | 10=4570001 | 11=30 | 12=2 | 40=TN1 | 13=M-900
+record 47 | 1=T | 9=K | 10=4570001 | 11=30 | 12=3 | 40=URS
+)");
+  ASSERT_EQ(Lauf("enter @1=5\nend\nenter 27=\"   1003\"\nend\nevent 110\n"), 0);
+  const std::string k1 = Druck(1);
+  const size_t a = k1.find("  TXT VORSICHT"), b = k1.find("  TN1 M-900"), c = k1.find("  URS 001");
+  ASSERT_NE(a, std::string::npos) << k1;
+  EXPECT_TRUE(a < b && b < c && c != std::string::npos) << k1;
+}
+
 TEST_F(Etiketten, ShortDocumentNumberFindsItsOrder) {
   // The document number of the goods-issue line is text, the order number
   // a right-aligned number: "4571" finds order 4571.

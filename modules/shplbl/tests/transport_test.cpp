@@ -3,6 +3,7 @@
 // position and the own address of "PG157".
 #include "fixture.h"
 #include "frame/fields.h"
+#include "runlib/sil.h"
 
 namespace shplbltest {
 namespace {
@@ -15,7 +16,7 @@ using frame::fields::MidPadded;
 inline const char* kTransport = R"(
 param PG157 | @65=HAUPT
 record 153 | 3=HAUPT | 4=Muster Metallbau GmbH
-record 143 | 1=10001 | 2=werk1 | 3=tor 4 | 4=A-100
+record 143 | 1=10001 | 2=werk1 | 3=tor 4 | 4=A-100 | 50=werk1 | 49=tor 4
 record 83 | 1=0 | 2=10001 | 3=A-100 | 4=kt-100
 record 38 | 1=4570002 | 3=10 | 4=10 | 7=A | 13=10001 | 14=BAUER | 20=77 | 162=werk1 | 163=tor 4 | 167=20261218 | 168=1200
 record 47 | 1=K | 3=30 | 9=K | 10=4570002 | 11=10 | 12=0 | 13=A-100 | 14=10001 | 34=20261217 | 109=halle b
@@ -94,6 +95,47 @@ TEST_F(Transport, BarcodeDataByteForByte) {
   EXPECT_EQ(MidPadded(p.Maskenpuffer, 1521, 8).str(), "34  12  ");
   EXPECT_EQ(MidPadded(p.Maskenpuffer, 1565, 20).str(), "2026-12-182026-12-17");
   EXPECT_EQ(MidPadded(p.Einheitnummer, 9, 9).str(), "000471100");
+}
+
+TEST_F(Transport, ContractBySysuuidByKeyQueryOrNotAtAll) {
+  Einstellungen("[EDI]\nSuchePerSQL=Y\n");
+  SCSHPLBL& p = Programm();
+  SCString kopf = *recs.Find(38, 1, {{1, "4570002"}});
+  const SCString position = *recs.Find(47, 1, {{9, "K"}, {10, "4570002"}, {11, "10"}, {12, "0"}});
+  auto spuren = [&]() {
+    std::vector<std::string> out;
+    for (const auto& e : co.Captured("syslog")) out.push_back(e.data.at("source"));
+    return out;
+  };
+  // Without an identifier: the key query, traced under SHPLBL.
+  p.vertragSatz = frame::fields::BlankRecord(143);
+  p.sucheVertrag(p.vertragSatz, position, kopf);
+  EXPECT_EQ(p.Status, 0);
+  EXPECT_EQ(FieldText(p.vertragSatz, 143, 2).str(), "werk1     ");
+  EXPECT_EQ(spuren(), (std::vector<std::string>{"SHPLBL-SUCHE", "SHPLBL-ISNOK"}));
+  // By the identifier of the order: no trace.
+  const unsigned long isn = recs.Rec(143, {{1, "10001"}, {2, "werk9"}, {3, "tor 9"}, {4, "A-100"}});
+  std::string kennung(16, '\0');
+  kennung[0] = '\x12';
+  frame::fields::PutField(kopf, 38, 266, SCString(kennung));
+  rt::SqlRegisterAnswer(co.company(), "SELECT ISN FROM AUFVERT with(nolock) WHERE SYSUUID = 0x12*",
+                        {{"ISN"}, {{std::to_string(isn)}}, 0, ""});
+  p.vertragSatz = frame::fields::BlankRecord(143);
+  p.sucheVertrag(p.vertragSatz, position, kopf);
+  EXPECT_EQ(p.Status, 0);
+  EXPECT_EQ(FieldText(p.vertragSatz, 143, 2).str(), "werk9     ");
+  EXPECT_EQ(spuren().size(), 2u);
+  // Another part: not found, the buffer keeps what it held, no message.
+  SCString anders = position;
+  frame::fields::PutField(anders, 47, 13, "A-999");
+  frame::fields::PutField(kopf, 38, 266, SCString(16, ' '));
+  p.vertragSatz = frame::fields::BlankRecord(143);
+  frame::fields::PutField(p.vertragSatz, 143, 2, "ALT");
+  p.sucheVertrag(p.vertragSatz, anders, kopf);
+  EXPECT_EQ(p.Status, 1);
+  EXPECT_EQ(frame::fields::TrimBlanks(FieldText(p.vertragSatz, 143, 2)).str(), "ALT");
+  EXPECT_EQ(spuren().back(), "SHPLBL-SUCHE");
+  EXPECT_EQ(co.Captured("box").size(), 0u);
 }
 
 TEST_F(Etiketten, OwnAddressMissing) {
