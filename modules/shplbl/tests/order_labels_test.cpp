@@ -121,6 +121,28 @@ TEST_F(Etiketten, LabelNumberRange) {
   }
 }
 
+TEST_F(Etiketten, NumberRangeHeldByAnotherGivesZerosAndF000007) {
+  recs.SetParameter("NK457PN", "000000041999999999 000000001");
+  SCSHPLBL& p = Programm("syserror 0\n");
+  // Another application holds the range record.
+  const long anderer = co.App("TEST");
+  {
+    rt::ApplScope s(anderer);
+    SCString satz = frame::fields::FitLeft("NK457PN", 128);
+    ASSERT_EQ(DbsSelect(anderer, 1, 1, 1, satz), dbs::kOk);
+  }
+  rt::ApplScope zurueck(h);
+  EXPECT_EQ(p.naechsteEtikettNr().str(), "000000000");
+  EXPECT_EQ(Boxen("F000007"), 1u);
+  EXPECT_EQ(recs.Parameter("NK457PN")->substr(8, 9), "000000041");
+  {
+    rt::ApplScope s(anderer);
+    DbsUnlock(anderer, 1, 3, 0);
+  }
+  // Released on both sides: the next draw goes on from 41.
+  EXPECT_EQ(p.naechsteEtikettNr().str(), "000000042");
+}
+
 TEST_F(Etiketten, LabelQuantitiesDropTrailingZerosOnlyOfDecimals) {
   SCSHPLBL& p = Programm();
   struct Fall {
