@@ -55,6 +55,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ZaehlFall{"Etiwarn=1\n", "", 0, "F457003"}, ZaehlFall{"Etiwarn=3\n", "", 0, "F457004"},
                       ZaehlFall{"Etiwarn=7\n", "", 0, "F000047"}));
 
+TEST_F(Etiketten, UniversalLabelsOfTheSubLines) {
+  // Kind 2 per disposition with sub-line option "2": the set position
+  // (field 46 "1") gets no label itself, its two sub-lines one each.
+  Einstellungen("[SHPLBL]\nAnzUniversalEtiDDp=23,F90\n");
+  Laden(kWarenausgang);
+  Laden(R"(
+record 38 | 1=4570006 | 3=10 | 4=10 | 7=A | 13=10001 | 14=BAUER | 28=20261220
+record 47 | 1=K | 3=30 | 9=K | 10=4570006 | 11=10 | 12=0 | 13=B-100 | 14=10001 | 46=1
+record 23 | 9=K | 11=4570006 | 12=10 | 40=0 | 7=B-100 | 90=1
+record 47 | 1=S | 3=30 | 9=K | 10=4570006 | 11=10 | 12=1 | 13=A-100 | 14=10001
+record 23 | 9=K | 11=4570006 | 12=10 | 40=1 | 7=A-100 | 90=1
+record 47 | 1=S | 3=30 | 9=K | 10=4570006 | 11=10 | 12=2 | 13=A-200 | 14=10001
+record 23 | 9=K | 11=4570006 | 12=10 | 40=2 | 7=A-200 | 90=1
+)");
+  ASSERT_EQ(Lauf("enter @1=2\nend\nenter 1=4570006 2=4570006 15=2 24=2\nend\nevent 110\n"), 0);
+  const std::string k1 = Druck(1);
+  EXPECT_EQ(Anzahl(k1, "Etikett     1 von     1"), 2u) << k1;
+  EXPECT_EQ(Boxen("F45L003"), 0u);
+}
+
 TEST_F(Etiketten, FieldLocationSettings) {
   struct Fall {
     const char* wert;  // "" = key missing
