@@ -2,6 +2,11 @@
 // database through the SQL plug-in: insert then update, the exclusion list,
 // single addresses, and the refusals (no plug-in, SQL error, no row, an
 // unknown partner, a table name that is no identifier).
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "posting_fixture.h"
 #include "runlib/sil.h"
 
@@ -102,3 +107,27 @@ TEST_F(ImportTest, RefusalsAreFailuresWithTheirTexts) {
 }
 
 }  // namespace
+
+// The demo company's outside database (data/demo/aussen/aussen.sql, named in
+// ERP.INI [HOOKFN] SQLITE) serves the customer import as it stands.
+class DemoOutsideDatabase : public PostingTest {};
+
+TEST_F(DemoOutsideDatabase, CustomerImportReadsItsTables) {
+  tc.Ini("ERP.INI", "[HOOKFN]\nSQLITE=ext\\aussen.db\n");
+  tc.File("ext/aussen.db", "");
+  std::ifstream in(std::string(ERP_SOURCE_ROOT) + "/data/demo/aussen/aussen.sql");
+  std::stringstream sql;
+  sql << in.rdbuf();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((tc.root() / "ext" / "aussen.db").c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+  EXPECT_EQ(Post("LME_PC922", Doc("postingcode=\"922\" linkpostingid=\"20900\" fromstoreno=\"KUNDE\" "
+                                  "tostoreno=\"ADRESSEN\"")),
+            0);
+  const std::string c = Rec(41, 1, {{3, "20900"}});
+  EXPECT_EQ(T(41, c, 4), "Weber Fahrzeugtechnik GmbH");
+  EXPECT_EQ(T(42, Rec(42, 1, {{3, "20900"}, {4, "2"}}), 5), "Lager Manching");
+}
