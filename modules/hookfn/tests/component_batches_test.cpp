@@ -1,6 +1,6 @@
 // Component batches per product serial number (posting code 189 through
 // LME_CST_R) from Lua scripts: link records created and added to, the unit
-// conversions, a second order line, and the refusals.
+// conversions, a second order line with a link of its own, and the refusals.
 #include "posting_fixture.h"
 
 namespace {
@@ -27,15 +27,11 @@ class ComponentBatchTest : public PostingTest {
     return Doc("postingcode=\"189\" usstring3=\"PROD\" serialno=\"SN1\" itemno=\"COMP\" batchno=\"B1\" "
                "usnumber1=\"1\" bookquantity=\"500\" quantityunit=\"g\" " + more);
   }
+  // The link records of serial number SN1 in the order of key 1.
   std::vector<std::string> Links() {
     std::vector<std::string> out;
-    SCString r(erptest::Record(91, {{2, "PROD"}, {3, "SN1"}, {6, "COMP"}, {7, "B1"}}));
-    ULONG isn = 0;
-    ULONG st = DbsSelect(appl, 91, 0, 1, r, isn);
-    while ((st == dbs::kOk || st == dbs::kNextDelivered) && T(91, r.str(), 3) == "SN1") {
-      out.push_back(T(91, r.str(), 13) + ":" + T(91, r.str(), 4) + "/" + T(91, r.str(), 8) + T(91, r.str(), 9));
-      st = DbsFetchNext(appl, 91, 0, 4, r, isn);
-    }
+    for (const std::string& r : recs.All(91, 1))
+      if (T(91, r, 3) == "SN1") out.push_back(T(91, r, 13) + ":" + T(91, r, 4) + "/" + T(91, r, 8) + T(91, r, 9));
     return out;
   }
 };
@@ -50,12 +46,14 @@ TEST_F(ComponentBatchTest, RepeatedPostingsAddUpPerOrderLine) {
   EXPECT_EQ(Post("LME_CST_R", Cst("orderno=\"1001\" usstring1=\"10\" usstring2=\"0\"")), 0);
   EXPECT_EQ(Links(), (std::vector<std::string>{"10:2.000/1.000KG"}));
   // Another order line (through its operation) for the same serial number
-  // and batch: key 1 of the link records holds one record for both, so the
-  // insert is refused as a database error and nothing is added.
-  EXPECT_EQ(Post("LME_CST_R", Cst("posno=\"77\" orderno=\"9999\"")), 1);
-  EXPECT_EQ(Error(), "1 CSTR 91 14");
-  EXPECT_EQ(Links(), (std::vector<std::string>{"10:2.000/1.000KG"}));
-  EXPECT_TRUE(Unlocked(91, 1, {{2, "PROD"}, {3, "SN1"}, {6, "COMP"}, {7, "B1"}}));
+  // and batch gets a link record of its own; the first line's stays as it was.
+  EXPECT_EQ(Post("LME_CST_R", Cst("posno=\"77\" orderno=\"9999\"")), 0);
+  const auto links = Links();
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0], "10:2.000/1.000KG");
+  EXPECT_EQ(links[1].substr(links[1].find(':')), ":1.000/0.500KG");
+  EXPECT_TRUE(Unlocked(91, 1, {{2, "PROD"}, {3, "SN1"}, {6, "COMP"}, {7, "B1"}, {11, "N"}, {12, "1001"},
+                               {13, "10"}, {14, "         0"}}));
 }
 
 TEST_F(ComponentBatchTest, Refusals) {
