@@ -1,0 +1,110 @@
+// EDIOUT program object: hands delivery notes and invoices of customers with
+// remote transmission to a transmission software as fixed-width transfer
+// files ("LFD" delivery-note lines with "650" package lines in "LFSCH.DAT",
+// "RGD" invoice lines in "RGDAT.DTA"). Every program variable is a member;
+// procedures are members split over topic files:
+//   ediout.cpp   entry, start modes, start-up, settings, end of the program
+//   files.cpp    folder test, exclusive open with numbering, line writer
+//   numbers.cpp  transmission numbers (number range "NK488PN")
+//   fields.cpp   number texts, code lookups, transliteration, customer
+#pragma once
+#include "frame/program.h"
+#include "frame/subframe.h"
+#include "runlib/appl.h"
+#include "runlib/b2c.h"
+#include "runlib/dbs.h"
+#include "runlib/export.h"
+#include "runlib/fmt.h"
+#include "runlib/globals.h"
+#include "runlib/scstring.h"
+#include "runlib/svc.h"
+
+extern "C" ERP_EXPORT int EDIOUT(int applHandle);
+
+class SCEDIOUT : public _iSCB2C {
+ public:
+  SCEDIOUT();
+  ~SCEDIOUT() override;
+  // The program body: start mode, start-up, dialog and run, end.
+  void Body();
+
+  // ======== Request records ========
+  EASvcFormatValue FormatAnfrage;
+  EASvcSysError SysFehlerAnfrage;
+  EAInteraction Interaktion;
+
+  // ======== Global-variable bindings ========
+  SCGlbVarSTRING GV_startupdata, GV_modul, GV_vers, GV_datum, GV_woche, GV_menue;
+  SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_standort;
+  SCGlbVarSTRING GV_IC_selection_xml, GV_reportlinkobject;
+
+  // ======== Start ========
+  SCString startDaten, auswahlXml, linkObjekt;
+  SCString programmNr, abfrTab, firma, datum, woche, loginName, buKennz, teilNrAlt, rest;
+  SCString dfueKennz;
+  SCString druckTexte;
+  long satz145Vorhanden = 0;
+  long zeilenLaenge = 1390, paketZeilenLaenge = 654;
+  long teilNrGesichert = 0;  // GV_teilnr was copied (normal start)
+  long programmEnde = 0;     // a start-up check ended the program
+
+  // ======== Settings of section EDIOUT ========
+  long dfueSw = 0;
+  SCString transferOrdner;  // "Path1" with one trailing backslash
+  SCString kundenArten, produktGruppe, verpackungsGruppe;
+  long fracht = 0, feldBestNrDispo = 0, mengeME = 0, verwendung = 0, sysLog = 0;
+  long waUnterVerpackung = 0, waZusatzVerpackung = 0;
+  SCString labelFixS;
+  long einzGewNk = 0, liefTerm = 0, asnNummer = 0, noLSDat = 0;
+  SCString batchDatei, batchOrdner, batchName;
+  long gruppierungAus = 0;
+  SCString dateiLFSCH = "LFSCH.DAT", dateiJLFSCH = "JLFSCH.DAT", dateiTFSCH = "TFSCH.DAT",
+           dateiRGDAT = "RGDAT.DTA", dateiWABAR;
+
+  // ======== Record buffers ========
+  SCString Teil, Bewegung, Dispo, TeilDispo, TeilVerkauf, Kopf, Kunde, Kunde2, Kunde3, Adresse, Position,
+      Rechnungszeile, Uebersetzung, Historie, Vertrag, Satz145, Arbeitspuffer, MaskenKontrolle;
+
+  // ======== Transfer files ========
+  long lsDateiZaehler = 0, reDateiZaehler = 0;
+  unsigned long letzterDateiStatus = 0;
+  // Package line restored from the history of a repeated transmission, the
+  // repeat mode (2 = repeated) and the number switch of the run.
+  SCString paketZeile;
+  long wiederholModus = 0;
+
+  // ======== Start-up (ediout.cpp) ========
+  void GlobaleBinden();
+  // Steps 7 to 11 of a normal start; false when the program ends.
+  bool StartUp();
+  bool EinstellungenLesen();
+  void Ende();
+  SCString Ini(const char* key) const;
+  long IniZahl(const char* key) const;
+  void Meldung(const SCString& key, const SCString& p1 = "", const SCString& p2 = "");
+  void Trace(const SCString& label, const SCString& text) const;
+
+  // ======== Files (files.cpp) ========
+  long dateiOeffnen(const SCString& ordner, const SCString& name, const SCString& modus, unsigned long& code);
+  long transferDateiOeffnen(const SCString& ordner, const SCString& name, long& zaehler);
+  long zeileSchreiben(long handle, const SCString& zeile, const SCString& name);
+  SCString dateiIstLeer(const SCString& name, long long& groesse);
+
+  // ======== Numbers (numbers.cpp) ========
+  SCString naechsteUebertragungsNr(long position);
+  long nummernSchalter() const;
+
+  // ======== Field procedures (fields.cpp) ========
+  SCString zahlMitNullen(double wert, long breite);
+  static SCString leerZuNull(const SCString& text);
+  SCString positionDreistellig(const SCString& text);
+  SCString einzelGewichtText(double gewicht);
+  void bewegungsWertSetzen(double wert);
+  static SCString umlauteErsetzen(const SCString& text);
+  SCString uebersetzeCode(const SCString& code);
+  SCString kennungZuStandort(const SCString& schluessel1, const SCString& schluessel2);
+  void kundeLesen(const SCString& nummer);
+  long rechnungsPositionLesen(SCString& position, SCString& teil, SCString& uebersetzung, SCString& text1,
+                              SCString& text2);
+  SCString Formatieren(double wert, const SCString& format);
+};
