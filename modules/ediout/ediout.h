@@ -7,6 +7,7 @@
 //   files.cpp    folder test, exclusive open with numbering, line writer
 //   numbers.cpp  transmission numbers (number range "NK488PN")
 //   fields.cpp   number texts, code lookups, transliteration, customer
+//   history.cpp  transmission history of delivery notes (record type 173)
 #pragma once
 #include "frame/program.h"
 #include "frame/subframe.h"
@@ -72,6 +73,11 @@ class SCEDIOUT : public _iSCB2C {
   // repeat mode (2 = repeated) and the number switch of the run.
   SCString paketZeile;
   long wiederholModus = 0;
+  // The delivery-note line being built and the keys of the history.
+  SCString ausgabeZeile;
+  SCString lieferscheinNr, auftragsNr, positionsNr, unterPositionsNr;
+  SCString historienSicherung;
+  long paketLfdNr = 0;
 
   // ======== Start-up (ediout.cpp) ========
   void GlobaleBinden();
@@ -93,6 +99,10 @@ class SCEDIOUT : public _iSCB2C {
   // ======== Numbers (numbers.cpp) ========
   SCString naechsteUebertragungsNr(long position);
   long nummernSchalter() const;
+
+  // ======== History (history.cpp) ========
+  long historieLesen(const SCString& art, const SCString& modus);
+  long naechsterPaketSatz(SCString& satz, long laufendeNr);
 
   // ======== Field procedures (fields.cpp) ========
   SCString zahlMitNullen(double wert, long breite);
