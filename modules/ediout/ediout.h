@@ -8,9 +8,11 @@
 //   numbers.cpp  transmission numbers (number range "NK488PN")
 //   fields.cpp   number texts, code lookups, transliteration, customer
 //   history.cpp  transmission history of delivery notes (record type 173)
+//   lfd.cpp      the delivery-note line (LFD) and its packaging levels
 #pragma once
 #include "frame/program.h"
 #include "frame/subframe.h"
+#include "gridrt/gridrt.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
 #include "runlib/dbs.h"
@@ -99,6 +101,25 @@ class SCEDIOUT : public _iSCB2C {
   // ======== Numbers (numbers.cpp) ========
   SCString naechsteUebertragungsNr(long position);
   long nummernSchalter() const;
+
+  // ======== Delivery-note line (lfd.cpp) ========
+  long vertragsTyp = 0, mitVertrag = 0, vertragGefunden = 0, kopfLsNr = 0, ladungsTeilung = 0, lfdSammeln = 0,
+       vertragsPackung = 0, uebertragungsArt = 0, belegZaehler = 0, vertragArtB = 0, packStufe = 0,
+       archivStatus = 0, lfdOffen = 0, lfdGebaut = 0, packAnzahl = 0, packAnzahl27 = 0, paketMenge = 0,
+       stufenPaketAnzahl = 0, dokumentFehler = 0, verpackungsEinheit = 1;
+  double packMenge = 0, zeilenMenge = 0, packGesamtMenge = 0, mengeProPack = 0, mengeProLadung = 0,
+         restMenge = 0, ladungsMenge = 0, einzelGewicht = 0, nettoEinzelGewicht = 0, bruttoSumme = 0,
+         nettoSumme = 0, tara = 0, innenpackMenge = 0, innenpackGewicht = 0;
+  SCString empfaengerNr, abladestelle, werk, standort, lieferantenNr, teilNr, kundenTeilNr, kundenTeilNrPaket,
+      teileText1, teileText2, uebertragungsDatei = "LFSCH.DAT", packTeilNr, innenpackCode, letzteTeilNr,
+      ersteLsNr;
+  GridRtBase lfdTabelle{4};
+  void lfdZeileAufbauen();
+  void lfdPackstufeEintragen();
+  void vertragsStufenEintragen();
+  void teilLesen();
+  void Setzen(long pos, long len, const SCString& text);
+  SCString Feld(const SCString& satz, long rt, long feld) const;
 
   // ======== History (history.cpp) ========
   long historieLesen(const SCString& art, const SCString& modus);
