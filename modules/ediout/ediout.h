@@ -9,6 +9,7 @@
 //   fields.cpp   number texts, code lookups, transliteration, customer
 //   history.cpp  transmission history of delivery notes (record type 173)
 //   lfd.cpp      the delivery-note line (LFD) and its packaging levels
+//   write.cpp    writing the delivery-note lines and package lines
 #pragma once
 #include "frame/program.h"
 #include "frame/subframe.h"
@@ -121,8 +122,22 @@ class SCEDIOUT : public _iSCB2C {
   void Setzen(long pos, long len, const SCString& text);
   SCString Feld(const SCString& satz, long rt, long feld) const;
 
+  // ======== Writing the delivery-note lines (write.cpp) ========
+  GridRtBase paketTabelle{2}, zusatzPaketTabelle{1}, innenPaketTabelle{1}, weiterePaketTabelle{1};
+  long lsKanal = -1;        // open delivery-note transfer file
+  long historieFund = 0;
+  long packAnzahl24 = 0, packAnzahl38 = 0, packAnzahl45 = 0;
+  SCString vorigePositionsNr;
+  long dateiAusgabe() const;
+  // 0 written; -2 a write failed (shown; the program ends, programmEnde 1).
+  long lfdZeilenSchreiben();
+  long transferZeilenSchreiben();
+  bool ZeileAusgeben(const SCString& zeile);
+
   // ======== History (history.cpp) ========
-  long historieLesen(const SCString& art, const SCString& modus);
+  // `posNr` (not empty): the position number of a collected line in place
+  // of the current position's field 11.
+  long historieLesen(const SCString& art, const SCString& modus, const SCString& posNr = SCString());
   long naechsterPaketSatz(SCString& satz, long laufendeNr);
 
   // ======== Field procedures (fields.cpp) ========

@@ -28,14 +28,14 @@ bool GleicherSchluessel(const SCString& satz, const SCString& schluessel) {
 
 }  // namespace
 
-long SCEDIOUT::historieLesen(const SCString& art, const SCString& modus) {
+long SCEDIOUT::historieLesen(const SCString& art, const SCString& modus, const SCString& posNr) {
   if (!modutil::DDFeldDefiniert(173, 43)) return 1;
   const long a = static_cast<long>(appl);
   const bool lfd = art == "LFD";
   const long laenge = lfd ? zeilenLaenge : paketZeilenLaenge;
   Historie = BlankRecord(173);
   if (lfd) {
-    positionsNr = FieldText(Position, 47, 11);
+    positionsNr = posNr.IsEmpty() ? FieldText(Position, 47, 11) : posNr;
     unterPositionsNr = FieldText(Position, 47, 12);
   }
   SchluesselSetzen(*this, Historie);
