@@ -9,6 +9,7 @@
 //   fields.cpp   number texts, code lookups, transliteration, customer
 //   history.cpp  transmission history of delivery notes (record type 173)
 //   lfd.cpp      the delivery-note line (LFD) and its packaging levels
+//   packages.cpp the package lines (650) of a position or contract level
 //   write.cpp    writing the delivery-note lines and package lines
 #pragma once
 #include "frame/program.h"
@@ -121,6 +122,19 @@ class SCEDIOUT : public _iSCB2C {
   void teilLesen();
   void Setzen(long pos, long len, const SCString& text);
   SCString Feld(const SCString& satz, long rt, long feld) const;
+
+  // ======== Package lines (packages.cpp) ========
+  long packDatenGewuenscht = 0, packFeld = 0, paketPhase = 0, paketNr = 0, einzelnNummerieren = 0,
+       innenProAussen = 0, innenZaehler = 0, weitereZaehler = 0, ladungsAnzahl = 0, aussenPaketZaehler = 0;
+  double paketRestMenge = 0;
+  SCString BewegungKopie;  // the movement copy the document loop keeps
+  void paketZeileVorbereiten();
+  void paketZeilenAufbauen();
+  void paketEinfach();
+  void paketVertrag();
+  void labelKennzeichen();
+  void PaketSetzen(long pos, long len, const SCString& text);
+  void paketSpeichern();
 
   // ======== Writing the delivery-note lines (write.cpp) ========
   GridRtBase paketTabelle{2}, zusatzPaketTabelle{1}, innenPaketTabelle{1}, weiterePaketTabelle{1};
