@@ -132,6 +132,11 @@ class SCEDIOUT : public _iSCB2C {
   void paketZeilenAufbauen();
   void paketEinfach();
   void paketVertrag();
+  // Collected LFD lines: packages shared between consecutive lines.
+  void paketSammlung();
+  double offeneMenge = 0, anteil = 1;
+  long gleicheVolle = 0, laufFortsetzen = 0, laufAnzahl = 1, nummerBeiPaket = 0;
+  SCString aktuelleNr, vorigeTeilNr;
   void labelKennzeichen();
   void PaketSetzen(long pos, long len, const SCString& text);
   void paketSpeichern();

@@ -4,7 +4,9 @@
 // The simple variant lists the position's own packaging (and one line of
 // inner packaging); the contract variant lists the packaging levels of the
 // delivery contract (fields 24, 27, 38, 45), under load-carrier splitting
-// into a table per level.
+// into a table per level. Collected LFD lines share packages: each package
+// line goes right behind the LFD line it belongs to.
+#include <cmath>
 #include <string>
 
 #include "ediout.h"
@@ -58,9 +60,10 @@ void SCEDIOUT::paketSpeichern() {
 
 void SCEDIOUT::paketZeilenAufbauen() {
   if (packDatenGewuenscht == 0) return;
-  // the collected variant (package lines behind their LFD line) is not
-  // part of this module yet: such delivery notes get no package lines
-  if (lfdSammeln && vertragsTyp != 2) return;
+  if (lfdSammeln && vertragsTyp != 2) {
+    paketSammlung();
+    return;
+  }
   if (uebertragungsArt != 0 && mengeProPack == 0) return;
   if (packStufe != 1 && uebertragungsArt == 0) return;
   paketPhase = 1;
@@ -243,5 +246,111 @@ void SCEDIOUT::paketVertrag() {
     if (vertragsPackung && packFeld < 45) continue;
     packFeld = 0;
     return;
+  }
+}
+
+void SCEDIOUT::paketSammlung() {
+  const bool dfue = uebertragungsArt != 0;
+  offeneMenge = 0;
+  paketNr = 0;
+  nummerBeiPaket = 0;
+  bool erste = true;
+  for (long zeile = 0;; ++zeile) {
+    vorigeTeilNr = teilNr;
+    if (zeile >= lfdTabelle.row_count()) {
+      packDatenGewuenscht = 0;
+      return;
+    }
+    const SCString lfd = lfdTabelle.row(zeile).get_data(0);
+    if (lfd.Left(3) != "LFD") continue;
+    teilNr = MidPadded(lfd, 343, 16);
+    if (erste) vorigeTeilNr = teilNr;
+    erste = false;
+    if (teilNr != vorigeTeilNr) anteil = offeneMenge > 0 && mengeProPack != 0 ? offeneMenge / mengeProPack : 1;
+    mengeProPack = Number(lfdTabelle.row(zeile).get_data(1));
+    if (dfue && mengeProPack == 0) return;
+    teileText1 = lfdTabelle.row(zeile).get_data(2);
+    lieferscheinNr = MidPadded(lfd, 29, 8);
+    empfaengerNr = MidPadded(lfd, 7, 9);
+    lieferantenNr = MidPadded(lfd, 58, 9);
+    abladestelle = MidPadded(lfd, 24, 5);
+    kundenTeilNr = MidPadded(lfd, 365, 16);
+    teileText2 = MidPadded(lfd, 721, 40);
+    packGesamtMenge = Number(MidPadded(lfd, 390, 13)) / 1000;
+    SCString gewicht = MidPadded(lfd, 441, 8);
+    gewicht.Replace(",", ".");
+    nettoEinzelGewicht = Number(gewicht);
+    paketPhase = 1;
+    paketRestMenge = packGesamtMenge;
+    long einfuegen = zeile + 1;
+    while (true) {
+      // step 4: the next package of the row
+      gleicheVolle = 1;
+      if (teilNr != vorigeTeilNr) {
+        gleicheVolle = 0;
+        vorigeTeilNr = teilNr;
+      }
+      if (anteil == 1) {
+        if (offeneMenge <= 0) {
+          if (paketNr < stufenPaketAnzahl) ++paketNr;
+          offeneMenge = mengeProPack;
+        }
+      } else {
+        offeneMenge = static_cast<long>(std::abs(mengeProPack * anteil));
+      }
+      paketZeileVorbereiten();
+      if (paketRestMenge <= 0) {
+        packDatenGewuenscht = 0;
+        break;
+      }
+      laufFortsetzen = 0;
+      laufAnzahl = 1;
+      for (;;) {
+        if (dfue) {
+          if (paketNr != nummerBeiPaket && laufFortsetzen == 0) {
+            aktuelleNr = naechsteUebertragungsNr(16);
+            nummerBeiPaket = paketNr;
+          }
+          PaketSetzen(16, 9, aktuelleNr);
+          PaketSetzen(445, 9, MidPadded(paketZeile, 16, 9));
+        }
+        if (paketRestMenge >= offeneMenge && offeneMenge > 0) {
+          paketMenge = static_cast<long>(offeneMenge);
+          if (offeneMenge != mengeProPack) gleicheVolle = 0;
+          anteil = 1;
+          offeneMenge = 0;
+          paketRestMenge -= paketMenge;
+          if (dfue && laufFortsetzen == 1) {
+            laufAnzahl = WholeNumber(MidPadded(paketZeile, 327, 3)) + 1;
+            PaketSetzen(327, 3, zahlMitNullen(laufAnzahl, 3));
+            aktuelleNr = naechsteUebertragungsNr(445);
+            PaketSetzen(445, 9, aktuelleNr);
+            nummerBeiPaket = 0;
+            laufFortsetzen = 0;
+          }
+        } else {
+          paketMenge = static_cast<long>(paketRestMenge);
+          offeneMenge -= paketRestMenge;
+          paketRestMenge = 0;
+          PaketSetzen(327, 3, "001");
+        }
+        const double menge = paketMenge;
+        PaketSetzen(319, 4, zahlMitNullen((menge * nettoEinzelGewicht + tara) * laufAnzahl, 4));
+        PaketSetzen(323, 4, zahlMitNullen(menge * nettoEinzelGewicht * laufAnzahl, 4));
+        PaketSetzen(330, 10, zahlMitNullen(menge * 1000, 10));
+        if (dfue && paketRestMenge >= mengeProPack && gleicheVolle == 1 && offeneMenge <= 0) {
+          ++paketNr;
+          offeneMenge = mengeProPack;
+          laufFortsetzen = 1;
+          continue;
+        }
+        break;
+      }
+      labelKennzeichen();
+      const long r = lfdTabelle.insert_row(einfuegen++);
+      lfdTabelle.row(r).set_data(0, paketZeile);
+      lfdTabelle.row(zeile).set_data(3, positionsNr);
+      if (paketRestMenge <= 0) break;
+    }
   }
 }

@@ -112,3 +112,46 @@ TEST(EdioutPakete, ContractLevelWithTheCustomersPackagingCode) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Lfd(const std::string& teil, const std::string& menge13) {
+  std::string z(1390, ' ');
+  z.replace(0, 3, "LFD");
+  z.replace(28, 8, "00005001");
+  z.replace(342, teil.size(), teil);
+  z.replace(389, 13, menge13);
+  z.replace(440, 8, "0001,000");
+  return z;
+}
+
+TEST(EdioutPakete, CollectedLinesShareTheirPartlyFilledPackage) {
+  Pakete t;
+  auto& p = *t.prog;
+  p.lfdSammeln = 1;
+  p.stufenPaketAnzahl = 5;
+  p.tara = 0;
+  for (const char* menge : {"0000000150000", "0000000070000"}) {
+    const long r = p.lfdTabelle.insert_row(-1);
+    p.lfdTabelle.row(r).set_data(0, SCString(Lfd("T-1", menge)));
+    p.lfdTabelle.row(r).set_data(1, "100");
+  }
+  p.paketZeilenAufbauen();
+  ASSERT_EQ(p.lfdTabelle.row_count(), 6);
+  auto L = [&](long r, long pos, long len) { return MidPadded(p.lfdTabelle.row(r).get_data(0), pos, len).str(); };
+  EXPECT_EQ(L(0, 1, 3) + L(3, 1, 3), "LFDLFD");
+  // row: first number, last number, quantity per package
+  const struct {
+    long row;
+    const char* text;
+  } pakete[] = {{1, "0000000010000000010000100000"},
+                {2, "0000000020000000020000050000"},
+                {4, "0000000020000000020000050000"},
+                {5, "0000000030000000030000020000"}};
+  for (const auto& k : pakete) EXPECT_EQ(L(k.row, 16, 9) + L(k.row, 445, 9) + L(k.row, 330, 10), k.text) << k.row;
+  EXPECT_EQ(L(1, 323, 4), "0100");
+  EXPECT_EQ(p.lfdTabelle.row(0).get_data(3).str(), "10");
+  EXPECT_EQ(p.packDatenGewuenscht, 0);
+}
+
+}  // namespace
