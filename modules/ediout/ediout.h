@@ -10,6 +10,7 @@
 //   history.cpp  transmission history of delivery notes (record type 173)
 //   lfd.cpp      the delivery-note line (LFD) and its packaging levels
 //   packages.cpp the package lines (650) of a position or contract level
+//   rgd.cpp      the invoice transfer line (RGD)
 //   write.cpp    writing the delivery-note lines and package lines
 #pragma once
 #include "frame/program.h"
@@ -140,6 +141,18 @@ class SCEDIOUT : public _iSCB2C {
   void labelKennzeichen();
   void PaketSetzen(long pos, long len, const SCString& text);
   void paketSpeichern();
+
+  // ======== Invoice line (rgd.cpp) ========
+  SCString rechnungsZeile, vorigeRechnungsZeile, RechnungszeileKopie, rechnungsEmpfaengerNr;
+  long rechnungsZeilenLaenge = 979;
+  GridRtBase rechnungsTabelle{1};
+  double rechnungsMenge = 0, stueckPreis = 0;
+  long zuschlagZeile = 0, rechnungOffen = 0, rechnungGeschrieben = 0, rechnungUebertragen = 0,
+       rechnungsPosZaehler = 0, rechnungsAusgabe = 1;
+  unsigned long rechnungsZeileAdresse = 0;
+  void rechnungsZeileAufbauen();
+  void rechnungsPosEintragen();
+  void RgdSetzen(long pos, long len, const SCString& text);
 
   // ======== Writing the delivery-note lines (write.cpp) ========
   GridRtBase paketTabelle{2}, zusatzPaketTabelle{1}, innenPaketTabelle{1}, weiterePaketTabelle{1};
