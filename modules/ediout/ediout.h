@@ -13,6 +13,8 @@
 //   rgd.cpp      the invoice transfer line (RGD)
 //   write.cpp    writing the delivery-note lines and package lines
 #pragma once
+#include <unordered_map>
+
 #include "frame/program.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
@@ -72,7 +74,8 @@ class SCEDIOUT : public _iSCB2C {
       Rechnungszeile, Uebersetzung, Historie, Vertrag, Satz145, Arbeitspuffer, MaskenKontrolle;
 
   // ======== Transfer files ========
-  long lsDateiZaehler = 0, reDateiZaehler = 0;
+  long lsDateiZaehler = 0, rechnungsDateiNummer = 0;  // numbering counters of the two files
+  long reDateiZaehler = 0;  // invoice files begun in the run (1 after the first open)
   unsigned long letzterDateiStatus = 0;
   // Package line restored from the history of a repeated transmission, the
   // repeat mode (2 = repeated) and the number switch of the run.
@@ -150,6 +153,12 @@ class SCEDIOUT : public _iSCB2C {
   long zuschlagZeile = 0, rechnungOffen = 0, rechnungGeschrieben = 0, rechnungUebertragen = 0,
        rechnungsPosZaehler = 0, rechnungsAusgabe = 1;
   unsigned long rechnungsZeileAdresse = 0;
+  // Writing the invoice lines: the open file, one file per invoice with
+  // "FileProRE" = "Y" (invoice number -> its open file).
+  long rechnungsKanal = -1, rechnungsNrWert = 0, vorigeZeileOffen = 0;
+  std::unordered_map<long, long> rechnungsDateien;
+  long rechnungsZeileSchreiben();
+  void rechnungsDateienSchliessen();
   void rechnungsZeileAufbauen();
   void rechnungsPosEintragen();
   void RgdSetzen(long pos, long len, const SCString& text);
@@ -185,4 +194,6 @@ class SCEDIOUT : public _iSCB2C {
   long rechnungsPositionLesen(SCString& position, SCString& teil, SCString& uebersetzung, SCString& text1,
                               SCString& text2);
   SCString Formatieren(double wert, const SCString& format);
+  // A number into a numeric field in the field's storage form.
+  void ZahlFeldSetzen(SCString& satz, long rt, long feld, const SCString& text);
 };

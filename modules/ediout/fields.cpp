@@ -18,6 +18,10 @@ SCString SCEDIOUT::Formatieren(double wert, const SCString& format) {
   return FormatAnfrage.sErgebnis;
 }
 
+void SCEDIOUT::ZahlFeldSetzen(SCString& satz, long rt, long feld, const SCString& text) {
+  PutField(satz, rt, feld, FitRight(Formatieren(Number(TrimBlanks(text)), DDf(rt, feld)), DDl(rt, feld)));
+}
+
 SCString SCEDIOUT::leerZuNull(const SCString& text) {
   SCString s = text;
   for (long i = 0; i < s.GetLength(); ++i)
@@ -108,9 +112,10 @@ long SCEDIOUT::rechnungsPositionLesen(SCString& position, SCString& teil, SCStri
   ULONG isn = 0;
   position = BlankRecord(47);
   PutField(position, 47, 9, "K ");
-  PutField(position, 47, 10, FieldText(Rechnungszeile, 50, 8));
-  PutField(position, 47, 11, FieldText(Rechnungszeile, 50, 9));
-  PutField(position, 47, 12, FieldText(Rechnungszeile, 50, 10));
+  // order, position and sub-position as numbers in the position's storage form
+  ZahlFeldSetzen(position, 47, 10, FieldText(Rechnungszeile, 50, 8));
+  ZahlFeldSetzen(position, 47, 11, FieldText(Rechnungszeile, 50, 9));
+  ZahlFeldSetzen(position, 47, 12, FieldText(Rechnungszeile, 50, 10));
   if (DbsSelect(a, 47, 0, 1, position, isn) != dbs::kOk) return 0;
   teil = BlankRecord(6);
   PutField(teil, 6, 3, FieldText(position, 47, 13));

@@ -11,6 +11,7 @@
 #include "frame/fields.h"
 #include "modutil/modutil.h"
 #include "runlib/dd.h"
+#include "runlib/osi.h"
 
 using namespace frame::fields;
 
@@ -22,8 +23,11 @@ void SCEDIOUT::rechnungsZeileAufbauen() {
   const long a = static_cast<long>(appl);
   auto F = [](const SCString& satz, long rt, long feld) { return FieldTextIfDefined(satz, rt, feld); };
   auto W = [&](const SCString& satz, long rt, long feld) { return Number(F(satz, rt, feld)); };
+  vorigeZeileOffen = 0;
   if (zuschlagZeile == 1) {
     vorigeRechnungsZeile = rechnungsZeile;
+    // a line already written (contract type 3) is not written again
+    vorigeZeileOffen = rechnungOffen;
     SCString text2;
     if (rechnungsPositionLesen(Position, Teil, Uebersetzung, kundenTeilNr, text2) == 0) {
       zuschlagZeile = 0;
@@ -155,4 +159,45 @@ void SCEDIOUT::rechnungsPosEintragen() {
   RgdSetzen(p + 2, 13, zahlMitNullen(packMenge, 13));
   RgdSetzen(p + 15, 22, FieldTextIfDefined(Position, 47, 13));
   ++rechnungsPosZaehler;
+}
+
+long SCEDIOUT::rechnungsZeileSchreiben() {
+  if (rechnungsAusgabe == 0) return 0;
+  if (rechnungGeschrieben != 1) {
+    if (TrimBlanks(Ini("FileProRE")) == "Y") {
+      const auto it = rechnungsDateien.find(rechnungsNrWert);
+      if (it != rechnungsDateien.end()) {
+        // a further line of an invoice already begun: into its file
+        rechnungsKanal = it->second;
+      } else {
+        if (reDateiZaehler > 1) {
+          rechnungsKanal = transferDateiOeffnen(transferOrdner, dateiRGDAT, rechnungsDateiNummer);
+          if (rechnungsKanal < 1) {
+            programmEnde = 1;
+            return -2;
+          }
+        }
+        rechnungsDateien[rechnungsNrWert] = rechnungsKanal;
+        ++reDateiZaehler;
+      }
+    }
+    if (vorigeZeileOffen == 1 && zeileSchreiben(rechnungsKanal, vorigeRechnungsZeile, dateiRGDAT) != 0) {
+      programmEnde = 1;
+      return -2;
+    }
+    vorigeZeileOffen = 0;
+    if (zeileSchreiben(rechnungsKanal, rechnungsZeile, dateiRGDAT) != 0) {
+      programmEnde = 1;
+      return -2;
+    }
+  }
+  rechnungOffen = 0;
+  rechnungGeschrieben = 0;
+  return 0;
+}
+
+void SCEDIOUT::rechnungsDateienSchliessen() {
+  for (const auto& [nr, kanal] : rechnungsDateien)
+    if (kanal > 0 && kanal != rechnungsKanal) letzterDateiStatus = static_cast<unsigned long>(OsiClose(kanal));
+  rechnungsDateien.clear();
 }

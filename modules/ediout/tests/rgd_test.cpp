@@ -7,6 +7,7 @@
 #include "frame/fields.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
+#include "runlib/osi.h"
 
 namespace {
 
@@ -108,6 +109,58 @@ TEST(EdioutRechnung, ContractTypeTwoSumsThePart) {
   p.teilNr = "T-2";
   p.rechnungsZeileAufbauen();
   EXPECT_EQ(p.rechnungsTabelle.row_count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EdioutRechnung, OneFilePerInvoiceFurtherLinesIntoTheirInvoicesFile) {
+  Programm p("DFUE-SW=1\nPath1=EDI\nFileProRE=Y\n");
+  auto& prog = *p.prog;
+  prog.rechnungsKanal = prog.transferDateiOeffnen(prog.transferOrdner, prog.dateiRGDAT, prog.rechnungsDateiNummer);
+  ASSERT_GT(prog.rechnungsKanal, 0);
+  prog.reDateiZaehler = 1;
+  const struct {
+    long rechnung;
+    const char* zeile;
+  } zeilen[] = {{900001, "RGD-A1"}, {900002, "RGD-B1"}, {900001, "RGD-A2"}, {900003, "RGD-C1"}};
+  for (const auto& z : zeilen) {
+    prog.rechnungsNrWert = z.rechnung;
+    prog.rechnungsZeile = z.zeile;
+    prog.rechnungOffen = 1;
+    EXPECT_EQ(prog.rechnungsZeileSchreiben(), 0);
+  }
+  prog.rechnungsDateienSchliessen();
+  OsiClose(prog.rechnungsKanal);
+  EXPECT_EQ(p.Datei("RGDAT1.DTA"), "RGD-A1\r\nRGD-A2\r\n");
+  EXPECT_EQ(p.Datei("RGDAT2.DTA"), "RGD-B1\r\n");
+  EXPECT_EQ(p.Datei("RGDAT3.DTA"), "RGD-C1\r\n");
+}
+
+TEST(EdioutRechnung, SurchargeLineWritesThePendingLineFirstButNeverTwice) {
+  for (long schonGeschrieben : {0L, 1L}) {
+    Rechnung r;
+    auto& p = *r.prog;
+    long zaehler = 0;
+    p.rechnungsKanal = p.transferDateiOeffnen(p.transferOrdner, p.dateiRGDAT, zaehler);
+    p.rechnungsZeileAdresse = 0;
+    p.rechnungsZeileAufbauen();
+    const std::string produkt = p.rechnungsZeile.str();
+    if (schonGeschrieben) {
+      ASSERT_EQ(p.rechnungsZeileSchreiben(), 0);
+      p.rechnungGeschrieben = 1;
+    }
+    // the surcharge line of the same invoice (its position is position 10)
+    r.recs.Rec(47, {{9, "K"}, {10, "4711"}, {11, "10"}, {12, "0"}, {13, "T-1"}});
+    r.recs.Rec(6, {{1, "L"}, {3, "T-1"}});
+    p.zuschlagZeile = 1;
+    p.rechnungsZeileAufbauen();
+    EXPECT_EQ(p.zuschlagZeile, 0);
+    ASSERT_EQ(p.rechnungsZeileSchreiben(), 0);
+    OsiClose(p.rechnungsKanal);
+    EXPECT_EQ(r.Datei("RGDAT.DTA"), produkt + "\r\n" + p.rechnungsZeile.str() + "\r\n") << schonGeschrieben;
+  }
 }
 
 }  // namespace
