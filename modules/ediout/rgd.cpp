@@ -88,9 +88,10 @@ void SCEDIOUT::rechnungsZeileAufbauen() {
   }
   RgdSetzen(284, 13, zahlMitNullen(rechnungsMenge * 1000, 13));
   if (!einheit.IsEmpty()) RgdSetzen(297, 2, einheit);
-  const double netto = W(Rechnungszeile, 50, 88), steuer = W(Rechnungszeile, 50, 85);
-  RgdSetzen(582, 13, zahlMitNullen(netto * 100, 13));
-  RgdSetzen(595, 13, zahlMitNullen((netto + steuer) * 100, 13));
+  // tax total (field 88), gross total (88 + 85), net total (86), in hundredths
+  const double steuer = W(Rechnungszeile, 50, 88), netto = W(Rechnungszeile, 50, 85);
+  RgdSetzen(582, 13, zahlMitNullen(steuer * 100, 13));
+  RgdSetzen(595, 13, zahlMitNullen((steuer + netto) * 100, 13));
   RgdSetzen(608, 3, "978");
   RgdSetzen(621, 3, zahlMitNullen(W(Rechnungszeile, 50, 35) * 10, 3));
   RgdSetzen(625, 13, zahlMitNullen(W(Rechnungszeile, 50, 86) * 100, 13));
