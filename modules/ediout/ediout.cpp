@@ -7,6 +7,7 @@
 #include "runlib/dd.h"
 #include "runlib/ini.h"
 #include "runlib/mil.h"
+#include "runlib/osi.h"
 #include "runlib/pgi.h"
 #include "runlib/prot.h"
 
@@ -188,6 +189,20 @@ bool SCEDIOUT::EinstellungenLesen() {
 }
 
 void SCEDIOUT::Ende() {
+  // the files still open; a failed close leaves its channel as it was
+  if (noLSDat == 0 && lsKanal >= 0) {
+    letzterDateiStatus = static_cast<unsigned long>(OsiClose(lsKanal));
+    if (letzterDateiStatus == 0) lsKanal = -1;
+  }
+  rechnungsDateienSchliessen();
+  if (rechnungsKanal >= 0) {
+    letzterDateiStatus = static_cast<unsigned long>(OsiClose(rechnungsKanal));
+    if (letzterDateiStatus == 0) rechnungsKanal = -1;
+  }
+  if (sperrKanal >= 0) {
+    letzterDateiStatus = static_cast<unsigned long>(OsiClose(sperrKanal));
+    if (letzterDateiStatus == 0) sperrKanal = -1;
+  }
   if (teilNrGesichert) GV_teilnr = teilNrAlt;
 }
 

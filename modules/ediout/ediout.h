@@ -166,6 +166,7 @@ class SCEDIOUT : public _iSCB2C {
   // ======== Writing the delivery-note lines (write.cpp) ========
   GridRtBase paketTabelle{2}, zusatzPaketTabelle{1}, innenPaketTabelle{1}, weiterePaketTabelle{1};
   long lsKanal = -1;        // open delivery-note transfer file
+  long sperrKanal = -1;     // open batch control file
   long historieFund = 0;
   long packAnzahl24 = 0, packAnzahl38 = 0, packAnzahl45 = 0;
   SCString vorigePositionsNr;

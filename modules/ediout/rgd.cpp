@@ -199,6 +199,6 @@ long SCEDIOUT::rechnungsZeileSchreiben() {
 
 void SCEDIOUT::rechnungsDateienSchliessen() {
   for (const auto& [nr, kanal] : rechnungsDateien)
-    if (kanal > 0 && kanal != rechnungsKanal) letzterDateiStatus = static_cast<unsigned long>(OsiClose(kanal));
+    if (kanal >= 0 && kanal != rechnungsKanal) letzterDateiStatus = static_cast<unsigned long>(OsiClose(kanal));
   rechnungsDateien.clear();
 }

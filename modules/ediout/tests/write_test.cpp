@@ -106,3 +106,26 @@ TEST(EdioutSchreiben, OutputSwitchOffKeepsTablesAndFailedWriteEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EdioutEnde, OpenFilesClosedAndPartNumberGivenBack) {
+  for (const char* ini : {"DFUE-SW=1\nPath1=EDI\n", "DFUE-SW=1\nPath1=EDI\nNoLSDat=1\n"}) {
+    Programm p(ini);
+    auto& prog = *p.prog;
+    long z1 = 0, z2 = 0;
+    prog.lsKanal = prog.noLSDat ? -1 : prog.transferDateiOeffnen(prog.transferOrdner, "LFSCH.DAT", z1);
+    prog.rechnungsKanal = prog.transferDateiOeffnen(prog.transferOrdner, "RGDAT.DTA", z2);
+    prog.GV_teilnr = SCString("ANDERS");
+    prog.Ende();
+    EXPECT_EQ(prog.lsKanal, -1);
+    EXPECT_EQ(prog.rechnungsKanal, -1);
+    EXPECT_EQ(prog.GV_teilnr.Get().str(), prog.teilNrAlt.str());
+    // closed: another exclusive open succeeds
+    long h = 0;
+    EXPECT_EQ(OsiOpen("EDI\\RGDAT.DTA", 0, 2, 0, h), 0) << ini;
+    OsiClose(h);
+  }
+}
+
+}  // namespace
