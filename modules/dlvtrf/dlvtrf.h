@@ -22,6 +22,7 @@
 #include "dbsend/dbsend.h"
 #include "extwh/torak.h"
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "gridrt/gridrt.h"
 #include "hookrt/classes.h"
 #include "hooks/data_vka.h"
@@ -34,7 +35,7 @@
 #include "runlib/scstring.h"
 #include "runlib/svc.h"
 
-class SCDLVTRF : public _iSCB2C {
+class SCDLVTRF : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCDLVTRF();
   ~SCDLVTRF() override;
@@ -54,11 +55,7 @@ class SCDLVTRF : public _iSCB2C {
   ACDateOperation datumOperation;
 
   // ======== Global variables ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_datum, GV_woche, GV_menue, GV_mostmdd, GV_termin, GV_SYS_ServiceVersion;
-  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
-  SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1, GV_mwistat2,
-      GV_mwi, GV_arbzeit, GV_sms, GV_divers, GV_lwkz, GV_sbkurz;
-  SCGlbVarSTRING GV_datumProzess, GV_wocheProzess, GV_terminProzess;
+  // (the standard ones in frame::StandardGlobals)
 
   // ======== Program state ========
   long status = 0;

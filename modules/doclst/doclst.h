@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "modutil/modutil.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
@@ -40,7 +41,7 @@
 
 
 
-class SCDOCLST : public _iSCB2C {
+class SCDOCLST : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCDOCLST();
   ~SCDOCLST() override;
@@ -64,15 +65,7 @@ class SCDOCLST : public _iSCB2C {
   EASvcTimeOperation ZeitAnfrage;
   ACDateOperation DatumOperation;
 
-  // ======== Global variables (bound at start-up, in this order) ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname,
-      GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1, GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers;
-  SCGlbVarLONG GV_mostpp;
-  SCGlbVarSTRING GV_mostmdd;
-  SCGlbVarLONG GV_mostfeld, GV_print, GV_auskeing;
-  SCGlbVarSTRING GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess, GV_terminProzess;
-  SCGlbVarLONG GV_SYS_ServiceRequired;
-  SCGlbVarSTRING GV_SYS_ServiceVersion;
+  // ======== Global variables (the standard ones in frame::StandardGlobals) ========
   SCGlbVarLONG PV_Kanal;  // print channels of list programs: 2 = channel 1 is not used
 
   // ======== Record buffers (blank records, registered by buffer index) ========

@@ -25,15 +25,24 @@ struct RouteEntry {
 };
 
 // The route tables of the topic files; routes.cpp lists them all.
+std::span<const RouteEntry> AssignmentRoutes();
+std::span<const RouteEntry> BatchNumberRoutes();
+std::span<const RouteEntry> BatchRecordRoutes();
+std::span<const RouteEntry> BatchStateRoutes();
+std::span<const RouteEntry> BatchStockRoutes();
+std::span<const RouteEntry> BatchStructureRoutes();
 std::span<const RouteEntry> BomExplosionRoutes();
 std::span<const RouteEntry> FeedbackRoutes();
+std::span<const RouteEntry> MovementReaderRoutes();
 std::span<const RouteEntry> MovingPriceRoutes();
 std::span<const RouteEntry> NumberRangeRoutes();
 std::span<const RouteEntry> OrderQuantityRoutes();
 std::span<const RouteEntry> PartStockRoutes();
 std::span<const RouteEntry> PlaceRecordRoutes();
 std::span<const RouteEntry> PostalRoutes();
+std::span<const RouteEntry> PostingInitRoutes();
 std::span<const RouteEntry> PutawayRoutes();
+std::span<const RouteEntry> PostingCodeRoutes();
 std::span<const RouteEntry> PostingRecordRoutes();
 std::span<const RouteEntry> PurchOrderRoutes();
 std::span<const RouteEntry> PurchPostingRoutes();

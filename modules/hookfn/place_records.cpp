@@ -172,11 +172,11 @@ long LPBcheck(unsigned long appl, HookRtInstance& inst, HookRtDataMWI&, SCString
   return 0;
 }
 
-namespace {
+namespace hookfn::stock {
 
 // The expiry date of a new batch: the posting date plus the shelf life in
 // days; "99999999" without shelf life. Non-zero: the date operation's code.
-long expiryDate(unsigned long appl, const SCString& postingDate, long days, SCString& out) {
+long ExpiryDate(unsigned long appl, const SCString& postingDate, long days, SCString& out) {
   if (days == 0) {
     out = "99999999";
     return 0;
@@ -198,7 +198,7 @@ long expiryDate(unsigned long appl, const SCString& postingDate, long days, SCSt
   return 0;
 }
 
-}  // namespace
+}  // namespace hookfn::stock
 
 long ChaCzsLpbLesenInit(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& mode,
                         const SCString&, const SCString& partBuf, const SCString& settingsBuf,
@@ -250,7 +250,7 @@ long ChaCzsLpbLesenInit(unsigned long appl, HookRtInstance& inst, HookRtDataMWI&
   } else {
     SCString expiry;
     if (WholeNumber(FieldText(batchRec, CH, 16)) == 0) {
-      if (long rc = expiryDate(appl, data.TextA[29], WholeNumber(FieldTextIfDefined(settings, LCV, 9)), expiry);
+      if (long rc = ExpiryDate(appl, data.TextA[29], WholeNumber(FieldTextIfDefined(settings, LCV, 9)), expiry);
           rc != 0) {
         const SCString code(std::to_string(rc));
         inst.SetGeneralError(4, "CNR", part.c_str(), warehouse.c_str(), batch.c_str(), code.c_str());

@@ -34,8 +34,10 @@ std::span<const RouteEntry> Routes() {
   static const std::vector<RouteEntry> all = [] {
     std::vector<RouteEntry> v;
     for (std::span<const RouteEntry> table :
-         {BomExplosionRoutes(), FeedbackRoutes(), MovingPriceRoutes(), NumberRangeRoutes(), OrderQuantityRoutes(), PartStockRoutes(),
-          PlaceRecordRoutes(), PostalRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
+         {AssignmentRoutes(), BatchNumberRoutes(), BatchRecordRoutes(), BatchStateRoutes(), BatchStockRoutes(),
+          BatchStructureRoutes(), BomExplosionRoutes(), FeedbackRoutes(), MovementReaderRoutes(), MovingPriceRoutes(),
+          NumberRangeRoutes(), OrderQuantityRoutes(), PartStockRoutes(),
+          PlaceRecordRoutes(), PostalRoutes(), PostingCodeRoutes(), PostingInitRoutes(), PostingRecordRoutes(), PurchOrderRoutes(), PurchPostingRoutes(), PurchaseStatisticsRoutes(),
           PutawayRoutes(), ReconciliationRoutes(), SalesDocRecordRoutes(), SalesHeaderRoutes(),
           SalesPositionRoutes(), SalesPriceRoutes(), StatisticsRoutes(), StockCheckRoutes(), StoragePlaceRoutes(),
           TurnoverRoutes(), UtilityRoutes(), WithdrawalMarkRoutes(), WithdrawalMasterRoutes(),

@@ -65,6 +65,17 @@ SCString LagerplatzFeld5Lesen(unsigned long appl, const SCString& warehouse, con
 // The order-of-entries search of a fixed-width list: the first of n entries
 // of width w that does not occur in done (as a substring); "" when none.
 SCString ErsterOffenerEintrag(const SCString& list, long n, long w, const SCString& done);
+// The expiry date of a new batch: the posting date plus the shelf life in
+// days; "99999999" without shelf life. Non-zero: the date operation's code.
+long ExpiryDate(unsigned long appl, const SCString& postingDate, long days, SCString& out);
+// The assigned quantity q (a text) of a storage-place movement's part and
+// batch moved from its source (fields 18, 19) to its target (14, 15): on the
+// place stocks (85 field 9) and, between warehouses, on the batch stocks (88
+// field 10), each record locked for its update. 1 no buffer, 9 store.
+long ZuordnungBestaendeUmbuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
+                          const SCString& qText);
+long ZuordnungChargenbestandUmbuchen(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& data, const SCString& moveBuf,
+                          const SCString& qText);
 // The index number when the dictionary describes index `index` of rt, else 0.
 long IndexVorhanden(long rt, long index);
 // 1 when the container-full handling applies to a withdrawal, else 0.

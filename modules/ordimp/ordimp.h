@@ -19,6 +19,21 @@
 //   contract.cpp      delivery-contract search (record type 143)
 //   files.cpp         input files, end of run and program, error lines, logs,
 //                     protocol list, counters, messages to the caller
+//   cmd_order.cpp     commands 90-99, 200-203, 218-224 (order data, order building)
+//   cmd_order2.cpp    commands 207-217 (reconciliation, conversions, error report)
+//   order_minimum.cpp minimum order value surcharge
+//   order_checks.cpp  value deviation check, customer part numbers
+//   order_texts.cpp   position and header texts
+//   order_bom.cpp     parts-list explosion into sub-positions, packing, presets
+//   order_addresses.cpp delivery address numbers and address matching
+//   order_parttexts.cpp text positions from part texts
+//   order_delete.cpp  deleting positions, dispositions, schedule records
+//   order_pattern.cpp part numbers from pattern parts, part text copies
+//   pricing.cpp       position price, conditions, rounding, raw price, values
+//   order_header.cpp  order header from the customer, header e-mail fields
+//   order_position.cpp order position from the header and the part master,
+//                     blocked parts, currency of the position, cost value
+//   order_quantity.cpp position quantities, packaging check, committed quantities
 //
 // The exits of the body (end of a run, of the program, the file-error exit)
 // never return to the place they were reached from: they throw one of the
@@ -27,6 +42,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
 #include "hookrt/classes.h"
@@ -84,7 +100,7 @@ inline constexpr long kMaxErkennung = 100;  // room; at most 99 accepted
 inline constexpr long kMaxBefehle = 1000;   // room; at most 999 accepted
 }  // namespace ordimp
 
-class SCORDIMP : public _iSCB2C {
+class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCORDIMP();
   ~SCORDIMP() override;
@@ -102,15 +118,7 @@ class SCORDIMP : public _iSCB2C {
   EASvcTimeOperation ZeitAnfrage;
   ACDateOperation DatumOperation;
 
-  // ======== Standard global variables ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname,
-      GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1, GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers;
-  SCGlbVarLONG GV_mostpp;
-  SCGlbVarSTRING GV_mostmdd;
-  SCGlbVarLONG GV_mostfeld, GV_print, GV_auskeing;
-  SCGlbVarSTRING GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess, GV_terminProzess;
-  SCGlbVarLONG GV_SYS_ServiceRequired;
-  SCGlbVarSTRING GV_SYS_ServiceVersion;
+  // ======== Standard global variables: frame::StandardGlobals ========
 
   // ======== Shared status fields ========
   long Fehlerzustand = 0;    // 0; -1 ends the run; -2 handled error; answer of FrageZeigen
@@ -349,6 +357,116 @@ class SCORDIMP : public _iSCB2C {
   void MeldungAnAufrufer();
   SCString Meldungstext(const SCString& schluessel, bool& gefunden);
   void Zeilenart(long art) { Listenzeilenart = art; DruckeProtokollzeile(); }
+
+  // ======== Order building ========
+  double Umrechnungsfaktor = 1;   // unit factor of the current position to stock units
+  long Waehrungsquelle = 1;       // 2: the condition's currency, else the order's
+  SCString AktWaehrung;           // currency chosen by ErmittleWaehrung
+  double Wechselkurs = 1;         // exchange rate chosen by ErmittleWaehrung
+
+  // ================= cmd_order.cpp =================
+  void BefehlAuftragsdaten();   // 90-99, 200
+  void BefehlAuftrag();         // 201-205, 219-224
+  void BefehlNummernkreis();    // 90
+  void BefehlNaechsteNummer();  // 91
+  long NummernkreisZiehen();
+
+  // ================= cmd_order2.cpp =================
+  void BefehlAuftrag2();          // 207-217
+  void BefehlAuftragsabgleich();  // 207
+  double ZahlfeldFormatieren(long satzart, long feld, long laenge, double wert, const SCString& format);
+  long StrukturwertSummieren(SCString& dispo);
+  double ListenpreisLesen(const SCString& teil);
+
+  // ================= order_checks.cpp =================
+  long PruefeWertabweichung(const SCString& parameter);
+  long OrdneKundenteilnummerZu();
+
+  // ================= order_texts.cpp =================
+  long SchreibePositionstext(const SCString& modus, const SCString& text);
+  long SchreibeKopftext(const SCString& modus, const SCString& text);
+  long TextSpeichern(const SCString& text, const SCString& attribut);  // text service, operation 11
+
+  // ================= order_bom.cpp =================
+  long LoeseStuecklisteAuf();
+  long NaechsteUnterposition(SCString satz, long start, SCString& ergebnis);
+  long VerpackungsMenge(double menge, const SCString& stueckliste, double& ergebnis);
+  void SetzePositionsVorgaben(long art);
+  long LiesCsvFeld(long start, long ende, long zielposition, const SCString& zeile, long& position, SCString& satz,
+                   SCString& feld);
+
+  // ================= order_addresses.cpp =================
+  SCString NaechsteAdressnummer(const SCString& kunde, const SCString& modus);
+  SCString LieferadresseErmitteln(long befehl);
+
+  // ================= order_parttexts.cpp =================
+  long TeiletextPositionenAnlegen(long modus);
+
+  // ================= order_delete.cpp =================
+  long PositionLoeschen(SCString position);
+  long DispositionLoeschen(SCString dispo);
+  long LoescheSaetze37(long modus, const SCString& wert2, const SCString& wert3, const SCString& von,
+                       const SCString& bis);
+  long SysFehler(long status, long ergebnis);  // SvcSysError with the status, answers the result
+
+  // ================= order_pattern.cpp =================
+  long TeilnummerAusMuster(long modus, long praefixlaenge, SCString& teil, SCString& satz27, SCString& satz28);
+  long TeiletexteKopieren(const SCString& alt, const SCString& neu, long modus);
+
+  // ================= order_minimum.cpp =================
+  long PruefeMindestauftragswert(SCString& kopf, ULONG kopfIsn);
+  long ErmittleMindestwertPosition(double& wert, double& differenz, ULONG& satznummer, SCString& posnr,
+                                   SCString& uposnr, const SCString& kopf);
+
+  // ================= order_header.cpp =================
+  void InitAuftragskopf();
+  void FuelleKopfAusKunde();
+  void EmailAdressenVorbelegen();
+  // Copies a field of one record into a field of another (over the source's
+  // length, the rest of the target stays) when both fields are defined.
+  void FeldKopieren(SCString& ziel, long zielArt, long zielFeld, const SCString& quelle, long quellArt, long quellFeld);
+  // The value in the field's format, right-aligned; false when it does not fit (nothing written).
+  bool ZahlInFeld(SCString& satz, long satzart, long feld, double wert);
+  SCString Uhrzeit4();  // hours and minutes, four digits
+
+  // ================= order_position.cpp =================
+  long InitAuftragsposition(const SCString& art, long modus);
+  long FuellePositionAusTeil(const SCString& art, long modus, const SCString& lagerplatz);
+  long PruefeTeilSperre(SCString& teilnummer);
+  long ErmittleUmrechnungsfaktor();
+  void VorbelegungBuchNoLag();
+  void ErmittleKostenpreisPos();
+  void ErmittleWaehrung();
+  double Umrechnen(const SCString& von, const SCString& nach, double betrag);  // EUR_Waeh, mode 1
+  void Freitextzeile(const SCString& text);  // protocol line kind 95 from mask columns 1501-1632
+  bool Kopf171Aktiv();
+  bool Teil123Aktiv();
+
+  // ================= pricing.cpp =================
+  SCString Konditionsfolge;          // up to four condition-kind digits tried in order
+  long KonditionssucheSchalter = 0;  // below 1: no condition search
+  SCString Preislistenschluessel;    // price list of the kinds 3 and 4
+  double Positionsmenge = 0;         // quantity of the quantity and value scales
+  long Preisberechnungsart = 4;      // price mode, always 4 here
+  long Preisergebnis = 0;            // 2: a scale value did not fit its format
+  long Rohpreisergebnis = 0;
+  void BerechnePosPreisKunde();
+  void ErmittlePositionspreis();
+  void ZukunftspreiseUebernehmen();
+  void KonditionUebernehmen();
+  void VornettopreisRunden();
+  void ErmittleRohpreisPos();
+  long BerechnePositionswerte();
+  SCString Staffelschluessel(const SCString& satz43);
+  // The value formatted with rounding mode `modus` in the format of field
+  // formatFeld of record type formatArt, right-aligned into the field; false
+  // when the format failed (the text is written all the same).
+  bool ZahlInFeldModus(SCString& satz, long satzart, long feld, double wert, long modus, long formatArt, long formatFeld);
+
+  // ================= order_quantity.cpp =================
+  long BerechnePositionsmengen(const SCString& art, long modus);
+  long PackmengePruefen(double& menge);
+  long BucheBedarfsmenge(long modus, const SCString& art);
 };
 
 ERP_EXPORT_C int ORDIMP(int applHandle);

@@ -37,17 +37,19 @@ long SCPURINV::dd255init() {
   dd255set(301, 125, 68);
   dd255set(304, 125, 69);
   dd255set(310, 125, 75);
-  dd255set(313, 128, 11);
-  dd255set(320, 128, 11);
+  // Order numbers of the work record: seven characters (the disposition's
+  // document number), so that 313/320, 700/707/708 and 840/847 stay apart.
+  dd255set(313, 23, 11);
+  dd255set(320, 23, 11);
   dd255set(401, 125, 13);
   dd255set(421, 125, 1);
-  dd255set(700, 128, 11);
+  dd255set(700, 23, 11);
   dd255set(707, 125, 17);
-  dd255set(708, 128, 11);
+  dd255set(708, 23, 11);
   dd255set(800, 22, 53);
   dd255set(820, 22, 53);
-  dd255set(840, 128, 11);
-  dd255set(847, 128, 11);
+  dd255set(840, 23, 11);
+  dd255set(847, 23, 11);
   dd255set(1000, 6, 3);
   dd255set(1025, 6, 3);
   dd255set(1050, 125, 57);

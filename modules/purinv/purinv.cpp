@@ -21,14 +21,6 @@ SCPURINV::SCPURINV() {
 
 SCPURINV::~SCPURINV() { frame::ProgramDestroyed(this); }
 
-void SCPURINV::Body() {
-  frame::LocalBlock blk;
-  // The dialog follows with the main road; the start-up ends here.
-  startVorbereiten();
-}
-
-int PURINV(int applHandle) { return frame::RunEntry<SCPURINV>(applHandle); }
-
 SCString* SCPURINV::Puffer(long nr) {
   switch (nr) {
     case 125: return &b125;
@@ -83,33 +75,7 @@ SCString SCPURINV::FeldFormat(double wert, long satzart, long feld) {
   return EKA_Format(ApplHandle(), wert, 1, static_cast<unsigned long>(satzart), static_cast<unsigned long>(feld));
 }
 
-void SCPURINV::GlobaleBinden() {
-  const long a = ApplHandle();
-  GV_modul.Use("GV_modul", a);
-  GV_vers.Use("GV_vers", a);
-  GV_abfrtab.Use("GV_abfrtab", 0);
-  GV_firma.Use("GV_firma", 0);
-  GV_datum.Use("GV_datum", a);
-  GV_woche.Use("GV_woche", a);
-  GV_menue.Use("GV_menue", a);
-  GV_loginname.Use("GV_loginname", 0);
-  GV_bukennz.Use("GV_bukennz", 0);
-  GV_teilnr.Use("GV_teilnr", 0);
-  GV_rest.Use("GV_rest", 0);
-  GV_mostpp.Use("GV_mostpp", a);
-  GV_mostmdd.Use("GV_mostmdd", a);
-  GV_mostfeld.Use("GV_mostfeld", a);
-  GV_print.Use("GV_print", a);
-  GV_auskeing.Use("GV_auskeing", a);
-  GV_termin.Use("GV_termin", a);
-  GV_lwkz.Use("GV_lwkz", 0);
-  GV_sbkurz.Use("GV_sbkurz", 0);
-  GV_datumProzess.Use("GV_datum", 0);
-  GV_wocheProzess.Use("GV_woche", 0);
-  GV_terminProzess.Use("GV_termin", 0);
-  GV_SYS_ServiceRequired.Use("GV_SYS_ServiceRequired", a);
-  GV_SYS_ServiceVersion.Use("GV_SYS_ServiceVersion", a);
-}
+void SCPURINV::GlobaleBinden() { BindStandardGlobals(ApplHandle()); }
 
 long SCPURINV::tabellenGroessen() {
   struct Groesse {

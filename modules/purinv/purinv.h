@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "frame/rounding.h"
 #include "gridrt/gridrt.h"
 #include "hookrt/classes.h"
@@ -31,7 +32,7 @@
 #include "runlib/scstring.h"
 #include "runlib/svc.h"
 
-class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
+class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::StandardGlobals {
  public:
   SCPURINV();
   ~SCPURINV() override;
@@ -285,6 +286,82 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   long testBestPos();
   SCString b140Druck, b140DruckLw;  // print copies of the down payment (not reached by getS)
 
+  // ======== Start-up, cycle loop and main dialog (dialog.cpp) ========
+  // Start-up and cycles of programs 745, 751 and 752 (the runs of 752 to 755
+  // are not part of this stage: their programs end after the dialog).
+  void go();
+  // The main dialog body: 0 closed, -8 start again, -9 end.
+  long hauptDialog(long& fibuZeile, long& keineUebergabe);
+  // Field-event prologue and dispatch; the continuation is left in fCode,
+  // fFeld, fEreignis. A result other than 0 ends the body with it.
+  long ereignisVerteilen();
+  long feldVerteilen();
+  long befehlVerteilen();
+  // The stage end of the dialog (closing lines of a new invoice, header to
+  // positions); result codes 10..14, -9.
+  long dialogStufeEnde();
+  // The take-over start: all rows of the current goods list with the mode.
+  long uebernahmeStart(long modus);
+  // Save (1030, 1031, the end of 461) and the reset for the next invoice.
+  long speichern(long ereignisNr);
+  long naechsteRechnung();
+  void setFokusFeld(long maske, long feld, const SCString& name, const SCString& pruefen);
+  void zeigeStatus();
+  // Continuations handed to MimContinueDialog.
+  void weiter() { fCode = 1, fFeld = 1, fEreignis = 0; }
+  void wiederholen() { fCode = 1, fFeld = 0, fEreignis = 0; }
+  void naechstesFeld() { fCode = 5, fFeld = 1, fEreignis = 1000; }
+  void bleiben() { fCode = 5, fFeld = 0, fEreignis = 1000; }
+  void fortsetzung37() { fCode = 37, fFeld = 0, fEreignis = 1000; }
+  void kopfAkzeptiert() { bM125 = b125, naechstesFeld(); }
+  SCString hilfeId, hilfeId21, maskenName = "PURINV_1";
+  long dlgEbene = 1, dlgErgebnis = 0, fCode = 12, fFeld = 0, fEreignis = 1000;
+  long ereignisseImZyklus = 0;
+  long feldCode = 0, ereignisCode = 0, zeilenIndex = 0, aktFeld = 0;
+  long uebModus = 0, aktGutZeile = -1, aktListe = 0, startZeile = 0, endeZeile = 0, zielListe = 1;
+  long wbnKenn = 0;              // W/B/N indicator: 1 W, 0 B, 2 N
+  long einBestNrSummen = 0, einBestNrSummenVerr = 1, einReNrintAbfrage = 0;
+  SCString einRText;
+
+  // ======== Opening an invoice (open.cpp) ========
+  long feldRechNr();
+  long initRech(const SCString& modus);
+  long initAuftrag(long gab, long rab, long rem, GridRtBase& texte, const SCString& textSchl);
+  long suchKopf125();
+  long leseRech(long modus, long uebergabe);
+  long konvZuAbAbschl();
+  long checkLiefNr(long& ergebnis, const SCString& aufrufer);
+  long ausZahlEmpf(const SCString& modus);
+  long testZahlEmpf(const SCString& lief, const SCString& rechLief, const SCString& key, long einmal, long& gezeigt);
+  long testWaehrung(const SCString& waehrung);
+  long isn125 = 0;               // record number of the stored header, 0 new
+  long kopfSperre = 0;           // locked header record
+  long liefGefunden = 0, liefAkzeptiert = 0;
+  long gutschriftZustand = 0;
+
+  // ======== Order take-over (order.cpp) ========
+  long L_t1c21(long flag);
+  long L_t1f451_453();
+  long suchRowBP(long art, long& anzahl);
+  long setMengenBpo_Bew(long bpZeile, long reZeile, double menge, long funktion);
+  long leseZuAbAbschl(const SCString& bestSchl);
+  long insAbschlZuAb(long artIndex, const SCString& text);
+  long ausKopfNach129(const SCString& steuerSchl);
+  // Commands 454, 1454 and 461: positions out of the invoice (461 then saves).
+  long positionenEntfernen(long befehl);
+  long positionHeraus(long reZeile, long bp);
+  long interaktiv = 0, unmarkiert = 0, teilHinweis = 0;
+  SCString aktionText;
+
+  // ======== Checks before writing and the writer (write.cpp) ========
+  long testRech(long listeNr, long ereignisNr);
+  long schreibRech(long nummerGegeben, long ereignisNr, long posRest);
+  long schreibPos(long updaZeile, long art);
+  long setZuAbKenn(long op);
+  // Next number of the number range "NK750RE" (record 1); -99 none drawn.
+  long holeNummer(const SCString& schl, long& nummer);
+  long rechGeaendert = 0, aenderModus = 0, isnSatz = 0, isn128 = 0;
+
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;
 
@@ -292,10 +369,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost {
   ACDateOperation datumOp;
 
   // ======== Global-variable bindings ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname, GV_bukennz,
-      GV_teilnr, GV_rest, GV_mostmdd, GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess,
-      GV_terminProzess, GV_SYS_ServiceVersion, GV_Liefnr, GV_GUI_lastbufferchangedvalue;
-  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
+  // (the standard set in frame::StandardGlobals)
+  SCGlbVarSTRING GV_Liefnr, GV_GUI_lastbufferchangedvalue;
 
   // ======== Program values ========
   long pgmNr = 751;

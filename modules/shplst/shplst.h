@@ -24,6 +24,7 @@
 
 #include "frame/fields.h"
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "runlib/b2c.h"
 #include "runlib/date.h"
 #include "runlib/dbs.h"
@@ -71,7 +72,7 @@ class Applikation {
 };
 
 // ---------------------------------------------------------------- program object
-class SCSHPLST : public _iSCB2C {
+class SCSHPLST : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCSHPLST();
   ~SCSHPLST() override;
@@ -88,11 +89,8 @@ class SCSHPLST : public _iSCB2C {
   ACDateOperation DatumOperation;
 
   // ---- global variables ----
-  SCGlbVarSTRING GV_modul, GV_vers, GV_datum, GV_woche, GV_menue, GV_mostmdd, GV_termin, GV_SYS_ServiceVersion;
-  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
-  SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1, GV_mwistat2,
-      GV_mwi, GV_arbzeit, GV_sms, GV_divers, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess,
-      GV_terminProzess, GV_STKPST_errortext;
+  // (the standard ones in frame::StandardGlobals)
+  SCGlbVarSTRING GV_STKPST_errortext;
 
   // ---- copies of the globals ----
   SCString Abfragetabelle, Firma, Datum, Woche, Menue, Loginname, Buchungskennz, Rest;

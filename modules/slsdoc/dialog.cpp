@@ -373,10 +373,22 @@ long SCSLSDOC::EreignisVerteilen() {
       return MaskenEnde();
     case 109:
       return PositionPruefenVorVerlassen();
+    case 63:
+    case 64:
+      // Release of the stored document for invoicing (63) or delivery (64).
+      if (IsnKopf > 0) {
+        LieferterminAendern(e == 64 ? 2 : 3);
+        if (Antwort < 0) Antwort = 0;
+      }
+      return AusgangFortfahren();
     case 106:
       return Ereignis106();
     case 110:
       return ModulVerlassen();
+    case 517:
+      // The stock of the shipping stock place to the positions.
+      if (IsnKopf > 0 && GV_mostpp.Get() > 1) VersandlagerplatzZuordnen();
+      return AusgangFortfahren();
     default:
       // Function menu, lookups, side dialogs and the further function keys
       // are taken by later steps; here they proceed.
@@ -417,6 +429,16 @@ long SCSLSDOC::FeldEreignis() {
         return MengenFeld();
       case 54:
         return LieferterminFeld();
+      case 3:
+        return PositionsStatusFeld();
+      case 7:
+        return PositionsDatumFeld();
+      case 11:
+        return PositionsnummerFeld();
+      case 12:
+        return UnterpositionFeld();
+      case 108:
+        return LagerFeld();
       default:
         return AusgangWeiterfeld();
     }

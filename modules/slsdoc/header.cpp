@@ -175,6 +175,12 @@ void SCSLSDOC::KopfAusKunde() {
 
 long SCSLSDOC::KopfFeld() {
   frame::LocalBlock blk;
+  if (PflichtfelderPruefen(2, VorigesFeld) == 10) {
+    Interaktion.sMeldung = "F435133";
+    Interaktion.appl = static_cast<long>(appl);
+    SvcConfirmBox(Interaktion);
+    return AusgangAbgelehnt();
+  }
   switch (VorigesFeld) {
     case 13: {
       if (BelegVorhanden) return AusgangWeiterfeld();  // finding a customer's documents: later step
@@ -238,10 +244,8 @@ long SCSLSDOC::KopfFeld() {
       // The document kind decides the number range and the kind settings
       // when the header is completed.
       return AusgangWeiterfeld();
-    case 28:
-      return KopfDatumFeld();
     default:
-      return AusgangWeiterfeld();
+      return KopfFeldWeitere();
   }
 }
 
@@ -643,8 +647,7 @@ long SCSLSDOC::KopfMaske2Oeffnen(long stufe) {
 
 long SCSLSDOC::KopfMaske2Fertig(long stufe) {
   frame::LocalBlock blk;
-  // The customer codes of the header (KundenKennzeichenUebernehmen) come
-  // with the header code fields.
+  KundenKennzeichenUebernehmen();
   KopfZurueckschreiben(0);
   long seite = PflichtfelderPruefen(1);
   if (seite == 1) return sKopf2;

@@ -693,6 +693,7 @@ long SCSLSDOC::TeilnummerFeld() {
     return AusgangAbgelehnt();
   }
   if (UebernahmeErgebnis == 1) return AusgangNeueingabe();
+  SondermaskeSetzen();
   // Quantity known already (typed before the part): price it now.
   if (FieldNumberIfDefined(DispoSatz, rtype::DISPOSATZ, 22) != 0) {
     KondKontext = 4;
@@ -742,6 +743,11 @@ long SCSLSDOC::MengePruefen() {
     return AusgangAbgelehnt();
   }
   PutFieldIfDefined(DispoSatz, d, 22, text);
+  if (MengenPruefungen() != 0) {
+    Feld122Offen = FALSCH;
+    return AusgangAbgelehnt();
+  }
+  menge = FieldNumberIfDefined(DispoSatz, d, 22);
   // Open quantity of a line not yet delivered.
   double geliefert = FieldNumberIfDefined(DispoSatz, d, 24);
   if (Formatieren(FormatAnfrage, static_cast<long>(appl), menge - geliefert, d, 23, text)) PutFieldIfDefined(DispoSatz, d, 23, text);

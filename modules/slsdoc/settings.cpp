@@ -43,6 +43,7 @@ void SCSLSDOC::EinstellungenLesen() {
   SettingsBestand();
   SettingsPreise();
   SettingsKopf();
+  MengenEinstellungenLesen();
 }
 
 // ---- Positions, line kinds, texts and masks ----

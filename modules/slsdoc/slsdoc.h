@@ -21,6 +21,7 @@
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "frame/rounding.h"
 #include "frame/subframe.h"
 #include "hookrt/classes.h"
@@ -38,7 +39,7 @@
 
 using modutil::DDFeldDefiniert;
 
-class SCSLSDOC : public _iSCB2C {
+class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCSLSDOC();
   ~SCSLSDOC() override;
@@ -60,14 +61,7 @@ class SCSLSDOC : public _iSCB2C {
   EASvcTimeOperation ZeitAnfrage;
   ACDateOperation DatumOperation;
 
-  // ======== Global-variable bindings, standard set (bound in Body) ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_datum, GV_woche, GV_menue, GV_mostmdd, GV_termin,
-      GV_SYS_ServiceVersion;
-  SCGlbVarLONG GV_mostpp, GV_mostfeld, GV_print, GV_auskeing, GV_SYS_ServiceRequired;
-  // process-wide
-  SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1,
-      GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers, GV_lwkz, GV_sbkurz;
-  SCGlbVarSTRING GV_datumProzess, GV_wocheProzess, GV_terminProzess;  // second bindings
+  // ======== Global-variable bindings: the standard set is frame::StandardGlobals (bound in Body) ========
 
   // ======== Status words shared by all procedures ========
   long Antwort = 0;       // answer of the last question / sub-procedure; < 0 failure
@@ -600,6 +594,128 @@ class SCSLSDOC : public _iSCB2C {
   void AlleSperrenAufheben();
   void DateiEntsperren(long satzart, long modus);
 
+  // ======== Header fields, header changes carried into the positions =  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
+  // delivery-date question step (Q435007).
+  long KopfFeldWeitere();
+  long LieferterminFrage(long grund, long meldung);
+  long StatusFeldKopf();
+  long BelegdatumFeldKopf();
+  long NummerFeldKopf();
+  long Datum23FeldKopf();
+  long LieferdatumFeldKopf();
+  long RabattPaarFeldKopf();
+  long BelegnummerFeldKopf();
+  long BelegOeffnen();            // the common tail that opens a stored document
+  long ZielwertFeldKopf();
+  // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
+  void LieferterminAendern(long modus);
+  long Unveraendert = 0;          // mode 25 left a position out (the dialog shows F435152)
+  SCString AenderungsdateiName(); // "435.DAT" completed with the "DIVERSIOFILES" folder
+  long AenderungsdateiZeile(const SCString& zeile);  // one line + CR LF; 0 on failure
+  void LieferterminZeileSchreiben();
+  void SperreMelden(long satzart, const SCString& position);
+  bool DispoZurPositionLesen();   // dispo record of PosPuffer into DispoPuffer (F000151)
+  SCString WertInFeld(double wert, long satzart, long feld);
+  long LagerwechselBuchen(const SCString& position);
+  // releasedialog.cpp: release dialog and the release modes 2, 3, 13.
+  long LieferFakturaDialog();
+  void FreigabeBereichZuruecksetzen();
+  void FreigabeVorbereiten(long modus);
+  bool FreigabePositionPruefen(long modus);
+  bool FreigabePositionSetzen(long modus);
+  void FreigabeDispoSetzen(long modus);
+  void FreigabeKopfAbschliessen(long modus);
+  long FreigabeModus = 0, FreigabeErgebnis = 0, FreigabeAbbruch = 0;
+  // hooks.cpp: the script hooks "435-DEL" and "435-ZUO".
+  long DelHookAusfuehren();
+  // allocation.cpp: open allocation records, the shipping stock place.
+  void ReservierungAenderungPruefen();
+  long VersandlagerplatzErmitteln(long& A, long& B, long& C, long& D, SCString& platzOhne, SCString& platzMit);
+  bool VersandMerkmalAn();
+  void VersandlagerplatzZuordnen();
+  // headerprocs.cpp: header-side checks; the order-requirement record.
+  void AuftragsbedarfSchreiben();
+  // positionmenu.cpp: the VZ change of a position.
+  void PositionUmnummerieren(const SCString& neueNummer);
+  long Satz83Modus = 0;           // Satz83Fortschreiben: 1 read, 2 look up, 3 store
+  long Satz83Ergebnis = 1;        // 0: found / read without a database error
+  long ArtAbgelehnt = 0;          // BelegStatusLagerPruefen refused the kind change
+  long KopfModusSchalter = 1;     // header mode switch of the main dialog (off: customer code only)
+  // Customer records of the shipping recipient (header field 31) and of the
+  // invoice recipient (header field 34), filled when the recipients are read.
+  SCString VersandKundeSatz, RechnungKundeSatz;
+  // ======== Dependent lines of a new item line ========
+  // followups.cpp: the follow-up cycle after a new position was stored.
+  long NeuePositionFolgezeilen();  // -1: the module ends
+  long FolgezeileSpeichern();      // stores a generated line like a new one; -1: the module ends
+  long PositionEinheitSchreiben(); // storing.cpp: bedarf, dispo, position in one unit of work
+  void NeueZeileInTabelle();       // storing.cpp: the stored new position enters the table
+  // structurelines.cpp: the part rule, S-lines, sub-positions.
+  void SondermaskeSetzen();
+  void GenerierteZeileZeigen();
+  long Sondermaske = WAHR;          // alternative first page; parts lists give the S-lines
+  long SZeilenSchritt = 0;          // 1 first call of a generation, 2 the further calls
+  long SZeilenEnde = 1;             // 1: no S-line was prepared
+  long StrukturZeilenOffen = 0;     // the S-lines of the stored item line are still to be made
+  double SZMenge = 0, SZBasismenge = 1;
+  SCString SLLetzteZeile;           // the parts-list line read last (the cursor of the source)
+  long UposDirekt = 0, UposFehler = 0;
+  // surchargelines.cpp: surcharge lines (kind 7) of a new item line.
+  long ZuschlagSchritt = 0;         // 0 idle, 1-7 the source handled last, 100 stop
+  long ZuschlagZeilenart = 0;       // line kind of the item line while its surcharge lines are made
+  double WkzBetrag = 0;             // part-value surcharge of the stored item line (0 none)
+  long AnbruchFall = 0, AnbruchKz = 0;  // broken-package case and mark of the stored item line
+  SCString ZuschlagKondition;       // the condition taken over for the item line
+  long ZuschlagModus = 1;           // PositionswerteSummieren: 1 current line, 2 stored line
+  double Zuschlagsumme = 0, WertMitZuschlag = 0;  // results of PositionswerteSummieren
+  long MwstFehlt = 0, MwstMeldeModus = 0;         // MwstErmitteln: no VAT record / message mode
+  double MwstBetrag = 0, BruttoMitZuschlag = 0;   // MwstErmitteln: VAT and gross value shown
+
+  // quantities.cpp: quantity checks of an entered line quantity.
+  void MengenEinstellungenLesen();
+  double EinheitenFaktor(const SCString& andereEinheit);  // part unit -> other unit (1 when none)
+  long MengenPruefungen();          // 0 passes; else the user returns to the quantity
+  long MNGVPE = 0, MNGVPEFELD = 0, MNGMIND = 0, MNGMINDKONDEP = 0;
+  SCString GebindeEinheit;          // GEBINDE-ME
+  long GebindeGesetzt = 0;
+  double MengeAktuell = 0;          // the line quantity in the stock unit
+
+  // completion.cpp: completing lines by hand, the interface change file.
+  void KopfStatusErmitteln();
+  long BedarfModus = 0;             // BedarfsmengeAusbuchen: 1 deleted, 2 completed, 3 difference, 4 booked back in
+  double Ausbuchmenge = 0;          // BedarfsmengeAusbuchen mode 3: the open quantity to book out
+
+  // linechecks.cpp: the changeability rule and the warnings of a line.
+  void AnteileSummePruefen();
+  long AenderungErlaubt = 1;        // PositionAenderbar: the line may be changed
+  long StatusAusserhalb = 0;        // PositionAenderbar: the status lies outside the header's range
+  SCString Arbeitskennzeichen;      // PositionAenderbar: the line's status
+  // deletion.cpp: deleting the stored line of the current row.
+  long PositionLoeschen();          // 1 deleted, 0 refused or not confirmed, -1 the module ends
+  void NachPositionLoeschen();
+
+  // linedates.cpp: date entry of a line.
+  long WochenEingabe = 0;           // 1: the date was entered as a week
+  long SonderdatumGefunden = 0;     // Sonderdatum recognised the open or the no-date marker
+
+  // serialnumbers.cpp: serial numbers from the range "NKSNR? ".
+  long SnrVorlageLesen(bool sperren);
+  long SeriennummerZiehen();        // 0 drawn, 1 no proposal, -1 the module ends
+  long SnrZaehlerZurueckschreiben();
+  void SnrBereichFreigeben();
+  SCString SnrBereich;              // the range record (parameter record "NKSNR? ")
+  SCString SnrVorlage, SnrVorschlag;  // template and proposed serial number (position field 19)
+  long SnrSperre = 0;               // ISN of the locked range record; 0 not held
+  double SnrLetzte = 0;             // the number drawn last
+  long SnrGefunden = 0;             // SeriennummerVorhanden: the number is in the serial-number file
+
+  // positionfields.cpp: field handlers of the position masks.
+  long PositionsStatusFeld();       // position field 3
+  long PositionsDatumFeld();        // position field 7
+  long PositionsnummerFeld();       // position field 11 (number kept in its format)
+  long UnterpositionFeld();         // position field 12
+  long LagerFeld();                 // mask field 108: the warehouse (dispo field 8)
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
@@ -653,7 +769,6 @@ class SCSLSDOC : public _iSCB2C {
   void ErsatzteilPositionenErzeugen(long modus, const SCString& teil);
   long ErsatzteilListeAufbauen();
   void VerkaufsStuecklistePruefen();
-  void LieferterminAendern();
   void KundenKennzeichenUebernehmen();
   void BelegUmnummerieren();
   void FrachtpositionAnlegen();

@@ -304,7 +304,26 @@ long SCSLSDOC::PositionSatzSchreiben(long) {
 long SCSLSDOC::PositionSpeichern() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  const long p = rtype::POSITION;
+  // Serial-number mode 3: a new serial number of an item line is checked
+  // against the serial-number file and the range counter written back.
+  if (SERIENNR == 3 && ZeilenArt == 4 && IsBlank(FieldTextIfDefined(PosGelesen, rtype::POSITION, 19)) &&
+      !IsBlank(FieldTextIfDefined(PosSatz, rtype::POSITION, 19)) &&
+      FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 93) == "1") {
+    SeriennummerVorhanden();
+    if (SnrGefunden) {
+      SnrBereichFreigeben();
+      ParameterSetzen(Interaktion.sPar1, TrimBlanks(FieldTextIfDefined(PosSatz, rtype::POSITION, 19)));
+      Interaktion.sMeldung = "Q435703";
+      FrageZeigen();
+      if (Antwort != 1) {
+        Antwort = 0;
+        return sNeueZeile;
+      }
+      Antwort = 0;
+    } else if (SnrZaehlerZurueckschreiben() != 0) {
+      return sNeueZeile;
+    }
+  }
   bool speichern = !PositionVorhanden ||
                    (MaskenSpalte != 7 && (PosSatz != PosGelesen || (ZeilenArt <= 6 && DispoSatz != DispoAlt)));
   if (speichern) {
@@ -319,25 +338,9 @@ long SCSLSDOC::PositionSpeichern() {
       PosSatz = satz;
       if (Antwort < 0 || (DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered)) return sEnde;
     }
-    dbs::UnitOfWork einheit(a);
-    if (!einheit.begun()) {
-      SysFehlerAnfrage.appl = a;
-      SysFehlerAnfrage.lFehler = static_cast<long>(einheit.status());
-      SvcSysError(SysFehlerAnfrage);
-      return sEnde;
-    }
-    DbStatus = PositionBedarfBuchen();
-    if (DbStatus == -1 || DispoSatzSchreiben(1) == -1 || PositionSatzSchreiben(1) == -1) {
-      einheit.Rollback();
-      return sEnde;
-    }
-    ULONG st = einheit.Commit();
-    if (st != dbs::kOk) {
-      SysFehlerAnfrage.appl = a;
-      SysFehlerAnfrage.lFehler = static_cast<long>(st);
-      SvcSysError(SysFehlerAnfrage);
-      return sEnde;
-    }
+    if (PositionEinheitSchreiben() < 0) return sEnde;
+    // A changed item line carries its changes into its open S-lines.
+    if (PositionVorhanden) SZeilenDispoAnpassen();
   }
   AlleSperrenAufheben();
   if (DbStatus != dbs::kOk) {
@@ -346,11 +349,60 @@ long SCSLSDOC::PositionSpeichern() {
     SvcSysError(SysFehlerAnfrage);
     return sEnde;
   }
+  // The order requirement of an ordered part follows the stored position;
+  // a failure there leaves the position stored.
+  AuftragsbedarfSchreiben();
+  if (Antwort < 0) Antwort = 0;
   if (PositionVorhanden) {
     // Moving to another row of the table comes with the table paging.
     return sNeueZeile;
   }
-  // The new position enters the table.
+  // The new position enters the table; its dependent lines follow it.
+  NeueZeileInTabelle();
+  Antwort = 0;
+  if (NeuePositionFolgezeilen() < 0) return sEnde;
+  Antwort = 0;
+  if (ListenPositionen < ANZPOSOHNEAKT) KopfAbgleichen();
+  if (ZeilenArt != 5 && StandardZeilenArt != 99) {
+    ZeilenArt = StandardZeilenArt;
+    MaskenArt = StandardZeilenArt;
+  }
+  PositionVorhanden = FALSCH;
+  return sNeueZeile;
+}
+
+// Committed quantities, dispo record and position record of the line in the
+// buffers, written in one unit of work; -1 after a failure that ends the
+// module (the unit is rolled back, the system error shown).
+long SCSLSDOC::PositionEinheitSchreiben() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  dbs::UnitOfWork einheit(a);
+  if (!einheit.begun()) {
+    SysFehlerAnfrage.appl = a;
+    SysFehlerAnfrage.lFehler = static_cast<long>(einheit.status());
+    SvcSysError(SysFehlerAnfrage);
+    return -1;
+  }
+  DbStatus = PositionBedarfBuchen();
+  if (DbStatus == -1 || DispoSatzSchreiben(1) == -1 || PositionSatzSchreiben(1) == -1) {
+    einheit.Rollback();
+    return -1;
+  }
+  ULONG st = einheit.Commit();
+  if (st != dbs::kOk) {
+    SysFehlerAnfrage.appl = a;
+    SysFehlerAnfrage.lFehler = static_cast<long>(st);
+    SvcSysError(SysFehlerAnfrage);
+    return -1;
+  }
+  return 0;
+}
+
+// Enters the position just stored as a new row of the position table.
+void SCSLSDOC::NeueZeileInTabelle() {
+  frame::LocalBlock blk;
+  const long p = rtype::POSITION;
   ++ListenPositionen;
   PosPuffer = PosGelesen;
   ZeilenTabelle(TabellenZeile, 2) = IsnPosition;
@@ -379,12 +431,4 @@ long SCSLSDOC::PositionSpeichern() {
   ZeileErste = TabellenZeile;
   ZeileLetzte = TabellenZeile;
   TabellenzeilenLeeren();
-  Antwort = 0;
-  if (ListenPositionen < ANZPOSOHNEAKT) KopfAbgleichen();
-  if (ZeilenArt != 5 && StandardZeilenArt != 99) {
-    ZeilenArt = StandardZeilenArt;
-    MaskenArt = StandardZeilenArt;
-  }
-  PositionVorhanden = FALSCH;
-  return sNeueZeile;
 }

@@ -9,6 +9,7 @@
 #include "erptest/company.h"
 #include "hookfn/hookfn.h"
 #include "hookrt/classes.h"
+#include "hookrt/interface.h"
 #include "internal.h"
 #include "runlib/appl.h"
 #include "runlib/dbs.h"
@@ -142,34 +143,14 @@ TEST(DispatcherTest, WrongDataObjectAndUnroutedIds) {
     EXPECT_EQ(FunktionsVerteiler(id, 1, &inst, &data, longs, doubles, strings), 2) << id;
 }
 
-// Every row of the function table has a route, except the functions not
-// built yet and the row the table leaves without one; every route names a
-// row. The list of functions not built yet shrinks as they land.
+// Every row of the function table has a route, except the row the table
+// leaves without one; every route names a row.
 TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
-  const std::set<std::string> notYetBuilt = {
-      // stock places: the stock list of a batch
-      "LagerplatzBewegungLesen", "LagerplatzbestaendeLesenCHBAlle",
-      // batches: postings, states, structure, numbers
-      "CHBAbgang", "CHBAbgleich", "CHBZugang", "CHBKorrektur", "CHBWerteKorrektur", "CHBStornoAbgang",
-      "CHBStornoZugang", "CHBStornoKorrektur", "CHBAbgangVon", "CHBZugangVon", "CHBKorrekturVon",
-      "CHBStornoAbgangVon", "CHBStornoZugangVon", "CHBStornoKorrekturVon", "CZSAbgang", "CZSZugang", "CZSKorrektur",
-      "CZSStornoAbgang", "CZSStornoZugang", "CZSStornoKorrektur", "CZSAbgangVon", "CZSZugangVon",
-      "CZSStornoAbgangVon", "CZSStornoZugangVon", "CHBchkcreate", "NrCharge", "NrChargeAuft",
-      "CZVAbgang", "CZVZugang", "CZVKorrektur", "ChargenstrukturCreate", "ChargenstrukturDelete", "ChargenStruktur",
-      "ZustandssummenLesenCHBAlle",
-      // posting preparation and assignments
-      "InitBuchungLPZ", "InitBuchungMenge", "InitBuchungZUO", "InitBuchungZUO2", "InitBuchungStorno",
-      "ZuordnungLesen", "ZuordnungLesenD", "ZuordnungLesenAlle", "ZuordnungLesenCHBAlle", "ZuordnungLesenLPBAlle",
-      "ZuordnungBuchen2", "ZuordnungBuchen", "ZuordnungUmlagern", "SetBuchungsart", "ResetBewMngInternSum",
-      "SetBewMngInternSum", "SetCharge", "SetBuchMngIntern", "ResetBuchMngIntern",
-      // shop-floor feedback
-      "LMEzuo920", "LME_CST_R",
-      "LME_PC188", "LME_PC203", "LME_PC213", "LME_PC214", "LME_PC215", "LME_PC216",
-      "LME_PC230", "LME_PC231", "LME_PC232", "LME_PC905", "LMEPC916", "LME_PC917", "LME_PC918", "LME_PC919",
-      "LME_PC921", "LME_PC922", "LME_PC950", "LME_PC951", "LME_PC953", "LME_PC954",
-  };
+  const std::set<std::string> notYetBuilt;
   // The table's own row without a route (id 920 has no row at all).
   const std::set<std::string> neverRouted = {"FSTrueckMit1stemLetztemAG"};
+  // Rows that take the route of another row's procedure.
+  const std::set<std::string> sharing = {"LME_PC919", "LME_PC951"};
 
   Table t;
   for (const std::string& name : notYetBuilt) EXPECT_NE(t.Find(name), nullptr) << "no such row: " << name;
@@ -186,7 +167,7 @@ TEST(RouteTableTest, EveryRowHasARouteAndEveryRouteARow) {
     EXPECT_TRUE(routed.insert(e.name).second) << "two routes: " << e.name;
     EXPECT_NE(e.route, nullptr) << e.name;
   }
-  EXPECT_EQ(routed.size() + notYetBuilt.size() + neverRouted.size(), size_t{t.count});
+  EXPECT_EQ(routed.size() + sharing.size() + notYetBuilt.size() + neverRouted.size(), size_t{t.count});
   // Rows that share one procedure dispatch alike.
   EXPECT_EQ(hookfn::RouteForId(919), hookfn::RouteForId(918));
   EXPECT_EQ(hookfn::RouteForId(951), hookfn::RouteForId(950));
@@ -434,9 +415,10 @@ data.TextA[1] = tostring(rc2)
 return 0
 )");
   inst.SetApplHandle(appl);
-  EXPECT_EQ(inst.Run("kyr\\RUF.KYR", data, 1), 0);
-  // No such buffers: 1, by-reference values come back unchanged; a row
-  // without a route yet: 2.
+  // The field update refuses the missing posting code with a general error.
+  EXPECT_EQ(inst.Run("kyr\\RUF.KYR", data, 1), static_cast<long>(RCKYR_ErrorIS));
+  // No such buffers: 1, by-reference values come back unchanged; the field
+  // update without a posting document: its wrong posting code, 2.
   EXPECT_EQ(data.TextA[0].str(), "1|x|y");
   EXPECT_EQ(data.TextA[1].str(), "2");
 }

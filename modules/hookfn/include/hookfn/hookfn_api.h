@@ -3,6 +3,7 @@
 #pragma once
 #include "hookfn/hookfn.h"
 
+#include "hookfn/batch_stock.h"
 #include "hookfn/bom_explosion.h"
 #include "hookfn/number_ranges.h"
 #include "hookfn/part_stock.h"

@@ -1,0 +1,377 @@
+// Header changes carried into the positions on the demo company: the
+// delivery-date question step and mode 4 with its change-file line, a date
+// that does not parse, the clearing of mode 22 with its "435-DEL" script
+// (running and failing), the release modes with and without their dialog,
+// the warehouse change of mode 25 and a run stopped by a held record.
+#include <filesystem>
+#include <string>
+
+#include "fixture.h"
+#include "frame/fields.h"
+#include "runlib/company_setup.h"
+#include "runlib/dbs.h"
+#include "runlib/dd.h"
+#include "runlib/ini.h"
+#include "runlib/paths.h"
+
+using namespace frame::fields;
+using erptest::Records;
+using slsdoctest::Programm;
+
+namespace {
+
+constexpr const char* kBeleg = "4600001";
+
+class Kopfaenderung : public Programm {
+ protected:
+  void SetUp() override {
+    rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
+    rt::IniFlushCache();
+    // The sales documents the demo template holds for other programs go
+    // first: the tests build their own order.
+    for (long satzart : {rtype::AUFTRAGSKOPF, rtype::POSITION, rtype::DISPOSATZ, rtype::ZUORDNUNG, rtype::DISPOINDEX})
+      DbsDeleteAll(0, satzart);
+  }
+  // Adds lines to a section of an INI file of the company (the section is
+  // created when missing).
+  void IniZeilen(const std::string& datei, const std::string& sektion, const std::string& zeilen) {
+    std::string ini = co.ReadFile("ini/" + datei);
+    auto pos = ini.find("[" + sektion + "]\n");
+    if (pos == std::string::npos) ini += "\n[" + sektion + "]\n" + zeilen;
+    else ini.insert(pos + sektion.size() + 3, zeilen);
+    co.File("ini/" + datei, ini);
+    rt::IniFlushCache();
+  }
+  // The order: position 10 open (item line), 20 completed, 30 of line kind
+  // letter 6 ("A"); the item lines have their dispo records.
+  void Auftrag() {
+    recs.Rec(rtype::AUFTRAGSKOPF, {{1, kBeleg}, {13, "10001"}, {28, "20270110"}});
+    Position("10", "K", " ", "10", "W-100");
+    Position("20", "K", "E", "10", "W-100");
+    Position("30", "A", " ", "10", "");
+    Dispo("10", "10", "5", "W-100", "001");
+    Dispo("20", "10", "3", "W-100", "001");
+  }
+  void Position(const char* nr, const char* art, const char* erledigt, const char* status, const char* teil) {
+    recs.Rec(rtype::POSITION, {{1, art}, {2, erledigt}, {3, status}, {9, "K"}, {10, kBeleg}, {11, nr}, {12, "0"},
+                               {13, teil}, {52, "001"}, {54, "20270110"}});
+  }
+  void Dispo(const char* nr, const char* status, const char* menge, const char* teil, const char* lager) {
+    recs.Rec(rtype::DISPOSATZ, {{2, status}, {7, teil}, {8, lager}, {9, "K"}, {11, kBeleg}, {12, nr}, {40, "0"},
+                                {22, menge}, {24, "2"}, {31, "20270110"}});
+  }
+  std::string Pos(const char* nr, long feld) {
+    return Records::Field(rtype::POSITION, *recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, nr}, {12, "0"}}), feld);
+  }
+  std::string Disp(const char* nr, long feld) {
+    return Records::Field(rtype::DISPOSATZ, *recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, kBeleg}, {12, nr}, {40, "0"}}), feld);
+  }
+  double DispZahl(const char* nr, long feld) {
+    return Records::Number(rtype::DISPOSATZ, *recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, kBeleg}, {12, nr}, {40, "0"}}), feld);
+  }
+  // A started program object with the stored order open in the header.
+  SCSLSDOC& Offen(const std::string& skript = "") {
+    SCSLSDOC& p = Start("435", skript);
+    p.VbStartKonfig();
+    EXPECT_GE(p.Antwort, 0);
+    p.KopfPuffer = SCString(*recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, kBeleg}}));
+    p.KopfSatz = p.KopfPuffer;
+    p.KopfGesichert = p.KopfPuffer;
+    p.BelegVorhanden = 1;
+    p.KopfDialogModus = 1;
+    p.FeldGesperrt = 1;
+    return p;
+  }
+  std::string Meldungen() const {
+    std::string k;
+    for (const auto& b : Boxen()) k += (k.empty() ? "" : ",") + b.data.at("key");
+    return k;
+  }
+  std::string Aenderungsdatei() {
+    auto pfad = co.root() / "export" / "435.DAT";
+    return std::filesystem::exists(pfad) ? co.ReadFile("export/435.DAT") : "";
+  }
+};
+
+TEST_F(Kopfaenderung, NeuerLieferterminInDieOffenenPositionen) {
+  Auftrag();
+  IniZeilen("ERP.INI", "PATH", "DIVERSIOFILES=export\n");
+  std::filesystem::create_directories(co.root() / "export");
+  SCSLSDOC& p = Offen("box Q435007 1\n");
+  p.BelegSchalter(2) = 1;
+  p.GV_loginname = "mueller";
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270220");
+  p.VorigesFeld = 28;
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "Q435007,M435020");
+  EXPECT_EQ(Pos("10", 54), "20270220");
+  EXPECT_EQ(Disp("10", 31), "20270220");
+  EXPECT_EQ(Pos("20", 54), "20270110") << "a completed position keeps its date";
+  EXPECT_EQ(Disp("20", 31), "20270110");
+  EXPECT_EQ(Pos("30", 54), "20270110") << "line kind 6 without TermLiefInAZ";
+  EXPECT_EQ(Aenderungsdatei(),
+            " 4600001 Liefertermin geaendert von 20270110 nach 20270220 mueller        \r\n");
+  EXPECT_EQ(Aenderungsdatei().size(), 76u);
+}
+
+TEST_F(Kopfaenderung, NeinAendertNurDenKopf) {
+  Auftrag();
+  SCSLSDOC& p = Offen("box Q435007 2\n");
+  p.BelegSchalter(2) = 1;
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270220");
+  p.VorigesFeld = 28;
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "Q435007");
+  EXPECT_EQ(Pos("10", 54), "20270110");
+  EXPECT_EQ(Disp("10", 31), "20270110");
+  EXPECT_EQ(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 28), "20270220");
+  EXPECT_EQ(Aenderungsdatei(), "");
+}
+
+TEST_F(Kopfaenderung, UngueltigesDatumErreichtKeinePosition) {
+  Auftrag();
+  SCSLSDOC& p = Offen();
+  p.BelegSchalter(2) = 1;
+  // Refused in the field: the stored date comes back, nothing is asked.
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20271345");
+  p.VorigesFeld = 28;
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "F000120");
+  EXPECT_EQ(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 28), "20270110");
+  // Called directly with such a date: the run stops before any position.
+  co.company().ClearCapture();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "2027AB01");
+  p.LieferterminAendern(4);
+  EXPECT_LT(p.Antwort, 0);
+  EXPECT_EQ(Meldungen(), "F000120");
+  EXPECT_EQ(Pos("10", 54), "20270110");
+  EXPECT_EQ(Aenderungsdatei(), "");
+}
+
+TEST_F(Kopfaenderung, TermLiefInAZUndDokumentOhnePositionen) {
+  Auftrag();
+  IniZeilen("SLSDOC.INI", "SLSDOC", "TermLiefInAZ=y\n");
+  SCSLSDOC& p = Offen();
+  EXPECT_EQ(p.TermLiefInAZ, 1);
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270301");
+  p.LieferterminAendern(4);
+  EXPECT_EQ(Pos("30", 54), "20270301");
+  EXPECT_EQ(Pos("10", 54), "20270301");
+  // An order without positions: M435020 all the same.
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600002"}, {13, "10001"}, {28, "20270110"}});
+  co.company().ClearCapture();
+  p.KopfPuffer = SCString(*recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, "4600002"}}));
+  p.KopfSatz = p.KopfPuffer;
+  p.LieferterminAendern(4);
+  EXPECT_EQ(Meldungen(), "M435020");
+}
+
+TEST_F(Kopfaenderung, GesperrtePositionHaeltDenLaufAnUndNenntSie) {
+  Auftrag();
+  long andere = co.App("TEST");
+  SCString satz(*recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}}));
+  ULONG isn = 0;
+  ASSERT_EQ(DbsSelect(andere, rtype::POSITION, 0, 1, satz, isn), dbs::kOk);
+  ASSERT_EQ(DbsLockSelected(andere, rtype::POSITION, 1, 1, satz, isn), dbs::kOk);
+  SCSLSDOC& p = Offen();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270220");
+  p.LieferterminAendern(4);
+  EXPECT_LT(p.Antwort, 0);
+  EXPECT_EQ(Meldungen(), "F000245");
+  EXPECT_EQ(Boxen()[0].data.at("params"), "47|4600001/10");
+  EXPECT_EQ(Pos("10", 54), "20270110");
+  DbsUnlock(andere, rtype::POSITION, 1, isn);
+}
+
+// ---- Mode 22 and the "435-DEL" script ----
+
+class Loeschhook : public Kopfaenderung {
+ protected:
+  void Vorbereiten(const std::string& skript) {
+    Auftrag();
+    // W-100 is place-managed: the clearing runs the script.
+    SCString teil(*recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}));
+    ULONG isn = 0;
+    long a = co.App("TEST");
+    ASSERT_EQ(DbsSelect(a, rtype::TEILESTAMM, 0, 1, teil, isn), dbs::kOk);
+    PutField(teil, rtype::TEILESTAMM, 87, "1");
+    ASSERT_EQ(DbsUpdate(a, rtype::TEILESTAMM, teil, isn, 0), dbs::kOk);
+    Position("40", "K", " ", "10", "W-100");
+    Dispo("40", "10", "4", "W-100", "001");
+    IniZeilen("ERP.INI", "PATH", "KYR=kyr\n");
+    co.File("kyr/435-DEL.KYR", skript);
+  }
+};
+
+TEST_F(Loeschhook, SkriptSiehtDenGeleertenSatz) {
+  // The script sees the cleared record in buffer 23 and marks it.
+  Vorbereiten(R"(
+UseAssocBuffer("D", 23, 0, 23, 1)
+local rc, menge = BufQueryField("D", 24)
+if tonumber(menge) ~= 0 then return 7 end
+BufSetField("D", 70, "GELOESCHT")
+SyncApplBuffer("D")
+return 0
+)");
+  SCSLSDOC& p = Offen();
+  p.LieferterminAendern(22);
+  EXPECT_EQ(Meldungen(), "M435020");
+  EXPECT_DOUBLE_EQ(DispZahl("10", 24), 0);
+  EXPECT_DOUBLE_EQ(DispZahl("40", 24), 0);
+  EXPECT_DOUBLE_EQ(DispZahl("20", 24), 2) << "completed position untouched";
+  EXPECT_EQ(FieldText(p.DispoSatz, rtype::DISPOSATZ, 70), "GELOESCHT ");
+}
+
+TEST_F(Loeschhook, FehlerndesSkriptHaeltAnMitProtokoll) {
+  Vorbereiten("return 5\n");
+  SCSLSDOC& p = Offen();
+  p.LieferterminAendern(22);
+  EXPECT_LT(p.Antwort, 0);
+  auto boxen = Boxen();
+  ASSERT_EQ(boxen.size(), 1u) << Meldungen();
+  EXPECT_EQ(Meldungen().find("M435020"), std::string::npos);
+  // The failing position keeps its quantity; the later one is not reached.
+  EXPECT_DOUBLE_EQ(DispZahl("10", 24), 2);
+  EXPECT_DOUBLE_EQ(DispZahl("40", 24), 2);
+  std::string prot = co.ReadFile("prot/AUF-FEHL.PRO");
+  EXPECT_FALSE(prot.empty());
+  // The record is not left locked: another user can take it.
+  long andere = co.App("TEST");
+  SCString satz(*recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, kBeleg}, {12, "10"}, {40, "0"}}));
+  ULONG isn = 0;
+  ASSERT_EQ(DbsSelect(andere, rtype::DISPOSATZ, 0, 4, satz, isn), dbs::kOk);
+  EXPECT_EQ(DbsLockSelected(andere, rtype::DISPOSATZ, 1, 4, satz, isn), dbs::kOk);
+}
+
+TEST_F(Loeschhook, FehlendesSkriptZaehltAlsFehler) {
+  Vorbereiten("return 0\n");
+  std::filesystem::remove(co.root() / "kyr" / "435-DEL.KYR");
+  SCSLSDOC& p = Offen();
+  p.LieferterminAendern(22);
+  EXPECT_LT(p.Antwort, 0);
+  EXPECT_DOUBLE_EQ(DispZahl("10", 24), 2);
+  EXPECT_FALSE(co.ReadFile("prot/AUF-FEHL.PRO").empty());
+}
+
+// ---- Release modes ----
+
+TEST_F(Kopfaenderung, FreigabeOhneDialogModus3) {
+  Auftrag();
+  IniZeilen("SLSDOC.INI", "SLSDOC", "LIEFFAKDIALOG=n\n");
+  SCSLSDOC& p = Offen();
+  // A dispo choice left by an earlier dialog does not leak into this run.
+  OverwriteAt(p.Suchgrenze256, 19, "0");
+  p.LieferterminAendern(3);
+  EXPECT_EQ(Meldungen(), "M435020");
+  EXPECT_EQ(Pos("10", 26), "1");
+  EXPECT_EQ(Pos("30", 26), "1");
+  EXPECT_EQ(Pos("20", 26), "") << "completed";
+  EXPECT_EQ(Pos("10", 47), "");
+  EXPECT_EQ(Disp("10", 70), "");
+}
+
+TEST_F(Kopfaenderung, FreigabeDialogMitPositionsbereich) {
+  Auftrag();
+  Position("50", "K", " ", "10", "W-100");
+  Dispo("50", "10", "1", "W-100", "001");
+  // Positions from 25 on, confirmed with the mode-2 defaults.
+  SCSLSDOC& p = Offen("enter 5=\"25\"\nevent 100\n");
+  p.LieferterminAendern(2);
+  EXPECT_EQ(Meldungen(), "M435020");
+  EXPECT_EQ(Pos("10", 26), "");
+  EXPECT_EQ(Pos("30", 26), "1");
+  EXPECT_EQ(Pos("30", 47), "1");
+  EXPECT_EQ(Pos("50", 26), "1");
+  EXPECT_EQ(Disp("50", 70), "") << "dispo choice: leave";
+}
+
+TEST_F(Kopfaenderung, FreigabeDialogVerlassenAendertNichts) {
+  Auftrag();
+  SCSLSDOC& p = Offen("event 106\n");
+  p.LieferterminAendern(2);
+  EXPECT_EQ(Meldungen(), "");
+  EXPECT_GE(p.Antwort, 0);
+  EXPECT_EQ(Pos("10", 26), "");
+}
+
+// ---- Warehouse change ----
+
+TEST_F(Kopfaenderung, LagerwechselMitMengeOderGarNicht) {
+  Auftrag();
+  recs.Rec(rtype::LAGERSATZ, {{3, "W-100"}, {4, "002"}, {12, "1"}});
+  auto bestand = [&](const char* lager) {
+    auto s = recs.Find(rtype::LAGERSATZ, 1, {{3, "W-100"}, {4, lager}});
+    return s ? Records::Number(rtype::LAGERSATZ, *s, 12) : -999.0;
+  };
+  double vorher001 = bestand("001");
+  SCSLSDOC& p = Offen();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 124, "002");
+  p.LieferterminAendern(25);
+  EXPECT_EQ(p.Unveraendert, 0);
+  EXPECT_EQ(Pos("10", 52), "002");
+  EXPECT_EQ(Disp("10", 8), "002");
+  EXPECT_DOUBLE_EQ(bestand("002"), 6);
+  EXPECT_DOUBLE_EQ(bestand("001"), vorher001 - 5);
+  EXPECT_EQ(Pos("20", 52), "001") << "completed";
+
+  // To warehouse 003 whose old stock record (002) is gone: neither the
+  // position nor its dispo record changes.
+  recs.Rec(rtype::LAGERSATZ, {{3, "W-100"}, {4, "003"}, {12, "0"}});
+  long a = co.App("TEST");
+  SCString alt(*recs.Find(rtype::LAGERSATZ, 1, {{3, "W-100"}, {4, "002"}}));
+  ULONG isn = 0;
+  ASSERT_EQ(DbsSelect(a, rtype::LAGERSATZ, 0, 1, alt, isn), dbs::kOk);
+  ASSERT_EQ(DbsDelete(a, rtype::LAGERSATZ, alt, isn), dbs::kOk);
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 124, "003");
+  p.LieferterminAendern(25);
+  EXPECT_EQ(p.Unveraendert, 1);
+  EXPECT_EQ(Pos("10", 52), "002");
+  EXPECT_EQ(Disp("10", 8), "002");
+  EXPECT_DOUBLE_EQ(bestand("003"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Kopfaenderung, GespeicherterAuftragImDialog) {
+  // A user opens the stored order by its number, types a new delivery date
+  // and answers yes: the open positions follow, the header is stored with it.
+  Auftrag();
+  std::string skript =
+      "enter 1=\"4600001\"\nevent 0 field 1\nenter 28=\"20270220\"\nevent 0 field 28\nbox Q435007 1\nend\nevent 110\n";
+  EXPECT_EQ(co.Run("SLSDOC", {.menu = "435"}, skript), 0);
+  EXPECT_NE(Meldungen().find("Q435007,M435020"), std::string::npos) << Meldungen();
+  EXPECT_EQ(Pos("10", 54), "20270220");
+  EXPECT_EQ(Disp("10", 31), "20270220");
+  EXPECT_EQ(Pos("20", 54), "20270110");
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, *recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, kBeleg}}), 28), "20270220");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Kopfaenderung, StatuskaestchenUndNummernfeld) {
+  SCSLSDOC& p = Start("435");
+  p.VbStartKonfig();
+  // Field 2: the check box sets "S" (also over "E"); clearing keeps an "E".
+  struct Fall {
+    const char *vorher, *box, *nachher;
+  };
+  const std::string ja = p.JaZeichen.str(), nein = p.NeinZeichen.str();
+  const Fall faelle[] = {{"E", ja.c_str(), "S"}, {"E", nein.c_str(), "E"}, {"S", nein.c_str(), ""}};
+  for (const auto& f : faelle) {
+    p.KopfSatz = BlankRecord(rtype::AUFTRAGSKOPF);
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 2, f.vorher);
+    OverwriteAt(p.Maskenpuffer, 762, f.box);
+    p.VorigesFeld = 2;
+    p.KopfFeld();
+    EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 2)).str(), f.nachher) << f.vorher << f.box;
+  }
+  OverwriteAt(p.Maskenpuffer, 762, "?");
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "F000046");
+}
+
+}  // namespace
