@@ -1,0 +1,200 @@
+// EDIOUT program object: hands delivery notes and invoices of customers with
+// remote transmission to a transmission software as fixed-width transfer
+// files ("LFD" delivery-note lines with "650" package lines in "LFSCH.DAT",
+// "RGD" invoice lines in "RGDAT.DTA"). Every program variable is a member;
+// procedures are members split over topic files:
+//   ediout.cpp   entry, start modes, start-up, settings, end of the program
+//   files.cpp    folder test, exclusive open with numbering, line writer
+//   numbers.cpp  transmission numbers (number range "NK488PN")
+//   fields.cpp   number texts, code lookups, transliteration, customer
+//   history.cpp  transmission history of delivery notes (record type 173)
+//   lfd.cpp      the delivery-note line (LFD) and its packaging levels
+//   packages.cpp the package lines (650) of a position or contract level
+//   rgd.cpp      the invoice transfer line (RGD)
+//   write.cpp    writing the delivery-note lines and package lines
+#pragma once
+#include <unordered_map>
+
+#include "frame/program.h"
+#include "frame/subframe.h"
+#include "gridrt/gridrt.h"
+#include "runlib/appl.h"
+#include "runlib/b2c.h"
+#include "runlib/dbs.h"
+#include "runlib/export.h"
+#include "runlib/fmt.h"
+#include "runlib/globals.h"
+#include "runlib/scstring.h"
+#include "runlib/svc.h"
+
+extern "C" ERP_EXPORT int EDIOUT(int applHandle);
+
+class SCEDIOUT : public _iSCB2C {
+ public:
+  SCEDIOUT();
+  ~SCEDIOUT() override;
+  // The program body: start mode, start-up, dialog and run, end.
+  void Body();
+
+  // ======== Request records ========
+  EASvcFormatValue FormatAnfrage;
+  EASvcSysError SysFehlerAnfrage;
+  EAInteraction Interaktion;
+
+  // ======== Global-variable bindings ========
+  SCGlbVarSTRING GV_startupdata, GV_modul, GV_vers, GV_datum, GV_woche, GV_menue;
+  SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_standort;
+  SCGlbVarSTRING GV_IC_selection_xml, GV_reportlinkobject;
+
+  // ======== Start ========
+  SCString startDaten, auswahlXml, linkObjekt;
+  SCString programmNr, abfrTab, firma, datum, woche, loginName, buKennz, teilNrAlt, rest;
+  SCString dfueKennz;
+  SCString druckTexte;
+  long satz145Vorhanden = 0;
+  long zeilenLaenge = 1390, paketZeilenLaenge = 654;
+  long teilNrGesichert = 0;  // GV_teilnr was copied (normal start)
+  long programmEnde = 0;     // a start-up check ended the program
+
+  // ======== Settings of section EDIOUT ========
+  long dfueSw = 0;
+  SCString transferOrdner;  // "Path1" with one trailing backslash
+  SCString kundenArten, produktGruppe, verpackungsGruppe;
+  long fracht = 0, feldBestNrDispo = 0, mengeME = 0, verwendung = 0, sysLog = 0;
+  long waUnterVerpackung = 0, waZusatzVerpackung = 0;
+  SCString labelFixS;
+  long einzGewNk = 0, liefTerm = 0, asnNummer = 0, noLSDat = 0;
+  SCString batchDatei, batchOrdner, batchName;
+  long gruppierungAus = 0;
+  SCString dateiLFSCH = "LFSCH.DAT", dateiJLFSCH = "JLFSCH.DAT", dateiTFSCH = "TFSCH.DAT",
+           dateiRGDAT = "RGDAT.DTA", dateiWABAR;
+
+  // ======== Record buffers ========
+  SCString Teil, Bewegung, Dispo, TeilDispo, TeilVerkauf, Kopf, Kunde, Kunde2, Kunde3, Adresse, Position,
+      Rechnungszeile, Uebersetzung, Historie, Vertrag, Satz145, Arbeitspuffer, MaskenKontrolle;
+
+  // ======== Transfer files ========
+  long lsDateiZaehler = 0, rechnungsDateiNummer = 0;  // numbering counters of the two files
+  long reDateiZaehler = 0;  // invoice files begun in the run (1 after the first open)
+  unsigned long letzterDateiStatus = 0;
+  // Package line restored from the history of a repeated transmission, the
+  // repeat mode (2 = repeated) and the number switch of the run.
+  SCString paketZeile;
+  long wiederholModus = 0;
+  // The delivery-note line being built and the keys of the history.
+  SCString ausgabeZeile;
+  SCString lieferscheinNr, auftragsNr, positionsNr, unterPositionsNr;
+  SCString historienSicherung;
+  long paketLfdNr = 0;
+
+  // ======== Start-up (ediout.cpp) ========
+  void GlobaleBinden();
+  // Steps 7 to 11 of a normal start; false when the program ends.
+  bool StartUp();
+  bool EinstellungenLesen();
+  void Ende();
+  SCString Ini(const char* key) const;
+  long IniZahl(const char* key) const;
+  void Meldung(const SCString& key, const SCString& p1 = "", const SCString& p2 = "");
+  void Trace(const SCString& label, const SCString& text) const;
+
+  // ======== Files (files.cpp) ========
+  long dateiOeffnen(const SCString& ordner, const SCString& name, const SCString& modus, unsigned long& code);
+  long transferDateiOeffnen(const SCString& ordner, const SCString& name, long& zaehler);
+  long zeileSchreiben(long handle, const SCString& zeile, const SCString& name);
+  SCString dateiIstLeer(const SCString& name, long long& groesse);
+
+  // ======== Numbers (numbers.cpp) ========
+  SCString naechsteUebertragungsNr(long position);
+  long nummernSchalter() const;
+
+  // ======== Delivery-note line (lfd.cpp) ========
+  long vertragsTyp = 0, mitVertrag = 0, vertragGefunden = 0, kopfLsNr = 0, ladungsTeilung = 0, lfdSammeln = 0,
+       vertragsPackung = 0, uebertragungsArt = 0, belegZaehler = 0, vertragArtB = 0, packStufe = 0,
+       archivStatus = 0, lfdOffen = 0, lfdGebaut = 0, packAnzahl = 0, packAnzahl27 = 0, paketMenge = 0,
+       stufenPaketAnzahl = 0, dokumentFehler = 0, verpackungsEinheit = 1;
+  double packMenge = 0, zeilenMenge = 0, packGesamtMenge = 0, mengeProPack = 0, mengeProLadung = 0,
+         restMenge = 0, ladungsMenge = 0, einzelGewicht = 0, nettoEinzelGewicht = 0, bruttoSumme = 0,
+         nettoSumme = 0, tara = 0, innenpackMenge = 0, innenpackGewicht = 0;
+  SCString empfaengerNr, abladestelle, werk, standort, lieferantenNr, teilNr, kundenTeilNr, kundenTeilNrPaket,
+      teileText1, teileText2, uebertragungsDatei = "LFSCH.DAT", packTeilNr, innenpackCode, letzteTeilNr,
+      ersteLsNr;
+  GridRtBase lfdTabelle{4};
+  void lfdZeileAufbauen();
+  void lfdPackstufeEintragen();
+  void vertragsStufenEintragen();
+  void teilLesen();
+  void Setzen(long pos, long len, const SCString& text);
+  SCString Feld(const SCString& satz, long rt, long feld) const;
+
+  // ======== Package lines (packages.cpp) ========
+  long packDatenGewuenscht = 0, packFeld = 0, paketPhase = 0, paketNr = 0, einzelnNummerieren = 0,
+       innenProAussen = 0, innenZaehler = 0, weitereZaehler = 0, ladungsAnzahl = 0, aussenPaketZaehler = 0;
+  double paketRestMenge = 0;
+  SCString BewegungKopie;  // the movement copy the document loop keeps
+  void paketZeileVorbereiten();
+  void paketZeilenAufbauen();
+  void paketEinfach();
+  void paketVertrag();
+  // Collected LFD lines: packages shared between consecutive lines.
+  void paketSammlung();
+  double offeneMenge = 0, anteil = 1;
+  long gleicheVolle = 0, laufFortsetzen = 0, laufAnzahl = 1, nummerBeiPaket = 0;
+  SCString aktuelleNr, vorigeTeilNr;
+  void labelKennzeichen();
+  void PaketSetzen(long pos, long len, const SCString& text);
+  void paketSpeichern();
+
+  // ======== Invoice line (rgd.cpp) ========
+  SCString rechnungsZeile, vorigeRechnungsZeile, RechnungszeileKopie, rechnungsEmpfaengerNr;
+  long rechnungsZeilenLaenge = 979;
+  GridRtBase rechnungsTabelle{1};
+  double rechnungsMenge = 0, stueckPreis = 0;
+  long zuschlagZeile = 0, rechnungOffen = 0, rechnungGeschrieben = 0, rechnungUebertragen = 0,
+       rechnungsPosZaehler = 0, rechnungsAusgabe = 1;
+  unsigned long rechnungsZeileAdresse = 0;
+  // Writing the invoice lines: the open file, one file per invoice with
+  // "FileProRE" = "Y" (invoice number -> its open file).
+  long rechnungsKanal = -1, rechnungsNrWert = 0, vorigeZeileOffen = 0;
+  std::unordered_map<long, long> rechnungsDateien;
+  long rechnungsZeileSchreiben();
+  void rechnungsDateienSchliessen();
+  void rechnungsZeileAufbauen();
+  void rechnungsPosEintragen();
+  void RgdSetzen(long pos, long len, const SCString& text);
+
+  // ======== Writing the delivery-note lines (write.cpp) ========
+  GridRtBase paketTabelle{2}, zusatzPaketTabelle{1}, innenPaketTabelle{1}, weiterePaketTabelle{1};
+  long lsKanal = -1;        // open delivery-note transfer file
+  long sperrKanal = -1;     // open batch control file
+  long historieFund = 0;
+  long packAnzahl24 = 0, packAnzahl38 = 0, packAnzahl45 = 0;
+  SCString vorigePositionsNr;
+  long dateiAusgabe() const;
+  // 0 written; -2 a write failed (shown; the program ends, programmEnde 1).
+  long lfdZeilenSchreiben();
+  long transferZeilenSchreiben();
+  bool ZeileAusgeben(const SCString& zeile);
+
+  // ======== History (history.cpp) ========
+  // `posNr` (not empty): the position number of a collected line in place
+  // of the current position's field 11.
+  long historieLesen(const SCString& art, const SCString& modus, const SCString& posNr = SCString());
+  long naechsterPaketSatz(SCString& satz, long laufendeNr);
+
+  // ======== Field procedures (fields.cpp) ========
+  SCString zahlMitNullen(double wert, long breite);
+  static SCString leerZuNull(const SCString& text);
+  SCString positionDreistellig(const SCString& text);
+  SCString einzelGewichtText(double gewicht);
+  void bewegungsWertSetzen(double wert);
+  static SCString umlauteErsetzen(const SCString& text);
+  SCString uebersetzeCode(const SCString& code);
+  SCString kennungZuStandort(const SCString& schluessel1, const SCString& schluessel2);
+  void kundeLesen(const SCString& nummer);
+  long rechnungsPositionLesen(SCString& position, SCString& teil, SCString& uebersetzung, SCString& text1,
+                              SCString& text2);
+  SCString Formatieren(double wert, const SCString& format);
+  // A number into a numeric field in the field's storage form.
+  void ZahlFeldSetzen(SCString& satz, long rt, long feld, const SCString& text);
+};
