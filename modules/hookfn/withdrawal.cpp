@@ -1,6 +1,6 @@
 // The withdrawal strategy EntnahmeStrategie: one proposal per call of where
 // a quantity of a part is withdrawn (warehouse, storage place, batch and the
-// quantity the place gives), over the warehouse and place specifications,
+// quantity the place gives), over the warehouse and place selections,
 // the part's strategy order, the share mode, and the resumption of a
 // sequence through the GV_ENT_* globals of the application. The search for a
 // batch and a place (EntnahmeKandidatSuchen) walks the batch stock (record
@@ -257,38 +257,38 @@ long EntnahmeKandidatSuchen(unsigned long appl, HookRtInstance& inst, HookRtData
 
 namespace {
 
-// A warehouse or place specification: mode 1 single, 2 only these ("!:"),
+// A warehouse or place selection: mode 1 single, 2 only these ("!:"),
 // 3 these first ("*:"), 4 all; the entries padded to width w.
-struct Spec {
+struct Selection {
   long mode = 4;
   SCString list;
   long count = 0;
 };
 
-bool parseSpec(const SCString& text, long w, Spec& spec) {
+bool parseSelection(const SCString& text, long w, Selection& sel) {
   const SCString t = TrimBlanks(text);
-  spec = Spec{};
+  sel = Selection{};
   if (t.IsEmpty()) return true;
   const std::string& s = t.str();
   if (s.size() > 1 && (s.compare(0, 2, "!:") == 0 || s.compare(0, 2, "*:") == 0)) {
-    spec.mode = s[0] == '!' ? 2 : 3;
+    sel.mode = s[0] == '!' ? 2 : 3;
     const SCString wrapped("(" + s.substr(2) + ")");
     long pos = 0;
     for (int guard = 0; guard < 1000; ++guard) {
       const long before = pos;
       SCString arg = TrimBlanks(wrapped.XprArgument(pos));
       if (arg.IsEmpty() || pos == before) break;
-      spec.list = spec.list + FitLeft(arg, w);
-      ++spec.count;
+      sel.list = sel.list + FitLeft(arg, w);
+      ++sel.count;
     }
-    if (spec.mode == 2 && spec.count == 1) spec.mode = 1;
-    if (spec.mode == 2 && spec.count == 0) return false;
-    if (spec.mode == 3 && spec.count == 0) spec.mode = 4;
+    if (sel.mode == 2 && sel.count == 1) sel.mode = 1;
+    if (sel.mode == 2 && sel.count == 0) return false;
+    if (sel.mode == 3 && sel.count == 0) sel.mode = 4;
     return true;
   }
-  spec.mode = 1;
-  spec.list = FitLeft(t, w);
-  spec.count = 1;
+  sel.mode = 1;
+  sel.list = FitLeft(t, w);
+  sel.count = 1;
   return true;
 }
 
@@ -339,12 +339,12 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
   const bool masterKey = IniValueIsTrue("KYR", "StammLPentnahme", exists) != 0;
   const bool masterAllowed = !(exists && !masterKey) && !noMaster;
 
-  Spec whSpec, placeSpec;
-  if (!parseSpec(warehouses, whWidth, whSpec)) {
+  Selection whSel, placeSel;
+  if (!parseSelection(warehouses, whWidth, whSel)) {
     message = "Kein Lager angegeben bei '!:'";
     return failureExit(0);
   }
-  if (!parseSpec(places, placeWidth, placeSpec)) {
+  if (!parseSelection(places, placeWidth, placeSel)) {
     message = "Kein Lagerplatz angegeben bei '!:'";
     return failureExit(0);
   }
@@ -356,7 +356,7 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
   s.batchNo = batch;
   s.placeType = placeType;
   s.zeroMode = WholeNumber(zeroStockMode);
-  s.fullySpecified = s.zeroMode != 0 && whSpec.mode == 1 && placeSpec.mode == 1 && !IsBlank(batch);
+  s.fullySpecified = s.zeroMode != 0 && whSel.mode == 1 && placeSel.mode == 1 && !IsBlank(batch);
 
   long strategy = WholeNumber(FieldTextIfDefined(settings, LCV, 8));
   if (strategy == 0) {
@@ -427,9 +427,9 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
   long placeIsn = ApplGlobalNumber(appl, "GV_ENT_LpbISN");
   const bool resumedCall = batchIsn != 0 || placeIsn != 0;
   SCString current;
-  long whMode = whSpec.mode;
-  if (stage == 0 && whSpec.count <= 1) {
-    current = ErsterOffenerEintrag(whSpec.list, whSpec.count, whWidth,
+  long whMode = whSel.mode;
+  if (stage == 0 && whSel.count <= 1) {
+    current = ErsterOffenerEintrag(whSel.list, whSel.count, whWidth,
                                    resumedCall ? ApplGlobal(appl, "GV_ENT_LagerDone") : SCString());
     whMode = current.IsEmpty() ? 4 : 1;
   }
@@ -477,8 +477,8 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
           if (stage != 0) {
             SCString lagNo;
             inst.GetIni(lagNo, "PWEP", "LagNo");
-            Spec excluded;
-            parseSpec(lagNo, whWidth, excluded);
+            Selection excluded;
+            parseSelection(lagNo, whWidth, excluded);
             SetApplGlobal(appl, "GV_ENT_LagerDone", excluded.list);
             if (stage == 2) pass = Pass::Later;
           }
@@ -508,7 +508,7 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
         }
         s.placeIsn = 0;
         if (whMode == 2 || whMode == 3) {
-          current = ErsterOffenerEintrag(whSpec.list, whSpec.count, whWidth, done);
+          current = ErsterOffenerEintrag(whSel.list, whSel.count, whWidth, done);
           step = current.IsEmpty() ? Step::Next : Step::Check;
           break;
         }
@@ -578,10 +578,10 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
           step = Step::Next;
           break;
         }
-        s.placeList = placeSpec.mode == 1 || placeSpec.mode == 2 || placeSpec.mode == 3 ? placeSpec.list : SCString();
-        s.placeCount = placeSpec.count;
+        s.placeList = placeSel.mode == 1 || placeSel.mode == 2 || placeSel.mode == 3 ? placeSel.list : SCString();
+        s.placeCount = placeSel.count;
         const SCString master = FieldTextIfDefined(stock, LS, 52);
-        if ((placeSpec.mode == 3 || placeSpec.mode == 4) && !IsBlank(master) && masterAllowed) {
+        if ((placeSel.mode == 3 || placeSel.mode == 4) && !IsBlank(master) && masterAllowed) {
           s.placeList = FitLeft(master, placeWidth) + s.placeList;
           ++s.placeCount;
         }
@@ -623,7 +623,7 @@ long EntnahmeStrategie(unsigned long appl, HookRtInstance& inst, HookRtDataMWI& 
         s.placeIsn = 0;
         if (whMode == 1) return failureExit(0);
         if (whMode == 2 || whMode == 3) {
-          current = ErsterOffenerEintrag(whSpec.list, whSpec.count, whWidth, done);
+          current = ErsterOffenerEintrag(whSel.list, whSel.count, whWidth, done);
           if (current.IsEmpty()) {
             if (whMode == 2) return failureExit(0);
             whMode = 4;

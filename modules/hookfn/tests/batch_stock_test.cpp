@@ -88,7 +88,7 @@ TEST_F(BatchStockTest, PostingRunOverTwoPlacesAndItsReversal) {
   data.TextB[1] = "1";
   SCGlbVar::SetText("GV_termin", appl, "20260320");
 
-  // Issue 6: the share of P1 is limited by its stock (4), P2 gives the rest.
+  // Withdrawal of 6: the share of P1 is limited by its stock (4), P2 gives the rest.
   const std::string run = std::string(kScriptHelpers) + R"(
 SetBuchungsart("", "3")
 local rc, former = SetBuchMngIntern("6", "")

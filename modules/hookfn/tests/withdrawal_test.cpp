@@ -1,5 +1,5 @@
 // The withdrawal strategy EntnahmeStrategie (sequences, strategy order,
-// warehouse specifications, expiry, refusals), the master-place withdrawal,
+// warehouse selections, expiry, refusals), the master-place withdrawal,
 // and a script that issues a quantity over three storage places with the
 // strategy, the part-stock and place postings and the movement records.
 #include "stock_fixture.h"
@@ -82,7 +82,7 @@ TEST_F(WithdrawalTest, SequenceOverThePlacesInStrategyOrder) {
   // Strategy 2 reads the batches backward.
   Buf("LCV", 87, {{1, "A-100"}, {8, "2"}});
   EXPECT_EQ(Sequence(25), "P3:12 P2:8 P1:5 ");
-  // Over all warehouses (no specification).
+  // Over all warehouses (no selection).
   Buf("LCV", 87, {{1, "A-100"}, {8, "1"}});
   EXPECT_EQ(Sequence(15, ""), "P1:10 P2:5 ");
 }
@@ -111,7 +111,7 @@ TEST_F(WithdrawalTest, PlacesThatCannotGive) {
   EXPECT_EQ(Sequence(12), "PY:12 ");
 }
 
-TEST_F(WithdrawalTest, SpecificationsAndRefusals) {
+TEST_F(WithdrawalTest, SelectionsAndRefusals) {
   ThreePlaces();
   Proposal r = Next(5, "!:");
   EXPECT_EQ(r.rc, 0);
