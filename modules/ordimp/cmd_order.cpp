@@ -301,6 +301,9 @@ void SCORDIMP::BefehlAuftrag() {
       if (ZielLaenge != 4) Befehlsstatus = 2032;
       else ZielSchreiben(MidPadded(RestKopie, 10, 4));
       return;
+    case 204:
+      TabellenwertSuchen();
+      return;
     case 205: {
       const SCString kopie = Satzpuffer(42);
       const SCString kunde = FieldText(Satzpuffer(38), 38, Parameterwert != 0 ? Parameterwert : 13);

@@ -18,6 +18,7 @@ SCString Rechtsbuendig(long n, long w) { return FitRight(WholeNumberText(static_
 
 void SCORDIMP::EingabedateiVerarbeiten() {
   XslSchalter = CsvSchalter = 0;
+  Tabellenbaum.reset();
   UnkonvertierteDatei = Eingabedatei;
   SicherungsKopie();
   try {

@@ -158,7 +158,7 @@ void SCORDIMP::FuehreBefehlAus() {
   else if (c >= 82 && c <= 89) BefehlFehler();
   else if ((c >= 90 && c <= 99) || c == 200) BefehlAuftragsdaten();
   else if ((c >= 100 && c <= 105) || c == 109) BefehlSatz();
-  else if ((c >= 201 && c <= 203) || c == 205 || (c >= 218 && c <= 229)) BefehlAuftrag();
+  else if ((c >= 201 && c <= 205) || (c >= 218 && c <= 229)) BefehlAuftrag();
   else if ((c >= 206 && c <= 212) || (c >= 214 && c <= 217)) BefehlAuftrag2();
   else if (c >= 900 && c <= 999) BefehlSteuerung();
   else Befehlsstatus = -1;  // no command with this code

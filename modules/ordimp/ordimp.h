@@ -19,7 +19,8 @@
 //   contract.cpp      delivery-contract search (record type 143)
 //   files.cpp         input files, end of run and program, error lines, logs,
 //                     protocol list, counters, messages to the caller
-//   cmd_order.cpp     commands 90-99, 200-203, 218-224 (order data, order building)
+//   cmd_order.cpp     commands 90-99, 200-205, 218-224 (order data, order building)
+//   table.cpp         table file as a tree, command 204 (lookup in a section)
 //   cmd_order2.cpp    commands 207-217 (reconciliation, conversions, error report)
 //   order_minimum.cpp minimum order value surcharge
 //   order_checks.cpp  value deviation check, customer part numbers
@@ -39,6 +40,7 @@
 // never return to the place they were reached from: they throw one of the
 // jump signals below, which the body catches at the dialog loop.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "frame/program.h"
@@ -56,6 +58,7 @@
 #include "runlib/fmt.h"
 #include "runlib/globals.h"
 #include "runlib/scstring.h"
+#include "runlib/sil.h"
 #include "runlib/svc.h"
 
 using modutil::DDFeldDefiniert;
@@ -187,6 +190,9 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   long ZZmetVD = 0, ZahAus101Erf = 0, FesteSpaltenlisten = 0, MarkerFeld = 133;
   SCString SuchePerSQLSchalter{"N"};
   SCString Tabellendatei{"ORDIMP.TAB"};
+  // The table file's tree for command 204: loaded by the first 204 of an
+  // input file, dropped when the next input file starts and with the program.
+  std::unique_ptr<SCNode> Tabellenbaum;
   long Abbruchmodus = 0, Abbruchintervall = 5, ListeErkennung = 0, ListeMove = 0, Option26 = 0,
        Option27 = 0, Textlaenge = 60, Protokollflags = 0, Optionsflags = 0, Ausblendoption = 0,
        Updateoption = 0, Schlussdialog = 0, Formularnummer = 1, Traceflags = 0;
@@ -367,6 +373,8 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   // ================= cmd_order.cpp =================
   void BefehlAuftragsdaten();   // 90-99, 200
   void BefehlAuftrag();         // 201-205, 219-224
+  void TabellenwertSuchen();    // 204
+  SCNode* XmlDateiLesen(const SCString& name);
   void BefehlNummernkreis();    // 90
   void BefehlNaechsteNummer();  // 91
   long NummernkreisZiehen();
