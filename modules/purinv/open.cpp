@@ -21,6 +21,7 @@ long SCPURINV::initRech(const SCString& modus) {
                         &STL_ZuAbP, &TXR_K, &TXR_P, &FIBU})
     t->delete_all_rows();
   d129IndexVerwerfen();
+  bpIndexVerwerfen();
   for (const char* l : {"PURINV_1_BEST", "PURINV_1_LIEF", "PURINV_2_GAB", "PURINV_2_RAB", "PURINV_3_GAL",
                         "PURINV_3_RAL", "PURINV_4_REM", "PURINV_6_RTXT"})
     GuiScrollDeleteAllItems(a, l);

@@ -96,7 +96,8 @@ long SCPURINV::L_t1c21(long flag) {
           if (bstZeile < 0) return -9;
           if (leseZuAbAbschl(bestSchl) < 0) return -9;
         }
-        long d129 = -1;
+        const long d129 = leseZuAbPos(107, 0);
+        if (d129 < -1) return -9;
         if (!posBetrMitZuAbPos(0)) return -9;
         setMwstKopf(getS(125, 68), STL_GAB.row_count(), 128);
         if (getS(107, 14) >= einMarkAbZuB && anz < 1 && getD(128, 62) != 0) setToScs(128, 1, "+");
@@ -202,6 +203,15 @@ long SCPURINV::L_t1f451_453() {
   return 12;
 }
 
+SCString SCPURINV::bpSchluessel(const SCString* teile) {
+  SCString k;
+  for (long i = 0; i < 5; ++i) {
+    k += ff::TrimBlanks(teile[i]);
+    k += "\x1f";
+  }
+  return k;
+}
+
 long SCPURINV::suchRowBP(long art, long& anzahl) {
   anzahl = 0;
   if (art != 1 && art != 2) {
@@ -212,26 +222,48 @@ long SCPURINV::suchRowBP(long art, long& anzahl) {
   }
   const long q1[] = {2, 3, 4, 5, 6};
   const long q128[] = {10, 11, 12, 14, 15};
-  for (long r = 0; r < BP.row_count(); ++r) {
-    const SCString satz = BP.row(r).get_data(1, 0);
-    if (satz.GetLength() < DDp(107, 6, 1) + DDl(107, 6) - 1) {
-      msg.sPar1 = "suchRowBP/";
-      msg.sPar2 = "BP,get_data";
-      MsgZeigen("F000231");
-      return -2;
+  const long mindest = DDp(107, 6, 1) + DDl(107, 6) - 1;
+  // Bring the index up to the rows of BP (a shorter BP was emptied).
+  if (BP.row_count() < bpIndexZeilen_) bpIndexVerwerfen();
+  for (; bpIndexZeilen_ < BP.row_count(); ++bpIndexZeilen_) {
+    const SCString satz = BP.row(bpIndexZeilen_).get_data(1, 0);
+    if (satz.GetLength() < mindest) {
+      if (bpKaputt_ < 0) bpKaputt_ = bpIndexZeilen_;
+      continue;
     }
-    bool gleich = true;
-    for (long i = 0; i < 5 && gleich; ++i) {
-      SCString v = art == 1 ? getS(128, q128[i]) : getS(107, q1[i]);
-      SCString w = ff::FieldText(satz, 107, q1[i]);
-      gleich = art == 1 ? ff::TrimBlanks(v) == ff::TrimBlanks(w) : v == w;
-    }
-    if (gleich) {
-      anzahl = ff::WholeNumber(BP.row(r).get_data(0));
-      return r;
+    SCString teile[5];
+    for (long i = 0; i < 5; ++i) teile[i] = ff::FieldText(satz, 107, q1[i]);
+    bpIndex_[bpSchluessel(teile).str()].push_back(bpIndexZeilen_);
+  }
+  SCString gesucht[5];
+  for (long i = 0; i < 5; ++i) gesucht[i] = art == 1 ? getS(128, q128[i]) : getS(107, q1[i]);
+  // The first row with the key; a broken row before it ends the search as
+  // a walk over the rows would.
+  long treffer = -1;
+  auto it = bpIndex_.find(bpSchluessel(gesucht).str());
+  if (it != bpIndex_.end()) {
+    for (long r : it->second) {
+      if (bpKaputt_ >= 0 && r > bpKaputt_) break;
+      const SCString satz = BP.row(r).get_data(1, 0);
+      bool gleich = satz.GetLength() >= mindest;
+      for (long i = 0; i < 5 && gleich; ++i) {
+        const SCString w = ff::FieldText(satz, 107, q1[i]);
+        gleich = art == 1 ? ff::TrimBlanks(gesucht[i]) == ff::TrimBlanks(w) : gesucht[i] == w;
+      }
+      if (gleich) {
+        treffer = r;
+        break;
+      }
     }
   }
-  return -1;
+  if (treffer < 0 && bpKaputt_ >= 0) {
+    msg.sPar1 = "suchRowBP/";
+    msg.sPar2 = "BP,get_data";
+    MsgZeigen("F000231");
+    return -2;
+  }
+  if (treffer >= 0) anzahl = ff::WholeNumber(BP.row(treffer).get_data(0));
+  return treffer;
 }
 
 long SCPURINV::setMengenBpo_Bew(long bp, long re, double menge, long funktion) {
@@ -326,6 +358,116 @@ long SCPURINV::leseZuAbAbschl(const SCString& bestSchl) {
   dbStatus = 0;
   if (!zeile.set_data(4, Zahl(n))) return Spur("leseZuAbAbschl:", "BST,set_data4"), -1;
   return n;
+}
+
+long SCPURINV::leseZuAbPos(long quelle, long listeNr) {
+  // The surcharge and discount lines of the current order position (record
+  // 110, group "5") become links of the invoice position: one D129 row each,
+  // tied to the position by its link number (128.97, field 45 of the link).
+  SetToDOUBLE(128, 97, -static_cast<double>(liste(listeNr).row_count() + STL_REM.row_count() + 1));
+  dbStatus = 0;
+  if (quelle != 22 && quelle != 107) return Spur("leseZuAbPos-", Zahl(quelle)), -3;
+  auto kopiere = [&](long zf, long qp, long qf) {
+    if (DDFeldDefiniert(129, zf) && DDFeldDefiniert(qp, qf)) setToFeld(129, zf, qp, qf);
+  };
+  auto setze = [&](long zf, const SCString& wert) {
+    if (DDFeldDefiniert(129, zf)) setToScs(129, zf, wert);
+  };
+  const SCString pos128 = b128;
+  const SCString kopf125 = b125;
+  SCString such = ff::BlankRecord(110);
+  ff::PutField(such, 110, 2, getS(128, 10));
+  ff::PutField(such, 110, 3, getS(128, 11));
+  ff::PutField(such, 110, 4, "5");
+  ff::PutField(such, 110, 5, getS(128, 14));
+  long i110 = 0;
+  if (!DbsSelectChk(such, 110, 0, 1, i110)) return -9;
+  if (dbStatus == 10) dbStatus = 0;
+  long anzahl = 0, erste = -1;
+  while (dbStatus < 1) {
+    if (ff::FieldNumber(such, 110, 5) != getD(128, 14) || ff::FieldText(such, 110, 4) != "5" ||
+        ff::FieldText(such, 110, 3) != getS(128, 11) ||
+        ff::TrimBlanks(ff::FieldText(such, 110, 2)) != ff::TrimBlanks(getS(128, 10)))
+      break;
+    b110 = such;
+    const bool auslassen = DDFeldDefiniert(110, 67) && DDFeldDefiniert(110, 19) && getL(110, 19) == 15 &&
+                           getS(110, 67) == "1";
+    if (!auslassen) {
+      const bool abschlag = getS(110, 17) == "-";
+      ++anzahl;
+      setToScs(129, 0, "");
+      kopiere(1, 125, 1);
+      kopiere(2, 125, 7);
+      kopiere(3, 125, 10);
+      kopiere(4, 125, 12);
+      kopiere(5, 125, 13);
+      kopiere(6, 128, 20);
+      kopiere(7, 125, 70);
+      kopiere(8, 110, 15);
+      kopiere(9, 110, 24);
+      kopiere(10, 125, 17);
+      setze(14, quelle == 22 ? "3" : "2");
+      setze(15, "751");
+      for (long i = 0; i < 4; ++i) kopiere(16 + i, 125, 18 + i);
+      const double betrag = (DDFeldDefiniert(110, 27) ? getD(110, 27) : 0) * (abschlag ? -1 : 1);
+      for (long f : {20L, 21L, 26L})
+        if (DDFeldDefiniert(129, f)) SetToDOUBLE(129, f, betrag);
+      kopiere(29, 110, 54);
+      kopiere(30, 128, 76);
+      kopiere(31, 128, 77);
+      kopiere(32, 125, 56);
+      kopiere(33, 125, 57);
+      setze(34, GV_termin.Get());
+      setze(35, GV_termin.Get());
+      setze(36, GV_sbkurz.Get());
+      setze(37, GV_sbkurz.Get());
+      // Cost centre, cost unit and cost type: the line's own, else the
+      // position's.
+      auto kontierung = [&] {
+        for (long j = 38; j <= 40; ++j) {
+          if (!DDFeldDefiniert(129, j) || getS(129, j) != leer(129, j)) continue;
+          kopiere(j, 128, j + 41);
+        }
+      };
+      for (long j = 38; j <= 40; ++j) kopiere(j, 110, j + 17);
+      kontierung();
+      if (DDFeldDefiniert(129, 45)) SetToDOUBLE(129, 45, getD(128, 97));
+      if (DDFeldDefiniert(129, 46)) SetToDOUBLE(129, 46, static_cast<double>(anzahl));
+      kopiere(47, 110, 2);
+      kopiere(48, 110, 3);
+      setze(49, "5");
+      kopiere(50, 110, 5);
+      kopiere(51, 110, 6);
+      for (long i = 0; i < 7; ++i) kopiere(55 + i, 110, 16 + i);
+      if (DDFeldDefiniert(129, 62) && DDFeldDefiniert(110, 21) && getD(110, 21) > 1) SetToDOUBLE(129, 62, 1);
+      // The value; a line of calculation kind 4 already settled on an
+      // invoice counts 0.
+      double wert = (DDFeldDefiniert(110, 26) ? getD(110, 26) : 0) * (abschlag ? -1 : 1);
+      if (getL(110, 18) == 4 &&
+          (getS(110, 14) == "1" ||
+           (DDFeldDefiniert(110, 69) && getS(110, 14) == "0" && getD(110, 69) != 0)))
+        wert = 0;
+      if (DDFeldDefiniert(129, 63)) SetToDOUBLE(129, 63, wert);
+      kopiere(64, 110, 51);
+      kopiere(65, 129, 63);
+      kopiere(66, 110, 25);
+      kopiere(67, 110, 50);
+      kopiere(68, 129, 66);
+      kopiere(69, 128, 87);
+      for (long i = 0; i < 8; ++i) kopiere(70 + i, 110, 58 + i);
+      kopiere(80, 110, 66);
+      if (DDFeldDefiniert(129, 29) && getS(129, 29) == leer(129, 29)) kopiere(29, 128, 82);
+      kontierung();
+      const long z = setArrayD129(-1, 0, "");
+      b128 = pos128;
+      b125 = kopf125;
+      if (z < 0) return -2;
+      if (erste == -1) erste = z;
+    }
+    if (!DbsFetchNextChk(such, 110, 0, 1, i110)) return -9;
+  }
+  dbStatus = 0;
+  return erste;
 }
 
 long SCPURINV::insAbschlZuAb(long k, const SCString& bestNr) {

@@ -16,6 +16,8 @@
 //   effects.cpp    script runner and price effects after verification
 #pragma once
 #include <array>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/program.h"
@@ -218,6 +220,15 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   // without a walk over every position's lines.
   const std::vector<long>& abschlZeilen();
   void d129IndexVerwerfen() { abschlGueltig_ = false; }
+  // Index of BP by the order-position key (107 fields 2 to 6, trimmed):
+  // rows in ascending order; rows are only appended, so the index follows
+  // the row count and is dropped when BP is emptied.
+  void bpIndexVerwerfen() {
+    bpIndex_.clear();
+    bpIndexZeilen_ = 0;
+    bpKaputt_ = -1;
+  }
+  static SCString bpSchluessel(const SCString* teile);
 
   // ======== Totals (totals.cpp) ========
   long summeRechnungGesamt(long listeNr, long modus, long listZeile, long flag, long steuerZeile);
@@ -345,6 +356,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long suchRowBP(long art, long& anzahl);
   long setMengenBpo_Bew(long bpZeile, long reZeile, double menge, long funktion);
   long leseZuAbAbschl(const SCString& bestSchl);
+  long leseZuAbPos(long quelle, long listeNr);
   long insAbschlZuAb(long artIndex, const SCString& text);
   long ausKopfNach129(const SCString& steuerSchl);
   // Commands 454, 1454 and 461: positions out of the invoice (461 then saves).
@@ -445,6 +457,9 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   std::vector<long> abschlZeilen_;
   std::vector<char> istAbschl_;
   bool abschlGueltig_ = false;
+  std::unordered_map<std::string, std::vector<long>> bpIndex_;
+  long bpIndexZeilen_ = 0;
+  long bpKaputt_ = -1;  // first BP row too short to hold the key, -1 none
 
   // ======== Script hook, rounding ========
   HookRtInstance hookInstanz;

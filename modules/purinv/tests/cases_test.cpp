@@ -471,3 +471,72 @@ TEST_F(Faelle, InputChecksOfPositions) {
   p.testPrKorr("", 0);
   EXPECT_EQ(p.getS(128, 91), "0");
 }
+
+// suchRowBP finds the order position's BP row through its key index: by the
+// order position (kind 2, exact) or by the invoice position (kind 1,
+// trimmed), the first of equal keys, rows added after earlier searches, a
+// broken row ahead of the match, and an emptied BP.
+TEST_F(Faelle, OrderPositionRowsFoundByKey) {
+  SCPURINV& p = Start();
+  auto zeile = [&](const char* best, long pos, long anzahl) {
+    p.setToScs(107, 0, "");
+    p.setToScs(107, 2, "E");
+    p.setToScs(107, 3, best);
+    p.setToScs(107, 4, "5");
+    p.SetToDOUBLE(107, 5, static_cast<double>(pos));
+    p.SetToDOUBLE(107, 6, 0);
+    long r = p.pos_inArrayBP(-1, anzahl);
+    ASSERT_GE(r, 0);
+  };
+  auto such = [&](long art, const char* best, long pos, long& anzahl) {
+    if (art == 2) {
+      p.setToScs(107, 0, "");
+      p.setToScs(107, 2, "E");
+      p.setToScs(107, 3, best);
+      p.setToScs(107, 4, "5");
+      p.SetToDOUBLE(107, 5, static_cast<double>(pos));
+      p.SetToDOUBLE(107, 6, 0);
+    } else {
+      p.setToScs(128, 0, "");
+      p.setToScs(128, 10, "E");
+      p.setToScs(128, 11, best);
+      p.setToScs(128, 12, "5");
+      p.SetToDOUBLE(128, 14, static_cast<double>(pos));
+      p.SetToDOUBLE(128, 15, 0);
+    }
+    return p.suchRowBP(art, anzahl);
+  };
+  zeile("4711", 1, 3);
+  zeile("4711", 2, 0);
+  zeile("4711", 1, 7);  // the same key again: the first row wins
+  struct Fall {
+    long art;
+    const char* best;
+    long pos;
+    long zeile, anzahl;
+  } faelle[] = {{2, "4711", 1, 0, 3}, {1, "4711", 2, 1, 0}, {1, "4711", 1, 0, 3}, {2, "4712", 1, -1, 0}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(::testing::Message() << f.art << "/" << f.best << "/" << f.pos);
+    long anzahl = -5;
+    EXPECT_EQ(such(f.art, f.best, f.pos, anzahl), f.zeile);
+    EXPECT_EQ(anzahl, f.anzahl);
+  }
+  // A row added after the searches is found.
+  zeile("4712", 1, 2);
+  long anzahl = 0;
+  EXPECT_EQ(such(2, "4712", 1, anzahl), 3);
+  // A broken row: rows before it are still found, behind it the search fails.
+  p.BP.insert_row(-1);
+  zeile("4713", 1, 0);
+  co.company().ClearCapture();
+  EXPECT_EQ(such(2, "4711", 2, anzahl), 1);
+  EXPECT_EQ(such(2, "4713", 1, anzahl), -2);
+  EXPECT_EQ(such(2, "4799", 1, anzahl), -2);
+  EXPECT_EQ(Boxen(), (std::vector<std::string>{"F000231:suchRowBP/|BP,get_data", "F000231:suchRowBP/|BP,get_data"}));
+  // An emptied BP forgets its rows.
+  p.initRech("");
+  EXPECT_EQ(such(2, "4711", 1, anzahl), -1);
+  zeile("4713", 1, 4);
+  EXPECT_EQ(such(2, "4713", 1, anzahl), 0);
+  EXPECT_EQ(anzahl, 4);
+}

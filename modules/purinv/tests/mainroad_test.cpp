@@ -345,3 +345,44 @@ TEST_F(Auftrag, TwoOrdersInOneInvoiceAreNumberedThroughAndBothBooked) {
   EXPECT_DOUBLE_EQ(erptest::Records::Number(107, *b, 91), 4);
   EXPECT_DOUBLE_EQ(Berechnet(1), 10);
 }
+
+// The surcharge and discount lines of the order positions (group "5") come
+// over with the positions as links of each position: origin "2", group "5",
+// numbered per position, the discount negated, and saved with the invoice.
+TEST_F(Hauptweg, PositionSurchargesBecomeLinksOfTheirPosition) {
+  Stammdaten();
+  recs.Rec(110, {{2, "E"}, {3, "4711"}, {4, "5"}, {5, "1"}, {6, "0"}, {7, "1"}, {15, "030"}, {18, "3"},
+                 {27, "3.00"}, {26, "3.00"}});
+  recs.Rec(110, {{2, "E"}, {3, "4711"}, {4, "5"}, {5, "1"}, {6, "0"}, {7, "2"}, {15, "090"}, {17, "-"},
+                 {18, "3"}, {27, "1.50"}, {26, "1.50"}});
+  recs.Rec(110, {{2, "E"}, {3, "4711"}, {4, "5"}, {5, "2"}, {6, "0"}, {7, "1"}, {15, "020"}, {18, "3"},
+                 {27, "2.00"}, {26, "2.00"}});
+  ASSERT_EQ(Lauf(Script("RE-2026-7", "event 1030\n")), 0);
+  auto pos = Positionen();
+  ASSERT_EQ(pos.size(), 2u) << ::testing::PrintToString(Boxen());
+  struct Fall {
+    long bestPos;
+    long zeile;
+    double wert;
+  };
+  const Fall faelle[] = {{1, 1, 3.00}, {1, 2, -1.50}, {2, 1, 2.00}};
+  auto links = recs.All(129);
+  EXPECT_EQ(links.size(), 5u + 3u);
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(::testing::Message() << "order position " << f.bestPos << " line " << f.zeile);
+    const std::string* gefunden = nullptr;
+    for (const auto& l : links)
+      if (erptest::Records::Field(129, l, 49) == "5" && erptest::Records::Number(129, l, 50) == f.bestPos &&
+          erptest::Records::Number(129, l, 46) == f.zeile)
+        gefunden = &l;
+    ASSERT_NE(gefunden, nullptr);
+    EXPECT_EQ(ff::TrimBlanks(SCString(erptest::Records::Field(129, *gefunden, 14))), "2");
+    EXPECT_EQ(ff::TrimBlanks(SCString(erptest::Records::Field(129, *gefunden, 48))), "4711");
+    EXPECT_DOUBLE_EQ(erptest::Records::Number(129, *gefunden, 63), f.wert);
+    EXPECT_DOUBLE_EQ(erptest::Records::Number(129, *gefunden, 20), f.wert);
+    // Tied to the saved position of that order position.
+    const std::string& p = pos[static_cast<size_t>(f.bestPos - 1)];
+    ASSERT_EQ(erptest::Records::Number(128, p, 14), f.bestPos);
+    EXPECT_EQ(erptest::Records::Number(129, *gefunden, 45), erptest::Records::Number(128, p, 97));
+  }
+}
