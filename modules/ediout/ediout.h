@@ -204,6 +204,7 @@ class SCEDIOUT : public _iSCB2C {
   long auftragStatus = 0, erstbelegErledigt = 0, dateienOffen = 0, dokumentOffen = 0, lsBegonnen = 0;
   void belegZuruecksetzen();
   long auftragPruefen();
+  void kundeUndAdresseLesen();
   Schritt BelegPruefen();
   void bewegungsSchleife();
   // End of the loop: "F000047", the files closed; false when the program ends.

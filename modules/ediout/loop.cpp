@@ -51,7 +51,7 @@ long SCEDIOUT::auftragPruefen() {
     schluessel = "F488004";
   } else {
     Kopf = BlankRecord(38);
-    PutField(Kopf, 38, 1, auftragsNr);
+    ZahlFeldSetzen(Kopf, 38, 1, TrimBlanks(auftragsNr));
     ULONG isn = 0;
     const ULONG st = DbsSelect(static_cast<long>(appl), 38, 0, 1, Kopf, isn);
     if (st == dbs::kOk) return auftragStatus;
@@ -116,6 +116,10 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
   rechnungsEmpfaengerNr = Feld(Kopf, 38, 13);
   if (!TrimBlanks(Feld(Kopf, 38, 34)).IsEmpty()) rechnungsEmpfaengerNr = Feld(Kopf, 38, 34);
   if (modutil::DDFeldDefiniert(38, 171)) standort = Feld(Kopf, 38, 171);
+  kundeUndAdresseLesen();
+  if (programmEnde) return Schritt::Ende;
+  Spur("EDIOUT-4", "Kunde:" + Feld(Kunde, 41, 3) + ", Art:" + Feld(Kunde, 41, 8) + ", Art-INI:" + kundenArten);
+  if (dokumentFehler != 0) return Schritt::Verwerfen;
   if (vertragsTyp == 2 && !TrimBlanks(Feld(Kopf, 38, 166)).IsEmpty()) kopfLsNr = 1;
   if (!dateienOffen) {
     dateienOffen = 1;
@@ -260,3 +264,69 @@ bool SCEDIOUT::SchleifenEnde() {
 }
 
 SCString SCEDIOUT::Zahl(long wert) { return SCString(std::to_string(wert).c_str()); }
+
+// Customer of the movement, goods recipient and delivery address of the
+// document; a missing customer or address sets `dokumentFehler` 9, a
+// customer kind outside setting "Kunde" sets 1 (contract type 4 excepted).
+void SCEDIOUT::kundeUndAdresseLesen() {
+  const long a = static_cast<long>(appl);
+  auto lesen = [&](SCString& puffer, long rt) -> long {
+    ULONG isn = 0;
+    const ULONG st = DbsSelect(a, rt, 0, 1, puffer, isn);
+    if (st == dbs::kOk) return 0;
+    if (st == dbs::kNextDelivered || st == dbs::kNotFound) return 1;
+    DbFehler(static_cast<long>(st));
+    return -1;
+  };
+  Kunde = BlankRecord(41);
+  PutField(Kunde, 41, 3, kundenNr);
+  long r = lesen(Kunde, 41);
+  if (r < 0) return;
+  if (r == 1) {
+    Kunde = BlankRecord(41);
+    Meldung("F000227", TrimBlanks(kundenNr) + "@");
+    dokumentFehler = 9;
+  } else {
+    const SCString art = TrimBlanks(Feld(Kunde, 41, 8));
+    if (gruppierungAus == 0 && !kundenArten.IsEmpty() && (art.IsEmpty() || kundenArten.str().find(art.str()) == std::string::npos))
+      dokumentFehler = 1;
+    if (vertragsTyp == 4) dokumentFehler = 0;
+  }
+  Kunde2 = Kunde;
+  // the order's delivery-address number; a stored 0 is no number
+  SCString adressNr = TrimBlanks(Feld(Kopf, 38, 32));
+  if (Number(adressNr) == 0) adressNr = SCString();
+  if (TrimBlanks(kundenNr) != TrimBlanks(empfaengerNr) && TrimBlanks(adressNr).IsEmpty()) {
+    Kunde2 = BlankRecord(41);
+    PutField(Kunde2, 41, 3, empfaengerNr);
+    r = lesen(Kunde2, 41);
+    if (r < 0) return;
+    if (r == 1) {
+      Kunde2 = BlankRecord(41);
+      Meldung("F000227", TrimBlanks(empfaengerNr) + "@");
+      dokumentFehler = 9;
+      return;
+    }
+  }
+  Adresse = BlankRecord(42);
+  if (!TrimBlanks(adressNr).IsEmpty()) {
+    PutField(Adresse, 42, 3, empfaengerNr);
+    PutField(Adresse, 42, 4, adressNr);
+    r = lesen(Adresse, 42);
+    if (r == 1) {
+      Adresse = BlankRecord(42);
+      Meldung("F000228", TrimBlanks(adressNr) + "@", TrimBlanks(empfaengerNr) + "@");
+      dokumentFehler = 9;
+    }
+    return;
+  }
+  auto von = [&](long adressFeld, long kundenFeld) {
+    PutField(Adresse, 42, adressFeld, Feld(Kunde2, 41, kundenFeld));
+  };
+  von(3, 21);
+  von(4, 22);
+  von(5, 4);
+  for (long f = 6; f <= 12; ++f) von(f, f + 5);
+  for (long f = 16; f <= 18; ++f) von(f, f + 45);
+  von(23, 136);
+}

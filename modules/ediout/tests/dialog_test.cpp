@@ -96,4 +96,29 @@ TEST(EdioutLauf, MovementWithoutOrderHeaderShowsItsMessage) {
   EXPECT_EQ(boxen[0].substr(0, 7), "F000116");
 }
 
+TEST(EdioutLauf, DocumentChecksDropDocumentsOfMissingCustomersAndForeignContractTypes) {
+  const struct {
+    const char* buchstabe;  // contract letter of the order
+    bool mitKunde;
+    std::vector<std::string> boxen;
+  } faelle[] = {
+      {"A", false, {"F000227", "F000047"}},
+      {"A", true, {"F000047"}},
+      // no contract and grouping off: contract type 0, dropped silently
+      {" ", true, {"F000047"}},
+  };
+  for (const auto& f : faelle) {
+    Programm p("DFUE-SW=1\nPath1=EDI\nBatch=EDI\\LISTE.TXT\n");
+    std::ofstream(p.co.root() / "EDI" / "LISTE.TXT", std::ios::binary) << "123\r\n";
+    p.recs.Rec(22, {{7, "AK"}, {8, "-"}, {9, "K"}, {16, "K100"}, {18, "K"}, {19, "4711"}, {40, "L"}, {41, "123"}});
+    p.recs.Rec(38, {{1, "4711"}, {13, "K100"}, {148, f.buchstabe}});
+    if (f.mitKunde) p.recs.Rec(41, {{3, "K100"}, {8, "A"}});
+    rt::SetInputScript(p.h, "end\nevent 110\n");
+    p.prog->Dialog();
+    std::vector<std::string> boxen;
+    for (const auto& b : p.Boxen()) boxen.push_back(b.substr(0, 7));
+    EXPECT_EQ(boxen, f.boxen) << f.buchstabe << f.mitKunde;
+  }
+}
+
 }  // namespace
