@@ -205,6 +205,9 @@ class SCEDIOUT : public _iSCB2C {
   void belegZuruecksetzen();
   long auftragPruefen();
   void kundeUndAdresseLesen();
+  // The sequence file "WABAR.SEQ" on channel 65 (transmission software 0);
+  // false when it cannot be opened ("F417001", the program ends).
+  bool SequenzDateiOeffnen();
   Schritt BelegPruefen();
   void bewegungsSchleife();
   // End of the loop: "F000047", the files closed; false when the program ends.

@@ -134,6 +134,7 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
           programmEnde = 1;
           return Schritt::Ende;
         }
+        if (uebertragungsArt == 0 && !SequenzDateiOeffnen()) return Schritt::Ende;
       }
     }
     if (rechnungsAusgabe != 0) {
@@ -261,6 +262,22 @@ bool SCEDIOUT::SchleifenEnde() {
     }
   }
   return true;
+}
+
+bool SCEDIOUT::SequenzDateiOeffnen() {
+  _iSCLocalBlock blk(this);
+  blk.ErrRegisterErrorHandle();
+  try {
+    OPEN("A", 65, dateiWABAR);
+  } catch (const rt::BasicError& e) {
+    blk.ErrNumber = e.number();
+    const SCString name = dateiWABAR.GetLength() > 15 ? dateiWABAR.Right(15) : dateiWABAR;
+    Meldung("F417001", Zahl(blk.ErrNumber) + "/" + name + "@");
+    blk.ErrNumber = 0;
+    programmEnde = 1;
+  }
+  blk.ErrReleaseErrorHandle();
+  return programmEnde == 0;
 }
 
 SCString SCEDIOUT::Zahl(long wert) { return SCString(std::to_string(wert).c_str()); }

@@ -121,4 +121,17 @@ TEST(EdioutLauf, DocumentChecksDropDocumentsOfMissingCustomersAndForeignContract
   }
 }
 
+TEST(EdioutLauf, SoftwareZeroChosenInTheMaskOpensTheSequenceFileBesideTheTransferFiles) {
+  Programm p("DFUE-SW=1\nPath1=EDI\nPath0=EDI\nBatch=EDI\\LISTE.TXT\n");
+  std::ofstream(p.co.root() / "EDI" / "LISTE.TXT", std::ios::binary) << "123\r\n";
+  p.recs.Rec(22, {{7, "AK"}, {8, "-"}, {9, "K"}, {16, "K100"}, {18, "K"}, {19, "4711"}, {40, "L"}, {41, "123"}});
+  p.recs.Rec(38, {{1, "4711"}, {13, "K100"}, {148, "A"}});
+  p.recs.Rec(41, {{3, "K100"}, {8, "A"}});
+  rt::SetInputScript(p.h, "enter 73=\"0\"\nevent 1 field 73\nend\nevent 110\n");
+  p.prog->Dialog();
+  EXPECT_EQ(p.prog->uebertragungsArt, 0);
+  EXPECT_EQ(p.Datei("WABAR.SEQ"), "");
+  EXPECT_EQ(p.Datei("LFSCH.DAT"), "");
+}
+
 }  // namespace
