@@ -15,6 +15,7 @@
 #pragma once
 #include <unordered_map>
 
+#include "contract/contract.h"
 #include "frame/program.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
@@ -199,7 +200,10 @@ class SCEDIOUT : public _iSCB2C {
   void Lauf();
 
   // ======== Movement loop and document checks (loop.cpp) ========
-  enum class Schritt { Weiter, Verwerfen, Abbruch, Ende };
+  // Weiter: position follows; Naechste: next movement without a reset;
+  // Verwerfen: drop the document; Abbruch: the run ends; Ende: the program ends.
+  enum class Schritt { Weiter, Naechste, Verwerfen, Abbruch, Ende };
+  contract::Vertragssuche vertragsSuche;
   SCString kundenNr, laufEmpfaenger;
   long auftragStatus = 0, erstbelegErledigt = 0, dateienOffen = 0, dokumentOffen = 0, lsBegonnen = 0;
   void belegZuruecksetzen();

@@ -117,6 +117,7 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
   if (!TrimBlanks(Feld(Kopf, 38, 34)).IsEmpty()) rechnungsEmpfaengerNr = Feld(Kopf, 38, 34);
   if (modutil::DDFeldDefiniert(38, 171)) standort = Feld(Kopf, 38, 171);
   kundeUndAdresseLesen();
+  if (modutil::DDFeldDefiniert(41, 260)) ladungsTeilung = WholeNumber(Feld(Kunde, 41, 260));
   if (programmEnde) return Schritt::Ende;
   Spur("EDIOUT-4", "Kunde:" + Feld(Kunde, 41, 3) + ", Art:" + Feld(Kunde, 41, 8) + ", Art-INI:" + kundenArten);
   if (dokumentFehler != 0) return Schritt::Verwerfen;
@@ -148,10 +149,46 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
       }
     }
   }
+  mitVertrag = 0;
+  if (vertragsTyp != 3) {
+    packDatenGewuenscht = 0;
+    packAnzahl = 0;
+    ladungsAnzahl = 0;
+    MaskeSetzen(79, 1, "");
+  }
+  if (vertragsTyp == 1) {
+    Spur("EDIOUT-5", "Knd:" + Feld(Kopf, 38, 13) + ", TeilPos:" + Feld(Bewegung, 22, 5) + ", TeilKopf:" +
+                         Feld(Kopf, 38, 161) + ", Werk:" + Feld(Kopf, 38, 162) + ", Abl:" + Feld(Kopf, 38, 163) +
+                         ", ANr:" + auftragsNr);
+    mitVertrag = 1;
+    vertragsSuche.appl = a;
+    vertragsSuche.vertragsTyp = vertragsTyp;
+    vertragsSuche.mitVertrag = 1;
+    if (vertragsSuche.sucheVertrag(Kopf, Position) != 1) {
+      mitVertrag = 0;
+      return Schritt::Verwerfen;
+    }
+    Vertrag = vertragsSuche.vertrag;
+    vertragGefunden = 1;
+    if (modutil::DDFeldDefiniert(143, 41) && CharAt(Feld(Vertrag, 143, 41), 1) == '1') packDatenGewuenscht = 1;
+  }
+  vertragsSuche.mitVertrag = mitVertrag;
+  lfdSammeln = mitVertrag == 1 && modutil::DDFeldDefiniert(143, 43) && CharAt(Feld(Vertrag, 143, 43), 1) == '1' ? 1 : 0;
+  vertragsPackung = mitVertrag == 1 && ladungsTeilung != 0 && lfdSammeln == 0 && packDatenGewuenscht == 0 ? 1 : 0;
+  if (erstbelegErledigt == 1) {
+    // a run outputs one plant and unloading point only
+    if (vertragsSuche.ediWerk(Kopf, Kunde) != werk || vertragsSuche.abladestelleErmitteln(Kopf) != abladestelle)
+      return Schritt::Naechste;
+  }
   if (erstbelegErledigt == 0) {
     erstbelegErledigt = 1;
     laufEmpfaenger = Feld(Kopf, 38, 13);
     MaskeSetzen(201, 9, laufEmpfaenger);
+    werk = vertragsSuche.ediWerk(Kopf, Kunde);
+    MaskeSetzen(210, 3, werk);
+    abladestelle = vertragsSuche.abladestelleErmitteln(Kopf);
+    MaskeSetzen(213, 5, abladestelle);
+    lieferantenNr = kennungZuStandort(laufEmpfaenger, standort);
     if ((batchStatus == 2 && !druckListeOffen) || (batchStatus != 2 && !druckListeVertrag)) {
       MilOpenPrinter(a, 0, 1, 0, nullptr);
       druckListeOffen = 1;

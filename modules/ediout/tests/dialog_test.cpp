@@ -103,7 +103,8 @@ TEST(EdioutLauf, DocumentChecksDropDocumentsOfMissingCustomersAndForeignContract
     std::vector<std::string> boxen;
   } faelle[] = {
       {"A", false, {"F000227", "F000047"}},
-      {"A", true, {"F000047"}},
+      // delivery contract wanted, none found for customer, plant, unloading point and part
+      {"A", true, {"F488003", "F000047"}},
       // no contract and grouping off: contract type 0, dropped silently
       {" ", true, {"F000047"}},
   };
