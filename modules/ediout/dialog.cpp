@@ -295,7 +295,7 @@ void SCEDIOUT::Lauf() {
     if (!SchleifenEnde()) return;
     if (batchStatus == 2 && endeGrund != 2) continue;
     if (batchStatus == 2) batchStatus = 1;
-    if (druckListeOffen || druckListeVertrag) MilClosePrinter(a, 0, nullptr);
+    MilClosePrinter(a, 0, nullptr);
     druckListeOffen = 0;
     druckListeVertrag = 0;
     return;

@@ -192,6 +192,7 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
     if ((batchStatus == 2 && !druckListeOffen) || (batchStatus != 2 && !druckListeVertrag)) {
       MilOpenPrinter(a, 0, 1, 0, nullptr);
       druckListeOffen = 1;
+      if (vertragsPackung == 1) druckListeVertrag = 1;
     }
   }
   dokumentOffen = 1;
