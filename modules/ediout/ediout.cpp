@@ -34,7 +34,7 @@ void SCEDIOUT::Body() {
     return;
   }
   try {
-    StartUp();
+    if (StartUp()) Dialog();
   } catch (...) {
     Ende();
     throw;
@@ -66,6 +66,9 @@ void SCEDIOUT::GlobaleBinden() {
   if (satz145Vorhanden) Satz145 = BlankRecord(145);
   GV_IC_selection_xml.Use("GV_IC_selection_xml", a);
   GV_reportlinkobject.Use("GV_reportlinkobject", 0);
+  GV_mostpp.Use("GV_mostpp", a);
+  GV_mostfeld.Use("GV_mostfeld", a);
+  GV_mostmdd.Use("GV_mostmdd", a);
   auswahlXml = GV_IC_selection_xml.Get();
   auswahlXml.Trim();
   linkObjekt = GV_reportlinkobject.Get();
@@ -185,6 +188,8 @@ bool SCEDIOUT::EinstellungenLesen() {
     }
   }
   noLSDat = IniZahl("NoLSDat");
+  uebertragungsArt = dfueSw;
+  batchStatus = batchName.IsEmpty() ? 0 : 1;
   return true;
 }
 

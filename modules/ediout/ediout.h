@@ -15,6 +15,7 @@
 #pragma once
 #include <unordered_map>
 
+#include "contract/contract.h"
 #include "frame/program.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
@@ -44,7 +45,8 @@ class SCEDIOUT : public _iSCB2C {
   // ======== Global-variable bindings ========
   SCGlbVarSTRING GV_startupdata, GV_modul, GV_vers, GV_datum, GV_woche, GV_menue;
   SCGlbVarSTRING GV_abfrtab, GV_firma, GV_loginname, GV_bukennz, GV_teilnr, GV_rest, GV_standort;
-  SCGlbVarSTRING GV_IC_selection_xml, GV_reportlinkobject;
+  SCGlbVarSTRING GV_IC_selection_xml, GV_reportlinkobject, GV_mostmdd;
+  SCGlbVarLONG GV_mostpp, GV_mostfeld;
 
   // ======== Start ========
   SCString startDaten, auswahlXml, linkObjekt;
@@ -175,6 +177,49 @@ class SCEDIOUT : public _iSCB2C {
   long lfdZeilenSchreiben();
   long transferZeilenSchreiben();
   bool ZeileAusgeben(const SCString& zeile);
+
+  // ======== Selection dialog and run start (dialog.cpp) ========
+  long dialogStatus = 0, feldNummer = 0, ereignisCode = 0, funktionNr = 0, folgeModus = 1, aktuellesFeld = 0;
+  // 0 no batch mode, 1 a batch file is set, 2 a batch list is loaded
+  long batchStatus = 0;
+  SCString batchListe;  // the unread rest of the batch list
+  // 1 range left or table ended, 2 an empty batch entry ended the list
+  long endeGrund = 0;
+  long druckListeOffen = 0, druckListeVertrag = 0;
+  SCString Maske(long pos, long len) const;
+  void MaskeSetzen(long pos, long len, const SCString& text);
+  void MaskeInitialisieren();
+  void Dialog();
+  void FeldBehandeln();
+  void Nachschlagen();
+  void BatchListeLaden();
+  // The next delivery-note number of the batch list (0: an empty entry).
+  long naechsterBatchEintrag();
+  // false when the batch entry taken was empty.
+  bool BatchSchritt();
+  void Lauf();
+
+  // ======== Movement loop and document checks (loop.cpp) ========
+  // Weiter: position follows; Naechste: next movement without a reset;
+  // Verwerfen: drop the document; Abbruch: the run ends; Ende: the program ends.
+  enum class Schritt { Weiter, Naechste, Verwerfen, Abbruch, Ende };
+  contract::Vertragssuche vertragsSuche;
+  SCString kundenNr, laufEmpfaenger;
+  long auftragStatus = 0, erstbelegErledigt = 0, dateienOffen = 0, dokumentOffen = 0, lsBegonnen = 0;
+  void belegZuruecksetzen();
+  long auftragPruefen();
+  void kundeUndAdresseLesen();
+  // The sequence file "WABAR.SEQ" on channel 65 (transmission software 0);
+  // false when it cannot be opened ("F417001", the program ends).
+  bool SequenzDateiOeffnen();
+  Schritt BelegPruefen();
+  void bewegungsSchleife();
+  // End of the loop: "F000047", the files closed; false when the program ends.
+  bool SchleifenEnde();
+  bool ImBereich() const;
+  void DbFehler(long status);
+  void Spur(const char* label, const SCString& text) const;
+  static SCString Zahl(long wert);
 
   // ======== History (history.cpp) ========
   // `posNr` (not empty): the position number of a collected line in place

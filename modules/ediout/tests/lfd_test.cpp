@@ -38,6 +38,8 @@ struct Zeile : Programm {
     p.teileText2 = "Text zwei";
     p.packMenge = p.packGesamtMenge = p.zeilenMenge = 250;
     p.datum = "260316";
+    // transmission software 0: the fields of the other software stay blank
+    p.uebertragungsArt = 0;
   }
   std::string Z(long pos, long len) const { return MidPadded(prog->ausgabeZeile, pos, len).str(); }
   std::string T(long row, long pos, long len) const {
