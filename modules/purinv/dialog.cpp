@@ -26,11 +26,13 @@ int PURINV(int applHandle) { return frame::RunEntry<SCPURINV>(applHandle); }
 
 void SCPURINV::go() {
   if (startVorbereiten() != 0) return;
+  initSelektion();
   // Read before the first cycle; the settings reader of the base keeps the
   // other 751 keys.
   einBestNrSummen = ausINI_Long("PURINV", "BestNrSummen", 0);
   einBestNrSummenVerr = ausINI_Long("PURINV", "BestNrSummenVerr", 1);
   einRText = ausINI_String("PURINV", "RText", "");
+  ausINI_Wareneingang();
   long fibuZeile = 0;
   for (;;) {
     GV_mostmdd = SCString(8, ' ');
@@ -140,8 +142,23 @@ long SCPURINV::ereignisVerteilen() {
 
 long SCPURINV::feldVerteilen() {
   weiter();
+  if (pgmNr == 745) {
+    if (aktFeld == 525) return feldWE25();
+    if (aktFeld == 526) return feldWE26();
+    return 0;
+  }
   if (pgmNr != 751 && pgmNr != 752) return 0;
   switch (aktFeld) {
+    case 22:
+    case 23:
+    case 27:
+    case 28:
+    case 31:
+      return listenZeile(aktFeld);
+    case 25:
+      return feldWE25();
+    case 26:
+      return feldWE26();
     case 1:
     case 9:
       return feldRechNr();
@@ -154,6 +171,8 @@ long SCPURINV::feldVerteilen() {
         setToFeld(255, 700, 255, 313);
       }
       interaktiv = (aktFeld == 11 && wbnKenn == 2) ? 0 : 1;
+      // Receipt mode ("W") selects the receipts of the order instead.
+      if (aktFeld == 11 && wbnKenn == 1 && anzModus != 1) return feldWE11();
       long rc = L_t1c21(aktFeld == 11 ? 1 : 0);
       switch (rc) {
         case 10: weiter(); return 0;
@@ -202,6 +221,12 @@ long SCPURINV::befehlVerteilen() {
       return uebernahmeStart(3);
     case 452:
       return uebernahmeStart(0);
+    case 453:
+      return uebernahmeAuswahl();
+    case 339:
+      return dialog20Schliessen();
+    case 457:
+      return positionenZuruecksetzen();
     case 454:
     case 1454:
     case 461:

@@ -365,6 +365,81 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long interaktiv = 0, unmarkiert = 0, teilHinweis = 0;
   SCString aktionText;
 
+  // ======== Position prices into order, part and price records (posprices.cpp) ========
+  void ausINI_PreisTSS();
+  long stufe107(long op, SCString& netto, SCString& brutto);
+  void preiseNach107(long stufe, const SCString& netto, const SCString& brutto);
+  // Part master prices (record 27): 0 done or nothing to do, -70, -20.
+  long PreisTSS(long op);
+  long preisNach104(long op);
+  // Positions without order reference (row -1: every UPDA row): 1, 0 failure.
+  long schreibPosOhneBest(long zeile);
+  long einPreisTSS = 0;
+  SCString einPreisTSS14 = "*", einPreisTSS15 = "*";
+
+  // ======== Changes over every position (updates.cpp) ========
+  long updaPosit(const SCString& modus, long listeNr, GridRtBase& felder);
+  long updaShowStaZu(const SCString& modus, long listeNr, GridRtBase& felderRAB, GridRtBase& felderRAL,
+                     GridRtBase& felderREM);
+
+  // ======== Price refresh from the orders (refresh.cpp) ========
+  SCString getString(long puffer, long feld, const SCString& modus, SCString satz);
+  void setString(long puffer, long feld, const SCString& wert, SCString& satz);
+  // 1 every position handled, 0 not allowed (F751057) or a failure.
+  long HolePreisNeuBELS();
+
+  // ======== Shared action routines (actions.cpp) ========
+  // Re-check after position field 104 changed: 11 unchanged, 12 done, -9.
+  long akzptPreisAbw();
+  // Reset before an imported invoice: 0, -9.
+  long initXmlRechnung();
+  // BP row of an order number and part number; -1 none, -2 a row without key.
+  long suchRowBP2(long modus, long& anzahl, const SCString& bestNr, const SCString& teil);
+  // Cost-accounting element of a surcharge kind ("KoKenn", "KoSt", "KoTr",
+  // "KoArt") from [PRICE] ZuAbP-<kind>; at least 8 characters.
+  SCString holeZuAbPKontierung(const SCString& name, const SCString& art);
+
+  // ======== Stored links of removed positions (links.cpp) ========
+  // Links (record 129) of positions taken off the invoice, as stored, with
+  // their record numbers: deleted by the next save.
+  std::vector<std::pair<SCString, long>> geloeschte129_;
+  long loeLinksSchreiben();
+  // The first-link rows that RE and the goods lists keep follow a D129 row
+  // that was deleted.
+  void d129ZeileEntfernt(long zeile);
+
+  // ======== Selection ranges and date helpers (selection.cpp) ========
+  void initSelektion();
+  long pruefBereich(char seite, long von, long bis, long laenge);
+  long pruefDatumBereich(char seite, char art, long dv, long db, long wv, long wb);
+  SCString wocheZuDatum(const SCString& woche);
+  SCString datumZuWoche(const SCString& datum);
+  SCString insZeitStempel(const SCString& text);
+
+  // ======== Goods receipts into the invoice, list rows (receipts.cpp) ========
+  void ausINI_Wareneingang();
+  // Receipt reader over 22 and 138 ("start", "next"); 0 on a database failure.
+  long leseWE(const SCString& modus, const SCString& lief);
+  SCString weBestSchl();
+  long initLiefersch(long gal, long ral, long rem, GridRtBase& texte, const SCString& text, long flag);
+  long texteOhnePos(const SCString& bestSchl, long rem, GridRtBase& texte, const SCString& text);
+  long listeAbbauen(long listeNr, const char* name, const char* proz);
+  long feldWE11();
+  long feldWE25();
+  long feldWE26();
+  long wareneingangAuswahl(bool zuruecksetzen, long ausFeld);
+  long weEinPosten(SCString& bestSchl, SCString& lpcv, double& rest, long& r128);
+  long weAuswahlEnde(const SCString& bestSchl, long ausFeld);
+  long listenZeile(long feld);
+  long uebernahmeAuswahl();
+  long dialog20Schliessen();
+  long positionenZuruecksetzen();
+  long weStatus = 1;             // 0 a receipt stands in -22, positive none left
+  long weAuswahlArt = 7;         // 2 by order number, 7 by receipt document
+  long bestFlag = 1;             // the current receipt belongs to an order
+  long einFilterWE = 0;
+  SCString einMarkAbZuWE = "40";
+
   // ======== Checks before writing and the writer (write.cpp) ========
   long testRech(long listeNr, long ereignisNr);
   long schreibRech(long nummerGegeben, long ereignisNr, long posRest);

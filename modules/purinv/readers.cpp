@@ -206,7 +206,7 @@ long SCPURINV::leseBewFolge(const SCString& modus, const SCString& filter) {
           st = -1;
           bewZuBestellung = 0;
         }
-      } else if (bewSchluessel == 7 && !filterT.IsEmpty() && ff::FieldText(s, 22, 16) != filter) {
+      } else if (bewSchluessel == 7 && !filterT.IsEmpty() && ff::TrimBlanks(ff::FieldText(s, 22, 16)) != filterT) {
         st = -1;
       }
     };

@@ -206,6 +206,20 @@ long SCPURINV::schreibPos(long u, long op) {
   if (!getRePos("ALLES", bp, re)) return -23;
   bM128 = RE.row(re).get_data(1, 1);
   bM22 = RE.row(re).get_data(3, 1);
+  // A position without order reference is written on its own; taken off
+  // the invoice it is deleted.
+  if (ff::FieldText(bM128, 128, 10) == "X") {
+    if (op != 1) {
+      if (schreibPosOhneBest(u)) return 0;
+      const std::string detail = msg.sPar2.str();
+      return fehler(-20, detail.c_str());
+    }
+    isn128 = Wert(RE.row(re).get_data(2));
+    SCString such = bM128;
+    if (!DbsSelectChk(such, 128, 0, 1, isn128, 1, "F000245") || dbStatus != 0) return -40;
+    if (!DbsDeleteChk(128, such, isn128)) return -41;
+    return 0;
+  }
   if (bM22.IsEmpty()) return fehler(-25, "RE,get_data3");
   bM107 = BP.row(bp).get_data(1, 1);
   if (bM107.IsEmpty()) return fehler(-26, "BP,get_data1");
@@ -270,7 +284,9 @@ long SCPURINV::schreibPos(long u, long op) {
   }
   // The order position takes the change of its invoiced figures, applied to
   // the record as read again.
-  if (b107 != bM107 || op == 1) {
+  SCString netto, brutto;
+  const long stufe = stufe107(op, netto, brutto);
+  if (stufe > 1) {
     const double d91 = getD(107, 91) - getD(-107, 91);
     const double d92 = getD(107, 92) - getD(-107, 92);
     msg.sPar1 = "107";
@@ -297,6 +313,7 @@ long SCPURINV::schreibPos(long u, long op) {
         setToFeld(107, 37, 128, 5);
         setToFeld(107, 38, 125, 14);
       }
+      preiseNach107(stufe, netto, brutto);
       if (!DbsUpdateChk(b107, 107, i107)) return -51;
       if (!BP.row(bp).set_data(1, 0, b107) || !BP.row(bp).set_data(1, 1, b107)) return fehler(-51, "BP,set_data1");
     }
@@ -320,6 +337,14 @@ long SCPURINV::schreibPos(long u, long op) {
       if (!DbsUpdateChk(b22, rt, i22)) return -61;
       if (!RE.row(re).set_data(3, 0, b22) || !RE.row(re).set_data(3, 1, b22)) return fehler(-61, "RE,set_data3");
     }
+  }
+  // A corrected price of a production order's purchase into price record
+  // 65; the part's prices from a checked position.
+  if (ff::CharAt(dd255satz, 1443) == '1' && getL(107, 93) != 0 && !preisNach65()) return -62;
+  if (op >= 2) {
+    long r = PreisTSS(op);
+    if (r != 0) return r;
+    preisNach104(op);
   }
   dbStatus = 0;
   return 0;
@@ -445,6 +470,11 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     setZuAbKenn(op);
     if (setArrayD129(j, i129, "") < 0) return -142;
   }
+  // Links of positions taken off the invoice.
+  {
+    long r = loeLinksSchreiben();
+    if (r != 0) return r;
+  }
   // Order headers: their totals through the purchasing script function.
   if (ereignisNr != 461 && RE.row_count() > 0 && BST.row_count() == 0) return -80;
   for (long i = 0; i < BST.row_count(); ++i) {
@@ -482,6 +512,7 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     if (dbStatus == 0 && !DbsDeleteChk(125, such, isn125)) return -96;
   }
   if (einheit.Commit() != 0) return -97;
+  geloeschte129_.clear();
   DbsUnlockChk(106, 3, 0);
   bM125 = b125;
   for (long i = 0; i < RE.row_count(); ++i) RE.row(i).set_data(1, 1, RE.row(i).get_data(1, 0));

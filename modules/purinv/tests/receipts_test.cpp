@@ -1,0 +1,257 @@
+// Scripted users on menu 751 who take goods receipts into the invoice: by
+// receipt document number over two delivery notes (PURINV_3_GAL) with one
+// position taken out again before saving, by the header order number in
+// receipt mode (automatic take-over of the marked rows), and the refusals
+// of the receipt loop. Also the selection ranges and date helpers.
+#include "fixture.h"
+#include "runlib/dbs.h"
+
+using purinvtest::Programm;
+namespace ff = frame::fields;
+
+namespace {
+
+class Eingang : public Programm {
+ protected:
+  // Supplier L100 with order 4711: position 1 (part T-1) received on
+  // delivery note WE-1, position 2 (T-2) on WE-2, ten pieces each, both
+  // positions at state 40. Supplier L200 with order 4800 received on WE-9.
+  void Stammdaten() {
+    Steuertabelle();
+    recs.Rec(100, {{3, "L100"}});
+    recs.Rec(100, {{3, "L200"}});
+    for (const char* teil : {"T-1", "T-2", "T-9"}) {
+      recs.Rec(6, {{1, " "}, {3, teil}, {13, "ST"}, {23, "1"}});
+      recs.Rec(104, {{1, teil}, {16, "1"}, {17, "3400"}});
+      recs.Rec(27, {{1, teil}});
+      recs.Rec(24, {{3, teil}, {4, "L1"}});
+    }
+    recs.Rec(106, {{2, "E"}, {3, "4711"}, {4, "L100"}, {45, "1"}, {47, "EUR"}, {56, "20"}});
+    recs.Rec(106, {{2, "E"}, {3, "4800"}, {4, "L200"}, {45, "1"}, {47, "EUR"}, {56, "20"}});
+    struct P {
+      const char* best;
+      const char* pos;
+      const char* teil;
+      const char* lief;
+      const char* we;
+      const char* bew;
+    };
+    const P ps[] = {{"4711", "1", "T-1", "L100", "WE-1", "1001"},
+                    {"4711", "2", "T-2", "L100", "WE-2", "1002"},
+                    {"4800", "1", "T-9", "L200", "WE-9", "1009"}};
+    for (const auto& p : ps) {
+      recs.Rec(107, {{2, "E"}, {3, p.best}, {4, "5"}, {5, p.pos}, {6, "0"}, {7, p.lief}, {8, p.teil}, {14, "40"},
+                     {45, "1"}, {57, "1"}, {58, "4.80"}, {59, "4.80"}, {76, "1"}, {77, "1"}});
+      recs.Rec(23, {{9, "E"}, {11, p.best}, {12, p.pos}, {40, "0"}, {33, "ST"}, {34, "1"}, {35, "ST"}, {22, "10"},
+                    {25, "10"}});
+      recs.Rec(22, {{1, " "}, {2, "20260310"}, {5, p.teil}, {6, "L1"}, {7, "WE"}, {10, p.bew}, {11, "1"}, {16, p.lief},
+                    {18, "E"}, {19, p.best}, {20, p.pos}, {24, "10"}, {28, "ST"}, {29, "1"}, {30, "ST"},
+                    {31, "4.80"}, {32, "1"}, {33, "48"}, {51, "X"}, {53, p.we}, {69, "0"}});
+    }
+    recs.SetParameter("NK750RE", " 0000000   0000001   9999999");
+  }
+  std::string Kopf(const std::string& nummer, const std::string& lief = "L100") {
+    return "enter 1=\"" + nummer + "\"\nevent 1 field 1\nenter 125014=20260316 125072=" + lief +
+           "\nevent 1 field 125014\nevent 1111\n";
+  }
+  int Lauf(const std::string& script) { return co.Run("PURINV", {.menu = "751"}, script); }
+  double Feld(long rt, const std::vector<std::pair<long, std::string>>& schl, long feld, long index = 1) {
+    auto s = recs.Find(rt, index, schl);
+    return s ? erptest::Records::Number(rt, *s, feld) : -1;
+  }
+  double Berechnet(const char* best, const char* pos) {
+    return Feld(107, {{2, "E"}, {3, best}, {4, "5"}, {5, pos}, {6, "0"}}, 91);
+  }
+  double WeBerechnet(const char* bew) { return Feld(22, {{7, "WE"}, {10, bew}, {11, "1"}}, 73, 4); }
+  std::vector<std::string> BoxKeys() {
+    std::vector<std::string> v;
+    for (const auto& b : co.Captured("box")) v.push_back(b.data.at("key"));
+    return v;
+  }
+  // Whether a box with the key was shown after the first `ab` boxes.
+  bool Gezeigt(const std::string& key, size_t ab = 0) {
+    auto k = BoxKeys();
+    return std::find(k.begin() + static_cast<long>(std::min(ab, k.size())), k.end(), key) != k.end();
+  }
+};
+
+}  // namespace
+
+TEST_F(Eingang, TwoDeliveryNotesOnePositionTakenOutAgain) {
+  Stammdaten();
+  // WE-1 into the delivery list and over; WE-2 likewise; the WE-2 position
+  // selected in PURINV_3_RAL and taken out (454); save.
+  EXPECT_EQ(Lauf(Kopf("RE-W1") +
+                 "enter 25=WE-1\nevent 1 field 25\nevent 1 field 27 third 0\nevent 451\n"
+                 "enter 25=WE-2\nevent 1 field 25\nevent 1 field 27 third 0\nevent 451\n"
+                 "event 1 field 28 third 0\nevent 454\nevent 1030\nevent 110\n"),
+            0);
+  ASSERT_EQ(recs.Count(125), 1) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+  auto pos = recs.All(128);
+  ASSERT_EQ(pos.size(), 1u) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(ff::TrimBlanks(SCString(erptest::Records::Field(128, pos[0], 7))), "WE-1");
+  EXPECT_EQ(ff::TrimBlanks(SCString(erptest::Records::Field(128, pos[0], 19))), "T-1");
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(128, pos[0], 59), 10);
+  // Invoiced quantities: order position 1 and receipt 1001 carry it, the
+  // position taken out left order position 2 and receipt 1002 untouched.
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "1"), 10);
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "2"), 0);
+  EXPECT_DOUBLE_EQ(WeBerechnet("1001"), 10);
+  EXPECT_DOUBLE_EQ(WeBerechnet("1002"), 0);
+}
+
+TEST_F(Eingang, ReceiptModeTakesTheMarkedRowsOfTheOrder) {
+  Stammdaten();
+  co.Ini("PURINV.INI", "[PURINV]\nBestNrSummen=1\n");
+  EXPECT_EQ(Lauf(Kopf("RE-W2") + "enter 11=4711\nevent 1 field 11\nevent 1030\nevent 110\n"), 0);
+  ASSERT_EQ(recs.Count(125), 1) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(recs.Count(128), 2) << ::testing::PrintToString(Boxen());
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "1"), 10);
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "2"), 10);
+  EXPECT_DOUBLE_EQ(WeBerechnet("1001"), 10);
+  EXPECT_DOUBLE_EQ(WeBerechnet("1002"), 10);
+}
+
+TEST_F(Eingang, RefusedSelections) {
+  struct Fall {
+    const char* name;
+    const char* eingabe;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      // A receipt of another supplier by order number: the entry is repeated.
+      {"fremder Lieferant",
+       "enter 25=WE-1\nevent 1 field 25\nenter 25=\"\"\nevent 1 field 25\nenter 26=4800\nevent 1 field 26\n",
+       "F751029"},
+      // A receipt document number nobody received on.
+      {"kein Eingang", "enter 25=WE-7\nevent 1 field 25\n", "F751028"},
+      // An order without receipts.
+      {"Bestellung ohne Eingang", "enter 26=4999\nevent 1 field 26\n", "F751028"},
+  };
+  Stammdaten();
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const size_t ab = BoxKeys().size();
+    EXPECT_EQ(Lauf(Kopf("RE-X") + f.eingabe + "event 1031\nevent 110\n"), 0);
+    EXPECT_TRUE(Gezeigt(f.meldung, ab)) << ::testing::PrintToString(Boxen());
+    EXPECT_EQ(recs.Count(128), 0);
+    EXPECT_EQ(recs.Count(125), 0);
+  }
+}
+
+TEST_F(Eingang, DeliveryListResetGivesBackUsageCounts) {
+  Stammdaten();
+  SCPURINV& p = Start("751");
+  p.setToScs(125, 72, "L100");
+  p.setToScs(255, 800, "WE-1");
+  p.interaktiv = 0;
+  ASSERT_EQ(p.wareneingangAuswahl(true, 25), 0) << ::testing::PrintToString(Boxen());
+  ASSERT_EQ(p.STL_GAL.row_count(), 1);
+  ASSERT_EQ(p.BST.row_count(), 1);
+  p.aktListe = 3;
+  p.aktGutZeile = 4;
+  ASSERT_EQ(p.uebernahmeStart(3), 0);
+  ASSERT_EQ(p.STL_RAL.row_count(), 1);
+  ASSERT_EQ(p.STL_REM.row_count(), 1);
+  const long re = ff::WholeNumber(p.STL_RAL.row(0).get_data(1));
+  const long bp = ff::WholeNumber(p.STL_RAL.row(0).get_data(0));
+  const long vorherRE = ff::WholeNumber(p.RE.row(re).get_data(0));
+  const long vorherBP = ff::WholeNumber(p.BP.row(bp).get_data(0));
+  ASSERT_EQ(p.initLiefersch(3, 4, 2, p.TXR_K, "", 0), 1);
+  EXPECT_EQ(p.STL_GAL.row_count(), 0);
+  EXPECT_EQ(p.STL_RAL.row_count(), 0);
+  EXPECT_EQ(p.STL_REM.row_count(), 1) << "the invoice keeps its position";
+  EXPECT_EQ(ff::WholeNumber(p.RE.row(re).get_data(0)), vorherRE - 1);
+  EXPECT_EQ(ff::WholeNumber(p.BP.row(bp).get_data(0)), vorherBP - 1);
+  // The same delivery note again: the position already in the invoice comes
+  // back into PURINV_3_RAL with its usage count.
+  p.setToScs(255, 820, "");
+  ASSERT_EQ(p.wareneingangAuswahl(true, 25), 0);
+  EXPECT_EQ(p.STL_GAL.row_count(), 1);
+  EXPECT_EQ(p.STL_RAL.row_count(), 1);
+  EXPECT_EQ(ff::WholeNumber(p.RE.row(re).get_data(0)), vorherRE);
+  // A BST row with a broken count fails before any list is touched.
+  p.BST.row(0).set_data(0, "-1");
+  EXPECT_EQ(p.initLiefersch(3, 4, 2, p.TXR_K, "", 0), 0);
+  EXPECT_EQ(p.STL_GAL.row_count(), 1);
+}
+
+TEST_F(Eingang, SelectionRangesAndDates) {
+  SCPURINV& p = Start("751");
+  p.GV_woche = "2612";
+  p.initSelektion();
+  EXPECT_EQ(ff::MidPadded(p.dd255satz, 1144, 2), "00");
+  EXPECT_EQ(ff::MidPadded(p.dd255satz, 1146, 2), "99");
+  EXPECT_EQ(ff::MidPadded(p.dd255satz, 1110, 6), "202612");
+  EXPECT_TRUE(ff::IsBlank(ff::MidPadded(p.dd255satz, 1116, 8)));
+  EXPECT_TRUE(ff::IsBlank(ff::MidPadded(p.dd255satz, 1124, 6)));
+  EXPECT_EQ(static_cast<unsigned char>(ff::CharAt(p.dd255satz, 1025)), 254);
+  struct Fall {
+    char seite;
+    const char* von;
+    const char* bis;
+    long ergebnis;
+    const char* vonDanach;
+    const char* bisDanach;
+    const char* meldung;
+  };
+  const Fall faelle[] = {{'V', "B", "A", 1, "B", "B", "M000012"},
+                         {'B', "B", "A", 1, "A", "A", "M000013"},
+                         {'V', "A", "A", 0, "A", "A", ""},
+                         {'X', "B", "A", 0, "B", "A", ""}};
+  for (const auto& f : faelle) {
+    const size_t ab = Boxen().size();
+    ff::OverwriteAt(p.dd255satz, 2000, f.von);
+    ff::OverwriteAt(p.dd255satz, 2001, f.bis);
+    EXPECT_EQ(p.pruefBereich(f.seite, 2000, 2001, 1), f.ergebnis);
+    EXPECT_EQ(ff::MidPadded(p.dd255satz, 2000, 1), f.vonDanach);
+    EXPECT_EQ(ff::MidPadded(p.dd255satz, 2001, 1), f.bisDanach);
+    auto alle = Boxen();
+    std::vector<std::string> k(alle.begin() + static_cast<long>(ab), alle.end());
+    if (*f.meldung) EXPECT_EQ(k, std::vector<std::string>{std::string(f.meldung) + ":"});
+    else EXPECT_TRUE(k.empty());
+  }
+  // Dates out of order, weeks in order: kind W leaves them.
+  ff::OverwriteAt(p.dd255satz, 1088, "20260320");
+  ff::OverwriteAt(p.dd255satz, 1102, "20260310");
+  ff::OverwriteAt(p.dd255satz, 1096, "202610");
+  ff::OverwriteAt(p.dd255satz, 1110, "202612");
+  EXPECT_EQ(p.pruefDatumBereich('V', 'W', 1088, 1102, 1096, 1110), 0);
+  EXPECT_EQ(p.pruefDatumBereich('V', 'T', 1088, 1102, 1096, 1110), 1);
+  EXPECT_EQ(ff::MidPadded(p.dd255satz, 1102, 8), "20260320");
+  EXPECT_EQ(ff::MidPadded(p.dd255satz, 1110, 6), "202610");
+  EXPECT_EQ(p.wocheZuDatum("999999"), "99999999");
+  EXPECT_EQ(p.datumZuWoche("00000000"), "000000");
+  EXPECT_EQ(p.datumZuWoche("20260316"), "202612");
+  EXPECT_EQ(p.datumZuWoche(p.wocheZuDatum("202612")), "202612");
+  p.GV_datum = "20260316";
+  SCString s = p.insZeitStempel("$MR");
+  EXPECT_EQ(s.Left(11), "$MR20260316");
+  EXPECT_EQ(s.GetLength(), 17);
+}
+
+TEST_F(Eingang, PositionTakenOffAStoredInvoiceTakesItsStoredLinks) {
+  Stammdaten();
+  // A surcharge line on order position 1: it becomes a link of position 1.
+  recs.Rec(110, {{2, "E"}, {3, "4711"}, {4, "5"}, {5, "1"}, {6, "0"}, {7, "1"}, {15, "ZU1"}, {17, "+"}, {18, "3"},
+                 {26, "2.00"}, {27, "2.00"}});
+  ASSERT_EQ(Lauf(Kopf("RE-L1") + "enter 11=4711\nevent 1 field 11\nevent 1030\nevent 110\n"), 0);
+  ASSERT_EQ(recs.Count(128), 2) << ::testing::PrintToString(Boxen());
+  auto positionsLinks = [&] {
+    long n = 0;
+    for (const auto& l : recs.All(129))
+      if (erptest::Records::Number(129, l, 45) != 0) ++n;
+    return n;
+  };
+  ASSERT_EQ(positionsLinks(), 1);
+  const long alle = recs.Count(129);
+  // Open it again, take position 1 (first row of PURINV_4_REM) off, save.
+  EXPECT_EQ(Lauf("enter 1=\"RE-L1\"\nevent 1 field 1\nevent 1 field 31 third 0\nevent 1454\nevent 1030\nevent 110\n"),
+            0);
+  EXPECT_EQ(recs.Count(128), 1) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(positionsLinks(), 0);
+  EXPECT_EQ(recs.Count(129), alle - 1);
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "1"), 0);
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "2"), 10);
+}
