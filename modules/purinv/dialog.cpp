@@ -314,6 +314,7 @@ long SCPURINV::dialogStufeEnde() {
     setAbwFarbe();
     return 12;
   }
+  if (pp == 10) return anzStufeEnde();
   return 14;
 }
 
@@ -356,6 +357,9 @@ long SCPURINV::speichern(long ereignisNr) {
       return 0;
     }
     return naechsteRechnung();
+  }
+  if (geaendert == 1 || rechGespeichert) {
+    if (!kopfTextStempel(geaendert)) return -9;
   }
   if (geaendert == 1) {
     long st = schreibRech(einReNrint, ereignisNr, STL_REM.row_count());

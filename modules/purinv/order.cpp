@@ -610,6 +610,7 @@ long SCPURINV::positionenEntfernen(long befehl) {
       weiter();
       return 0;
     }
+    if (!anzZurueckVor461()) return -9;
     aktListe = 2;
     aktZeile = 0;
     aktGutZeile = -1;

@@ -388,6 +388,22 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   // 1 every position handled, 0 not allowed (F751057) or a failure.
   long HolePreisNeuBELS();
 
+  // ======== Text stamps, link defaults, account identifiers (stamps.cpp) ========
+  // Writes a text with its stamp (mode 1 new, 2 changed): 1 written, 0 failed.
+  long setAenderStempel(long modus, SCString& schl, const SCString& text);
+  // The header text's stamp before a save; 0 on a failure of the text list.
+  long kopfTextStempel(long& geaendert);
+  long ausTeilNach129(const SCString& teil, const SCString& konto, const SCString& modus);
+  void ausZASNach129(long art, const SCString& modus);
+  SCString holeKontoKenn(long satzart, const SCString& vorgabe);
+
+  // ======== Down-payment lines in the check and the writer (anzwrite.cpp) ========
+  long testRechANZ();
+  long schreibANZ();
+  long anzZurueckVor461();
+  // End of the down-payment stage (10): 14, 13 with the detail, -9.
+  long anzStufeEnde();
+
   // ======== Shared action routines (actions.cpp) ========
   // Re-check after position field 104 changed: 11 unchanged, 12 done, -9.
   long akzptPreisAbw();

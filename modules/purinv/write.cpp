@@ -107,6 +107,7 @@ long SCPURINV::testRech(long listeNr, long ereignisNr) {
     }
     if (RE.row(i).get_data(1, 0) != RE.row(i).get_data(1, 1) && insUPDA(128, 4, i, b) < 0) return -9;
   }
+  if (testRechANZ() < 0) return -9;
   if (ereignisNr == 999 || ereignisNr == 461) return 1;
   if (UPDA.row_count() > 0) return 1;
   if (n == 0) return -1;
@@ -470,13 +471,14 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     setZuAbKenn(op);
     if (setArrayD129(j, i129, "") < 0) return -142;
   }
-  // Links of positions taken off the invoice.
+  // Links of positions taken off the invoice; down-payment lines.
   {
     long r = loeLinksSchreiben();
+    if (r == 0) r = schreibANZ();
     if (r != 0) return r;
   }
   // Order headers: their totals through the purchasing script function.
-  if (ereignisNr != 461 && RE.row_count() > 0 && BST.row_count() == 0) return -80;
+  if (ereignisNr != 461 && (RE.row_count() > 0 || anzANZ("") > 0) && BST.row_count() == 0) return -80;
   for (long i = 0; i < BST.row_count(); ++i) {
     if (BST.row(i).get_data(2) != "1") continue;
     long i106 = 0;
