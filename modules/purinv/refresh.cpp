@@ -120,8 +120,11 @@ long SCPURINV::HolePreisNeuBELS() {
     }
     satz = b128;
     if (gespeichert) {
+      // The lock reads the record again: into a buffer of its own, so the
+      // refreshed image is what gets written.
       long j128 = i128;
-      long r1 = DbsLockSelectedChk(128, 1, 1, satz, j128, "", "");
+      SCString gesperrt = satz;
+      long r1 = DbsLockSelectedChk(128, 1, 1, gesperrt, j128, "", "");
       if (r1 != 0 && dbStatus == 0) {
         DbsUpdateChk(satz, 128, j128);
         DbsUnlockChk(128, 3, 0);

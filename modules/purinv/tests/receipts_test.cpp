@@ -2,9 +2,15 @@
 // receipt document number over two delivery notes (PURINV_3_GAL) with one
 // position taken out again before saving, by the header order number in
 // receipt mode (automatic take-over of the marked rows), and the refusals
-// of the receipt loop. Also the selection ranges and date helpers.
+// of the receipt loop; the check before writing, the position reset, the
+// price refresh and the part master prices on a stored invoice. Also the
+// selection ranges and date helpers.
+#include <algorithm>
+#include <memory>
+
 #include "fixture.h"
 #include "runlib/dbs.h"
+#include "runlib/script.h"
 
 using purinvtest::Programm;
 namespace ff = frame::fields;
@@ -23,7 +29,7 @@ class Eingang : public Programm {
     for (const char* teil : {"T-1", "T-2", "T-9"}) {
       recs.Rec(6, {{1, " "}, {3, teil}, {13, "ST"}, {23, "1"}});
       recs.Rec(104, {{1, teil}, {16, "1"}, {17, "3400"}});
-      recs.Rec(27, {{1, teil}});
+      recs.Rec(27, {{1, teil}, {7, "ST"}});
       recs.Rec(24, {{3, teil}, {4, "L1"}});
     }
     recs.Rec(106, {{2, "E"}, {3, "4711"}, {4, "L100"}, {45, "1"}, {47, "EUR"}, {56, "20"}});
@@ -66,6 +72,44 @@ class Eingang : public Programm {
   std::vector<std::string> BoxKeys() {
     std::vector<std::string> v;
     for (const auto& b : co.Captured("box")) v.push_back(b.data.at("key"));
+    return v;
+  }
+  // A program object of its own application holding the stored invoice.
+  struct Offen {
+    long h = 0;
+    std::unique_ptr<rt::ApplScope> scope;
+    std::unique_ptr<SCPURINV> p;
+  };
+  Offen Oeffnen(const std::string& nummer) {
+    Offen o;
+    o.h = co.App("PURINV", {.menu = "751"});
+    rt::SetInputScript(o.h, "box Q751016 yes\n");
+    o.scope = std::make_unique<rt::ApplScope>(o.h);
+    o.p = std::make_unique<SCPURINV>();
+    SCPURINV& p = *o.p;
+    p.appl = static_cast<unsigned long>(o.h);
+    EXPECT_EQ(p.startVorbereiten(), 0);
+    p.MuStNeu();
+    EXPECT_TRUE(p.initRech("ALL"));
+    p.setToScs(255, p.pf125_13a, nummer.c_str());
+    p.aktFeld = 1;
+    EXPECT_EQ(p.feldRechNr(), 0);
+    EXPECT_EQ(p.rechGespeichert, 1) << ::testing::PrintToString(Boxen());
+    return o;
+  }
+  // The invoice RE-S of order 4711 (two positions, a surcharge on the first).
+  void Gespeichert(const std::string& nummer) {
+    Stammdaten();
+    recs.Rec(110, {{2, "E"}, {3, "4711"}, {4, "5"}, {5, "1"}, {6, "0"}, {7, "1"}, {15, "ZU1"}, {17, "+"},
+                   {18, "3"}, {26, "2.00"}, {27, "2.00"}});
+    ASSERT_EQ(Lauf(Kopf(nummer) + "enter 11=4711\nevent 1 field 11\nevent 1030\nevent 110\n"), 0);
+    ASSERT_EQ(recs.Count(128), 2) << ::testing::PrintToString(Boxen());
+  }
+  static std::vector<std::string> Updates(SCPURINV& p) {
+    std::vector<std::string> v;
+    for (long u = 0; u < p.UPDA.row_count(); ++u)
+      v.push_back(p.UPDA.row(u).get_data(0).str() + "/" + p.UPDA.row(u).get_data(1).str());
+    std::sort(v.begin(), v.end());
     return v;
   }
   // Whether a box with the key was shown after the first `ab` boxes.
@@ -254,4 +298,149 @@ TEST_F(Eingang, PositionTakenOffAStoredInvoiceTakesItsStoredLinks) {
   EXPECT_EQ(recs.Count(129), alle - 1);
   EXPECT_DOUBLE_EQ(Berechnet("4711", "1"), 0);
   EXPECT_DOUBLE_EQ(Berechnet("4711", "2"), 10);
+}
+
+TEST_F(Eingang, CheckBeforeWritingListsEveryChange) {
+  Gespeichert("RE-S1");
+  Offen o = Oeffnen("RE-S1");
+  SCPURINV& p = *o.p;
+  ASSERT_EQ(p.RE.row_count(), 2);
+  // Unchanged: nothing to write.
+  EXPECT_EQ(p.testRech(2, 1030), 0);
+  EXPECT_TRUE(Updates(p).empty());
+  // Position 1 changed, its link changed, a new link of position 1;
+  // position 2 taken off.
+  long bp = 0, re = 0;
+  ASSERT_TRUE(p.getRows(0, 2, bp, re));
+  ASSERT_TRUE(p.getRePos("ALLES", bp, re));
+  p.setToScs(128, 70, "20260401");
+  ASSERT_TRUE(p.RE.row(re).set_data(1, 0, p.b128));
+  const long verkn = p.getL(128, 97);
+  long link = -1;
+  for (long j = 0; j < p.D129.row_count() && link < 0; ++j) {
+    long jj = j;
+    ASSERT_GE(p.getD129(jj, "", ""), 0);
+    if (p.getL(129, 45) == verkn) link = j;
+  }
+  ASSERT_GE(link, 0);
+  p.SetToDOUBLE(129, 63, 3);
+  ASSERT_GE(p.setArrayD129(link, -1, ""), 0);
+  p.SetToDOUBLE(129, 46, 2);
+  ASSERT_GE(p.setArrayD129(-1, 0, ""), 0);
+  long bp2 = 0, re2 = 0;
+  ASSERT_TRUE(p.getRows(1, 2, bp2, re2));
+  ASSERT_TRUE(p.getRePos("ALLES", bp2, re2));
+  ASSERT_TRUE(p.anzVerw(-1, bp2, re2));
+  ASSERT_TRUE(p.loePos(1, 2));
+  // Down-payment lines: a new one, a stored one whose amount went to 0, a
+  // stored one changed, a stored one unchanged, a new one of amount 0.
+  p.b139 = ff::BlankRecord(139);
+  long q = p.ANZb.insert_row(-1);
+  ASSERT_TRUE(p.ANZb.row(q).set_data(0, 0, p.b139));
+  ASSERT_TRUE(p.ANZb.row(q).set_data(0, 1, p.b139));
+  struct Zeile {
+    const char* isn;
+    double betrag, gespeichert;
+  };
+  const Zeile zeilen[] = {{"0", 50, 50}, {"7", 0, 20}, {"8", 30, 20}, {"9", 20, 20}, {"0", 0, 0}};
+  for (const auto& z : zeilen) {
+    SCString alt = ff::BlankRecord(140), neu = ff::BlankRecord(140);
+    ff::PutField(alt, 140, 18, SCString(std::to_string(z.gespeichert)));
+    ff::PutField(neu, 140, 18, SCString(std::to_string(z.betrag)));
+    long r = p.ANZ.insert_row(-1);
+    ASSERT_TRUE(p.ANZ.row(r).set_data(0, 0, neu));
+    ASSERT_TRUE(p.ANZ.row(r).set_data(0, 1, alt));
+    ASSERT_TRUE(p.ANZ.row(r).set_data(1, z.isn));
+    ASSERT_TRUE(p.ANZ.row(r).set_data(2, 0, ff::BlankRecord(140)));
+    ASSERT_TRUE(p.ANZ.row(r).set_data(3, SCString(std::to_string(q))));
+  }
+  EXPECT_EQ(p.testRech(2, 1030), 1);
+  EXPECT_EQ(Updates(p), (std::vector<std::string>{"128/1", "128/4", "129/2", "129/4", "140/1", "140/2", "140/4"}));
+  // The new line is numbered after the stored ones.
+  EXPECT_EQ(ff::FieldNumber(p.ANZ.row(0).get_data(0, 0), 140, 4), 1);
+}
+
+TEST_F(Eingang, ResetPositionsAndRefreshPricesFromTheOrders) {
+  Gespeichert("RE-S2");
+  Offen o = Oeffnen("RE-S2");
+  SCPURINV& p = *o.p;
+  // Position 1: invoiced price and quantity changed, state checked.
+  long bp = 0, re = 0;
+  ASSERT_TRUE(p.getRows(0, 2, bp, re));
+  ASSERT_TRUE(p.getRePos("ALLES", bp, re));
+  p.SetToDOUBLE(128, 51, 9.99);
+  p.SetToDOUBLE(128, 62, 4);
+  ASSERT_TRUE(p.RE.row(re).set_data(1, 0, p.b128));
+  EXPECT_EQ(p.positionenZuruecksetzen(), 0);
+  ASSERT_TRUE(p.getRePos("ALLES", bp, re));
+  EXPECT_EQ(p.getS(128, 2), "10");
+  EXPECT_DOUBLE_EQ(p.getD(128, 51), p.getD(128, 47));
+  EXPECT_DOUBLE_EQ(p.getD(128, 62), p.getD(128, 59));
+  EXPECT_EQ(p.RE.row(re).get_data(4), "0");
+  // The order price of position 2 rises to 5.20: the refresh takes it into
+  // the stored position.
+  SCString such = erptest::KeyRecord(107, {{2, "E"}, {3, "4711"}, {4, "5"}, {5, "2"}, {6, "0"}});
+  long i107 = 0;
+  ASSERT_TRUE(p.DbsSelectChk(such, 107, 0, 1, i107));
+  ASSERT_EQ(p.dbStatus, 0);
+  ff::PutField(such, 107, 58, "5.20");
+  ASSERT_TRUE(p.DbsUpdateChk(such, 107, i107));
+  EXPECT_EQ(p.HolePreisNeuBELS(), 1) << ::testing::PrintToString(Boxen());
+  ASSERT_TRUE(p.getRows(1, 2, bp, re));
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.RE.row(re).get_data(1, 0), 128, 47), 5.20);
+  auto pos = recs.All(128);
+  ASSERT_EQ(pos.size(), 2u);
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(128, pos[1], 47), 5.20);
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(128, pos[1], 51), 5.20);
+  // A checked invoice refuses the refresh.
+  p.setToScs(125, 7, "40");
+  EXPECT_EQ(p.HolePreisNeuBELS(), 0);
+  EXPECT_EQ(Boxen().back().substr(0, 7), "F751057");
+}
+
+TEST_F(Eingang, PartMasterPricesFromACheckedPosition) {
+  Gespeichert("RE-S3");
+  Offen o = Oeffnen("RE-S3");
+  SCPURINV& p = *o.p;
+  struct Fall {
+    long tss;
+    const char* s14;
+    const char* s15;
+    double preis14, preis15;
+  };
+  // Gross 6.00, net 5.00 on the position; the part starts at 1.00 / 2.00.
+  const Fall faelle[] = {{3, "*", "*", 6, 5}, {0, "NETTO", "*", 5, 2}, {0, "*", "BRUTTO", 1, 6}, {0, "*", "*", 1, 2}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.tss);
+    SCString t27 = erptest::KeyRecord(27, {{1, "T-1"}});
+    long i27 = 0;
+    ASSERT_TRUE(p.DbsSelectChk(t27, 27, 0, 1, i27));
+    ASSERT_EQ(p.dbStatus, 0);
+    ff::PutField(t27, 27, 14, "1");
+    ff::PutField(t27, 27, 15, "2");
+    ASSERT_TRUE(p.DbsUpdateChk(t27, 27, i27));
+    long bp = 0, re = 0;
+    ASSERT_TRUE(p.getRows(0, 2, bp, re));
+    ASSERT_TRUE(p.getRePos("ALLES", bp, re));
+    p.isn128 = ff::WholeNumber(p.RE.row(re).get_data(2));
+    p.setToScs(128, 2, "40");
+    p.SetToDOUBLE(128, 57, 6);
+    p.SetToDOUBLE(128, 105, 5);
+    p.einPreisTSS = f.tss;
+    p.einPreisTSS14 = f.s14;
+    p.einPreisTSS15 = f.s15;
+    EXPECT_EQ(p.PreisTSS(4), 0) << ::testing::PrintToString(Boxen());
+    auto teil = recs.Find(27, 1, {{1, "T-1"}});
+    ASSERT_TRUE(teil);
+    EXPECT_DOUBLE_EQ(erptest::Records::Number(27, *teil, 14), f.preis14);
+    EXPECT_DOUBLE_EQ(erptest::Records::Number(27, *teil, 15), f.preis15);
+  }
+  // A credit note changes no part price.
+  p.gutschrift = 1;
+  p.einPreisTSS = 3;
+  p.einPreisTSS14 = "*";
+  p.einPreisTSS15 = "*";
+  EXPECT_EQ(p.PreisTSS(4), 0);
+  auto teil = recs.Find(27, 1, {{1, "T-1"}});
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(27, *teil, 14), 1);
 }
