@@ -287,7 +287,13 @@ long SCPURINV::leseRech(long, long) {
     Spur(proz, "summeRechnungGesamt");
     return -1;
   }
-  for (long r = 0; r < STL_REM.row_count(); ++r) showZuAbZeilen("PURINV_4_REM", r, STLfld_REM);
+  // The list starts empty after the reset: each position is added with its
+  // own record in the buffers.
+  for (long r = 0; r < STL_REM.row_count(); ++r) {
+    long bp = 0, re = 0;
+    if (!getRows(r, 2, bp, re) || !getRePos("ALLES", bp, re)) return -1;
+    showZuAbZeilen("PURINV_4_REM", -1, STLfld_REM);
+  }
   bM125 = b125;
   return 0;
 }

@@ -437,6 +437,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   // Receipt reader over 22 and 138 ("start", "next"); 0 on a database failure.
   long leseWE(const SCString& modus, const SCString& lief);
   SCString weBestSchl();
+  bool weMitBestellung();
   long initLiefersch(long gal, long ral, long rem, GridRtBase& texte, const SCString& text, long flag);
   long texteOhnePos(const SCString& bestSchl, long rem, GridRtBase& texte, const SCString& text);
   long listeAbbauen(long listeNr, const char* name, const char* proz);

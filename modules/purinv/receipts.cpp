@@ -41,13 +41,20 @@ long SCPURINV::leseWE(const SCString& modus, const SCString& lief) {
   return 1;
 }
 
+bool SCPURINV::weMitBestellung() {
+  // A receipt belongs to an order when it names one; a company whose order
+  // prefix is blank books its receipts with a blank posting code.
+  if (getL(-22, 19) == 0) return false;
+  return !ff::IsBlank(getS(-22, 18)) || ff::IsBlank(bestKz);
+}
+
 SCString SCPURINV::weBestSchl() {
   // Order key of the current receipt (-22): posting code and order number,
   // laid out as record 106 fields 2 and 3 so it matches the BST rows of
   // orders taken over by order number; receipts without an order are keyed
   // by the "ungeplant" text.
   const SCString kz = getS(-22, 18), nr = ff::TrimBlanks(getS(-22, 19));
-  if (ff::IsBlank(kz) || nr.IsEmpty() || ff::WholeNumber(nr) == 0) {
+  if (!weMitBestellung()) {
     SCString t;
     if (SvcGetMeldung(ApplHandle(), "Txt_Ungpl", t) != 0 || ff::IsBlank(t)) t = "ungeplant";
     t = ff::TrimBlanks(t);
@@ -178,8 +185,8 @@ long SCPURINV::weEinPosten(SCString& bestSchl, SCString& lpcv, double& rest, lon
   const bool p745 = pgmNr == 745;
   const bool nachBest = weAuswahlArt == 2;
   if (p745) {
-    setToFeld(125, 72, -22, 16);
     if (!liefAkzeptiert) {
+      setToFeld(125, 72, -22, 16);
       long erg = 0;
       if (!checkLiefNr(erg, "745")) return -9;
       if (erg == 37) return nachBest ? 1 : 2;
@@ -202,7 +209,7 @@ long SCPURINV::weEinPosten(SCString& bestSchl, SCString& lpcv, double& rest, lon
   if (bst >= 0) {
     if (!getBkoAusBST(bst)) return -9;
   } else {
-    if (!ff::IsBlank(getS(-22, 18)) && getL(-22, 19) != 0) {
+    if (weMitBestellung()) {
       bestFlag = 1;
       long i106 = 0;
       if (!leseBestPos106(ff::FitLeft(getS(-22, 18), DDl(106, 2)) + ff::TrimBlanks(getS(-22, 19)), 0, i106, 1, 1))

@@ -305,6 +305,7 @@ TEST_F(Eingang, CheckBeforeWritingListsEveryChange) {
   Offen o = Oeffnen("RE-S1");
   SCPURINV& p = *o.p;
   ASSERT_EQ(p.RE.row_count(), 2);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{}) << "opened without a complaint";
   // Unchanged: nothing to write.
   EXPECT_EQ(p.testRech(2, 1030), 0);
   EXPECT_TRUE(Updates(p).empty());
