@@ -164,7 +164,7 @@ long SCPURINV::schreibPosOhneBest(long zeile) {
     const long re = Wert(UPDA.row(u).get_data(2)), bp = Wert(UPDA.row(u).get_data(3));
     if (re < 0) return fehler("UPDA,get_data2");
     if (bp < 0) return fehler("UPDA,get_data3");
-    if (!getRePos(ohneBestModus ? "ZuAbOBE" : "ALLES", bp, re)) return 0;
+    if (!getRePos(ohneBestModus || bp >= BP.row_count() ? "ZuAbOBE" : "ALLES", bp, re)) return 0;
     bM128 = RE.row(re).get_data(1, 0);
     if (bM128.IsEmpty()) return fehler("RE,get_data1");
     bM22 = RE.row(re).get_data(3, 1);

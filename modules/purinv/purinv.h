@@ -18,6 +18,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frame/program.h"
@@ -456,6 +457,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long bestFlag = 1;             // the current receipt belongs to an order
   long einFilterWE = 0;
   SCString einMarkAbZuWE = "40";
+  std::unordered_map<long, std::vector<long>> remNachBp_;
+  std::unordered_set<long> ralRe_;
 
   // ======== Checks before writing and the writer (write.cpp) ========
   long testRech(long listeNr, long ereignisNr);

@@ -158,6 +158,13 @@ long SCPURINV::wareneingangAuswahl(bool zuruecksetzen, long ausFeld) {
   SCString lpcv;
   double rest = 0;
   long r128 = 0;  // last result of ausSatzNach128: 2 = more positions from the same receipt
+  // The invoice list does not change while the receipts are read: its rows
+  // by order position, and the RE rows already in RAL.
+  remNachBp_.clear();
+  for (long lz = 0; lz < STL_REM.row_count(); ++lz)
+    remNachBp_[ff::WholeNumber(STL_REM.row(lz).get_data(0))].push_back(lz);
+  ralRe_.clear();
+  for (long r = 0; r < STL_RAL.row_count(); ++r) ralRe_.insert(ff::WholeNumber(STL_RAL.row(r).get_data(1)));
   if (!leseWE("start", p745 ? SCString() : getS(125, 72))) return -9;
   SCString bestSchl;
   while (weStatus < 1) {
@@ -325,16 +332,19 @@ long SCPURINV::weEinPosten(SCString& bestSchl, SCString& lpcv, double& rest, lon
     if (!pos_inArrayGel(3, bp, d129, neu)) return -9;
     showZuAbZeilen("PURINV_3_GAL", -1, STLfld_GAL);
   }
-  // Invoice positions of the same order position and receipt into RAL.
-  for (long start = 0;;) {
-    long re = -1, lz = -1;
-    suchRowListe(start, 2, bp, re, lz);
-    if (lz < 0) break;
-    start = lz + 1;
-    if (re < 0) continue;
-    long x = suchRx_uebRE(0, 4, re);
-    if (x < -1) return -9;
-    if (x >= 0) continue;
+  // Invoice positions of the same order position and receipt into RAL
+  // (the invoice list's rows of this order position through the index of the
+  // selection, the rows of RAL through its set).
+  auto it = remNachBp_.find(bp);
+  if (it == remNachBp_.end()) return 0;
+  for (long lz : it->second) {
+    const long re = ff::WholeNumber(STL_REM.row(lz).get_data(1));
+    if (re < 0 || re >= RE.row_count()) continue;
+    const SCString satz = RE.row(re).get_data(1, 0), bew = RE.row(re).get_data(3, 0);
+    const bool passt = ff::IsBlank(ff::FieldText(satz, 128, 16)) ||
+                       (ff::FieldText(satz, 128, 16) == getS(-22, 7) && ff::FieldText(bew, 22, 10) == getS(-22, 10) &&
+                        ff::FieldText(bew, 22, 11) == getS(-22, 11));
+    if (!passt || !ralRe_.insert(re).second) continue;
     const SCString pos128 = b128, bew22 = b22;
     if (!getRePos("NUR_REP", bp, re) || !pos_inArrayRx(4, bp, re) || !anzVerw(1, bp, re)) return -9;
     showZuAbZeilen("PURINV_3_RAL", -1, STLfld_RAL);

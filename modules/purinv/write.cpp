@@ -42,6 +42,8 @@ long SCPURINV::testRech(long listeNr, long ereignisNr) {
     long anz = 0;
     long b = suchRowBP(1, anz);
     if (b < -1) return spur("suchRowBP");
+    // A position without order reference has no order-position row.
+    if (b == -1 && getS(128, 10) == "X") b = 0;
     if (b == -1) {
       msg.sPar1 = getS(128, 11);
       msg.sPar2 = getS(128, 14);
@@ -204,9 +206,6 @@ long SCPURINV::schreibPos(long u, long op) {
   if (bp < 0) return fehler(-22, "UPDA,get_data3");
   bM128 = RE.row(re).get_data(1, 1);
   if (bM128.IsEmpty()) return fehler(-24, "RE,get_data1");
-  if (!getRePos("ALLES", bp, re)) return -23;
-  bM128 = RE.row(re).get_data(1, 1);
-  bM22 = RE.row(re).get_data(3, 1);
   // A position without order reference is written on its own; taken off
   // the invoice it is deleted.
   if (ff::FieldText(bM128, 128, 10) == "X") {
@@ -221,6 +220,9 @@ long SCPURINV::schreibPos(long u, long op) {
     if (!DbsDeleteChk(128, such, isn128)) return -41;
     return 0;
   }
+  if (!getRePos("ALLES", bp, re)) return -23;
+  bM128 = RE.row(re).get_data(1, 1);
+  bM22 = RE.row(re).get_data(3, 1);
   if (bM22.IsEmpty()) return fehler(-25, "RE,get_data3");
   bM107 = BP.row(bp).get_data(1, 1);
   if (bM107.IsEmpty()) return fehler(-26, "BP,get_data1");

@@ -445,3 +445,60 @@ TEST_F(Eingang, PartMasterPricesFromACheckedPosition) {
   auto teil = recs.Find(27, 1, {{1, "T-1"}});
   EXPECT_DOUBLE_EQ(erptest::Records::Number(27, *teil, 14), 1);
 }
+
+TEST_F(Eingang, PriceCheckProgramSelectsTheReceiptsOfADeliveryNote) {
+  Stammdaten();
+  SCPURINV& p = Start("745");
+  ASSERT_EQ(p.pgmNr, 745);
+  ASSERT_TRUE(p.initRech("ALL"));
+  p.setToScs(255, 800, "WE-1");
+  p.aktFeld = 525;
+  ASSERT_EQ(p.feldWE25(), 0) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(p.STL_GAL.row_count(), 1);
+  EXPECT_EQ(ff::TrimBlanks(p.getS(125, 72)), "L100") << "the receipt's supplier";
+  EXPECT_EQ(p.aktListe, 3);
+  EXPECT_EQ(ff::TrimBlanks(p.getS(128, 19)), "T-1") << "the first row in the buffers";
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+  // A delivery note of another supplier on the same invoice: refused, and
+  // nothing is left to check.
+  p.setToScs(255, 800, "WE-9");
+  ASSERT_EQ(p.feldWE25(), 0);
+  EXPECT_EQ(p.STL_GAL.row_count(), 0);
+  auto b = Boxen();
+  ASSERT_EQ(b.size(), 2u) << ::testing::PrintToString(b);
+  EXPECT_EQ(b[0], "F751041:L200|1009|L100");
+  EXPECT_EQ(b[1].substr(0, 7), "F751028");
+}
+
+TEST_F(Eingang, PositionsWithoutOrderAreWrittenAloneAndDeletedWhenTakenOff) {
+  Gespeichert("RE-X1");
+  Offen o = Oeffnen("RE-X1");
+  SCPURINV& p = *o.p;
+  // Both positions lose their order reference ("X"); the first is changed,
+  // the second taken off.
+  for (long r = 0; r < 2; ++r) {
+    long bp = 0, re = 0;
+    ASSERT_TRUE(p.getRows(r, 2, bp, re));
+    for (long e = 0; e < 2; ++e) {
+      SCString s = p.RE.row(re).get_data(1, e);
+      ff::PutField(s, 128, 10, "X");
+      if (r == 0 && e == 0) ff::PutField(s, 128, 70, "20260402");
+      ASSERT_TRUE(p.RE.row(re).set_data(1, e, s));
+    }
+  }
+  long bp = 0, re = 0;
+  ASSERT_TRUE(p.getRows(1, 2, bp, re));
+  ASSERT_TRUE(p.getRePos("ALLES", bp, re));
+  ASSERT_TRUE(p.anzVerw(-1, bp, re));
+  ASSERT_TRUE(p.loePos(1, 2));
+  ASSERT_EQ(p.testRech(2, 1030), 1);
+  EXPECT_EQ(Updates(p), (std::vector<std::string>{"128/1", "128/4"}));
+  ASSERT_EQ(p.schreibRech(1, 1030, p.STL_REM.row_count()), 0) << ::testing::PrintToString(Boxen());
+  auto pos = recs.All(128);
+  ASSERT_EQ(pos.size(), 1u) << "the position taken off is deleted, not written back";
+  EXPECT_EQ(erptest::Records::Field(128, pos[0], 70), "20260402");
+  EXPECT_EQ(erptest::Records::Field(128, pos[0], 10), "X");
+  // Without order reference no order position changes.
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "1"), 10);
+  EXPECT_DOUBLE_EQ(Berechnet("4711", "2"), 10);
+}
