@@ -502,3 +502,102 @@ TEST_F(Eingang, PositionsWithoutOrderAreWrittenAloneAndDeletedWhenTakenOff) {
   EXPECT_DOUBLE_EQ(Berechnet("4711", "1"), 10);
   EXPECT_DOUBLE_EQ(Berechnet("4711", "2"), 10);
 }
+
+TEST_F(Eingang, RateAndCheckedStateGoIntoEveryPosition) {
+  Gespeichert("RE-U1");
+  Offen o = Oeffnen("RE-U1");
+  SCPURINV& p = *o.p;
+  auto pos = [&](long r) {
+    long bp = 0, re = 0;
+    EXPECT_TRUE(p.getRows(r, 2, bp, re));
+    return p.RE.row(re).get_data(1, 0);
+  };
+  // A new rate of the header: every position and link takes it; a position
+  // with a price-check state is checked again.
+  for (long r = 0; r < 2; ++r) {
+    long bp = 0, re = 0;
+    ASSERT_TRUE(p.getRows(r, 2, bp, re));
+    SCString s = p.RE.row(re).get_data(1, 0);
+    ff::PutField(s, 128, 91, r == 0 ? "1" : "0");
+    ASSERT_TRUE(p.RE.row(re).set_data(1, 0, s));
+  }
+  p.bM128 = pos(0);
+  p.SetToDOUBLE(125, 19, 1.25);
+  ASSERT_EQ(p.updaPosit("Kurs", 2, p.STLfld_REM), 1);
+  for (long r = 0; r < 2; ++r) EXPECT_DOUBLE_EQ(ff::FieldNumber(pos(r), 128, 27), 1.25);
+  EXPECT_EQ(ff::FieldText(pos(0), 128, 91), "2");
+  EXPECT_EQ(ff::FieldText(pos(1), 128, 91), "0");
+  for (long j = 0; j < p.D129.row_count(); ++j)
+    EXPECT_DOUBLE_EQ(ff::FieldNumber(p.D129.row(j).get_data(0, 0), 129, 17), 1.25);
+  // Checked: every position below 40 takes the header's state, date and
+  // clerk, and its checked quantity goes to the order position.
+  p.setToScs(125, 7, "40");
+  ASSERT_EQ(p.updaShowStaZu("Geprueft", 2, p.STLfld_RAB, p.STLfld_RAL, p.STLfld_REM), 1);
+  for (long r = 0; r < 2; ++r) {
+    EXPECT_EQ(ff::FieldText(pos(r), 128, 2), "40");
+    EXPECT_EQ(ff::TrimBlanks(ff::FieldText(pos(r), 128, 71)), "TST");
+    long bp = 0, re = 0;
+    ASSERT_TRUE(p.getRows(r, 2, bp, re));
+    EXPECT_DOUBLE_EQ(ff::FieldNumber(p.BP.row(bp).get_data(1, 0), 107, 92), ff::FieldNumber(pos(r), 128, 62));
+  }
+  // Run again: nothing is booked twice.
+  long bp = 0, re = 0;
+  ASSERT_TRUE(p.getRows(0, 2, bp, re));
+  const double vorher = ff::FieldNumber(p.BP.row(bp).get_data(1, 0), 107, 92);
+  ASSERT_EQ(p.updaShowStaZu("Geprueft", 2, p.STLfld_RAB, p.STLfld_RAL, p.STLfld_REM), 1);
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.BP.row(bp).get_data(1, 0), 107, 92), vorher);
+  // The transfer mark goes into every position.
+  p.setToScs(125, 1, "X");
+  ASSERT_EQ(p.updaShowStaZu("Status", 2, p.STLfld_RAB, p.STLfld_RAL, p.STLfld_REM), 1);
+  EXPECT_EQ(ff::FieldText(pos(1), 128, 1), "X");
+}
+
+TEST_F(Eingang, LinkDefaultsFromThePartAndTheCostKind) {
+  Stammdaten();
+  SCPURINV& p = Start("751");
+  p.kontenZuAb[1] = {"K-FR", "KS-FR", "KT-FR", "KA-FR", "", "", "2", "Z-FR"};
+  p.kontenZuAb[3] = {"K-ZU", "KS-ZU", "", "", "", "1.Pos", "1", "Z-ZU"};
+  struct Fall {
+    const char* name;
+    const char* teil;
+    long art;
+    const char* modus;
+    const char* konto29;
+    const char* steuer6;
+    const char* kost38;
+  };
+  // T-1 has tax key 1 and account 3400 in record 104.
+  const Fall faelle[] = {
+      {"Teil", "T-1", 2, "", "3400", "1", ""},
+      {"Teil, nur Konto", "T-1", 2, "konto", "3400", "", ""},
+      {"ohne Teil: Fracht", "", 2, "", "K-FR", "2", "KS-FR"},
+      {"ohne Teil: Zu/Ab erst ab 1. Position", "", 4, "", "", "1", ""},
+      {"unbekannte Art", "", 5, "", "", "", ""},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    p.setToScs(129, 0, "");
+    p.setToScs(110, 0, "");
+    long r = p.ausTeilNach129(f.teil, "", f.modus);
+    EXPECT_EQ(r, *f.teil ? 1 : 0);
+    if (r != 1) p.ausZASNach129(f.art, f.modus);
+    EXPECT_EQ(ff::TrimBlanks(p.getS(129, 29)), f.konto29);
+    EXPECT_EQ(ff::TrimBlanks(p.getS(129, 6)), f.steuer6);
+    EXPECT_EQ(ff::TrimBlanks(p.getS(129, 38)), f.kost38);
+  }
+  // Account identifiers: a program closing entry from its kind, an order
+  // line from its surcharge record, a position from its part.
+  p.setToScs(129, 0, "");
+  p.setToScs(129, 47, "U");
+  p.setToScs(129, 78, "2");
+  EXPECT_EQ(ff::TrimBlanks(p.holeKontoKenn(129, "VG")), "K-FR");
+  p.setToScs(129, 47, "E");
+  p.setToScs(110, 54, "K-110");
+  EXPECT_EQ(ff::TrimBlanks(p.holeKontoKenn(129, "VG")), "K-110");
+  p.setToScs(110, 54, "");
+  EXPECT_EQ(p.holeKontoKenn(129, "VG"), "VG");
+  ASSERT_EQ(p.leseTeil("nur104", "T-1", "", "", 1), 1);
+  EXPECT_EQ(ff::TrimBlanks(p.holeKontoKenn(128, "VG")), "3400");
+  EXPECT_EQ(p.holeKontoKenn(130, "VG"), "VG");
+  EXPECT_EQ(Boxen().back(), "F000231:holeKontoKenn:|130nicht vorhanden");
+}
