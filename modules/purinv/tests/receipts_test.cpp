@@ -601,3 +601,27 @@ TEST_F(Eingang, LinkDefaultsFromThePartAndTheCostKind) {
   EXPECT_EQ(p.holeKontoKenn(130, "VG"), "VG");
   EXPECT_EQ(Boxen().back(), "F000231:holeKontoKenn:|130nicht vorhanden");
 }
+
+TEST_F(Eingang, TakeOverOfTheCurrentOrSelectedRows) {
+  Stammdaten();
+  struct Fall {
+    const char* nummer;
+    const char* auswahl;
+    std::vector<std::string> teile;
+  };
+  // Order 4711's receipts by order number: T-1 (row 0) and T-2 (row 1).
+  const Fall faelle[] = {
+      {"RE-A1", "event 1 field 27 third 1\nevent 453\n", {"T-2"}},
+      {"RE-A2", "select PURINV_3_GAL 0 1\nevent 1 field 27 third 0\nevent 453\n", {"T-1", "T-2"}},
+  };
+  long vorher = 0;
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.nummer);
+    ASSERT_EQ(Lauf(Kopf(f.nummer) + "enter 26=4711\nevent 1 field 26\n" + f.auswahl + "event 1030\nevent 110\n"), 0);
+    auto pos = recs.All(128);
+    ASSERT_EQ(pos.size(), vorher + f.teile.size()) << ::testing::PrintToString(Boxen());
+    for (size_t i = 0; i < f.teile.size(); ++i)
+      EXPECT_EQ(erptest::Records::Field(128, pos[vorher + i], 19), f.teile[i]);
+    vorher = static_cast<long>(pos.size());
+  }
+}
