@@ -14,6 +14,10 @@
 //   takeover.cpp   positions and header from receipts and orders, accounts
 //   payments.cpp   down payments
 //   effects.cpp    script runner and price effects after verification
+//   dialog.cpp, open.cpp, order.cpp, write.cpp   the main road of menu 751
+//   receipts.cpp   receipt selection, delivery lists, list rows, 453/339/457
+//   posprices.cpp, anzwrite.cpp, links.cpp   more of the writer
+//   updates.cpp, refresh.cpp, actions.cpp, stamps.cpp, selection.cpp   helpers
 #pragma once
 #include <array>
 #include <string>
