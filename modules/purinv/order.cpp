@@ -153,6 +153,7 @@ long SCPURINV::L_t1f451_453() {
     long bst = suchRowBST(getS(128, 9));
     if (bst < -1) return -9;
     if (bst >= 0 && !getBkoAusBST(bst)) return -9;
+    if (uebModus == 2 && !pruefSelektion()) continue;
     long t = testPosInRech(getS(107, 14), getS(128, 14), acpbZUST_P);
     if (t == 0) continue;
     if (t != 1) return -9;

@@ -436,6 +436,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   SCString wocheZuDatum(const SCString& woche);
   SCString datumZuWoche(const SCString& datum);
   SCString insZeitStempel(const SCString& text);
+  // 1 when the current position lies within every range, else 0.
+  long pruefSelektion();
 
   // ======== Goods receipts into the invoice, list rows (receipts.cpp) ========
   void ausINI_Wareneingang();

@@ -231,6 +231,19 @@ TEST_F(Eingang, SelectionRangesAndDates) {
   EXPECT_TRUE(ff::IsBlank(ff::MidPadded(p.dd255satz, 1116, 8)));
   EXPECT_TRUE(ff::IsBlank(ff::MidPadded(p.dd255satz, 1124, 6)));
   EXPECT_EQ(static_cast<unsigned char>(ff::CharAt(p.dd255satz, 1025)), 254);
+  EXPECT_TRUE(ff::IsBlank(ff::MidPadded(p.dd255satz, 1082, 3))) << "no bound runs into the next";
+  // A position inside every range passes; one part number above the upper
+  // bound does not, one equal to it does.
+  p.setToScs(128, 19, "T-1");
+  p.setToScs(107, 14, "40");
+  p.SetToDOUBLE(107, 5, 1);
+  EXPECT_EQ(p.pruefSelektion(), 1);
+  ff::OverwriteAt(p.dd255satz, 1025, ff::FitLeft("T-0", 25));
+  EXPECT_EQ(p.pruefSelektion(), 0);
+  ff::OverwriteAt(p.dd255satz, 1025, ff::FitLeft("T-1", 25));
+  EXPECT_EQ(p.pruefSelektion(), 1);
+  ff::OverwriteAt(p.dd255satz, 1146, "30");
+  EXPECT_EQ(p.pruefSelektion(), 0) << "state 40 above the upper bound 30";
   struct Fall {
     char seite;
     const char* von;
