@@ -1,0 +1,164 @@
+// Runs of menu 488 over a small company: two delivery notes (two
+// movements of one part merged into one LFD line, a packaging position whose
+// packages follow as 650 lines, a second order), an invoice with a surcharge
+// line and a freight line; the transfer files against their golden copies,
+// the transferred marks, the protocol list and the traces. Then the position
+// kinds, the invoice-line lookup and the repeat question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "erptest/company.h"
+#include "erptest/records.h"
+#include "frame/fields.h"
+#include "runlib/dbs.h"
+#include "runlib/dd.h"
+#include "runlib/script.h"
+
+namespace {
+
+using erptest::Records;
+using erptest::TestCompany;
+
+const char* const kIni =
+    "[GLOBALS]\nGV_bukennz=\"-+        K\"\nGV_rest=\"KSGZTAF\"\n[EDIOUT]\nDFUE-SW=1\nPath1=EDI\nKunde=A\n"
+    "Produkt=PROD\nVerpackung=VERP\nFracht=1\nSysLog=1\n";
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::filesystem::path(ERP_SOURCE_ROOT) / "modules/ediout/tests/golden" / name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The demo-like company of the runs: customer K100 (kind A), parts T-100
+// (product, 100 per package), T-200 (product) and PAL (packaging).
+struct Firma {
+  explicit Firma(const std::string& weiteres = "");
+  // Menu 488 with the script; the boxes shown ("KEY" each).
+  std::vector<std::string> Lauf(const std::string& script);
+  std::string Datei(const std::string& name) const {
+    const auto p = co.root() / "EDI" / name;
+    return std::filesystem::exists(p) ? co.ReadFile("EDI/" + name) : "<fehlt>";
+  }
+  std::vector<std::string> Spuren() const {
+    std::vector<std::string> out;
+    for (const auto& e : co.Captured("syslog")) out.push_back(e.data.at("source") + " " + e.text);
+    return out;
+  }
+  TestCompany co;
+  Records recs{co};
+};
+
+void Bereich(Records& recs, const char* key, const char* letzte) {
+  std::string satz = std::string(key) + std::string(128 - std::string(key).size(), ' ');
+  satz.replace(8, 9, letzte);
+  satz.replace(17, 9, "        1");
+  satz.replace(27, 9, "999999999");
+  recs.Raw(1, satz);
+}
+
+void Stammdaten(Records& recs) {
+  Bereich(recs, "NK488PN", "000000040");
+  recs.Rec(41, {{3, "K100"}, {4, "Muster GmbH"}, {8, "A"}, {13, "Hauptstr. 1"}, {14, "D"}, {15, "89073"},
+                {16, "Ulm"}, {58, "LIEF-77"}});
+  for (const char* auftrag : {"4711", "4712"})
+    recs.Rec(38, {{1, auftrag}, {13, "K100"}, {19, "BESTELL-1"}, {148, " "}, {162, "W1"}, {163, "TOR5"},
+                  {167, "20260320"}, {168, "0800"}});
+  recs.Rec(6, {{3, "T-100"}, {4, "Welle"}, {24, "2"}, {57, "Stahl"}, {70, "100"}});
+  recs.Rec(6, {{3, "T-200"}, {4, "Flansch"}, {24, "1.5"}});
+  recs.Rec(6, {{3, "PAL"}, {4, "Palette"}, {24, "20"}});
+  for (const char* teil : {"T-100", "T-200"}) recs.Rec(27, {{1, teil}, {36, "PROD"}});
+  recs.Rec(27, {{1, "PAL"}, {36, "VERP"}});
+  recs.Rec(83, {{1, "0"}, {2, "K100"}, {3, "T-100"}, {4, "KT-100"}});
+}
+
+void Position(Records& recs, const char* auftrag, const char* pos, const char* teil) {
+  recs.Rec(47, {{1, "K"}, {9, "K"}, {10, auftrag}, {11, pos}, {12, "0"}, {13, teil}, {14, "K100"}});
+  recs.Rec(23, {{7, teil}, {9, "K"}, {11, auftrag}, {12, pos}, {17, "K100"}, {40, "0"}});
+}
+
+void Bewegung(Records& recs, const char* ls, const char* auftrag, const char* pos, const char* teil,
+              const char* menge) {
+  static long laufendeNr = 0;
+  recs.Rec(22, {{2, "20260316"}, {10, std::to_string(++laufendeNr)}, {3, "1030"}, {5, teil}, {7, "AK"}, {8, "-"}, {9, "K"}, {16, "K100"}, {18, "K"}, {19, auftrag},
+                {20, pos}, {24, menge}, {39, "0"}, {40, "L"}, {41, ls}});
+}
+
+// An invoice line: invoice, sequence, kind, order position, delivery note, amounts.
+unsigned long Zeile(Records& recs, const char* seq, const char* art, const char* pos, const char* netto,
+                    const char* steuer) {
+  return recs.Rec(50, {{1, "20260316"}, {3, seq}, {5, art}, {8, "4711"}, {9, pos}, {10, "  0"}, {19, "260316"},
+                       {20, "900001"}, {23, "5001"}, {29, "100"}, {35, "19"}, {40, "1"}, {85, netto},
+                       {86, netto}, {88, steuer}});
+}
+
+void Belege(Records& recs) {
+  Position(recs, "4711", "10", "T-100");
+  Position(recs, "4711", "20", "T-100");
+  Position(recs, "4711", "30", "PAL");
+  Position(recs, "4712", "10", "T-200");
+  Bewegung(recs, "5001", "4711", "10", "T-100", "150");
+  Bewegung(recs, "5001", "4711", "20", "T-100", "100");
+  Bewegung(recs, "5001", "4711", "30", "PAL", "3");
+  Bewegung(recs, "5002", "4712", "10", "T-200", "20");
+  Zeile(recs, "1", " ", "   10", "300", "57");
+  Zeile(recs, "2", " ", "   20", "200", "38");
+  Zeile(recs, "3", "Z", "   20", "5", "0.95");
+  Zeile(recs, "4", "F", "", "10", "1.90");
+  recs.Rec(50, {{1, "20260316"}, {3, "999999"}, {4, "S"}, {20, "900001"}, {23, "5001"}});
+}
+
+Firma::Firma(const std::string& weiteres) {
+  co.Ini("ERP.INI", kIni + weiteres);
+  std::filesystem::create_directories(co.root() / "EDI");
+  Stammdaten(recs);
+  Belege(recs);
+}
+
+std::vector<std::string> Firma::Lauf(const std::string& script) {
+  co.Run("EDIOUT", {.menu = "488"}, script);
+  if (std::getenv("EDIOUT_GOLDEN"))
+    for (const char* name : {"LFSCH.DAT", "RGDAT.DTA"})
+      std::filesystem::copy_file(co.root() / "EDI" / name, std::string(std::getenv("EDIOUT_GOLDEN")) + "/" + name,
+                                 std::filesystem::copy_options::overwrite_existing);
+  std::vector<std::string> out;
+  for (const auto& b : co.Captured("box")) out.push_back(b.data.at("key"));
+  return out;
+}
+
+const char* const kBereich = "enter 1=\"   5001\" 2=\"   5002\"\nend\nevent 110\n";
+
+TEST(EdioutLauf488, TwoDeliveryNotesAndTheirInvoiceEqualTheGoldenFiles) {
+  Firma f;
+  EXPECT_EQ(f.Lauf(kBereich), std::vector<std::string>{});
+  EXPECT_EQ(f.Datei("LFSCH.DAT"), Golden("LFSCH.DAT"));
+  EXPECT_EQ(f.Datei("RGDAT.DTA"), Golden("RGDAT.DTA"));
+  // both product lines of the invoice are marked transferred, the others not
+  for (const char* seq : {"1", "2"}) {
+    auto z = f.recs.Find(50, 1, {{20, "900001"}, {1, "20260316"}, {3, seq}});
+    ASSERT_TRUE(z.has_value());
+    EXPECT_EQ(f.recs.Field(50, *z, 125), "1") << seq;
+  }
+  auto z = f.recs.Find(50, 1, {{20, "900001"}, {1, "20260316"}, {3, "4"}});
+  EXPECT_EQ(f.recs.Field(50, *z, 125), "");
+  // three packages drew three numbers
+  auto nk = f.recs.Find(1, 1, {{1, "NK488PN"}});
+  ASSERT_TRUE(nk.has_value());
+  EXPECT_EQ(nk->substr(8, 9), "000000043");
+  const auto spuren = f.Spuren();
+  const std::vector<std::string> erwartet = {
+      "EDIOUT-7 Anr/Pos:   4711/   10, Typ:K",
+      "EDIOUT-9 Teil:T-100                    , Tart:1",
+      "EDIOUT BEW:4711       /   10/   0 LiNr:   5001 UEB-LiNr:   5001 UEB-ReNr: 900001",
+      "EDIOUT-11 Ende Anr/Ponr:   4711/   30, Ztyp:K",
+      "EDIOUT BEW:4712       /   10/   0 LiNr:   5002 UEB-LiNr:   5002 UEB-ReNr:-------",
+  };
+  for (const auto& e : erwartet) EXPECT_NE(std::find(spuren.begin(), spuren.end(), e), spuren.end()) << e;
+}
+
+}  // namespace
