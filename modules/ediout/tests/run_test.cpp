@@ -161,4 +161,116 @@ TEST(EdioutLauf488, TwoDeliveryNotesAndTheirInvoiceEqualTheGoldenFiles) {
   for (const auto& e : erwartet) EXPECT_NE(std::find(spuren.begin(), spuren.end(), e), spuren.end()) << e;
 }
 
+
+std::vector<std::string> DruckZeilen(const TestCompany& co, const std::string& element) {
+  std::vector<std::string> out;
+  for (const auto& e : co.Captured("print"))
+    if (e.data.count("event") && e.data.at("event") == "line" && e.data.count("line") && e.data.at("line") == element)
+      out.push_back(e.text);
+  return out;
+}
+
+TEST(EdioutLauf488, ProtocolLinesPerProductPackagingAndFreightLine) {
+  Firma f;
+  f.Lauf(kBereich);
+  // three products (two of them merged into one LFD line), one packaging
+  // position, one freight line; the delivery-note count on the product lines
+  const auto produkte = DruckZeilen(f.co, "100");
+  ASSERT_EQ(produkte.size(), 3u);
+  EXPECT_NE(produkte[0].find("T-100"), std::string::npos);
+  EXPECT_NE(produkte[0].find("     1"), std::string::npos);
+  EXPECT_NE(produkte[2].find("     2"), std::string::npos);
+  EXPECT_EQ(DruckZeilen(f.co, "110").size(), 1u);
+  EXPECT_EQ(DruckZeilen(f.co, "120").size(), 1u);
+}
+
+TEST(EdioutLauf488, InvoiceSentBeforeIsAskedForAndDeclinedOncePerDeliveryNote) {
+  const struct {
+    const char* ini;
+    const char* antwort;
+    long fragen;
+    bool wieder;  // the invoice lines are written again
+  } faelle[] = {
+      {"", "box Q488001 no\n", 1, false},
+      // a yes is not remembered: the invoice's next position asks again
+      {"", "box Q488001 yes\nbox Q488001 yes\n", 2, true},
+      // a batch file configured: no question, the lines again
+      {"Batch=EDI\\FEHLT.TXT\n", "", 0, true},
+  };
+  for (const auto& fall : faelle) {
+    Firma f(fall.ini);
+    f.Lauf(kBereich);
+    const std::string erste = f.Datei("RGDAT.DTA");
+    ASSERT_EQ(erste.size(), 2u * 981);
+    const auto boxen = f.Lauf(std::string(fall.antwort) + kBereich);
+    EXPECT_EQ(std::count(boxen.begin(), boxen.end(), "Q488001"), fall.fragen) << fall.antwort;
+    const std::string rgd = f.Datei("RGDAT.DTA");
+    EXPECT_EQ(rgd.size(), (fall.wieder ? 4u : 2u) * 981) << fall.antwort;
+    // the delivery-note file takes the lines again in every case
+    EXPECT_EQ(f.Datei("LFSCH.DAT").size(), 2u * 4096) << fall.antwort;
+  }
+}
+
+TEST(EdioutLauf488, SurchargeLineOfItsOwnWithZSatzAndExcludedFreight) {
+  Firma f("ZSatz=Y\n");
+  // a second freight line marked "not transferred" (second character of field 6)
+  f.recs.Rec(50, {{1, "20260316"}, {3, "5"}, {5, "F"}, {6, " S"}, {20, "900001"}, {23, "5001"}, {86, "99"},
+                  {88, "9"}});
+  f.Lauf(kBereich);
+  const std::string rgd = f.Datei("RGDAT.DTA");
+  ASSERT_EQ(rgd.size(), 3u * 981);
+  auto feld = [&](long zeile, long pos, long len) { return rgd.substr(zeile * 981 + pos - 1, len); };
+  // freight of 10.00 only, in the first line
+  EXPECT_EQ(feld(0, 638, 13), "0000000001000");
+  EXPECT_EQ(feld(0, 625, 13), "0000000031000");
+  // line 2 unchanged by the surcharge, line 3 the surcharge line itself
+  EXPECT_EQ(feld(1, 625, 13), "0000000020000");
+  EXPECT_EQ(feld(1, 777, 1), " ");
+  EXPECT_EQ(feld(2, 625, 13), "0000000000500");
+  EXPECT_EQ(feld(2, 24, 3), "020");
+}
+
+TEST(EdioutLauf488, PositionFaultsShowTheirMessagesAndDropOrSkip) {
+  const struct {
+    const char* fall;
+    std::vector<std::string> boxen;
+    long lfdZeilen;
+  } faelle[] = {
+      // the disposition of position 4711/10 is missing: the document is dropped,
+      // its further movements are taken as a document again
+      {"dispo", {"F442003"}, 2},
+      // the movement of a position of kind 2 ("G"): no line, no message
+      {"art", {}, 2},
+      // a movement whose position does not exist (end of the table): message, then on
+      {"position", {"F574001"}, 2},
+  };
+  for (const auto& fall : faelle) {
+    TestCompany co;
+    co.Ini("ERP.INI", kIni);
+    std::filesystem::create_directories(co.root() / "EDI");
+    Records recs(co);
+    Stammdaten(recs);
+    const std::string f = fall.fall;
+    if (f == "dispo") {
+      recs.Rec(47, {{1, "K"}, {9, "K"}, {10, "4711"}, {11, "10"}, {12, "0"}, {13, "T-100"}, {14, "K100"}});
+    } else if (f == "art") {
+      recs.Rec(47, {{1, "G"}, {9, "K"}, {10, "4711"}, {11, "10"}, {12, "0"}, {13, "T-100"}, {14, "K100"}});
+      recs.Rec(23, {{7, "T-100"}, {9, "K"}, {11, "4711"}, {12, "10"}, {17, "K100"}, {40, "0"}});
+    }
+    if (f != "position") Position(recs, "4711", "20", "T-100");
+    Position(recs, "4712", "10", "T-200");
+    Bewegung(recs, "5001", "4711", f == "position" ? "90" : "10", "T-100", "150");
+    Bewegung(recs, "5001", "4711", "20", "T-100", "100");
+    Bewegung(recs, "5002", "4712", "10", "T-200", "20");
+    if (f == "position") Position(recs, "4711", "20", "T-100");
+    co.Run("EDIOUT", {.menu = "488"}, kBereich);
+    std::vector<std::string> boxen;
+    for (const auto& b : co.Captured("box")) boxen.push_back(b.data.at("key"));
+    EXPECT_EQ(boxen, fall.boxen) << f;
+    const std::string lfd = co.ReadFile("EDI/LFSCH.DAT");
+    EXPECT_EQ(static_cast<long>(std::count(lfd.begin(), lfd.end(), '\n')), fall.lfdZeilen) << f;
+    EXPECT_EQ(lfd.substr(0, 3), "LFD") << f;
+  }
+}
+
 }  // namespace
