@@ -286,9 +286,8 @@ void SCEDIOUT::rechnungsZeileSuchen() {
   };
   Rechnungszeile = BlankRecord(50);
   ZahlFeldSetzen(Rechnungszeile, 50, 8, auftragsNr);
-  // position and sub-position right-aligned, as the register writes them
-  PutField(Rechnungszeile, 50, 9, FitRight(Zahl(WholeNumber(positionsNr)), DDl(50, 9)));
-  PutField(Rechnungszeile, 50, 10, FitRight(Zahl(WholeNumber(unterPositionsNr)), DDl(50, 10)));
+  ZahlFeldSetzen(Rechnungszeile, 50, 9, positionsNr);
+  ZahlFeldSetzen(Rechnungszeile, 50, 10, unterPositionsNr);
   ULONG isn = 0;
   ULONG st = DbsSelect(a, 50, 0, 2, Rechnungszeile, isn);
   if (st == dbs::kNotFound) {

@@ -92,7 +92,7 @@ void Bewegung(Records& recs, const char* ls, const char* auftrag, const char* po
 // An invoice line: invoice, sequence, kind, order position, delivery note, amounts.
 unsigned long Zeile(Records& recs, const char* seq, const char* art, const char* pos, const char* netto,
                     const char* steuer) {
-  return recs.Rec(50, {{1, "20260316"}, {3, seq}, {5, art}, {8, "4711"}, {9, pos}, {10, "  0"}, {19, "260316"},
+  return recs.Rec(50, {{1, "20260316"}, {3, seq}, {5, art}, {8, "4711"}, {9, pos}, {10, "0"}, {19, "260316"},
                        {20, "900001"}, {23, "5001"}, {29, "100"}, {35, "19"}, {40, "1"}, {85, netto},
                        {86, netto}, {88, steuer}});
 }
@@ -106,9 +106,9 @@ void Belege(Records& recs) {
   Bewegung(recs, "5001", "4711", "20", "T-100", "100");
   Bewegung(recs, "5001", "4711", "30", "PAL", "3");
   Bewegung(recs, "5002", "4712", "10", "T-200", "20");
-  Zeile(recs, "1", " ", "   10", "300", "57");
-  Zeile(recs, "2", " ", "   20", "200", "38");
-  Zeile(recs, "3", "Z", "   20", "5", "0.95");
+  Zeile(recs, "1", " ", "10", "300", "57");
+  Zeile(recs, "2", " ", "20", "200", "38");
+  Zeile(recs, "3", "Z", "20", "5", "0.95");
   Zeile(recs, "4", "F", "", "10", "1.90");
   recs.Rec(50, {{1, "20260316"}, {3, "999999"}, {4, "S"}, {20, "900001"}, {23, "5001"}});
 }
