@@ -15,12 +15,14 @@
 //   position.cpp position check, part kind, product position, customer part
 //                number and the invoice-line lookup
 //   totals.cpp   freight and surcharge lines folded into the invoice line
+//   xml.cpp      XML export of EDI messages, cumulative-quantity correction
 //   tail.cpp     protocol lines, packaging levels and positions, the end of
 //                a delivery note
 #pragma once
 #include <unordered_map>
 
 #include "contract/contract.h"
+#include "erpxml/xml.h"
 #include "frame/program.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
@@ -272,6 +274,23 @@ class SCEDIOUT : public _iSCB2C {
   // End of a delivery note; false when the program ends.
   bool lieferscheinEnde();
   void vertragsPackungAbschliessen();
+
+  // ======== XML export and cumulative quantities (xml.cpp) ========
+  long xmlSpur = 0;  // setting "SysLog" of the export: traces "XML-Export"
+  // Always 0; every row shows M488001 (exported) or M488002 (failed).
+  long exportiereAuswahl();
+  // 0 exported; else the failure (output date cleared).
+  long EDIausgabe(const SCString& belegNr, const SCString& kunde, long art);
+  // Mode 1 sets the output date, mode 2 the transmitted mark (or clears the
+  // date when `fehlgeschlagen` is not 0); 0, or 9 when a database step fails.
+  long markiereNachrichten(const SCString& belegNr, long modus, long fehlgeschlagen);
+  long holeSqlDaten(const SCString& belegNr, const SCString& kunde, long art);
+  // 0 saved, 1 kind outside 1-4, 99 failed.
+  long transformiereUndSpeichere(const SCString& xml, const SCString& belegNr, long art, const SCString& kunde);
+  SCString datumIntern(const SCString& datum);
+  static SCString comFehlerText(const XmlComError& e);
+  void XmlSpur(const SCString& text) const;
+  long korrigiereFortschrittszahlen();
 
   // ======== History (history.cpp) ========
   // `posNr` (not empty): the position number of a collected line in place
