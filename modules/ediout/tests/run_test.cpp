@@ -273,4 +273,38 @@ TEST(EdioutLauf488, PositionFaultsShowTheirMessagesAndDropOrSkip) {
   }
 }
 
+
+TEST(EdioutLauf488, ContractWithPackageDataListsItsLoadCarrierInnerAndAdditionalPackaging) {
+  // no product groups set: the packaging comes from the delivery contract
+  TestCompany co;
+  co.Ini("ERP.INI",
+         "[GLOBALS]\nGV_bukennz=\"-+        K\"\nGV_rest=\"KSGZTAF\"\n[EDIOUT]\nDFUE-SW=1\nPath1=EDI\n"
+         "WaUnterVerpackung=1\nWaZusatzVerpackung=1\n");
+  std::filesystem::create_directories(co.root() / "EDI");
+  Records recs(co);
+  Stammdaten(recs);
+  recs.Rec(38, {{1, "4713"}, {13, "K100"}, {148, "A"}, {161, "T-100"}, {162, "W1"}, {163, "TOR5"}});
+  for (const char* teil : {"GIBO", "KART", "DECK"}) recs.Rec(6, {{3, teil}, {4, teil}, {24, "5"}});
+  // 10 per box, 4 boxes per mesh box: 100 pieces are 10 boxes on 3 mesh boxes
+  recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "TOR5"}, {4, "T-100"}, {24, "GIBO"}, {25, "4"}, {27, "KART"},
+                 {28, "10"}, {38, "DECK"}, {41, "1"}});
+  Position(recs, "4713", "10", "T-100");
+  Bewegung(recs, "6001", "4713", "10", "T-100", "100");
+  co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   6001\" 2=\"   6001\" 22=\"0\"\nend\nevent 110\n");
+  std::vector<std::string> boxen;
+  for (const auto& b : co.Captured("box")) boxen.push_back(b.data.at("key"));
+  EXPECT_EQ(boxen, std::vector<std::string>{});
+  const std::string datei = co.ReadFile("EDI/LFSCH.DAT");
+  ASSERT_GE(datei.size(), 1392u);
+  auto feld = [&](long pos, long len) { return datei.substr(pos - 1, len); };
+  EXPECT_EQ(feld(1, 3), "LFD");
+  // the three levels: 3 mesh boxes, 10 boxes, 3 covers
+  EXPECT_EQ(feld(451, 17), "0000000000003GIBO");
+  EXPECT_EQ(feld(519, 17), "0000000000010KART");
+  EXPECT_EQ(feld(587, 17), "0000000000003DECK");
+  // the package lines follow the delivery-note line
+  EXPECT_EQ(datei.substr(1392, 4), "650,");
+  EXPECT_EQ(DruckZeilen(co, "110").size(), 3u);
+}
+
 }  // namespace
