@@ -307,4 +307,34 @@ TEST(EdioutLauf488, ContractWithPackageDataListsItsLoadCarrierInnerAndAdditional
   EXPECT_EQ(DruckZeilen(co, "110").size(), 3u);
 }
 
+
+TEST(EdioutLauf488, DeliveryNoteSentBeforeKeepsItsFirstDatesAndPackageNumbers) {
+  Firma f;
+  // the history of the first transmission: the LFD line of position 20 and
+  // the package line stored under the packaging position 30
+  std::string lfd(1390, ' '), paket(654, ' ');
+  lfd.replace(0, 3, "LFD");
+  lfd.replace(160, 10, "2512312359");
+  paket.replace(0, 4, "650,");
+  paket.replace(15, 9, "000000777");
+  paket.replace(444, 9, "000000778");
+  f.recs.Rec(173, {{1, "5001"}, {2, "4711"}, {3, "20"}, {4, "0"}, {5, "1"}, {15, "LFD"}, {16, lfd}, {43, "X"}});
+  // a position's first history record leads its package records
+  f.recs.Rec(173, {{1, "5001"}, {2, "4711"}, {3, "30"}, {4, "0"}, {5, "1"}, {15, "LFD"}, {16, lfd}, {43, "X"}});
+  f.recs.Rec(173, {{1, "5001"}, {2, "4711"}, {3, "30"}, {4, "0"}, {5, "2"}, {15, "650"}, {16, paket}, {43, "X"}});
+  f.Lauf(kBereich);
+  const std::string datei = f.Datei("LFSCH.DAT");
+  ASSERT_EQ(datei.size(), 4096u);
+  // the delivery-note line: date and time of the first transmission
+  EXPECT_EQ(datei.substr(160, 10), "2512312359");
+  // the first package line is the stored one with its numbers
+  EXPECT_EQ(datei.substr(1392, 4), "650,");
+  EXPECT_EQ(datei.substr(1392 + 15, 9), "000000777");
+  EXPECT_EQ(datei.substr(1392 + 444, 9), "000000778");
+  // the protocol lines of the delivery note sent before carry "*"
+  const auto produkte = DruckZeilen(f.co, "100");
+  ASSERT_EQ(produkte.size(), 3u);
+  EXPECT_NE(produkte[1].find('*'), std::string::npos);
+}
+
 }  // namespace
