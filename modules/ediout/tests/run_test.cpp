@@ -337,4 +337,55 @@ TEST(EdioutLauf488, DeliveryNoteSentBeforeKeepsItsFirstDatesAndPackageNumbers) {
   EXPECT_NE(produkte[1].find('*'), std::string::npos);
 }
 
+
+TEST(EdioutLauf488, ContractTypesChooseTheFileAndMixedDocumentsEndTheRun) {
+  const struct {
+    const char *erster, *zweiter, *lsNrKopf;
+    std::vector<std::string> boxen;
+    const char* datei;
+    long zeilen;
+  } faelle[] = {
+      // consignment (P) without the order's delivery-note number: JLFSCH.DAT;
+      // a second order of another type in the delivery note ends the run
+      {"P", "A", "", {"F488001"}, "JLFSCH.DAT", 1},
+      // with it: TFSCH.DAT, each line written at once
+      {"P", "P", "EXT-9", {}, "TFSCH.DAT", 2},
+      // delivery contract wanted (A) but none found: dropped; a P order then ends the run
+      {"A", "P", "", {"F488003", "F488002"}, "", 0},
+      // T: the contract is searched per position; without one the lines still go out
+      {"T", "T", "", {"F488003", "F488003"}, "TFSCH.DAT", 2},
+      // M: one delivery-note line, the same part of both orders merged
+      {"M", "M", "", {}, "LFSCH.DAT", 1},
+  };
+  for (const auto& fall : faelle) {
+    TestCompany co;
+    co.Ini("ERP.INI", kIni);
+    std::filesystem::create_directories(co.root() / "EDI");
+    Records recs(co);
+    Stammdaten(recs);
+    const char* buchstaben[] = {fall.erster, fall.zweiter};
+    for (int i = 0; i < 2; ++i) {
+      const std::string auftrag = i == 0 ? "4721" : "4722";
+      recs.Rec(38, {{1, auftrag}, {13, "K100"}, {148, buchstaben[i]}, {161, "T-100"}, {162, "W1"}, {163, "TOR5"},
+                    {166, fall.lsNrKopf}});
+      Position(recs, auftrag.c_str(), "10", "T-100");
+      Bewegung(recs, "5001", auftrag.c_str(), "10", "T-100", "10");
+    }
+    co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   5001\" 2=\"   5001\" 22=\"0\"\nend\nevent 110\n");
+    std::vector<std::string> boxen;
+    for (const auto& b : co.Captured("box")) boxen.push_back(b.data.at("key"));
+    const std::string art = std::string(fall.erster) + fall.zweiter + fall.lsNrKopf;
+    EXPECT_EQ(boxen, fall.boxen) << art;
+    for (const char* name : {"LFSCH.DAT", "JLFSCH.DAT", "TFSCH.DAT"}) {
+      const auto pfad = co.root() / "EDI" / name;
+      if (std::string(name) != fall.datei) {
+        EXPECT_TRUE(!std::filesystem::exists(pfad) || std::filesystem::file_size(pfad) == 0) << art << name;
+        continue;
+      }
+      const std::string inhalt = co.ReadFile(std::string("EDI/") + name);
+      EXPECT_EQ(static_cast<long>(inhalt.size() / 1392), fall.zeilen) << art;
+    }
+  }
+}
+
 }  // namespace
