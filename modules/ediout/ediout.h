@@ -253,6 +253,7 @@ class SCEDIOUT : public _iSCB2C {
 
   // ======== Freight and surcharge lines (totals.cpp) ========
   long frachtFaellig = 0, frachtGeschrieben = 0;
+  SCString frachtRechnungsNr;  // the invoice whose freight was added
   // record address of the invoice line whose surcharge lines were taken
   unsigned long zuschlagVon = 0;
   // record address of the invoice line found last (0: none)

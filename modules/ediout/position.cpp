@@ -51,6 +51,9 @@ long SCEDIOUT::lsPositionPruefen() {
   auto meldung = [&] { Meldung("F574001", auftragsNr + "@", positionsNr + "@"); };
   if (st == dbs::kNextDelivered || st == dbs::kNotFound) {
     positionStatus = st == dbs::kNextDelivered ? 1 : 2;
+    // no position read: the kind of the position before does not carry over
+    // to this movement, which is passed over after the message
+    positionsArt = 0;
     meldung();
     return positionStatus;
   }

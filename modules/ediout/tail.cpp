@@ -183,6 +183,9 @@ bool SCEDIOUT::lieferscheinEnde() {
       }
     }
     if (rechnungsAusgabe != 0 || rechnungOffen == 1) {
+      // the freight of every invoice of the run: another invoice than the one
+      // whose freight was added is due again
+      if (frachtGeschrieben == 1 && FieldText(RechnungszeileKopie, 50, 20) != frachtRechnungsNr) frachtGeschrieben = 0;
       frachtFaellig = fracht != 0 && frachtGeschrieben == 0 ? 1 : 0;
       if (rechnungsZeileSchreiben() != 0) return false;
       rechnungGeschrieben = 1;

@@ -56,6 +56,7 @@ void SCEDIOUT::frachtSummieren() {
   RgdSetzen(666, 13, zahlMitNullen(preis, 13));
   RgdSetzen(679, 13, MidPadded(rechnungsZeile, 625, 13));
   frachtGeschrieben = 1;
+  frachtRechnungsNr = FieldText(RechnungszeileKopie, 50, 20);
 }
 
 long SCEDIOUT::zuschlagSummieren(unsigned long /*adresse*/, const SCString& rechnungsNummer) {

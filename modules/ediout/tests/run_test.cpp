@@ -22,6 +22,7 @@
 namespace {
 
 using erptest::Records;
+using FieldValuesList = erptest::FieldValues;
 using erptest::TestCompany;
 
 const char* const kIni =
@@ -386,6 +387,27 @@ TEST(EdioutLauf488, ContractTypesChooseTheFileAndMixedDocumentsEndTheRun) {
       EXPECT_EQ(static_cast<long>(inhalt.size() / 1392), fall.zeilen) << art;
     }
   }
+}
+
+
+TEST(EdioutLauf488, EveryInvoiceOfTheRunGetsItsFreight) {
+  Firma f;
+  // invoice 900002 for the second delivery note, with a freight line of its own
+  for (const auto& z : std::vector<FieldValuesList>{
+           {{3, "1"}, {8, "4712"}, {9, "10"}, {23, "5002"}, {29, "20"}, {86, "40"}, {88, "7.60"}, {85, "40"}},
+           {{3, "2"}, {5, "F"}, {23, "5002"}, {86, "8"}, {88, "1.52"}},
+           {{3, "999999"}, {4, "S"}, {23, "5002"}}}) {
+    erptest::FieldValues werte = {{1, "20260316"}, {20, "900002"}, {10, "0"}};
+    werte.insert(werte.end(), z.begin(), z.end());
+    f.recs.Rec(50, werte);
+  }
+  f.Lauf(kBereich);
+  const std::string rgd = f.Datei("RGDAT.DTA");
+  ASSERT_EQ(rgd.size(), 3u * 981);
+  EXPECT_EQ(rgd.substr(0 * 981 + 637, 13), "0000000001000");
+  EXPECT_EQ(rgd.substr(2 * 981 + 15, 8), "00900002");
+  EXPECT_EQ(rgd.substr(2 * 981 + 637, 13), "0000000000800");
+  EXPECT_EQ(rgd.substr(2 * 981 + 624, 13), "0000000004800");
 }
 
 }  // namespace
