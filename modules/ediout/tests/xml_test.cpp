@@ -164,11 +164,8 @@ struct Korrektur : Export {
            frame::fields::FieldText(satz, 143, 10).str();
   }
   std::vector<std::string> Lauf() {
-    const long a = co.App("EDIOUT", {.menu = "488", .startupData = "X NeFoZa"});
-    rt::ApplScope s(a);
-    SCEDIOUT p;
-    p.appl = static_cast<unsigned long>(a);
-    p.Body();
+    // through the entry, as a calling program starts it
+    co.Run("EDIOUT", {.menu = "488", .startupData = "X NeFoZa"});
     std::vector<std::string> boxen;
     for (const auto& b : co.Captured("box")) boxen.push_back(b.text);
     return boxen;
