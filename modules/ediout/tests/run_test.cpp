@@ -410,4 +410,33 @@ TEST(EdioutLauf488, EveryInvoiceOfTheRunGetsItsFreight) {
   EXPECT_EQ(rgd.substr(2 * 981 + 624, 13), "0000000004800");
 }
 
+
+TEST(EdioutLauf488, SetPartWithQuantitiesIsOutputAsItsMainPosition) {
+  for (const char* setKennzeichen : {"5", " "}) {
+    TestCompany co;
+    co.Ini("ERP.INI", kIni);
+    std::filesystem::create_directories(co.root() / "EDI");
+    Records recs(co);
+    Stammdaten(recs);
+    // main position 10 (T-100) and its set part 10/1 (kind letter "S", T-200)
+    Position(recs, "4711", "10", "T-100");
+    recs.Rec(47, {{1, "S"}, {9, "K"}, {10, "4711"}, {11, "10"}, {12, "1"}, {13, "T-200"}, {14, "K100"},
+                  {46, setKennzeichen}});
+    recs.Rec(23, {{7, "T-200"}, {9, "K"}, {11, "4711"}, {12, "10"}, {17, "K100"}, {40, "1"}});
+    recs.Rec(22, {{2, "20260316"}, {10, "1"}, {5, "T-200"}, {7, "AK"}, {8, "-"}, {9, "K"}, {16, "K100"}, {18, "K"},
+                  {19, "4711"}, {20, "10"}, {24, "4"}, {39, "1"}, {40, "L"}, {41, "5001"}});
+    co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   5001\" 2=\"   5001\" 22=\"0\"\nend\nevent 110\n");
+    const auto pfad = co.root() / "EDI" / "LFSCH.DAT";
+    if (std::string(setKennzeichen) == "5") {
+      // the main position's part goes out for the set part's movement
+      const std::string lfd = co.ReadFile("EDI/LFSCH.DAT");
+      ASSERT_EQ(lfd.size(), 1392u);
+      EXPECT_EQ(lfd.substr(342, 5), "T-100");
+    } else {
+      // a set part without quantities is a kind-4 position: nothing goes out
+      EXPECT_TRUE(!std::filesystem::exists(pfad) || std::filesystem::file_size(pfad) == 0);
+    }
+  }
+}
+
 }  // namespace
