@@ -336,7 +336,13 @@ void SCEDIOUT::bewegungsSchleife() {
           return;
         }
         if (endeGrund == 0) {
-          ziel = Ziel::Nehmen;
+          // the movement that ended the delivery note is taken, unless it is
+          // one the skip tests pass over (an order change ends the delivery
+          // note before those tests ran)
+          const bool weglassen =
+              uebergehen() ||
+              (erstbelegErledigt == 1 && TrimBlanks(Feld(Bewegung, 22, 16)) != TrimBlanks(laufEmpfaenger));
+          ziel = weglassen ? Ziel::Naechste : Ziel::Nehmen;
         } else {
           ziel = Ziel::Verwerfen;
         }

@@ -439,4 +439,25 @@ TEST(EdioutLauf488, SetPartWithQuantitiesIsOutputAsItsMainPosition) {
   }
 }
 
+
+TEST(EdioutLauf488, MovementAfterAnOrderChangeStillPassesTheSkipTests) {
+  // contract type 9 (no contract, product groups set): the order change ends
+  // the delivery note; the next movement is an invoice-only one ("1")
+  for (const char* art : {"L", "1"}) {
+    TestCompany co;
+    co.Ini("ERP.INI", kIni);
+    std::filesystem::create_directories(co.root() / "EDI");
+    Records recs(co);
+    Stammdaten(recs);
+    Position(recs, "4711", "10", "T-100");
+    Position(recs, "4712", "10", "T-200");
+    Bewegung(recs, "5001", "4711", "10", "T-100", "10");
+    recs.Rec(22, {{2, "20260316"}, {10, "99"}, {5, "T-200"}, {7, "AK"}, {8, "-"}, {9, "K"}, {16, "K100"},
+                  {18, "K"}, {19, "4712"}, {20, "10"}, {24, "5"}, {39, "0"}, {40, art}, {41, "5001"}});
+    co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   5001\" 2=\"   5001\" 22=\"0\"\nend\nevent 110\n");
+    const std::string lfd = co.ReadFile("EDI/LFSCH.DAT");
+    EXPECT_EQ(lfd.size(), (std::string(art) == "1" ? 1u : 2u) * 1392) << art;
+  }
+}
+
 }  // namespace
