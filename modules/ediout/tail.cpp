@@ -105,7 +105,9 @@ SCEDIOUT::Schritt SCEDIOUT::packPosition() {
     if (teil == TrimBlanks(Feld(Vertrag, 143, 38))) packAnzahl38 += menge;
     if (teil == TrimBlanks(Feld(Vertrag, 143, 45))) packAnzahl45 += static_cast<long>(Number(Feld(Vertrag, 143, 46)));
   } else {
-    kundenTeilNrPaket = SCString();
+    // the packaging closes the pending line: a later movement of the same
+    // part opens a line of its own
+    offeneTeilNr = SCString();
   }
   packDatenGewuenscht = 1;
   packFeld = 0;
