@@ -75,10 +75,14 @@ long SCEDIOUT::lsPositionPruefen() {
     mengenFlag2 = Number(Feld(Position, 47, 57)) != 0 ? 1 : 0;
     if (letzteSetPos == letzteHauptPos || (mengenFlag1 == 0 && mengenFlag2 == 0)) break;
     // a part of a set with quantities: its main position is output instead
+    const SCString auftrag = Feld(Position, 47, 10), posNr = Feld(Position, 47, 11);
     PutField(Position, 47, 1, rest.Left(1));
     PutField(Position, 47, 12, SCString(DDl(22, 39), ' '));
     st = DbsSelect(a, 47, 0, 3, Position, isn);
-    if (st != dbs::kOk && st != dbs::kNextDelivered) {
+    // the record behind the key must be that main position (else the set part
+    // would be read again and again)
+    if ((st != dbs::kOk && st != dbs::kNextDelivered) || CharAt(Feld(Position, 47, 1), 1) != CharAt(rest, 1) ||
+        Feld(Position, 47, 10) != auftrag || Feld(Position, 47, 11) != posNr) {
       positionStatus = 1;
       meldung();
       return positionStatus;

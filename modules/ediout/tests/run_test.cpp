@@ -412,14 +412,16 @@ TEST(EdioutLauf488, EveryInvoiceOfTheRunGetsItsFreight) {
 
 
 TEST(EdioutLauf488, SetPartWithQuantitiesIsOutputAsItsMainPosition) {
-  for (const char* setKennzeichen : {"5", " "}) {
+  for (const char* setKennzeichen : {"5", " ", "ohne Hauptposition"}) {
+    const bool ohneHaupt = std::string(setKennzeichen) == "ohne Hauptposition";
+    if (ohneHaupt) setKennzeichen = "5";
     TestCompany co;
     co.Ini("ERP.INI", kIni);
     std::filesystem::create_directories(co.root() / "EDI");
     Records recs(co);
     Stammdaten(recs);
     // main position 10 (T-100) and its set part 10/1 (kind letter "S", T-200)
-    Position(recs, "4711", "10", "T-100");
+    if (!ohneHaupt) Position(recs, "4711", "10", "T-100");
     recs.Rec(47, {{1, "S"}, {9, "K"}, {10, "4711"}, {11, "10"}, {12, "1"}, {13, "T-200"}, {14, "K100"},
                   {46, setKennzeichen}});
     recs.Rec(23, {{7, "T-200"}, {9, "K"}, {11, "4711"}, {12, "10"}, {17, "K100"}, {40, "1"}});
@@ -427,7 +429,13 @@ TEST(EdioutLauf488, SetPartWithQuantitiesIsOutputAsItsMainPosition) {
                   {19, "4711"}, {20, "10"}, {24, "4"}, {39, "1"}, {40, "L"}, {41, "5001"}});
     co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   5001\" 2=\"   5001\" 22=\"0\"\nend\nevent 110\n");
     const auto pfad = co.root() / "EDI" / "LFSCH.DAT";
-    if (std::string(setKennzeichen) == "5") {
+    std::vector<std::string> boxen;
+    for (const auto& b : co.Captured("box")) boxen.push_back(b.data.at("key"));
+    if (ohneHaupt) {
+      // no main position: the message, the document dropped
+      EXPECT_EQ(boxen, (std::vector<std::string>{"F574001", "F000047"}));
+      EXPECT_TRUE(!std::filesystem::exists(pfad) || std::filesystem::file_size(pfad) == 0);
+    } else if (std::string(setKennzeichen) == "5") {
       // the main position's part goes out for the set part's movement
       const std::string lfd = co.ReadFile("EDI/LFSCH.DAT");
       ASSERT_EQ(lfd.size(), 1392u);
