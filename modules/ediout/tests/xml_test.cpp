@@ -111,6 +111,7 @@ TEST(EdioutXmlExport, FailedExportsClearTheDateAndShowM488002) {
       {"ohne Stylesheet", "XMLPfadDESADV=XML\n", true, "K100"},
       {"ohne Ablageordner", "XSLDateiDESADV=EDI\\desadv.xsl\n", true, "K100"},
       {"Kunde fehlt", "XSLDateiDESADV=EDI\\desadv.xsl\nXMLPfadDESADV=XML\n", true, "K999"},
+      {"Plug-in abgeschaltet", "XSLDateiDESADV=EDI\\desadv.xsl\nXMLPfadDESADV=XML\n[SQL]\nPLUGIN=N\n", false, "K100"},
   };
   for (const auto& f : faelle) {
     Export e(f.ini);
@@ -135,6 +136,12 @@ TEST(EdioutXmlExport, SentBeforeAskedDeclinedRowIsSkippedAndShortRowsEndTheExpor
   EXPECT_EQ(boxen, std::vector<std::string>{"Q488002"});
   EXPECT_EQ(e.Datei("DESADV-K100-20260316-4711.xml"), "<fehlt>");
   EXPECT_EQ(e.Markiert("DESADV", "4711"), "/00000000");
+  // answered yes: exported again
+  Export nochmal;
+  nochmal.Tabellen();
+  EXPECT_EQ(nochmal.Lauf(Zeile("4711", "DESADV", "K100", "1"), "box Q488002 yes\n"),
+            (std::vector<std::string>{"Q488002", "M488001"}));
+  EXPECT_NE(nochmal.Datei("DESADV-K100-20260316-4711.xml"), "<fehlt>");
 }
 
 TEST(EdioutXmlExport, InternalDateAndCenturyOfTheFileName) {
