@@ -102,6 +102,8 @@ long SCEDIOUT::transferZeilenSchreiben() {
       if (index[i] < anzahl[i]) weiter = true;
   }
   for (auto* t : quellen) t->delete_all_rows();
+  // the package lines of this line are written; the next line asks anew
+  packDatenGewuenscht = 0;
   lfdOffen = 0;
   bruttoSumme = nettoSumme = 0;
   packAnzahl24 = packAnzahl27 = packAnzahl38 = packAnzahl45 = 0;
