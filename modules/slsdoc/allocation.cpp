@@ -217,11 +217,13 @@ void SCSLSDOC::VersandlagerplatzZuordnen() {
         // Load the position and its dispo record for the change.
         PosPuffer = pos;
         IsnPosition = static_cast<long>(isnP);
-        if (!DispoZurPositionLesen()) {
+        DispoLesen();
+        if (Antwort < 0) {
           Antwort = 0;
           passEnde = true;
           break;
         }
+        DispoPuffer = DispoAlt;
         PosSatz = pos;
         PosGelesen = pos;
         DispoSatz = DispoPuffer;

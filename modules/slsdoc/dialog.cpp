@@ -252,6 +252,10 @@ void SCSLSDOC::VbHauptDialog() {
             EingabeFeldFlagAbfragen(1);
             schritt = code == 3 ? sEreignis : code == 2 ? sZeileFertig : sDialogFehler;
             break;
+          case 9:
+          case 10:
+            schritt = SeitendialogRueckkehr(code);
+            break;
           default:
             schritt = sDialogFehler;
             break;
@@ -383,6 +387,8 @@ long SCSLSDOC::EreignisVerteilen() {
       return AusgangFortfahren();
     case 106:
       return Ereignis106();
+    case 346:
+      return AbschlussDialogAufrufen();
     case 110:
       return ModulVerlassen();
     case 517:
@@ -453,6 +459,7 @@ long SCSLSDOC::FeldEreignis() {
 
 long SCSLSDOC::MaskenEnde() {
   frame::LocalBlock blk;
+  if (ProgrammModus == 9 || ProgrammModus == 10) return SeitendialogEnde();
   DbStatus = PflichtfelderPruefen(0);
   if (DbStatus > 0) {
     Interaktion.sMeldung = "F435132";
@@ -477,6 +484,7 @@ long SCSLSDOC::MaskenEnde() {
 long SCSLSDOC::VerlassenEreignis() {
   frame::LocalBlock blk;
   const long e = Ereignis;
+  if (ProgrammModus == 9 && e == 55) return TextDialogSchliessen();
   if (ProgrammModus == 4) {
     if (PositionVorhanden) return PositionPruefenVorVerlassen();
     // A new line not yet stored: on the empty first line the document ends.

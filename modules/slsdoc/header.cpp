@@ -183,7 +183,7 @@ long SCSLSDOC::KopfFeld() {
   }
   switch (VorigesFeld) {
     case 13: {
-      if (BelegVorhanden) return AusgangWeiterfeld();  // finding a customer's documents: later step
+      if (BelegVorhanden) return KundeBelegSuchen();
       SCString kunde = MID(FieldTextIfDefined(KopfSatz, KopfSatzart, 13), 1, 8);
       auto abgelehnt = [&]() {
         // The field stays open for another customer number (its state is
@@ -471,8 +471,11 @@ void SCSLSDOC::KopfZurueckschreiben(long aufruf) {
   if (AENDUNSZEICH) PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
   if (AENDSB42) PutFieldIfDefined(KopfSatz, KopfSatzart, 42, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
   bool abgleichen = GEWICHTNEU && aufruf == 1;
-  // The delivery-date change of the header (LieferterminAendern, mode 16)
-  // comes with the delivery-date fields.
+  if (!abgleichen && aufruf != 1) {
+    // A changed header value 172 goes into the open positions (it asks).
+    LieferterminAendern(16);
+    Antwort = 0;
+  }
   for (long f : kAbgleichFelder) {
     if (abgleichen) break;
     if (DDFeldDefiniert(KopfSatzart, f) && FieldTextIfDefined(KopfPuffer, KopfSatzart, f) != FieldTextIfDefined(KopfSatz, KopfSatzart, f))

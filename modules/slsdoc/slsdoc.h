@@ -606,16 +606,62 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long RabattPaarFeldKopf();
   long BelegnummerFeldKopf();
   long BelegOeffnen();            // the common tail that opens a stored document
+  long KundeBelegSuchen();        // customer field while stored documents are worked on
+  void GesonderteAdresseLesen();  // header field 17 "1": the document's address as its customer's
+  long IsnKunde = 0;              // record number of the document's customer
   long ZielwertFeldKopf();
+  // headerentries.cpp: further header fields (partners, dates, currency, tax,
+  // payment kind, extension, reference, site).
+  long AusgangMit(long art, long feld, long ereignis);  // exit with its own values (ereignis < 0: kept)
+  long KopfFeldNachtrag();
+  long Referenz14FeldKopf();
+  long Schluessel66FeldKopf();
+  long VertreterFeldKopf(long feld);
+  long AnsprechpartnerFeldKopf();
+  long Ansprechpartner2FeldKopf(long feld);
+  long SpediteurFeldKopf();
+  long Schalter237FeldKopf();
+  long WaehrungFeldKopf();
+  long JaNeinFeldKopf(long feld);
+  long SteuerFeldKopf();
+  long ZahlartFolge();
+  long Zahldatum60FeldKopf();
+  long KopfZusatzFeldKopf();
+  long VorbelegungsFeldKopf();
+  long ReferenzFeldKopf();
+  long ProjekttextFeldKopf();
+  long KopfwertFeldKopf(long feld);
+  long LagerFeldKopf();
+  long AndererBelegFeldKopf();
+  long StandortFeldKopf();
+  // headerdialogs.cpp: header text fields, text dialog (state 9), closing
+  // header dialog (state 10).
+  bool KopfTextWaehlen(long feld);   // text kind and display columns of a header text field
+  void TextAnzeigeLeeren();
+  void TextAnzeigen();
+  SCString TextAnfrageSchluessel();  // key of TextSatz up to field 10, field 10 blank
+  long TextFeldKopf(long feld);
+  long IndividuellerText();
+  long TextAttributFeldKopf(long feld);
+  long TextAttributeSpeichern();
+  long TextDialogOeffnen();
+  long TextDialogSchliessen();
+  long AbschlussDialogAufrufen();    // event 346: required fields, then the closing header dialog
+  long AbschlussDialogOeffnen();
+  long AbschlussDialogFertig();
+  long SeitendialogRueckkehr(long code);  // a call of the dialog of state 9 or 10 returned
+  long SeitendialogEnde();           // event 100 in state 9 or 10
+  SCString InternerText = SCString(3000, ' ');  // the whole internal text (header field 47)
+  long TextDialogModus = 0;          // ProgrammModus before the text dialog
+  long AbschlussMostpp = 0, AbschlussModus = 0;  // GV_mostpp and ProgrammModus before the closing dialog
+  long KopfUmschreiben = 0;          // rewrite request of the closing dialog (set by field 90)
   // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
   void LieferterminAendern(long modus);
   long Unveraendert = 0;          // mode 25 left a position out (the dialog shows F435152)
-  SCString AenderungsdateiName(); // "435.DAT" completed with the "DIVERSIOFILES" folder
-  long AenderungsdateiZeile(const SCString& zeile);  // one line + CR LF; 0 on failure
   void LieferterminZeileSchreiben();
   void SperreMelden(long satzart, const SCString& position);
-  bool DispoZurPositionLesen();   // dispo record of PosPuffer into DispoPuffer (F000151)
   SCString WertInFeld(double wert, long satzart, long feld);
+  long WerteNeuRechnen(long artIndex);  // mode 16: position values from the dispo's new discount
   long LagerwechselBuchen(const SCString& position);
   // releasedialog.cpp: release dialog and the release modes 2, 3, 13.
   long LieferFakturaDialog();
@@ -835,7 +881,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void KopfFeldInPositionen(long positionsFeld, long kopfFeld, long modus);
   void KundenSpezTextLesen();
   void KundenStatusPruefen();
-  void KundenreferenzDoppeltPruefen();
+  long KundenreferenzDoppeltPruefen();
   int LagerBedarfsmengeKorrigieren();
   void LieferscheinnummerZiehen();
   SCString LieferterminAusLieferzeit(SCString& ergebnis, long art, long modus, const SCString& basis);

@@ -1,0 +1,245 @@
+// Further header fields on a stored order of the demo company: the unique
+// reference (14), the representatives (67, 86), the tax code carried into
+// the positions (52), currency and its switches (49, 101, 102), payment
+// kind and date (58, 60), the other document of the customer (138) and the
+// warehouse code (124).
+#include <string>
+
+#include "fixture.h"
+#include "frame/fields.h"
+#include "runlib/company_setup.h"
+#include "runlib/dbs.h"
+#include "runlib/ini.h"
+#include "runlib/paths.h"
+
+using namespace frame::fields;
+using erptest::Records;
+using slsdoctest::Programm;
+
+namespace {
+
+constexpr const char* kBeleg = "4600001";
+
+class Kopffelder : public Programm {
+ protected:
+  void SetUp() override {
+    rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
+    rt::IniFlushCache();
+    for (long satzart : {rtype::AUFTRAGSKOPF, rtype::POSITION, rtype::DISPOSATZ, rtype::ZUORDNUNG, rtype::DISPOINDEX})
+      DbsDeleteAll(0, satzart);
+    recs.Rec(rtype::AUFTRAGSKOPF, {{1, kBeleg}, {13, "10001"}, {14, "REF-1"}, {28, "20270110"}, {52, "1"}});
+    recs.Rec(rtype::POSITION, {{1, "K"}, {3, "10"}, {9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}, {13, "W-100"}, {48, "1"}});
+  }
+  // The program with the stored order open in the header.
+  SCSLSDOC& Offen(const std::string& skript = "") {
+    SCSLSDOC& p = Start("435", skript);
+    p.VbStartKonfig();
+    EXPECT_GE(p.Antwort, 0);
+    p.KopfPuffer = SCString(*recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, kBeleg}}));
+    p.KopfSatz = p.KopfPuffer;
+    p.KopfGesichert = p.KopfPuffer;
+    p.BelegVorhanden = 1;
+    p.KopfDialogModus = 1;
+    p.FeldGesperrt = 1;
+    return p;
+  }
+  long Feld(SCSLSDOC& p, long feld, long kopfFeld, const std::string& wert) {
+    if (kopfFeld > 0) PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, kopfFeld, wert);
+    p.VorigesFeld = feld;
+    return p.KopfFeld();
+  }
+  std::string Kopf(SCSLSDOC& p, long feld) { return FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, feld).str(); }
+  std::string Meldungen() const {
+    std::string k;
+    for (const auto& b : Boxen()) k += (k.empty() ? "" : ",") + b.data.at("key");
+    return k;
+  }
+};
+
+TEST_F(Kopffelder, ReferenzNurEinmalJeKundeOderUeberall) {
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600002"}, {13, "10002"}, {14, "REF-2"}});
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600003"}, {13, "10001"}, {14, "REF-3"}});
+  struct Fall {
+    long checksb;
+    const char* referenz;
+    long fortsetzung;  // 33 refused, 1 next field
+  };
+  const Fall faelle[] = {
+      {0, "REF-2", 1},   // no check
+      {1, "REF-2", 33},  // used by another customer's document
+      {2, "REF-2", 1},   // only documents of the same customer count
+      {2, "REF-3", 33},
+      {1, "REF-1", 1},   // the document itself never counts
+      {1, "NEU", 1},
+  };
+  SCSLSDOC& p = Offen();
+  for (const auto& f : faelle) {
+    p.CHECKSB = f.checksb;
+    Feld(p, 14, 14, f.referenz);
+    EXPECT_EQ(p.FortsetzungsArt, f.fortsetzung) << f.checksb << " " << f.referenz;
+  }
+  EXPECT_EQ(Meldungen(), "F435042,F435042");
+  EXPECT_EQ(Kopf(p, 1), kBeleg) << "the open header stays as it was";
+}
+
+TEST_F(Kopffelder, VertreterNachArt) {
+  recs.Rec(rtype::KUNDE, {{3, "V1"}, {8, "V"}});
+  recs.Rec(rtype::KUNDE, {{3, "T1"}, {8, "T"}});
+  recs.Rec(rtype::KUNDE, {{3, "X1"}, {8, "X"}});
+  struct Fall {
+    long feld;
+    const char* nummer;
+    long lagerVertreter;
+    const char* meldung;  // "" accepted
+  };
+  const Fall faelle[] = {
+      {67, "V1", 0, ""},        {67, "T1", 0, "F435011"}, {67, "T1", 1, ""},
+      {67, "X1", 1, "F435070"}, {86, "T1", 1, "F435011"}, {67, "FEHLT", 0, "F000156"},
+  };
+  SCSLSDOC& p = Offen();
+  for (const auto& f : faelle) {
+    const size_t vorher = Boxen().size();
+    p.VbLagerVertr = f.lagerVertreter;
+    p.KopfSatz = p.KopfPuffer;
+    Feld(p, f.feld, f.feld, f.nummer);
+    std::string neu;
+    for (size_t i = vorher; i < Boxen().size(); ++i) neu += Boxen()[i].data.at("key");
+    EXPECT_EQ(neu, f.meldung) << f.feld << " " << f.nummer;
+    EXPECT_EQ(p.FortsetzungsArt, *f.meldung ? 37 : 5) << f.feld << " " << f.nummer;
+  }
+}
+
+TEST_F(Kopffelder, VertreterEntferntLeertSeineNummer) {
+  recs.Rec(rtype::KUNDE, {{3, "V1"}, {8, "V"}});
+  SCSLSDOC& p = Offen("box Q435007 2\n");
+  PutField(p.KopfPuffer, rtype::AUFTRAGSKOPF, 67, "V1");
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 68, "123456");
+  OverwriteAt(p.RestKennungen, 113, "2");
+  Feld(p, 67, 67, "");
+  EXPECT_EQ(Kopf(p, 68), "      ");
+  EXPECT_EQ(Meldungen(), "Q435007") << "the change is offered to the positions";
+}
+
+TEST_F(Kopffelder, SteuerkennzeichenInDiePositionen) {
+  SCSLSDOC& p = Offen("box Q435007 1\n");
+  EXPECT_EQ(Feld(p, 52, 52, " "), SCSLSDOC::sWeiter);
+  EXPECT_EQ(p.FortsetzungsArt, 33);
+  EXPECT_EQ(Meldungen(), "F000199");
+  Feld(p, 52, 52, "2");
+  EXPECT_EQ(Meldungen(), "F000199,Q435007,M435020");
+  EXPECT_EQ(Records::Field(rtype::POSITION, *recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}}), 48),
+            "2");
+}
+
+TEST_F(Kopffelder, WaehrungUndSchalter) {
+  SCSLSDOC& p = Offen();
+  const std::string ja = p.JaZeichen.str().substr(0, 1), nein = p.NeinZeichen.str().substr(0, 1);
+  // The home currency forces switch 50 off.
+  const std::string haus = p.RestKennungen.str().substr(32, 3);
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 50, "1");
+  Feld(p, 49, 49, haus);
+  EXPECT_EQ(Kopf(p, 50), "0");
+  EXPECT_EQ(p.Maskenpuffer.str().substr(66, 1), nein);
+  // Switch 72 may only be set for the document type of character 29.
+  OverwriteAt(p.Maskenpuffer, 68, ja);
+  Feld(p, 102, 0, "");
+  EXPECT_EQ(Kopf(p, 72), "0");
+  EXPECT_EQ(p.Maskenpuffer.str().substr(67, 1), nein);
+  OverwriteAt(p.Maskenpuffer, 67, ja);
+  Feld(p, 101, 0, "");
+  EXPECT_EQ(Kopf(p, 50), "1");
+  OverwriteAt(p.Maskenpuffer, 67, "?");
+  Feld(p, 101, 0, "");
+  EXPECT_EQ(p.FortsetzungsArt, 33);
+  EXPECT_EQ(Meldungen(), "F000046");
+}
+
+TEST_F(Kopffelder, ZahlungsartUndDatum) {
+  SCSLSDOC& p = Offen();
+  struct Fall {
+    const char* art;
+    const char* art58;  // field 58 afterwards
+    const char* datum;  // fields 59 + 60 afterwards
+    long fortsetzung, feld;
+  };
+  const Fall faelle[] = {{"1", "1", "99999999", 5, 2}, {"2", "2", "99999999", 5, 3}, {"7", "0", "        ", 5, 1}};
+  for (const auto& f : faelle) {
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 59, "");
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 60, "");
+    Feld(p, 58, 58, f.art);
+    EXPECT_EQ(Kopf(p, 58), f.art58) << f.art;
+    EXPECT_EQ(Kopf(p, 59) + Kopf(p, 60), f.datum) << f.art;
+    EXPECT_EQ(p.FortsetzungsArt, f.fortsetzung) << f.art;
+    EXPECT_EQ(p.FeldNr, f.feld) << f.art;
+  }
+  Feld(p, 60, 60, "271345");
+  EXPECT_EQ(p.FortsetzungsArt, 33) << "a date that does not parse";
+  EXPECT_EQ(Meldungen(), "F000015");
+  Feld(p, 60, 60, "270301");
+  EXPECT_EQ(Kopf(p, 59), "20");
+}
+
+TEST_F(Kopffelder, AndererBelegDesKunden) {
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600002"}, {13, "10001"}});
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600003"}, {13, "10002"}});
+  SCSLSDOC& p = Offen();
+  Feld(p, 138, 138, kBeleg);
+  EXPECT_EQ(p.FortsetzungsArt, 37);
+  Feld(p, 138, 138, "4600002");
+  Feld(p, 138, 138, "4600003");
+  EXPECT_EQ(Meldungen(), "F435084,M435034") << "another customer's document is not found";
+  EXPECT_EQ(Kopf(p, 1), kBeleg);
+}
+
+TEST_F(Kopffelder, LagerAbgeschlossenerBelegFragtNicht) {
+  SCSLSDOC& p = Offen();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 3, "40");
+  Feld(p, 124, 124, "002");
+  EXPECT_EQ(Meldungen(), "");
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Kopffelder, KundeOeffnetSeinenLetztenBeleg) {
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600005"}, {13, "10001"}});
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600003"}, {13, "10002"}});
+  recs.Rec(rtype::KUNDE, {{3, "99999"}, {4, "Letzter Kunde"}});
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600007"}, {13, "99999"}});
+  struct Fall {
+    const char* kunde;
+    const char* beleg;    // opened document, "" none
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"10001", "4600005", ""},
+      {"99999", "4600007", ""},  // the last customer of the index
+      {"10003", "", "M435001"},
+      {"77777", "", "F000152"},
+  };
+  for (const auto& f : faelle) {
+    SCSLSDOC& p = Start("435");
+    p.VbStartKonfig();
+    p.BelegVorhanden = 1;
+    p.KopfDialogModus = 1;
+    p.FeldGesperrt = 1;
+    p.KopfSatz = BlankRecord(rtype::AUFTRAGSKOPF);
+    const size_t vorher = Boxen().size();
+    Feld(p, 13, 13, f.kunde);
+    std::string neu;
+    for (size_t i = vorher; i < Boxen().size(); ++i) neu += Boxen()[i].data.at("key");
+    EXPECT_EQ(neu, f.meldung) << f.kunde;
+    if (*f.beleg) {
+      EXPECT_EQ(Kopf(p, 1), f.beleg) << f.kunde;
+      EXPECT_NE(p.IsnKopf, 0) << f.kunde;
+      EXPECT_EQ(p.FortsetzungsArt, 5) << f.kunde;
+    } else {
+      EXPECT_EQ(p.IsnKopf, 0) << f.kunde;
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
