@@ -8,6 +8,7 @@
 #include "runlib/dbs.h"
 #include "runlib/ini.h"
 #include "runlib/mim.h"
+#include "runlib/svc.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;
@@ -476,9 +477,42 @@ long SCSLSDOC::BelegOeffnen() {
   FfFeld = 13;
   FfModus = 2;
   FeldFlagSetzen();
+  InternerTextLesen();
   if (BelegVorhanden) {
     FfFeld = 1;
     FeldFlagSetzen();
   }
   return AusgangUebernommen();
+}
+
+void SCSLSDOC::InternerTextLesen() {
+  frame::LocalBlock blk;
+  // The internal text (header field 47): its first line in the header mask,
+  // the whole text in its holder; a new document with RegBestell shows it.
+  TextArt = "INT";
+  TextFeld = 47;
+  TextSpalte1 = 650;
+  TextSpalte2 = 0;
+  AttributSpalte = 40;
+  OpText = 0;
+  TexteIO();
+  if (Antwort < 0) Antwort = 0;
+  TextSpalte1 = 0;
+  AttributSpalte = 0;
+  TextSchluesselBilden();
+  // Without a text number no text of a former document stays behind.
+  InternerText = SPACE(3000);
+  if (TextSchluesselErgebnis != 0) return;
+  EASvcText anfrage;
+  anfrage.appl = static_cast<long>(appl);
+  anfrage.sSchluessel = TextAnfrageSchluessel();
+  anfrage.lOperation = 8;
+  if (SvcTextOperation(anfrage) != 0) return;
+  if (!BelegVorhanden && RegBestell) {
+    SCString klartext = anfrage.sText;
+    RtfTextAufloesen(klartext);
+    klartext = TrimBlanks(klartext);
+    SvcMsgBox(static_cast<long>(appl), "M435066", klartext.c_str(), nullptr, nullptr, nullptr, nullptr, 0);
+  }
+  InternerText = FitLeft(anfrage.sText, 3000);
 }

@@ -607,6 +607,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long BelegnummerFeldKopf();
   long BelegOeffnen();            // the common tail that opens a stored document
   long KundeBelegSuchen();        // customer field while stored documents are worked on
+  void InternerTextLesen();       // internal text of the opened document into InternerText
   void GesonderteAdresseLesen();  // header field 17 "1": the document's address as its customer's
   long IsnKunde = 0;              // record number of the document's customer
   long ZielwertFeldKopf();

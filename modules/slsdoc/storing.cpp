@@ -226,8 +226,10 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   const long d = rtype::DISPOSATZ;
   PosVorher = PosPuffer;
   DispoVorher = DispoAlt;
-  // Allocation notice, dispo quantity reconciliation and the zero-value
-  // warning come with their own steps.
+  // A changed quantity or unit of a position with open allocations is
+  // pointed out before it is stored. (Dispo quantity reconciliation and the
+  // zero-value warning come with their own steps.)
+  ReservierungAenderungPruefen();
   if (ZeilenArt > 6) return 0;  // text, percentage and freight lines have no dispo record
   DispoVorgaenger = DispoAlt;
   if (DispoSatz == DispoAlt) return 0;
