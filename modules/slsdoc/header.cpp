@@ -235,9 +235,20 @@ long SCSLSDOC::KopfFeld() {
       }
       OverwriteAt(RestKennungen, 45, FitLeft(kunde, DDl(KopfSatzart, 13)));
       KopfAusKunde();
+      // The invoice and the shipping recipient, the fields that follow them,
+      // the defaults, the e-mail addresses and the customers' notes.
+      AdresseLaden(34, 0, 160);
+      if (Antwort < 0) return sEnde;
+      AdresseLaden(31, 32, 90);
+      if (Antwort < 0) return sEnde;
+      KopfAusKunde34(1);
+      LieferdatenPruefen(1);
       VorbelegSchritt = 1;
       KopfVorbelegen();
       if (Antwort < 0) return sEnde;
+      EmailAdressenSetzen();
+      EmailSpezAuswerten();
+      AdressHinweiseZeigen();
       return AusgangUebernommen();
     }
     case 6:

@@ -36,6 +36,17 @@ long SCSLSDOC::KopfFeldNachtrag() {
   switch (VorigesFeld) {
     case 14:
       return Referenz14FeldKopf();
+    case 31:
+    case 34:
+    case 36:
+    case 114:
+      if (VorigesFeld == 34 && !FeldGesperrt) return AusgangWeiterfeld();
+      return EmpfaengerKundeFeld(VorigesFeld, VorigesFeld == 31 ? 90 : VorigesFeld == 34 ? 160 : VorigesFeld == 36 ? 230 : 2381);
+    case 32:
+    case 35:
+    case 115:
+      if (VorigesFeld == 35 && !FeldGesperrt) return AusgangWeiterfeld();
+      return EmpfaengerAdressFeld(VorigesFeld, VorigesFeld == 32 ? 90 : VorigesFeld == 35 ? 160 : 2381);
     case 48:
       return VorbelegungsFeldKopf();
     case 49:
@@ -271,6 +282,7 @@ long SCSLSDOC::AnsprechpartnerFeldKopf() {
     MeldungZeigen();
     return AusgangZurueckZumFeld();
   }
+  EmailAnsprechpartnerFragen();
   return AusgangUebernommen();
 }
 
@@ -323,6 +335,7 @@ long SCSLSDOC::Ansprechpartner2FeldKopf(long feld) {
       SvcConfirmBox(Interaktion);
     } else {
       flag230(2);
+      EmailAnsprechpartnerFragen();
     }
   }
   return AusgangUebernommen();
@@ -637,6 +650,8 @@ long SCSLSDOC::StandortFeldKopf() {
       ParameterSetzen(Interaktion.sPar1, TrimBlanks(FieldTextIfDefined(KopfSatz, k, 120)));
       Interaktion.sMeldung = "F000249";
       MeldungZeigen();
+    } else {
+      EmailAnsprechpartnerFragen();
     }
   }
   if (!BelegVorhanden) return AusgangUebernommen();

@@ -656,6 +656,24 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long TextDialogModus = 0;          // ProgrammModus before the text dialog
   long AbschlussMostpp = 0, AbschlussModus = 0;  // GV_mostpp and ProgrammModus before the closing dialog
   long KopfUmschreiben = 0;          // rewrite request of the closing dialog (set by field 90)
+  // recipients.cpp: the further recipients of the header and their fields.
+  long EmpfKundenFeld = 0, EmpfAdressFeld = 0, EmpfAnzeigeSpalte = 0;  // AdresseInKopf: in
+  long EmpfMerkmal = 0, EmpfKennzGesetzt = 0;                          // AdresseInKopf: out
+  SCString EmpfKennzeichen = " ";
+  SCString Kunde36Satz, ABKundeSatz;                                   // customers of fields 36 and 114 (41)
+  SCString VersandAdresseSatz, RechnungAdresseSatz, ABAdresseSatz;     // addresses of 31, 34, 114 (42)
+  SCString* EmpfKundenPuffer(long feld);
+  SCString* EmpfAdressPuffer(long feld);
+  void AdresseLaden(long kundenFeld, long adressFeld, long spalte);
+  bool AdressnummerLeer(long feld);  // an address-number field of the header holds no number
+  long EmpfaengerKundeFeld(long feld, long spalte);
+  long EmpfaengerAdressFeld(long feld, long spalte);
+  long EmpfaengerAdressePruefen(long kundenFeld, bool mitAdresse);
+  // emails.cpp: the e-mail fields 143-145 of the header.
+  long EmailQuelle(long feld) const;
+  SCString EmailAnsprechpartner();
+  SCString EmailEmpfaenger(long kundenFeld, long adressFeld);
+  bool EmailOhneFrage();
   // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
   void LieferterminAendern(long modus);
   long Unveraendert = 0;          // mode 25 left a position out (the dialog shows F435152)
