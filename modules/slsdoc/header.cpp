@@ -233,6 +233,7 @@ long SCSLSDOC::KopfFeld() {
         }
         MeldungSammelnOderZeigen();
       }
+      KopfMakroAnwenden("VBKOPF");
       OverwriteAt(RestKennungen, 45, FitLeft(kunde, DDl(KopfSatzart, 13)));
       KopfAusKunde();
       // The invoice and the shipping recipient, the fields that follow them,
@@ -243,6 +244,7 @@ long SCSLSDOC::KopfFeld() {
       if (Antwort < 0) return sEnde;
       KopfAusKunde34(1);
       LieferdatenPruefen(1);
+      KopfMakroAnwenden("VBKOPFSPEZ");
       VorbelegSchritt = 1;
       KopfVorbelegen();
       if (Antwort < 0) return sEnde;

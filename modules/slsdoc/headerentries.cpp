@@ -16,6 +16,7 @@
 #include "runlib/fmt.h"
 #include "runlib/ini.h"
 #include "runlib/mim.h"
+#include "runlib/sil.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;
@@ -656,4 +657,29 @@ long SCSLSDOC::StandortFeldKopf() {
   }
   if (!BelegVorhanden) return AusgangUebernommen();
   return LieferterminFrage(15, 0);
+}
+
+// ---- Header macro (INI VBKOPF, VBKOPFSPEZ) ----
+
+void SCSLSDOC::KopfMakroAnwenden(const char* schluessel) {
+  frame::LocalBlock blk;
+  SCString wert;
+  if (IniQueryValue("SLSDOC", schluessel, wert) != 0 || TrimBlanks(wert).IsEmpty()) return;
+  SilResolveString(wert, nullptr, static_cast<long>(appl), 1);
+  const SCString liste = "(" + wert + ")";
+  long pos = 0;
+  for (;;) {
+    SCString feldText = liste.XprArgument(pos);
+    SCString text = liste.XprArgument(pos);
+    feldText = TrimBlanks(feldText);
+    text = TrimBlanks(text);
+    const long feld = WholeNumber(feldText);
+    if (feld <= 0) break;
+    if (text.GetLength() > 2) {
+      if (CharAt(text, 1) == '"') text = MID(text, 2);
+      if (text.GetLength() > 0 && CharAt(text, text.GetLength()) == '"') text = LEFT(text, text.GetLength() - 1);
+    }
+    PutFieldIfDefined(KopfSatz, KopfSatzart, feld, "");
+    PutFieldIfDefined(KopfSatz, KopfSatzart, feld, text);
+  }
 }

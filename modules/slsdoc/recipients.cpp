@@ -466,3 +466,100 @@ long SCSLSDOC::EmpfaengerAdressePruefen(long kundenFeld, bool mitAdresse) {
   }
   return AusgangUebernommen();
 }
+
+// ---- Next free address number of a customer ----
+
+void SCSLSDOC::AdressnummerErmitteln() {
+  frame::LocalBlock blk;
+  const long k = KopfSatzart, ad = rtype::ADRESSE;
+  AdresseKeineNummer = 0;
+  AdressFeld = EmpfKundenFeld;
+  AdressSpalte = EmpfAnzeigeSpalte;
+  const long w = DDl(ad, 4);
+  long N = 1;
+  for (long i = 0; i < w; ++i) N *= 10;
+  // Numbers are written as the address field's format writes them.
+  auto numerisch = [&](const SCString& nummer) {
+    const SCString t = TrimBlanks(nummer);
+    if (t.IsEmpty()) return false;
+    for (long i = 1; i <= t.GetLength(); ++i)
+      if (!IsDigit(CharAt(t, i))) return false;
+    return true;
+  };
+  auto nummerText = [&](long v) { return WertInFeld(static_cast<double>(v), ad, 4); };
+  const SCString kunde = FieldTextIfDefined(KopfSatz, k, AdressFeld);
+  auto schluessel = [&](const SCString& nummer) {
+    AdresseSatz = BlankRecord(ad);
+    PutField(AdresseSatz, ad, 3, kunde);
+    OverwriteAt(AdresseSatz, DDp(ad, 4), nummer);
+  };
+  // The customer's highest number: behind every number, then one back.
+  long kandidat = 0;
+  schluessel(STRINGS(w, 255));
+  OpAdresse = 1;
+  AdresseIO();
+  if (Antwort < 0) return;
+  // Nothing behind the key: the customer may hold the last addresses of the
+  // file, so the search goes back from its end all the same.
+  if (DbStatus == dbs::kNotFound || FieldText(AdresseSatz, ad, 3) != FitLeft(kunde, DDl(ad, 3))) {
+    OpAdresse = 2;
+    AdresseIO();
+    if (Antwort < 0) return;
+    if (DbStatus != dbs::kOk) kandidat = 1;
+  }
+  if (kandidat == 0) {
+    const SCString nummer = MidPadded(AdresseSatz, DDp(ad, 4), w);
+    kandidat = numerisch(nummer) ? WholeNumber(nummer) + 1 : 1;
+  }
+  if (kandidat == N) kandidat = 1;
+  // The first free number from the candidate on.
+  schluessel(nummerText(kandidat));
+  OpAdresse = 1;
+  AdresseIO();
+  if (Antwort < 0) return;
+  if (DbStatus == dbs::kOk) {
+    for (;;) {
+      const long letzte = kandidat;
+      OpAdresse = 3;
+      AdresseIO();
+      if (Antwort < 0) return;
+      if (DbStatus != dbs::kOk) {
+        kandidat = letzte + 1;
+        break;
+      }
+      const SCString nummer = MidPadded(AdresseSatz, DDp(ad, 4), w);
+      if (!numerisch(nummer)) {
+        kandidat = letzte;
+        continue;
+      }
+      kandidat = WholeNumber(nummer);
+      if (kandidat != letzte + 1) {
+        kandidat = letzte + 1;
+        break;
+      }
+    }
+  }
+  if (kandidat >= N) {
+    Interaktion.sMeldung = "F435025";
+    MeldungZeigen();
+    AdresseKeineNummer = 1;
+    return;
+  }
+  OverwriteAtGrowing(Maskenpuffer, 1600, FitLeft(kunde, DDl(ad, 3)));
+  OverwriteAtGrowing(Maskenpuffer, 1608,
+                     AdressFeld == 13 ? MidPadded(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 4), 1, 30)
+                                      : MidPadded(Maskenpuffer, AdressSpalte, 30));
+  OverwriteAtGrowing(Maskenpuffer, 1648, nummerText(kandidat));
+  OverwriteAtGrowing(Maskenpuffer, 1653, SPACE(249));
+  if (DDFeldDefiniert(ad, 15)) OverwriteAtGrowing(Maskenpuffer, 2361, SPACE(DDl(ad, 15)));
+  GV_AdrDivJN = " ";
+  if (DDFeldDefiniert(ad, 28)) {
+    SCGlbVarSTRING* werte[6] = {&GV_AdrPLZ1, &GV_AdrEmail, &GV_AdrWeb, &GV_AdrEUUSTID, &GV_AdrMW, &GV_AdrEULAND};
+    for (long i = 0; i < 6; ++i) *werte[i] = SPACE(DDl(ad, 23 + i));
+  }
+  if (AdressFeld == 13 && DDFeldDefiniert(ad, 40) && DDFeldDefiniert(rtype::KUNDE, 273)) {
+    GV_AdrGelBest = FieldTextIfDefined(KundenSatz, rtype::KUNDE, 272);
+    GV_AdrGelBestBeleg = FieldTextIfDefined(KundenSatz, rtype::KUNDE, 273);
+  }
+  AdresseNeu = BlankRecord(ad);
+}

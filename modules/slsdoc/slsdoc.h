@@ -635,6 +635,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long LagerFeldKopf();
   long AndererBelegFeldKopf();
   long StandortFeldKopf();
+  void KopfMakroAnwenden(const char* schluessel);  // INI VBKOPF / VBKOPFSPEZ: field,value pairs
   // headerdialogs.cpp: header text fields, text dialog (state 9), closing
   // header dialog (state 10).
   bool KopfTextWaehlen(long feld);   // text kind and display columns of a header text field
@@ -666,6 +667,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   SCString* EmpfAdressPuffer(long feld);
   void AdresseLaden(long kundenFeld, long adressFeld, long spalte);
   bool AdressnummerLeer(long feld);  // an address-number field of the header holds no number
+  long AdresseKeineNummer = 0;       // AdressnummerErmitteln: the customer has no free number left
   long EmpfaengerKundeFeld(long feld, long spalte);
   long EmpfaengerAdressFeld(long feld, long spalte);
   long EmpfaengerAdressePruefen(long kundenFeld, bool mitAdresse);

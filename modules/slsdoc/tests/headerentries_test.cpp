@@ -243,3 +243,24 @@ TEST_F(Kopffelder, KundeOeffnetSeinenLetztenBeleg) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopffelder, KopfmakroSetztFelderPaarweise) {
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  auto pos = ini.find("[SLSDOC]\n");
+  ASSERT_NE(pos, std::string::npos);
+  ini.insert(pos + 9, "VBKOPF=19,\"ABC\",45,X,46,\"Y\",98,\"\",0,Z,99,nie\n");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  SCSLSDOC& p = Offen();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 99, "alt");
+  p.KopfMakroAnwenden("VBKOPF");
+  EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 19)).str(), "ABC");
+  EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 45)).str(), "X");
+  EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 46)).str(), "Y") << "a quoted letter loses its quotes";
+  EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 98)).str(), "\"\"") << "an empty quoted value keeps them";
+  EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 99)).str(), "alt") << "the pairs end at field 0";
+}
+
+}  // namespace

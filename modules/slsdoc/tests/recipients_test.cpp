@@ -203,3 +203,27 @@ TEST_F(Empfaenger, FelderDerAdressgruppen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Empfaenger, NeueAdressnummer) {
+  SCSLSDOC& p = Offen();
+  auto neu = [&](const char* kunde) {
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 31, kunde);
+    p.EmpfKundenFeld = 31;
+    p.EmpfAnzeigeSpalte = 90;
+    p.AdressnummerErmitteln();
+    return TrimBlanks(SCString(p.Maskenpuffer.str().substr(1647, 5))).str();
+  };
+  EXPECT_EQ(neu("10003"), "1") << "no address yet";
+  recs.Rec(rtype::ADRESSE, {{3, "10003"}, {4, "1"}});
+  recs.Rec(rtype::ADRESSE, {{3, "10003"}, {4, "2"}});
+  recs.Rec(rtype::ADRESSE, {{3, "10003"}, {4, "5"}});
+  EXPECT_EQ(neu("10003"), "6") << "behind the highest";
+  recs.Rec(rtype::ADRESSE, {{3, "10003"}, {4, "99999"}});
+  EXPECT_EQ(neu("10003"), "3") << "after the last number: the first gap from 1";
+  EXPECT_EQ(p.Maskenpuffer.str().substr(1599, 5), "10003");
+  EXPECT_EQ(p.AdresseKeineNummer, 0);
+}
+
+}  // namespace
