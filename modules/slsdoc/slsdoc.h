@@ -671,6 +671,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long EmpfaengerKundeFeld(long feld, long spalte);
   long EmpfaengerAdressFeld(long feld, long spalte);
   long EmpfaengerAdressePruefen(long kundenFeld, bool mitAdresse);
+  // positionlist.cpp: the position pick list of the document completion.
+  void PositionslisteFuellen();
+  long PositionsFeldNr = 0;          // dialog field number of the position chosen (number * 100 + 1079)
   // emails.cpp: the e-mail fields 143-145 of the header.
   long EmailQuelle(long feld) const;
   SCString EmailAnsprechpartner();

@@ -9,6 +9,7 @@
 #include "frame/fields.h"
 #include "runlib/company_setup.h"
 #include "runlib/dbs.h"
+#include "runlib/gui.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
 
@@ -261,6 +262,34 @@ TEST_F(Kopffelder, KopfmakroSetztFelderPaarweise) {
   EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 46)).str(), "Y") << "a quoted letter loses its quotes";
   EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 98)).str(), "\"\"") << "an empty quoted value keeps them";
   EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 99)).str(), "alt") << "the pairs end at field 0";
+}
+
+}  // namespace
+
+namespace {
+
+// The position pick list of a call-off order: its positions of line kind
+// letter 3 with part, quantity, unit and status; a number above the
+// maximum is replaced by it (F435085).
+TEST_F(Kopffelder, PositionsauswahlListeUndHoechstwert) {
+  recs.Rec(rtype::POSITION, {{1, "G"}, {2, " "}, {3, "10"}, {9, "K"}, {10, kBeleg}, {11, "20"}, {12, "0"}, {13, "A-100"}});
+  recs.Rec(rtype::POSITION, {{1, "G"}, {3, "20"}, {9, "K"}, {10, kBeleg}, {11, "30"}, {12, "0"}, {13, "A-200"}});
+  recs.Rec(rtype::DISPOSATZ, {{9, "K"}, {11, kBeleg}, {12, "20"}, {17, "10001"}, {40, "0"}, {22, "4"}, {33, "STK"}});
+  SCSLSDOC& p = Offen("event 10\nenter 9003=\"400\"\nevent 0 field 9003\nend\n");
+  p.Belegart = p.RestKennungen.str().substr(21, 1) + " ";
+  p.GV_mostpp = 4;
+  EXPECT_EQ(p.PositionAuswahlListe(), 0);
+  EXPECT_EQ(GuiScrollQueryItemCount(p.appl, "SLSDOC_203_LBGZ"), 2) << "the item line of kind K is not listed";
+  SCString zeile;
+  GuiScrollQueryItem(p.appl, "SLSDOC_203_LBGZ", zeile, 0, -1);
+  EXPECT_NE(zeile.str().find("A-100"), std::string::npos) << zeile.str();
+  EXPECT_NE(zeile.str().find("STK"), std::string::npos) << zeile.str();
+  GuiScrollQueryItem(p.appl, "SLSDOC_203_LBGZ", zeile, 1, 2);
+  EXPECT_TRUE(IsBlank(zeile)) << "a position without dispo record";
+  EXPECT_EQ(Meldungen(), "F435085");
+  EXPECT_EQ(p.ANZPOS, p.ANZPOSStart);
+  EXPECT_EQ(p.PositionsFeldNr, p.ANZPOSStart * 100 + 1079);
+  EXPECT_EQ(p.GV_mostpp.Get(), 4);
 }
 
 }  // namespace
