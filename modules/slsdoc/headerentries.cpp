@@ -121,8 +121,13 @@ long SCSLSDOC::KopfFeldNachtrag() {
     case 171:
       return StandortFeldKopf();
     case 173:
-      DatumEingabePruefen(MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 173), 1, 8),
-                          MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 10), 1, 8));
+      // A date that does not parse is refused and the stored date comes back
+      // (it is not carried into the positions).
+      if (DatumEingabePruefen(MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 173), 1, 8),
+                              MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 10), 1, 8)) == 2) {
+        PutFieldIfDefined(KopfSatz, KopfSatzart, 173, FieldTextIfDefined(KopfPuffer, KopfSatzart, 173));
+        return AusgangAbgelehnt();
+      }
       if (FeldGesperrt && BelegVorhanden) return LieferterminFrage(18, 0);
       return AusgangWeiterfeld();
     case 176:

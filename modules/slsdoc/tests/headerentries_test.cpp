@@ -293,3 +293,20 @@ TEST_F(Kopffelder, PositionsauswahlListeUndHoechstwert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopffelder, Datum173UngueltigBleibtAlt) {
+  SCSLSDOC& p = Offen("box Q435007 2\n");
+  PutField(p.KopfPuffer, rtype::AUFTRAGSKOPF, 10, "20270101");
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 10, "20270101");
+  PutField(p.KopfPuffer, rtype::AUFTRAGSKOPF, 173, "20270115");
+  Feld(p, 173, 173, "20271345");
+  EXPECT_EQ(p.FortsetzungsArt, 33);
+  EXPECT_EQ(Kopf(p, 173), "20270115");
+  EXPECT_EQ(Meldungen(), "F000015");
+  Feld(p, 173, 173, "20270120");
+  EXPECT_EQ(Meldungen(), "F000015,Q435007") << "a valid date is offered to the positions";
+}
+
+}  // namespace

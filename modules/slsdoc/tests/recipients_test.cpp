@@ -130,6 +130,7 @@ TEST_F(Empfaenger, SteuerkennzeichenVomLieferempfaengerInDiePositionen) {
       {0, "", "10002", "M435033", "1", "1"},                  // only reported
       {1, "box Q435021 2\n", "10002", "Q435021", "2", "1"},   // header only
       {1, "", "10003", "M435032", "1", "1"},                  // recipient without a tax code
+      {1, "box Q435021 3\n", "10002", "Q435021", "2", "1"},   // cancelled counts as no
       {1, "box Q435021 1\n", "10002", "Q435021,M435020", "2", "2"},
   };
   for (const auto& f : faelle) {
