@@ -19,11 +19,13 @@ long L(unsigned long status) { return static_cast<long>(status); }
 }  // namespace
 
 void SCSLSDOC::AdresseAusKunde(const SCString& kunde, SCString& adresse) {
+  // The customer's own address by meaning (names, street, postcode, town,
+  // country, e-mail) in the address layout of record 42.
   const long a = rtype::ADRESSE, k = rtype::KUNDE;
-  PutFieldIfDefined(adresse, a, 3, FieldTextIfDefined(kunde, k, 3));
-  PutFieldIfDefined(adresse, a, 5, FieldTextIfDefined(kunde, k, 4));
-  for (long f = 6; f <= 13; ++f) PutFieldIfDefined(adresse, a, f, FieldTextIfDefined(kunde, k, f + 5));
-  PutFieldIfDefined(adresse, a, 15, FieldTextIfDefined(kunde, k, 70));
+  adresse = BlankRecord(a);
+  static constexpr long felder[][2] = {{3, 3},   {5, 4},   {6, 11},  {7, 12},  {9, 13},
+                                       {10, 15}, {11, 16}, {12, 14}, {15, 70}, {24, 106}};
+  for (const auto& f : felder) PutFieldIfDefined(adresse, a, f[0], FieldTextIfDefined(kunde, k, f[1]));
 }
 
 SCString* SCSLSDOC::EmpfKundenPuffer(long feld) {
@@ -130,7 +132,6 @@ void SCSLSDOC::AdresseInKopf() {
     if (A != 0) {
       *adressPuffer = AdresseSatz;
     } else {
-      *adressPuffer = BlankRecord(ad);
       AdresseAusKunde(empf, *adressPuffer);
     }
   }
