@@ -355,6 +355,7 @@ long SCSLSDOC::EreignisVerteilen() {
   if (e >= 0 && e <= 3) return FeldEreignis();
   if (e == 10) return AusgangWeiterfeld();
   if (e >= 4 && e <= 28) return sDialogFehler;
+  if (e == 55 && ProgrammModus == 9) return TextDialogSchliessen();
   switch (e) {
     case 29:
       // Renumbering an existing header comes with the document-number field.
@@ -484,7 +485,6 @@ long SCSLSDOC::MaskenEnde() {
 long SCSLSDOC::VerlassenEreignis() {
   frame::LocalBlock blk;
   const long e = Ereignis;
-  if (ProgrammModus == 9 && e == 55) return TextDialogSchliessen();
   if (ProgrammModus == 4) {
     if (PositionVorhanden) return PositionPruefenVorVerlassen();
     // A new line not yet stored: on the empty first line the document ends.
