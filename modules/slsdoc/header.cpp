@@ -223,6 +223,11 @@ long SCSLSDOC::KopfFeld() {
         Interaktion.sMeldung = "F000182";
         MeldungSammelnOderZeigen();
       }
+      if (StandortFelderDefiniert &&
+          FieldTextIfDefined(KundenSatz, rtype::KUNDE, 171) != FieldTextIfDefined(KopfSatz, KopfSatzart, 171)) {
+        Interaktion.sMeldung = "M435043";
+        MeldungSammelnOderZeigen();
+      }
       SCString status = MID(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 1), 1, 1);
       if (status != " ") {
         ParameterSetzen(Interaktion.sPar1, status);

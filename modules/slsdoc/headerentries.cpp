@@ -37,9 +37,10 @@ long SCSLSDOC::KopfFeldNachtrag() {
   switch (VorigesFeld) {
     case 14:
       return Referenz14FeldKopf();
+    case 36:
+      return Kunde36FeldKopf();
     case 31:
     case 34:
-    case 36:
     case 114:
       if (VorigesFeld == 34 && !FeldGesperrt) return AusgangWeiterfeld();
       return EmpfaengerKundeFeld(VorigesFeld, VorigesFeld == 31 ? 90 : VorigesFeld == 34 ? 160 : VorigesFeld == 36 ? 230 : 2381);
@@ -357,6 +358,23 @@ long SCSLSDOC::SpediteurFeldKopf() {
     Interaktion.sMeldung = "F000122";
     Interaktion.appl = static_cast<long>(appl);
     SvcConfirmBox(Interaktion);
+    return AusgangZurueckZumFeld();
+  }
+  return AusgangUebernommen();
+}
+
+long SCSLSDOC::Kunde36FeldKopf() {
+  frame::LocalBlock blk;
+  if (IsBlank(MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 36), 1, 8))) {
+    OverwriteAtGrowing(Maskenpuffer, 230, SPACE(70));
+    Kunde36Satz = BlankRecord(rtype::KUNDE);
+    return AusgangUebernommen();
+  }
+  AdresseLaden(36, 0, 230);
+  if (Antwort < 0) return sEnde;
+  if (DbStatus != dbs::kOk) {
+    Interaktion.sMeldung = "F000152";
+    MeldungZeigen();
     return AusgangZurueckZumFeld();
   }
   return AusgangUebernommen();

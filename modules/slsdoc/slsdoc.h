@@ -621,6 +621,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long AnsprechpartnerFeldKopf();
   long Ansprechpartner2FeldKopf(long feld);
   long SpediteurFeldKopf();
+  long Kunde36FeldKopf();
   long Schalter237FeldKopf();
   long WaehrungFeldKopf();
   long JaNeinFeldKopf(long feld);

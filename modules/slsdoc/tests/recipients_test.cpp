@@ -228,3 +228,24 @@ TEST_F(Empfaenger, NeueAdressnummer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Empfaenger, Kunde36ZeigtNameOderFehlt) {
+  SCSLSDOC& p = Offen();
+  auto feld36 = [&](const char* kunde) {
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 36, kunde);
+    p.VorigesFeld = 36;
+    p.KopfFeld();
+    return p.Maskenpuffer.str().substr(229, 24);
+  };
+  EXPECT_EQ(feld36("10002"), "Hoffmann Anlagenbau GmbH");
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+  EXPECT_EQ(feld36("99999"), std::string(24, ' '));
+  EXPECT_EQ(p.FortsetzungsArt, 37);
+  EXPECT_EQ(Meldungen(), "F000152");
+  EXPECT_EQ(feld36(""), std::string(24, ' '));
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+}
+
+}  // namespace
