@@ -70,6 +70,8 @@ long SCSLSDOC::KopfFeldNachtrag() {
       return ZahlartFolge();
     case 60:
       return Zahldatum60FeldKopf();
+    case 88:
+      return Zahlungsbedingung88FeldKopf();
     case 61:
       Feld88Bestaetigen();
       return AusgangWeiterfeld();
@@ -520,6 +522,39 @@ long SCSLSDOC::Zahldatum60FeldKopf() {
     }
   }
   return AusgangMit(1, 2, -1);
+}
+
+long SCSLSDOC::Zahlungsbedingung88FeldKopf() {
+  frame::LocalBlock blk;
+  const long k = KopfSatzart, z = rtype::ZAHLBED;
+  if (!ZAHAUS101 || !FeldGesperrt) return AusgangWeiterfeld();
+  MimEntryFieldFlag(static_cast<long>(appl), 2, 2, 88, 2);
+  const SCString schluessel = FieldTextIfDefined(KopfSatz, k, 88);
+  if (IsBlank(schluessel)) return AusgangUebernommen();
+  Satz101Lesen();
+  if (DbStatus != dbs::kOk) {
+    ParameterSetzen(Interaktion.sPar1, TrimBlanks(schluessel));
+    Interaktion.sMeldung = "F000237";
+    Interaktion.appl = static_cast<long>(appl);
+    SvcMessageBox(Interaktion, 0, nullptr);
+    return AusgangUebernommen();
+  }
+  // The payment terms of the record. A header field keeps its value when
+  // record 101 lacks the field or holds a text where the header holds a
+  // number (field 2 of record 101 is its name here).
+  auto text = [](const SCString& format) { return UCASE(MidPadded(format, 1, 1)) == "C"; };
+  const long paare[][2] = {{53, 3}, {54, 2}, {55, 5}, {56, 4}, {57, 6}, {58, 7}, {61, 8}};
+  for (const auto& p : paare)
+    if (DDFeldDefiniert(z, p[1]) && DDFeldDefiniert(k, p[0]) && text(DDf(z, p[1])) == text(DDf(k, p[0])))
+      PutField(KopfSatz, k, p[0], FieldText(Satz101, z, p[1]));
+  if (DDFeldDefiniert(rtype::KUNDE, 149)) PutFieldIfDefined(KopfSatz, k, 150, " ");
+  if (DDFeldDefiniert(rtype::KUNDE, 167) && DDFeldDefiniert(k, 169))
+    PutFieldIfDefined(KopfSatz, k, 169, SPACE(DDl(rtype::KUNDE, 167)));
+  if (DDFeldDefiniert(z, 23) && DDFeldDefiniert(k, 221)) {
+    PutFieldIfDefined(KopfSatz, k, 220, FieldText(Satz101, z, 22));
+    PutFieldIfDefined(KopfSatz, k, 221, FieldText(Satz101, z, 23));
+  }
+  return ZahlartFolge();
 }
 
 // ---- Header extension, defaults, reference ----

@@ -628,6 +628,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long SteuerFeldKopf();
   long ZahlartFolge();
   long Zahldatum60FeldKopf();
+  long Zahlungsbedingung88FeldKopf();
   long KopfZusatzFeldKopf();
   long VorbelegungsFeldKopf();
   long ReferenzFeldKopf();

@@ -310,3 +310,21 @@ TEST_F(Kopffelder, Datum173UngueltigBleibtAlt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopffelder, ZahlungsbedingungAusSatz101) {
+  recs.Rec(rtype::ZAHLBED, {{1, "Z30"}, {2, "30 Tage netto"}, {7, "2"}, {8, "30"}});
+  SCSLSDOC& p = Offen();
+  p.ZAHAUS101 = 1;
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 54, "14");
+  Feld(p, 88, 88, "Z30");
+  EXPECT_EQ(Kopf(p, 58), "2") << "payment kind";
+  EXPECT_DOUBLE_EQ(FieldNumber(p.KopfSatz, rtype::AUFTRAGSKOPF, 61), 0) << "kind 2: the value is cleared";
+  EXPECT_EQ(TrimBlanks(FieldText(p.KopfSatz, rtype::AUFTRAGSKOPF, 54)).str(), "14") << "no text into a number";
+  EXPECT_EQ(p.FeldNr, 3);
+  Feld(p, 88, 88, "XXX");
+  EXPECT_EQ(Meldungen(), "F000237");
+}
+
+}  // namespace
