@@ -226,10 +226,9 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   const long d = rtype::DISPOSATZ;
   PosVorher = PosPuffer;
   DispoVorher = DispoAlt;
-  // A changed quantity or unit of a position with open allocations is
-  // pointed out before it is stored. (Dispo quantity reconciliation and the
-  // zero-value warning come with their own steps.)
-  ReservierungAenderungPruefen();
+  // Allocation notice, dispo quantity reconciliation and the zero-value
+  // warning come with their own steps.
+  ReservierungAenderungPruefen();  // changed quantity or unit with open allocations: M435041
   if (ZeilenArt > 6) return 0;  // text, percentage and freight lines have no dispo record
   DispoVorgaenger = DispoAlt;
   if (DispoSatz == DispoAlt) return 0;
