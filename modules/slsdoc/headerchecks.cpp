@@ -97,7 +97,7 @@ void SCSLSDOC::Bewegungsnummer164Pruefen() {
   SCString bewegung = BlankRecord(b);
   const SCString art = MidPadded(GV_bukennz.Get(), 1, 1) + MidPadded(GV_bukennz.Get(), 11, 1);
   PutField(bewegung, b, 7, art);
-  PutField(bewegung, b, 41, FieldTextIfDefined(KopfSatz, k, 164));
+  PutField(bewegung, b, 41, WertInFeld(FieldNumberIfDefined(KopfSatz, k, 164), b, 41));
   const long st = L(DbsSelect(static_cast<long>(appl), b, 0, 10, bewegung));
   if (st != dbs::kOk && st != dbs::kNextDelivered) return;
   const SCString zustand = MidPadded(FieldText(bewegung, b, 40), 1, 1);

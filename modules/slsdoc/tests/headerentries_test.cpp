@@ -328,3 +328,80 @@ TEST_F(Kopffelder, ZahlungsbedingungAusSatz101) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Checks of an opened or entered header ----
+
+TEST_F(Kopffelder, StandortrechtBeimOeffnen) {
+  std::string ini = co.ReadFile("ini/ERP.INI");
+  co.File("ini/ERP.INI", ini + "\n[STANDORT]\nPRUEFRECHT435=Y\n\n[DENY]\nStandort=S1\n");
+  rt::IniFlushCache();
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600002"}, {13, "10001"}, {171, "S1"}});
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600003"}, {13, "10001"}, {171, "S2"}});
+  SCSLSDOC& p = Offen();
+  p.IsnKopf = 0;
+  Feld(p, 1, 1, "4600002");
+  EXPECT_EQ(p.FortsetzungsArt, 33);
+  EXPECT_EQ(Meldungen(), "F435110");
+  EXPECT_EQ(p.IsnKopf, 0) << "the document is not opened";
+  Feld(p, 1, 1, "4600003");
+  EXPECT_EQ(Meldungen(), "F435110");
+  EXPECT_NE(p.IsnKopf, 0);
+}
+
+TEST_F(Kopffelder, KundenstatusZurBelegart) {
+  SCSLSDOC& p = Offen();
+  p.KundenStatusPruefen();
+  EXPECT_EQ(Meldungen(), "") << "an ordinary document and customer";
+  // A header kind of letter 28 expects a customer of status "V".
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 8, p.RestKennungen.str().substr(27, 1));
+  p.KundenSatz = SCString(*recs.Find(rtype::KUNDE, 1, {{3, "10001"}}));
+  p.KundenStatusPruefen();
+  EXPECT_EQ(Meldungen(), "M435002");
+  PutField(p.KundenSatz, rtype::KUNDE, 8, "V");
+  p.KundenStatusPruefen();
+  EXPECT_EQ(Meldungen(), "M435002");
+}
+
+TEST_F(Kopffelder, KundenreferenzDoppelt) {
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600002"}, {13, "10001"}, {19, "BEST-7"}});
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, "4600003"}, {13, "10002"}, {19, "BEST-9"}});
+  SCSLSDOC& p = Offen();
+  struct Fall {
+    long checkib;
+    const char *referenz, *art7, *meldung;
+    long fortsetzung;
+  };
+  const std::string gutschrift = p.RestKennungen.str().substr(22, 1);
+  const Fall faelle[] = {
+      {0, "BEST-7", " ", "", 1},
+      {1, "BEST-7", " ", "M435051", 1},
+      {2, "BEST-7", " ", "M435051", 33},
+      {2, "BEST-7", gutschrift.c_str(), "M435051", 1},  // allowed for this kind
+      {2, "BEST-9", " ", "", 1},                        // another customer's document
+  };
+  for (const auto& f : faelle) {
+    const size_t vorher = Boxen().size();
+    p.CHECKIB = f.checkib;
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 7, f.art7);
+    Feld(p, 19, 19, f.referenz);
+    std::string neu;
+    for (size_t i = vorher; i < Boxen().size(); ++i) neu += Boxen()[i].data.at("key");
+    EXPECT_EQ(neu, f.meldung) << f.checkib << f.referenz;
+    EXPECT_EQ(p.FortsetzungsArt, f.fortsetzung) << f.checkib << f.referenz;
+  }
+}
+
+TEST_F(Kopffelder, BewegungZurNummerVorhanden) {
+  recs.Rec(rtype::LAGERBEWEGUNG, {{7, "-K"}, {10, "1"}, {40, "0"}, {41, "4711"}});
+  recs.Rec(rtype::LAGERBEWEGUNG, {{7, "-K"}, {10, "2"}, {40, "1"}, {41, "4712"}});
+  SCSLSDOC& p = Offen();
+  Feld(p, 164, 164, "4712");
+  EXPECT_EQ(Meldungen(), "") << "state 1 does not count";
+  Feld(p, 164, 164, "4711");
+  EXPECT_EQ(Meldungen(), "M435050");
+  EXPECT_EQ(p.FortsetzungsArt, 1);
+}
+
+}  // namespace
