@@ -405,3 +405,28 @@ TEST_F(Kopffelder, BewegungZurNummerVorhanden) {
 }
 
 }  // namespace
+
+namespace {
+
+// Header values that the dispo records of a stored document carry: the
+// question step passes them on (modes 8, 9, 15).
+TEST_F(Kopffelder, KopfwerteInDieDispos) {
+  recs.Rec(rtype::DISPOSATZ, {{2, "10"}, {7, "W-100"}, {8, "001"}, {9, "K"}, {11, kBeleg}, {12, "10"}, {40, "0"}, {22, "1"}});
+  struct Fall {
+    long feld;
+    const char* wert;
+    long dispoFeld;
+  };
+  const Fall faelle[] = {{121, "KST9", 14}, {122, "K22", 15}};
+  for (const auto& f : faelle) {
+    SCSLSDOC& p = Offen("box Q435007 1\n");
+    Feld(p, f.feld, f.feld, f.wert);
+    EXPECT_EQ(Meldungen().substr(Meldungen().size() - 15), "Q435007,M435020") << f.feld;
+    EXPECT_EQ(Records::Field(rtype::DISPOSATZ, *recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, kBeleg}, {12, "10"}, {40, "0"}}), f.dispoFeld),
+              f.wert)
+        << f.feld;
+    TearDown();
+  }
+}
+
+}  // namespace
