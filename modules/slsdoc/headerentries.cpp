@@ -17,6 +17,7 @@
 #include "runlib/ini.h"
 #include "runlib/mim.h"
 #include "runlib/sil.h"
+#include "runlib/svc.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;
@@ -72,6 +73,17 @@ long SCSLSDOC::KopfFeldNachtrag() {
       return Zahldatum60FeldKopf();
     case 88:
       return Zahlungsbedingung88FeldKopf();
+    case 79:
+      return SeriennummerFeldKopf();
+    case 80:
+      if (!SeriennummerAusListe) {
+        SeriennummerAusListe = 1;
+        if (SeriennummerSperrePruefen() == 0) {
+          Interaktion.sMeldung = "F435716";
+          MeldungZeigen();
+        }
+      }
+      return AusgangUebernommen();
     case 61:
       Feld88Bestaetigen();
       return AusgangWeiterfeld();
@@ -380,6 +392,48 @@ long SCSLSDOC::Kunde36FeldKopf() {
     return AusgangZurueckZumFeld();
   }
   return AusgangUebernommen();
+}
+
+// ---- Serial number of the header (fields 79, 80) ----
+
+long SCSLSDOC::SeriennummerFeldKopf() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl), k = KopfSatzart, s = rtype::SERIENNR;
+  if (!SNR_Ausk || !FeldGesperrt) return AusgangWeiterfeld();
+  SeriennummerAusListe = 0;
+  EASvcDBView ansicht;
+  ansicht.appl = a;
+  ansicht.lProgTeil = GV_mostpp.Get();
+  ansicht.lFeld = 79;
+  ansicht.tabellen[0].lSatzart = s;
+  GV_auskeing = 2;
+  MimQueryActiveFrame(a, &ansicht.lRahmen);
+  if (SvcDBView(ansicht) != 6) return AusgangWeiterfeld();
+  SeriennummerAusListe = 1;
+  PutFieldIfDefined(KopfSatz, k, 79, FieldText(ansicht.sSatz, s, 1));
+  PutFieldIfDefined(KopfSatz, k, 80, FieldText(ansicht.sSatz, s, 70));
+  if (MidPadded(FieldText(ansicht.sSatz, s, 68), 1, 1) == "1") {
+    Interaktion.sMeldung = "F435716";
+    MeldungZeigen();
+  }
+  return AusgangUebernommen();
+}
+
+long SCSLSDOC::SeriennummerSperrePruefen() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl), k = KopfSatzart, s = rtype::SERIENNR;
+  SCString satz = BlankRecord(s);
+  PutField(satz, s, 1, FieldTextIfDefined(KopfSatz, k, 79));
+  const SCString nummer = FieldText(satz, s, 1);
+  const SCString teil = FitLeft(FieldTextIfDefined(KopfSatz, k, 80), DDl(s, 70));
+  long st = L(DbsSelect(a, s, 0, 1, satz));
+  while (st == dbs::kOk || st == dbs::kNextDelivered || st == dbs::kOutsideRange) {
+    if (FieldText(satz, s, 1) != nummer) break;
+    if (FieldText(satz, s, 70) == teil || FitLeft(FieldText(satz, s, 57), DDl(s, 70)) == teil)
+      return MidPadded(FieldText(satz, s, 68), 1, 1) == "1" ? 0 : 1;
+    st = L(DbsFetchNext(a, s, 0, 1, satz));
+  }
+  return 1;
 }
 
 // ---- Switch 237: fixed once the document has dispo records ----

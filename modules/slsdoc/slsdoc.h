@@ -622,6 +622,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long Ansprechpartner2FeldKopf(long feld);
   long SpediteurFeldKopf();
   long Kunde36FeldKopf();
+  long SeriennummerFeldKopf();
+  long SeriennummerAusListe = 0;     // field 79 took its serial number from the lookup list
   long Schalter237FeldKopf();
   long WaehrungFeldKopf();
   long JaNeinFeldKopf(long feld);

@@ -430,3 +430,33 @@ TEST_F(Kopffelder, KopfwerteInDieDispos) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kopffelder, GesperrteSeriennummerDesKopfes) {
+  recs.Rec(rtype::SERIENNR, {{1, "SN-1"}, {70, "A-100"}, {68, "1"}});
+  recs.Rec(rtype::SERIENNR, {{1, "SN-2"}, {70, "A-100"}});
+  SCSLSDOC& p = Offen();
+  struct Fall {
+    const char *nummer, *teil, *meldung;
+  };
+  const Fall faelle[] = {{"SN-1", "A-100", "F435716"}, {"SN-2", "A-100", ""}, {"SN-9", "A-100", ""}};
+  for (const auto& f : faelle) {
+    const size_t vorher = Boxen().size();
+    p.SeriennummerAusListe = 0;
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 79, f.nummer);
+    Feld(p, 80, 80, f.teil);
+    std::string neu;
+    for (size_t i = vorher; i < Boxen().size(); ++i) neu += Boxen()[i].data.at("key");
+    EXPECT_EQ(neu, f.meldung) << f.nummer;
+    EXPECT_EQ(p.FortsetzungsArt, 5);
+  }
+  // After a lookup the part field checks nothing.
+  p.SeriennummerAusListe = 1;
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 79, "SN-1");
+  const size_t vorher = Boxen().size();
+  Feld(p, 80, 80, "A-100");
+  EXPECT_EQ(Boxen().size(), vorher);
+}
+
+}  // namespace
