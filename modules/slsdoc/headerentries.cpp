@@ -167,6 +167,8 @@ long SCSLSDOC::KopfFeldNachtrag() {
         return AusgangZurueckZumFeld();
       }
       return AusgangUebernommen();
+    case 1236:
+      return Basisdatum236FeldKopf();
     case 1237:
       return Schalter237FeldKopf();
     case 1239:
@@ -434,6 +436,32 @@ long SCSLSDOC::SeriennummerSperrePruefen() {
     st = L(DbsFetchNext(a, s, 0, 1, satz));
   }
   return 1;
+}
+
+// ---- Base date 236 of the delivery dates ----
+
+long SCSLSDOC::Basisdatum236FeldKopf() {
+  frame::LocalBlock blk;
+  const long k = KopfSatzart;
+  if (!BelegVorhanden || !FeldGesperrt || !DDFeldDefiniert(rtype::POSITION, 218) || !DDFeldDefiniert(k, 236))
+    return AusgangWeiterfeld();
+  // A date that does not parse is refused and reaches no position.
+  if (DatumEingabePruefen(MidPadded(FieldTextIfDefined(KopfSatz, k, 236), 1, 8),
+                          MidPadded(FieldTextIfDefined(KopfSatz, k, 10), 1, 8)) == 2) {
+    PutFieldIfDefined(KopfSatz, k, 236, FieldTextIfDefined(KopfPuffer, k, 236));
+    return AusgangAbgelehnt();
+  }
+  Interaktion.sMeldung = "Q435041";
+  FrageZeigen();
+  if (Antwort < 0) return sEnde;
+  if (Antwort == 1) {
+    LieferterminAendern(24);
+    if (Antwort < 0) return sEnde;
+  }
+  Antwort = 0;
+  // The header delivery date from the base date (TermLZprioSpez) comes with
+  // the lead-time proposal of the item-line entry.
+  return AusgangUebernommen();
 }
 
 // ---- Switch 237: fixed once the document has dispo records ----

@@ -625,6 +625,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long SeriennummerFeldKopf();
   long SeriennummerAusListe = 0;     // field 79 took its serial number from the lookup list
   long Schalter237FeldKopf();
+  long Basisdatum236FeldKopf();
   long WaehrungFeldKopf();
   long JaNeinFeldKopf(long feld);
   long SteuerFeldKopf();

@@ -460,3 +460,23 @@ TEST_F(Kopffelder, GesperrteSeriennummerDesKopfes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Base date 236 of a stored document: into position field 218 after
+// Q435041 (mode 24); without TermLZprioSpez no dispo record changes.
+TEST_F(Kopffelder, BasisdatumInDiePositionen) {
+  recs.Rec(rtype::DISPOSATZ, {{2, "10"}, {7, "W-100"}, {8, "001"}, {9, "K"}, {11, kBeleg}, {12, "10"}, {40, "0"}, {31, "20270110"}});
+  SCSLSDOC& p = Offen("box Q435041 1\n");
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 10, "20270101");
+  Feld(p, 1236, 236, "20271399");
+  EXPECT_EQ(p.FortsetzungsArt, 33) << "a date that does not parse";
+  Feld(p, 1236, 236, "20270201");
+  EXPECT_EQ(Meldungen(), "F000015,Q435041,M435020");
+  auto pos = recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}});
+  EXPECT_EQ(Records::Field(rtype::POSITION, *pos, 218), "20270201");
+  EXPECT_EQ(Records::Field(rtype::DISPOSATZ, *recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, kBeleg}, {12, "10"}, {40, "0"}}), 31),
+            "20270110");
+}
+
+}  // namespace
