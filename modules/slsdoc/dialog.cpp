@@ -252,6 +252,10 @@ void SCSLSDOC::VbHauptDialog() {
             EingabeFeldFlagAbfragen(1);
             schritt = code == 3 ? sEreignis : code == 2 ? sZeileFertig : sDialogFehler;
             break;
+          case 9:
+          case 10:
+            schritt = SeitendialogRueckkehr(code);
+            break;
           default:
             schritt = sDialogFehler;
             break;
@@ -351,6 +355,7 @@ long SCSLSDOC::EreignisVerteilen() {
   if (e >= 0 && e <= 3) return FeldEreignis();
   if (e == 10) return AusgangWeiterfeld();
   if (e >= 4 && e <= 28) return sDialogFehler;
+  if (e == 55 && ProgrammModus == 9) return TextDialogSchliessen();
   switch (e) {
     case 29:
       // Renumbering an existing header comes with the document-number field.
@@ -383,6 +388,8 @@ long SCSLSDOC::EreignisVerteilen() {
       return AusgangFortfahren();
     case 106:
       return Ereignis106();
+    case 346:
+      return AbschlussDialogAufrufen();
     case 110:
       return ModulVerlassen();
     case 517:
@@ -453,6 +460,7 @@ long SCSLSDOC::FeldEreignis() {
 
 long SCSLSDOC::MaskenEnde() {
   frame::LocalBlock blk;
+  if (ProgrammModus == 9 || ProgrammModus == 10) return SeitendialogEnde();
   DbStatus = PflichtfelderPruefen(0);
   if (DbStatus > 0) {
     Interaktion.sMeldung = "F435132";

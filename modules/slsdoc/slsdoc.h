@@ -606,16 +606,91 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long RabattPaarFeldKopf();
   long BelegnummerFeldKopf();
   long BelegOeffnen();            // the common tail that opens a stored document
+  long KundeBelegSuchen();        // customer field while stored documents are worked on
+  void InternerTextLesen();       // internal text of the opened document into InternerText
+  void GesonderteAdresseLesen();  // header field 17 "1": the document's address as its customer's
+  long IsnKunde = 0;              // record number of the document's customer
   long ZielwertFeldKopf();
+  // headerentries.cpp: further header fields (partners, dates, currency, tax,
+  // payment kind, extension, reference, site).
+  long AusgangMit(long art, long feld, long ereignis);  // exit with its own values (ereignis < 0: kept)
+  long KopfFeldNachtrag();
+  long Referenz14FeldKopf();
+  long Schluessel66FeldKopf();
+  long VertreterFeldKopf(long feld);
+  long AnsprechpartnerFeldKopf();
+  long Ansprechpartner2FeldKopf(long feld);
+  long SpediteurFeldKopf();
+  long Kunde36FeldKopf();
+  long SeriennummerFeldKopf();
+  long SeriennummerAusListe = 0;     // field 79 took its serial number from the lookup list
+  long Schalter237FeldKopf();
+  long Basisdatum236FeldKopf();
+  long WaehrungFeldKopf();
+  long JaNeinFeldKopf(long feld);
+  long SteuerFeldKopf();
+  long ZahlartFolge();
+  long Zahldatum60FeldKopf();
+  long Zahlungsbedingung88FeldKopf();
+  long KopfZusatzFeldKopf();
+  long VorbelegungsFeldKopf();
+  long ReferenzFeldKopf();
+  long ProjekttextFeldKopf();
+  long KopfwertFeldKopf(long feld);
+  long LagerFeldKopf();
+  long AndererBelegFeldKopf();
+  long StandortFeldKopf();
+  void KopfMakroAnwenden(const char* schluessel);  // INI VBKOPF / VBKOPFSPEZ: field,value pairs
+  // headerdialogs.cpp: header text fields, text dialog (state 9), closing
+  // header dialog (state 10).
+  bool KopfTextWaehlen(long feld);   // text kind and display columns of a header text field
+  void TextAnzeigeLeeren();
+  void TextAnzeigen();
+  SCString TextAnfrageSchluessel();  // key of TextSatz up to field 10, field 10 blank
+  long TextFeldKopf(long feld);
+  long IndividuellerText();
+  long TextAttributFeldKopf(long feld);
+  long TextAttributeSpeichern();
+  long TextDialogOeffnen();
+  long TextDialogSchliessen();
+  long AbschlussDialogAufrufen();    // event 346: required fields, then the closing header dialog
+  long AbschlussDialogOeffnen();
+  long AbschlussDialogFertig();
+  long SeitendialogRueckkehr(long code);  // a call of the dialog of state 9 or 10 returned
+  long SeitendialogEnde();           // event 100 in state 9 or 10
+  SCString InternerText = SCString(3000, ' ');  // the whole internal text (header field 47)
+  long TextDialogModus = 0;          // ProgrammModus before the text dialog
+  long AbschlussMostpp = 0, AbschlussModus = 0;  // GV_mostpp and ProgrammModus before the closing dialog
+  long KopfUmschreiben = 0;          // rewrite request of the closing dialog (set by field 90)
+  // recipients.cpp: the further recipients of the header and their fields.
+  long EmpfKundenFeld = 0, EmpfAdressFeld = 0, EmpfAnzeigeSpalte = 0;  // AdresseInKopf: in
+  long EmpfMerkmal = 0, EmpfKennzGesetzt = 0;                          // AdresseInKopf: out
+  SCString EmpfKennzeichen = " ";
+  SCString Kunde36Satz, ABKundeSatz;                                   // customers of fields 36 and 114 (41)
+  SCString VersandAdresseSatz, RechnungAdresseSatz, ABAdresseSatz;     // addresses of 31, 34, 114 (42)
+  SCString* EmpfKundenPuffer(long feld);
+  SCString* EmpfAdressPuffer(long feld);
+  void AdresseLaden(long kundenFeld, long adressFeld, long spalte);
+  bool AdressnummerLeer(long feld);  // an address-number field of the header holds no number
+  long AdresseKeineNummer = 0;       // AdressnummerErmitteln: the customer has no free number left
+  long EmpfaengerKundeFeld(long feld, long spalte);
+  long EmpfaengerAdressFeld(long feld, long spalte);
+  long EmpfaengerAdressePruefen(long kundenFeld, bool mitAdresse);
+  // positionlist.cpp: the position pick list of the document completion.
+  void PositionslisteFuellen();
+  long PositionsFeldNr = 0;          // dialog field number of the position chosen (number * 100 + 1079)
+  // emails.cpp: the e-mail fields 143-145 of the header.
+  long EmailQuelle(long feld) const;
+  SCString EmailAnsprechpartner();
+  SCString EmailEmpfaenger(long kundenFeld, long adressFeld);
+  bool EmailOhneFrage();
   // deliverydates.cpp: LieferterminAendern(mode) and its helpers.
   void LieferterminAendern(long modus);
   long Unveraendert = 0;          // mode 25 left a position out (the dialog shows F435152)
-  SCString AenderungsdateiName(); // "435.DAT" completed with the "DIVERSIOFILES" folder
-  long AenderungsdateiZeile(const SCString& zeile);  // one line + CR LF; 0 on failure
   void LieferterminZeileSchreiben();
   void SperreMelden(long satzart, const SCString& position);
-  bool DispoZurPositionLesen();   // dispo record of PosPuffer into DispoPuffer (F000151)
   SCString WertInFeld(double wert, long satzart, long feld);
+  long WerteNeuRechnen(long artIndex);  // mode 16: position values from the dispo's new discount
   long LagerwechselBuchen(const SCString& position);
   // releasedialog.cpp: release dialog and the release modes 2, 3, 13.
   long LieferFakturaDialog();
@@ -835,7 +910,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void KopfFeldInPositionen(long positionsFeld, long kopfFeld, long modus);
   void KundenSpezTextLesen();
   void KundenStatusPruefen();
-  void KundenreferenzDoppeltPruefen();
+  long KundenreferenzDoppeltPruefen();
   int LagerBedarfsmengeKorrigieren();
   void LieferscheinnummerZiehen();
   SCString LieferterminAusLieferzeit(SCString& ergebnis, long art, long modus, const SCString& basis);

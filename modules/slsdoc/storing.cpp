@@ -228,6 +228,7 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   DispoVorher = DispoAlt;
   // Allocation notice, dispo quantity reconciliation and the zero-value
   // warning come with their own steps.
+  ReservierungAenderungPruefen();  // changed quantity or unit with open allocations: M435041
   if (ZeilenArt > 6) return 0;  // text, percentage and freight lines have no dispo record
   DispoVorgaenger = DispoAlt;
   if (DispoSatz == DispoAlt) return 0;
