@@ -504,6 +504,7 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   // (DISPAUF, DISPBEW): read once per request, position 1 first.
   std::vector<SCString> SpaltenDispauf, SpaltenDispbew;
   bool SpaltenDispaufGelesen = false, SpaltenDispbewGelesen = false;
+  std::vector<long> SpaltenfelderDispauf;  // position field of each DISPAUF column (0: none)
 
   // ================= sql_dispatch.cpp =================
   void SQLSchnittstelleAusfuehren();
@@ -531,6 +532,19 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   long ImportiereGebuchtenAuftrag();
   bool ImportierePositionen(ordimp::ExternerAuftrag& lauf, long& ergebnis);
   long PruefeKunde(const SCString& kunde, SCString& kundensatz, ordimp::SqlErgebnis& zeile);
+  void PositionAusSQLZeile(ordimp::SqlErgebnis& erg, SCString& pos);
+
+  // ================= sql_sync.cpp: posting code 897 =================
+  long SynchronisierePositionExtern();
+  bool BildeSyncAbfrage(const SCString& posTabelle, const SCString& dispoTabelle, const SCString& posId,
+                        SCString& anweisung, std::vector<ordimp::SqlWert>& werte, GridRtBase& mappe);
+  void UebernehmeSyncZeile(ordimp::SqlErgebnis& erg, GridRtBase& mappe, SCString& pos, SCString& dispo,
+                           double& vorher, double& nachher, bool& mengeGebracht);
+  long LoeschePositionAusSQL(const SCString& posId);
+  long ErzeugePositionAusSQL(const SCString& posId, const SCString& auftragId, const SCString& posTabelle,
+                             const SCString& textTabelle, const SCString& dispoTabelle, const SCString& projekt);
+  bool PositionsschluesselAusDispauf(const SCString& posId, SCString& bstArt, SCString& auftrag, SCString& pos,
+                                     SCString& upos);
 
   // ================= sql_header.cpp =================
   long UebernehmeKopfAusSQL(const SCString& kopftabelle, const SCString& neueNr, SCString& kopf,

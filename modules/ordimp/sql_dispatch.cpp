@@ -20,6 +20,10 @@ void SCORDIMP::SQLSchnittstelleAusfuehren() {
     ergebnis = ImportiereGebuchtenAuftrag();
     LetzterStatus = ergebnis;
     if (ergebnis != 1) SetzeExternenAuftragsstatus(2, ExterneId, ExterneTabelle);
+  } else if (Buchungscode == SCString("897")) {
+    ergebnis = SynchronisierePositionExtern();
+    LetzterStatus = ergebnis;
+    SetzeExternenAuftragsstatus(ergebnis == 1 ? 3 : 4, ExterneId, ExterneTabelle);
   }
   if (ergebnis != 1) GV_STKPST_errorcode = "-3";
 }

@@ -165,7 +165,7 @@ long SCORDIMP::UebernehmeKopfAusSQL(const SCString& kopftabelle, const SCString&
     if (fest) {
       for (const FesteSpalte& s : kFesteSpalten) {
         SCString wert;
-        if (!LiesSQLSpalte(erg, s.spalte, wert)) continue;
+        if (!LiesSQLSpalte(erg, s.spalte, wert) || !HasField(38, s.feld)) continue;
         InFeld(kopf, 38, s.feld, modutil::DatumEingabeUmwandeln(wert, 38, s.feld));
         if (const char* art = Textart(s.feld))
           UebernehmeKopftexteAusSQL(kopf, textsatz, neueNr, s.feld, art, externeNr, texttabelle);

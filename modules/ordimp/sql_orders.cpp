@@ -174,6 +174,39 @@ long SCORDIMP::ImportiereGebuchtenAuftrag() {
   return ergebnis;
 }
 
+void SCORDIMP::PositionAusSQLZeile(SqlErgebnis& erg, SCString& pos) {
+  if (!SpaltenDispaufGelesen) {
+    SpaltenDispauf = SpaltenDerTabelle("DISPAUF");
+    SpaltenDispaufGelesen = true;
+    SpaltenfelderDispauf.assign(SpaltenDispauf.size() + 1, 0);
+    for (size_t k = 2; k <= SpaltenDispauf.size(); ++k) {
+      const long f = PositionsfeldDerSpalte(static_cast<long>(k));
+      if (DDFeldDefiniert(47, f)) SpaltenfelderDispauf[k] = f;
+    }
+  }
+  // The row's columns are read in one walk over its children.
+  std::unordered_map<std::string, SCString> zeile;
+  HookRt_xml_dom_impl& d = *erg.dok;
+  d.PushNode();
+  for (const char* n = d.GetFirstChild(); n; n = d.GetNextSibling()) {
+    const std::string name = n;  // the wrapper reuses its text buffer
+    const char* t = d.GetText();
+    zeile[name] = t ? SCString(t) : SCString();
+  }
+  d.PopNode();
+  for (size_t k = 2; k <= SpaltenDispauf.size(); ++k) {
+    const long f = SpaltenfelderDispauf[k];
+    if (f == 0) continue;
+    SCString wert;
+    if (!SpaltenDispauf[k - 1].IsEmpty()) {
+      auto it = zeile.find(SpaltenDispauf[k - 1].str());
+      if (it != zeile.end()) wert = it->second;
+    }
+    FeldSchreiben(pos, 47, f,
+                  (f >= 10 && f <= 12) ? WandleSQLWert(wert, 47, f, "D") : modutil::DatumEingabeUmwandeln(wert, 47, f));
+  }
+}
+
 bool SCORDIMP::ImportierePositionen(ordimp::ExternerAuftrag& lauf, long& ergebnis) {
   const long a = static_cast<long>(appl);
   ergebnis = 0;
@@ -195,41 +228,10 @@ bool SCORDIMP::ImportierePositionen(ordimp::ExternerAuftrag& lauf, long& ergebni
     ergebnis = static_cast<long>(status);
     return false;
   }
-  if (!SpaltenDispaufGelesen) {
-    SpaltenDispauf = SpaltenDerTabelle("DISPAUF");
-    SpaltenDispaufGelesen = true;
-  }
-  const std::vector<SCString>& spalten = SpaltenDispauf;
-  // Target field of every column place, decided once.
-  std::vector<long> felder(spalten.size() + 1, 0);
-  for (size_t k = 2; k <= spalten.size(); ++k) {
-    const long f = PositionsfeldDerSpalte(static_cast<long>(k));
-    if (DDFeldDefiniert(47, f)) felder[k] = f;
-  }
   SCString pos = BlankRecord(47);
   const long teilLaenge = DDl(6, 3);
   for (; positionen.AufZeile(); NaechsteSQLZeile(positionen)) {
-    // The row's columns are read in one walk over its children.
-    std::unordered_map<std::string, SCString> zeile;
-    HookRt_xml_dom_impl& d = *positionen.dok;
-    d.PushNode();
-    for (const char* n = d.GetFirstChild(); n; n = d.GetNextSibling()) {
-      const std::string name = n;  // the wrapper reuses its text buffer
-      const char* t = d.GetText();
-      zeile[name] = t ? SCString(t) : SCString();
-    }
-    d.PopNode();
-    for (size_t k = 2; k <= spalten.size(); ++k) {
-      const long f = felder[k];
-      if (f == 0) continue;
-      SCString wert;
-      if (!spalten[k - 1].IsEmpty()) {
-        auto it = zeile.find(spalten[k - 1].str());
-        if (it != zeile.end()) wert = it->second;
-      }
-      FeldSchreiben(pos, 47, f,
-                    (f >= 10 && f <= 12) ? WandleSQLWert(wert, 47, f, "D") : modutil::DatumEingabeUmwandeln(wert, 47, f));
-    }
+    PositionAusSQLZeile(positionen, pos);
     Satzpuffer(23) = BlankRecord(23);
     Satzpuffer(47) = pos;
     if (lauf.importTyp == SCString("K") || lauf.importTyp == SCString("L")) return true;

@@ -3,6 +3,8 @@
 // positions, dispositions, texts, header) and the column lists of DISPAUF
 // and DISPBEW, and a program object started with a request document.
 #pragma once
+#include <sqlite3.h>
+
 #include "fixture.h"
 #include "runlib/globals.h"
 #include "runlib/sil.h"
@@ -76,11 +78,59 @@ class SqlLauf : public Lauf {
         "DruckG TEXT, DruckAEB TEXT)");
     Sql("CREATE TABLE KOPF(Auftrag INTEGER, LIEFDAT TEXT, BENUTZER1 TEXT, TEXTKOPF TEXT)");
   }
-  // Runs a statement on the outside database; values bound in order.
+  // The outside order "A-1" (outside number 5001, customer 10001, project
+  // PRJ7) in status "Posted": two item lines and a text line with their
+  // dispositions, the header row with an individual header text, and the
+  // texts.
+  void AussenauftragAnlegen() {
+    // The order 5001 of customer 10001: two item lines and a text line.
+    Sql("INSERT INTO AUFTRAEGE(OrderId,Status,OrderNumber,CustomerId,ImportType,Project) "
+        "VALUES('A-1','Posted','5001','10001','','PRJ7')");
+    Position({{"PosIdnr", "1"}, {"Zeilenart", "K"}, {"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "10"},
+              {"Upos", "0"}, {"Teil", "S-100"}, {"P32", "EXTERN-32-LANG"}});
+    Position({{"PosIdnr", "2"}, {"Zeilenart", "K"}, {"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "20"},
+              {"Upos", "0"}, {"Teil", "S-200"}});
+    Position({{"PosIdnr", "3"}, {"Zeilenart", "T"}, {"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "30"},
+              {"Upos", "0"}, {"TextBezug", "IND"}});
+    Dispo({{"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "10"}, {"Upos", "0"}, {"Teil", "S-100"}, {"Lager", "001"},
+           {"MngAuftr", "5"}, {"MngRest", "5"}});
+    Dispo({{"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "20"}, {"Upos", "0"}, {"Teil", "S-200"}, {"Lager", "001"},
+           {"MngAuftr", "3"}, {"MngRest", "3"}});
+    Sql("INSERT INTO KOPF VALUES(5001,'20260420','SB1','000')");
+    // Header text "KOP" of the outside order and the text of position 30.
+    SCORDIMP& p = Vorbereitet();
+    const std::string kopfSchluessel = "K " + p.WandleSQLWert("5001", 38, 1, "D").str() + "     KOP";
+    posSchluessel_ = "K " + p.WandleSQLWert("5001", 47, 10, "D").str() + p.WandleSQLWert("30", 47, 11, "D").str() +
+                     p.WandleSQLWert("0", 47, 12, "D").str();
+    Sql("INSERT INTO TEXTE VALUES('IND',?,'D','1','Kopfzeile eins','','','')", {kopfSchluessel});
+    Sql("INSERT INTO TEXTE VALUES('IND',?,'D','2','Kopfzeile zwei','','','')", {kopfSchluessel});
+    Sql("INSERT INTO TEXTE VALUES('IND',?,'D','1','Bitte mit Zeugnis 3.1','','','')", {posSchluessel_});
+  }
+  std::string Anfrage896(const std::string& kopf = "KOPF") {
+    return "postingcode=\"896\" linkpostingid=\"A-1\" fromstoreno=\"AUFTRAEGE\" batchno=\"POSITIONEN\" "
+           "serialno=\"TEXTE\" costcenter=\"DISPOS\" usstring1=\"" +
+           kopf + "\"";
+  }
+  double Bestand(long rt, const erptest::FieldValues& key, long feld) {
+    auto r = recs.Find(rt, 1, key);
+    return r ? erptest::Records::Number(rt, *r, feld) : -1;
+  }
+  std::string posSchluessel_;
+
+  // Runs a statement on the outside database file directly (the layout of
+  // the outside system, not a request of the module); values bound in order.
   void Sql(const std::string& anweisung, const std::vector<std::string>& werte = {}) {
-    std::string aufruf = "SQLExec(ORDIMP," + rt::SilQuote(anweisung) + ",/CMD";
-    for (auto& w : werte) aufruf += "," + rt::SilQuote(w);
-    ASSERT_EQ(SilDo(SCString(aufruf + ")"), h).str(), "") << anweisung;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((co.root() / "ext" / "aussen.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, anweisung.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    for (size_t i = 0; i < werte.size(); ++i)
+      sqlite3_bind_text(st, static_cast<int>(i + 1), werte[i].c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << anweisung << ": " << sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
   }
   // The first row of a query, its values joined by commas.
   std::string Wert(const std::string& anweisung) {

@@ -18,39 +18,8 @@ class GebuchterAuftrag : public SqlLauf {
  protected:
   void SetUp() override {
     SqlLauf::SetUp();
-    // The order 5001 of customer 10001: two item lines and a text line.
-    Sql("INSERT INTO AUFTRAEGE(OrderId,Status,OrderNumber,CustomerId,ImportType,Project) "
-        "VALUES('A-1','Posted','5001','10001','','PRJ7')");
-    Position({{"PosIdnr", "1"}, {"Zeilenart", "K"}, {"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "10"},
-              {"Upos", "0"}, {"Teil", "S-100"}, {"P32", "EXTERN-32-LANG"}});
-    Position({{"PosIdnr", "2"}, {"Zeilenart", "K"}, {"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "20"},
-              {"Upos", "0"}, {"Teil", "S-200"}});
-    Position({{"PosIdnr", "3"}, {"Zeilenart", "T"}, {"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "30"},
-              {"Upos", "0"}, {"TextBezug", "IND"}});
-    Dispo({{"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "10"}, {"Upos", "0"}, {"Teil", "S-100"}, {"Lager", "001"},
-           {"MngAuftr", "5"}, {"MngRest", "5"}});
-    Dispo({{"BstArt", "K"}, {"Auftrag", "5001"}, {"Pos", "20"}, {"Upos", "0"}, {"Teil", "S-200"}, {"Lager", "001"},
-           {"MngAuftr", "3"}, {"MngRest", "3"}});
-    Sql("INSERT INTO KOPF VALUES(5001,'20260420','SB1','000')");
-    // Header text "KOP" of the outside order and the text of position 30.
-    SCORDIMP& p = Vorbereitet();
-    const std::string kopfSchluessel = "K " + p.WandleSQLWert("5001", 38, 1, "D").str() + "     KOP";
-    posSchluessel_ = "K " + p.WandleSQLWert("5001", 47, 10, "D").str() + p.WandleSQLWert("30", 47, 11, "D").str() +
-                     p.WandleSQLWert("0", 47, 12, "D").str();
-    Sql("INSERT INTO TEXTE VALUES('IND',?,'D','1','Kopfzeile eins','','','')", {kopfSchluessel});
-    Sql("INSERT INTO TEXTE VALUES('IND',?,'D','2','Kopfzeile zwei','','','')", {kopfSchluessel});
-    Sql("INSERT INTO TEXTE VALUES('IND',?,'D','1','Bitte mit Zeugnis 3.1','','','')", {posSchluessel_});
+    AussenauftragAnlegen();
   }
-  std::string Anfrage896(const std::string& kopf = "KOPF") {
-    return "postingcode=\"896\" linkpostingid=\"A-1\" fromstoreno=\"AUFTRAEGE\" batchno=\"POSITIONEN\" "
-           "serialno=\"TEXTE\" costcenter=\"DISPOS\" usstring1=\"" +
-           kopf + "\"";
-  }
-  double Bestand(long rt, const erptest::FieldValues& key, long feld) {
-    auto r = recs.Find(rt, 1, key);
-    return r ? Records::Number(rt, *r, feld) : -1;
-  }
-  std::string posSchluessel_;
 };
 
 TEST_F(GebuchterAuftrag, PostedOrderBecomesSalesOrder) {
