@@ -534,6 +534,26 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   long PruefeKunde(const SCString& kunde, SCString& kundensatz, ordimp::SqlErgebnis& zeile);
   void PositionAusSQLZeile(ordimp::SqlErgebnis& erg, SCString& pos);
 
+  // ================= sql_configurator.cpp: posting code 894 =================
+  long ImportiereKalkulationsanfrage();
+  void SetzeRechenstatus(long art, const SCString& kalkulationsId);
+  long PruefeAnsprechpartner(const SCString& kunde, ordimp::SqlErgebnis& zeile, SCString& kontakt, SCString& email);
+  long UebernimmGeometrie(ordimp::SqlErgebnis& zeile, SCString& pos);
+  long SucheMusterteil(SCString& pos, const SCString& dispo);
+  long UebernimmMusterteil(const SCString& teil, SCString& pos, const SCString& dispo);
+  long BerechneRingdurchmesser(SCString& pos, const SCString& dispo);
+  void BerechneGewicht(SCString& pos, const SCString& dispo);
+  long ErmittlePresskosten(SCString& pos, const SCString& dispo);
+  // The value formatted with a fixed format (mode), right-aligned into the
+  // field; false on a formatting error (nothing written). An undefined field
+  // is left out.
+  bool ZahlMitFormat(SCString& satz, long satzart, long feld, double wert, const char* format, long modus);
+
+  // ================= sql_recalc.cpp: posting code 895 =================
+  long KalkPos();
+  long ErmittleMaterialpreis(SCString& pos);
+  long ErmittleKalkulationsdaten(SCString& pos, unsigned long applHandle);
+
   // ================= sql_sync.cpp: posting code 897 =================
   long SynchronisierePositionExtern();
   bool BildeSyncAbfrage(const SCString& posTabelle, const SCString& dispoTabelle, const SCString& posId,

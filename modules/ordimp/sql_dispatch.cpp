@@ -16,7 +16,16 @@ void SCORDIMP::SQLSchnittstelleAusfuehren() {
   GV_STKPST_refcode = "";
   AnzahlPositionen = 0;
   long ergebnis = 0;
-  if (Buchungscode == SCString("896")) {
+  if (Buchungscode == SCString("894")) {
+    ergebnis = ImportiereKalkulationsanfrage();
+    LetzterStatus = ergebnis;
+    SetzeRechenstatus(ergebnis == 1 ? 3 : 1, ExterneId);
+    if (ergebnis == 2) ergebnis = 1;
+  } else if (Buchungscode == SCString("895")) {
+    ergebnis = KalkPos();
+    LetzterStatus = ergebnis;
+    SetzeRechenstatus(ergebnis == 1 ? 4 : 5, ExterneId);
+  } else if (Buchungscode == SCString("896")) {
     ergebnis = ImportiereGebuchtenAuftrag();
     LetzterStatus = ergebnis;
     if (ergebnis != 1) SetzeExternenAuftragsstatus(2, ExterneId, ExterneTabelle);

@@ -189,6 +189,12 @@ SCString SCORDIMP::WandleSQLWert(const SCString& wertIn, long datei, long feld, 
     breite = 8;
   } else if (typ == SCString("D")) {
     if (!definiert) return SCString();
+    if (!IsNumericField(datei, feld)) {
+      // A character field holds the number in plain decimal form.
+      const SCString text = CompactNumberText(zahl);
+      const long laenge = DDl(datei, feld);
+      return text.GetLength() > laenge ? text : FitRight(text, laenge);
+    }
     SCString text;
     Formatieren(zahl, DDf(datei, feld), text);
     const long laenge = DDl(datei, feld);
