@@ -35,6 +35,14 @@
 //   order_position.cpp order position from the header and the part master,
 //                     blocked parts, currency of the position, cost value
 //   order_quantity.cpp position quantities, packaging check, committed quantities
+//   sql_dispatch.cpp  jobs of posting codes 894-897, outside order status
+//   sql_requests.cpp  SQL requests through the plug-in, SQL values, number ranges
+//   sql_orders.cpp    posting code 896: posted outside orders, customer check
+//   sql_header.cpp    order header and header texts from the outside header table
+//   sql_positions.cpp position texts and dispositions from outside tables, order stock
+//   sql_sync.cpp      posting code 897: position synchronisation, removal, addition
+//   sql_configurator.cpp posting code 894: configurator requests as quotes
+//   sql_recalc.cpp    posting code 895: recosting a quote position
 //
 // The exits of the body (end of a run, of the program, the file-error exit)
 // never return to the place they were reached from: they throw one of the

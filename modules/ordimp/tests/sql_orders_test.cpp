@@ -173,5 +173,29 @@ TEST_F(GebuchterAuftrag, PluginSwitchedOffOrNoRowsIsReported) {
   EXPECT_EQ(recs.Count(38), 0);
 }
 
+TEST_F(GebuchterAuftrag, RequestWithoutOrderIdOrTablesIsRefused) {
+  struct Fall {
+    std::string anfrage, text;
+  } faelle[] = {
+      {"postingcode=\"896\" fromstoreno=\"AUFTRAEGE\"", "Keine Auftrags-ID in der Anfrage"},
+      {"postingcode=\"896\" linkpostingid=\"A-1\" batchno=\"POSITIONEN\"", "Tabellenname fehlt in der Anfrage"},
+      {"postingcode=\"896\" linkpostingid=\"A&quot;1\" fromstoreno=\"AUFTRAEGE\" batchno=\"POSITIONEN\" "
+       "serialno=\"TEXTE\" costcenter=\"DISPOS\" usstring1=\"KOPF\"",
+       "Wert mit Anführungszeichen in SQL-Abfrage nicht zulässig"},
+  };
+  for (auto& f : faelle) {
+    SCOPED_TRACE(f.anfrage);
+    Anfrage(f.anfrage);
+    EXPECT_EQ(flucht, "");
+    EXPECT_EQ(Fehlercode(), "-3");
+    if (!f.text.empty()) {
+      EXPECT_EQ(Fehlertext(), f.text);
+    }
+    EXPECT_EQ(recs.Count(38), 0);
+  }
+  // The rows of the order are left as they were.
+  EXPECT_EQ(Wert("select Status from AUFTRAEGE"), "Posted");
+}
+
 }  // namespace
 }  // namespace ordimptest

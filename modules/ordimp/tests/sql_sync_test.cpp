@@ -130,6 +130,15 @@ TEST_F(PositionSync, FailuresPutThePositionOnHold) {
     Sql("DELETE FROM AUFTRAEGE WHERE PosID = '9'");
   }
   EXPECT_EQ(recs.Count(47), 3);
+
+  // Field lists instead of the fixed columns, but none given.
+  co.Ini("ORDIMP.INI", "[ORDIMP]\nSQLITE=ext\\aussen.db\n");
+  rt::IniFlushCache();
+  Aenderung("1", "K");
+  Anfrage(Anfrage897("1"));
+  EXPECT_EQ(Fehlercode(), "-3");
+  EXPECT_EQ(Fehlertext(), "Keine INI-Einträge für Synchronisation vorhanden.");
+  EXPECT_EQ(Status("1"), "OnHold");
 }
 
 }  // namespace
