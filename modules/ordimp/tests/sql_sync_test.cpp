@@ -103,6 +103,29 @@ TEST_F(PositionSync, NewPositionIsAddedAndRemovedOneDeleted) {
   EXPECT_EQ(Status("2"), "Processed");
 }
 
+TEST_F(PositionSync, IniFieldListsSynchroniseTheListedFields) {
+  // Without the fixed lists the fields of INI STKPST PC897-Sync47 and
+  // PC897-Sync23 are taken under their SQL column names; the outside
+  // position is found by the column of position field 255.
+  Sql("ALTER TABLE POSITIONEN ADD COLUMN VERWEIS2 TEXT");
+  Sql("ALTER TABLE POSITIONEN ADD COLUMN FELD126 TEXT");
+  Sql("ALTER TABLE DISPOS ADD COLUMN MENGE TEXT");
+  Sql("UPDATE POSITIONEN SET VERWEIS2 = PosIdnr, FELD126 = 'NEU126'");
+  Sql("UPDATE DISPOS SET MENGE = '7' WHERE Pos = 10");
+  co.Ini("ORDIMP.INI", "[ORDIMP]\nSQLITE=ext\\aussen.db\n[STKPST]\nPC896-Sync38=28,41,43\nPC897-Sync47=126\n"
+                       "PC897-Sync23=22\n");
+  rt::IniFlushCache();
+  Aenderung("1", "K");
+  Anfrage(Anfrage897("1"));
+  EXPECT_EQ(flucht, "");
+  EXPECT_EQ(Fehlercode(), "0") << Fehlertext();
+  auto p10 = recs.Find(47, 1, {{9, "K"}, {10, "4600001"}, {11, "10"}, {12, "0"}});
+  ASSERT_TRUE(p10);
+  EXPECT_EQ(Records::Field(47, *p10, 126), "NEU126");
+  EXPECT_EQ(Records::Number(23, *Dispo("10"), 22), 7);
+  EXPECT_EQ(Status("1"), "Processed");
+}
+
 TEST_F(PositionSync, FailuresPutThePositionOnHold) {
   // Position 10 locked by another user.
   const long andere = co.App("TEST");
