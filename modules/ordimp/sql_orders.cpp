@@ -104,6 +104,7 @@ long SCORDIMP::ImportiereGebuchtenAuftrag() {
   SqlErgebnis auftrag;
   unsigned long status = 0;
   const SCString tabelle = ExterneTabelle;
+  const SCString codeVorher = GV_STKPST_errorcode.Get();
   if (!LiesSQLErgebnis("select o.* from " + tabelle + " o where o.OrderId = ? and o.Status = 'Posted'",
                        {SqlWert::Text(ExterneId)}, "(1)", auftrag, status)) {
     // An order taken over by an earlier run has no rows in "Posted" left:
@@ -112,7 +113,7 @@ long SCORDIMP::ImportiereGebuchtenAuftrag() {
         !TrimBlanks(LiesSQLWert("select o.OrderNrImp from " + tabelle + " o where o.OrderId = ? and o.Status = 'Processed'",
                                 {SqlWert::Text(ExterneId)}))
              .IsEmpty()) {
-      SqlFehler("0", "");
+      SqlFehler(codeVorher, "");
       return 1;
     }
     return static_cast<long>(status);

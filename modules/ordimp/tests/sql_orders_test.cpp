@@ -81,8 +81,12 @@ TEST_F(GebuchterAuftrag, PostedOrderBecomesSalesOrder) {
   EXPECT_EQ(Wert("select Status, OrderNrImp from AUFTRAEGE"), "Processed,4600001");
 
   // A second run finds the order processed and leaves it alone.
-  Anfrage(Anfrage896());
-  EXPECT_EQ(Fehlercode(), "0");
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "<Posting><Record " + Anfrage896() + "/></Posting>");
+  SCGlbVar::SetText("GV_STKPST_errorcode", 0, "unberuehrt");
+  Starte("");
+  SCGlbVar::SetText("GV_STKPST_xmldata", 0, "");
+  EXPECT_EQ(Fehlercode(), "unberuehrt");
+  EXPECT_EQ(Fehlertext(), "");
   EXPECT_EQ(recs.Count(38), 1);
   EXPECT_EQ(Wert("select Status, OrderNrImp from AUFTRAEGE"), "Processed,4600001");
 }
