@@ -127,6 +127,12 @@ struct SqlErgebnis {
   bool AufZeile() const { return zeile == SCString("Data"); }
 };
 struct ExternerAuftrag;  // run state of one posted outside order (sql_orders.cpp)
+// A whole number written with digits only (blanks around allowed, at most
+// 18 digits); false for anything else (sql_requests.cpp).
+bool SqlGanzeZahl(const SCString& text, long long& zahl);
+// The text cut or padded to the field, written over it; an undefined field
+// is left out (sql_requests.cpp).
+void FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert);
 }  // namespace ordimp
 
 class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {

@@ -22,22 +22,6 @@ using namespace frame::fields;
 using ordimp::SqlErgebnis;
 using ordimp::SqlWert;
 
-namespace {
-void InFeld(SCString& satz, long satzart, long feld, const SCString& wert) {
-  if (!HasField(satzart, feld)) return;
-  OverwriteAtGrowing(satz, DDp(satzart, feld), FitLeft(wert, DDl(satzart, feld)));
-}
-
-bool GanzeZahl(const SCString& text, long long& zahl) {
-  const SCString t = TrimBlanks(text);
-  if (t.IsEmpty() || t.GetLength() > 18) return false;
-  for (char c : t.str())
-    if (c < '0' || c > '9') return false;
-  zahl = std::stoll(t.str());
-  return true;
-}
-}  // namespace
-
 bool SCORDIMP::ZahlMitFormat(SCString& satz, long satzart, long feld, double wert, const char* format, long modus) {
   if (!HasField(satzart, feld)) return true;
   FormatAnfrage.dWert = wert;
@@ -64,7 +48,7 @@ void SCORDIMP::SetzeRechenstatus(long art, const SCString& kalkulationsId) {
   }
   long long angebot = 0, pos = 0, upos = 0;
   // Quote, position and sub-position numbers go in as whole numbers only.
-  if (!GanzeZahl(KalkAngebotNr, angebot) || !GanzeZahl(KalkPosNr, pos) || !GanzeZahl(KalkUposNr, upos)) return;
+  if (!ordimp::SqlGanzeZahl(KalkAngebotNr, angebot) || !ordimp::SqlGanzeZahl(KalkPosNr, pos) || !ordimp::SqlGanzeZahl(KalkUposNr, upos)) return;
   FuehreSQLBefehlAus("update " + t + " set CalculationStatus = '" + status + "' where " + t +
                          ".OfferNumber = ? and " + t + ".OrvexPos = ? and " + t + ".OrvexUpos = ? and " + t +
                          ".CalculationStatus = 'InProgress'",
@@ -107,9 +91,9 @@ long SCORDIMP::UebernimmGeometrie(SqlErgebnis& zeile, SCString& pos) {
   for (const Pflicht& p : kPflicht) {
     SCString wert;
     if (!LiesSQLSpalte(zeile, p.spalte, wert) || TrimBlanks(wert).IsEmpty()) return 2;
-    if (p.feld == 65) InFeld(pos, 47, 65, wert);
-    else if (p.feld == 95) InFeld(pos, 47, 95, wert == SCString("False") ? "L" : "R");
-    else InFeld(pos, 47, p.feld, WandleSQLWert(wert, 47, p.feld, "D"));
+    if (p.feld == 65) ordimp::FeldSetzen(pos, 47, 65, wert);
+    else if (p.feld == 95) ordimp::FeldSetzen(pos, 47, 95, wert == SCString("False") ? "L" : "R");
+    else ordimp::FeldSetzen(pos, 47, p.feld, WandleSQLWert(wert, 47, p.feld, "D"));
   }
   bool speziell = false;
   SCString fasen;
@@ -118,15 +102,15 @@ long SCORDIMP::UebernimmGeometrie(SqlErgebnis& zeile, SCString& pos) {
     if (!LiesSQLSpalte(zeile, s, wert)) wert = "  ";
     fasen = fasen + FitLeft(WandleSQLWert(wert, 47, 113, "F"), 2);
   }
-  InFeld(pos, 47, 113, fasen);
+  ordimp::FeldSetzen(pos, 47, 113, fasen);
   if (!IsBlank(fasen)) speziell = true;
   SCString wert;
   // An empty column (the plug-in's NULL) counts as a missing one.
   double segment = LiesSQLSpalte(zeile, "Segment", wert) && !IsBlank(wert) ? 360 - Number(wert) : 0;
   if (segment <= 0) segment = 1;
-  InFeld(pos, 47, 131, WandleSQLWert(SCString(CompactNumberText(segment)), 47, 131, "D"));
+  ordimp::FeldSetzen(pos, 47, 131, WandleSQLWert(SCString(CompactNumberText(segment)), 47, 131, "D"));
   if (LiesSQLSpalte(zeile, "SegmentChar", wert) && wert == SCString("1")) {
-    InFeld(pos, 47, 204, "1");
+    ordimp::FeldSetzen(pos, 47, 204, "1");
     speziell = true;
   }
   struct Zusatz {
@@ -137,7 +121,7 @@ long SCORDIMP::UebernimmGeometrie(SqlErgebnis& zeile, SCString& pos) {
       {"SegmentWidth", 150}, {"ChamferPitchInner", 233}, {"ChamferPitchOuter", 234}, {"ChamferPitchCut1", 235}};
   for (const Zusatz& z : kZusatz)
     if (LiesSQLSpalte(zeile, z.spalte, wert) && Number(wert) > 0) {
-      InFeld(pos, 47, z.feld, WandleSQLWert(wert, 47, z.feld, "D"));
+      ordimp::FeldSetzen(pos, 47, z.feld, WandleSQLWert(wert, 47, z.feld, "D"));
       speziell = true;
     }
   Satzpuffer(47) = pos;
@@ -171,9 +155,9 @@ long SCORDIMP::SucheMusterteil(SCString& pos, const SCString& dispo) {
 long SCORDIMP::UebernimmMusterteil(const SCString& teil, SCString& pos, const SCString& dispo) {
   const double innen = FieldNumber(teil, 6, 74), aussen = FieldNumber(teil, 6, 78);
   PutField(pos, 47, 13, FieldText(teil, 6, 3));
-  InFeld(pos, 47, 134, FieldText(teil, 6, 78));
-  InFeld(pos, 47, 132, FieldText(teil, 6, 74));
-  InFeld(pos, 47, 159, FieldText(teil, 6, 24));
+  ordimp::FeldSetzen(pos, 47, 134, FieldText(teil, 6, 78));
+  ordimp::FeldSetzen(pos, 47, 132, FieldText(teil, 6, 74));
+  ordimp::FeldSetzen(pos, 47, 159, FieldText(teil, 6, 24));
   ZahlMitFormat(pos, 47, 39, FieldNumber(dispo, 23, 22) * FieldNumber(teil, 6, 24), DDf(47, 39).c_str(), 0);
   if (innen == 0 && aussen == 0) BerechneRingdurchmesser(pos, dispo);
   return 1;
@@ -327,7 +311,7 @@ long SCORDIMP::ImportiereKalkulationsanfrage() {
     const SCString menge = LiesSQLSpalte(zeilen, "Quantity");
     SCString dispo = Satzpuffer(23), pos = Satzpuffer(47);
     // The quantity is part of the weight and press cost computations.
-    InFeld(dispo, 23, 22, WandleSQLWert(menge, 23, 22, "D"));
+    ordimp::FeldSetzen(dispo, 23, 22, WandleSQLWert(menge, 23, 22, "D"));
     const long geo = UebernimmGeometrie(zeilen, pos);
     if (geo == 2) return ende("Prüfung auf spezielle Spezifikationen lieferte ein Problem");
     if (geo == 1) e = "1";
@@ -337,7 +321,7 @@ long SCORDIMP::ImportiereKalkulationsanfrage() {
     if (FuellePositionAusTeil("K", 0, SCString()) != 0) return ende("Weitere Vorbelegung Artikel gescheitert");
     dispo = Satzpuffer(23);
     pos = Satzpuffer(47);
-    InFeld(dispo, 23, 22, WandleSQLWert(menge, 23, 22, "D"));
+    ordimp::FeldSetzen(dispo, 23, 22, WandleSQLWert(menge, 23, 22, "D"));
     if (ErmittlePresskosten(pos, dispo) == 0) return ende("Presskostenberechnung gescheitert");
     if (erste) {
       nummernkreis();
@@ -348,15 +332,15 @@ long SCORDIMP::ImportiereKalkulationsanfrage() {
     OverwriteAt(kopf, DDp(49, 2), " ");
     if (!TrimBlanks(email).IsEmpty()) PutFieldIfDefined(kopf, 49, 143, email);
     const SCString posText(std::to_string(posNr)), uposText(std::to_string(upos));
-    InFeld(dispo, 23, 22, WandleSQLWert(menge, 23, 22, "D"));
-    InFeld(dispo, 23, 11, WandleSQLWert(angebotNr, 23, 11, "D"));
-    InFeld(dispo, 23, 12, WandleSQLWert(posText, 23, 12, "D"));
-    InFeld(dispo, 23, 40, WandleSQLWert(uposText, 23, 40, "D"));
-    InFeld(dispo, 23, 9, "A");
-    InFeld(pos, 47, 10, WandleSQLWert(angebotNr, 47, 10, "D"));
-    InFeld(pos, 47, 11, WandleSQLWert(posText, 47, 11, "D"));
-    InFeld(pos, 47, 12, WandleSQLWert(uposText, 47, 12, "D"));
-    InFeld(pos, 47, 9, "A");
+    ordimp::FeldSetzen(dispo, 23, 22, WandleSQLWert(menge, 23, 22, "D"));
+    ordimp::FeldSetzen(dispo, 23, 11, WandleSQLWert(angebotNr, 23, 11, "D"));
+    ordimp::FeldSetzen(dispo, 23, 12, WandleSQLWert(posText, 23, 12, "D"));
+    ordimp::FeldSetzen(dispo, 23, 40, WandleSQLWert(uposText, 23, 40, "D"));
+    ordimp::FeldSetzen(dispo, 23, 9, "A");
+    ordimp::FeldSetzen(pos, 47, 10, WandleSQLWert(angebotNr, 47, 10, "D"));
+    ordimp::FeldSetzen(pos, 47, 11, WandleSQLWert(posText, 47, 11, "D"));
+    ordimp::FeldSetzen(pos, 47, 12, WandleSQLWert(uposText, 47, 12, "D"));
+    ordimp::FeldSetzen(pos, 47, 9, "A");
     ULONG isn = 0;
     if (erste) {
       LetzterStatus = static_cast<long>(DbsInsert(a, 49, kopf, isn, 0));

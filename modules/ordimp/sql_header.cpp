@@ -51,19 +51,6 @@ const char* Textart(long feld) {
   }
 }
 
-void InFeld(SCString& satz, long satzart, long feld, const SCString& wert) {
-  if (!HasField(satzart, feld)) return;
-  OverwriteAtGrowing(satz, DDp(satzart, feld), FitLeft(wert, DDl(satzart, feld)));
-}
-
-bool GanzeZahl(const SCString& text, long long& zahl) {
-  const SCString t = TrimBlanks(text);
-  if (t.IsEmpty() || t.GetLength() > 18) return false;
-  for (char c : t.str())
-    if (c < '0' || c > '9') return false;
-  zahl = std::stoll(t.str());
-  return true;
-}
 }  // namespace
 
 void SCORDIMP::LeseDDSpalten(GridRtBase& tabelle, long satzart) {
@@ -134,7 +121,7 @@ long SCORDIMP::UebernehmeKopfAusSQL(const SCString& kopftabelle, const SCString&
     return 1;
   }
   long long nummer = 0;
-  if (!GanzeZahl(externeNr, nummer)) {
+  if (!ordimp::SqlGanzeZahl(externeNr, nummer)) {
     SqlFehler("0", SCString("Auftragsnummer ist keine ganze Zahl: ") + externeNr);
     return 1;
   }
@@ -166,7 +153,7 @@ long SCORDIMP::UebernehmeKopfAusSQL(const SCString& kopftabelle, const SCString&
       for (const FesteSpalte& s : kFesteSpalten) {
         SCString wert;
         if (!LiesSQLSpalte(erg, s.spalte, wert) || !HasField(38, s.feld)) continue;
-        InFeld(kopf, 38, s.feld, modutil::DatumEingabeUmwandeln(wert, 38, s.feld));
+        ordimp::FeldSetzen(kopf, 38, s.feld, modutil::DatumEingabeUmwandeln(wert, 38, s.feld));
         if (const char* art = Textart(s.feld))
           UebernehmeKopftexteAusSQL(kopf, textsatz, neueNr, s.feld, art, externeNr, texttabelle);
       }
@@ -178,7 +165,7 @@ long SCORDIMP::UebernehmeKopfAusSQL(const SCString& kopftabelle, const SCString&
       const long satzart = WholeNumber(r.get_data(0)), feld = WholeNumber(r.get_data(1));
       const SCString wert = TrimBlanks(LiesSQLSpalte(erg, r.get_data(2).c_str()));
       if (wert.IsEmpty()) continue;
-      InFeld(kopf, satzart, feld, modutil::DatumEingabeUmwandeln(wert, satzart, feld));
+      ordimp::FeldSetzen(kopf, satzart, feld, modutil::DatumEingabeUmwandeln(wert, satzart, feld));
       if (const char* art = Textart(feld))
         UebernehmeKopftexteAusSQL(kopf, textsatz, neueNr, feld, art, externeNr, texttabelle);
     }
@@ -205,19 +192,19 @@ long SCORDIMP::UebernehmeKopftexteAusSQL(const SCString& kopf, SCString& textsat
   for (; erg.AufZeile(); NaechsteSQLZeile(erg), ++zeile) {
     textsatz = BlankRecord(46);
     SCString wert;
-    if (LiesSQLSpalte(erg, "Text", wert)) InFeld(textsatz, 46, 11, SCString(wert).IsoToAsc());
-    if (LiesSQLSpalte(erg, "DruckKenn", wert)) InFeld(textsatz, 46, 12, modutil::DatumEingabeUmwandeln(wert, 46, 12));
-    if (LiesSQLSpalte(erg, "DruckG", wert)) InFeld(textsatz, 46, 15, modutil::DatumEingabeUmwandeln(wert, 46, 15));
-    if (LiesSQLSpalte(erg, "DruckAEB", wert)) InFeld(textsatz, 46, 16, modutil::DatumEingabeUmwandeln(wert, 46, 16));
-    InFeld(textsatz, 46, 1, "IND");
-    InFeld(textsatz, 46, 2, schluessel);
-    InFeld(textsatz, 46, 3, "K");
-    InFeld(textsatz, 46, 4, schluessel);
-    InFeld(textsatz, 46, 5, "K ");
+    if (LiesSQLSpalte(erg, "Text", wert)) ordimp::FeldSetzen(textsatz, 46, 11, SCString(wert).IsoToAsc());
+    if (LiesSQLSpalte(erg, "DruckKenn", wert)) ordimp::FeldSetzen(textsatz, 46, 12, modutil::DatumEingabeUmwandeln(wert, 46, 12));
+    if (LiesSQLSpalte(erg, "DruckG", wert)) ordimp::FeldSetzen(textsatz, 46, 15, modutil::DatumEingabeUmwandeln(wert, 46, 15));
+    if (LiesSQLSpalte(erg, "DruckAEB", wert)) ordimp::FeldSetzen(textsatz, 46, 16, modutil::DatumEingabeUmwandeln(wert, 46, 16));
+    ordimp::FeldSetzen(textsatz, 46, 1, "IND");
+    ordimp::FeldSetzen(textsatz, 46, 2, schluessel);
+    ordimp::FeldSetzen(textsatz, 46, 3, "K");
+    ordimp::FeldSetzen(textsatz, 46, 4, schluessel);
+    ordimp::FeldSetzen(textsatz, 46, 5, "K ");
     OverwriteAtGrowing(textsatz, DDp(46, 6), FitLeft(WandleSQLWert(neueNr, 38, 1, "D"), DDl(46, 6)));
-    InFeld(textsatz, 46, 7, "     ");
-    InFeld(textsatz, 46, 8, textart + " ");
-    InFeld(textsatz, 46, 9, MidPadded(kopf, DDp(38, 48), DDl(46, 9)));
+    ordimp::FeldSetzen(textsatz, 46, 7, "     ");
+    ordimp::FeldSetzen(textsatz, 46, 8, textart + " ");
+    ordimp::FeldSetzen(textsatz, 46, 9, MidPadded(kopf, DDp(38, 48), DDl(46, 9)));
     OverwriteAtGrowing(textsatz, DDp(46, 10), FitRight(SCString(std::to_string(zeile)), 4));
     ULONG isn = 0;
     LetzterStatus = static_cast<long>(DbsInsert(a, 46, textsatz, isn, 0));

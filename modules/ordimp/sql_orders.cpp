@@ -13,7 +13,6 @@
 // The whole order is built in one unit of work: a failure leaves neither
 // header, positions, dispositions, texts, committed quantities nor a drawn
 // number behind, and the outside rows are then put on hold by the caller.
-#include <cctype>
 #include <unordered_map>
 
 #include "frame/fields.h"
@@ -39,17 +38,6 @@ struct ExternerAuftrag {
 }  // namespace ordimp
 
 namespace {
-// A whole number written with digits only (leading and trailing blanks
-// allowed); false for anything else.
-bool GanzeZahl(const SCString& text, long long& zahl) {
-  const SCString t = TrimBlanks(text);
-  if (t.IsEmpty() || t.GetLength() > 18) return false;
-  for (char c : t.str())
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  zahl = std::stoll(t.str());
-  return true;
-}
-
 // Field of the position record that column k of DISPAUF feeds (0: none).
 long PositionsfeldDerSpalte(long k) {
   if (k < 2) return 0;
@@ -61,9 +49,6 @@ long PositionsfeldDerSpalte(long k) {
   return k + 4;
 }
 
-void FeldSchreiben(SCString& satz, long satzart, long feld, const SCString& wert) {
-  OverwriteAtGrowing(satz, DDp(satzart, feld), FitLeft(wert, DDl(satzart, feld)));
-}
 }  // namespace
 
 long SCORDIMP::ImportiereGebuchtenAuftrag() {
@@ -203,7 +188,7 @@ void SCORDIMP::PositionAusSQLZeile(SqlErgebnis& erg, SCString& pos) {
       auto it = zeile.find(SpaltenDispauf[k - 1].str());
       if (it != zeile.end()) wert = it->second;
     }
-    FeldSchreiben(pos, 47, f,
+    ordimp::FeldSetzen(pos, 47, f,
                   (f >= 10 && f <= 12) ? WandleSQLWert(wert, 47, f, "D") : modutil::DatumEingabeUmwandeln(wert, 47, f));
   }
 }
@@ -217,7 +202,7 @@ bool SCORDIMP::ImportierePositionen(ordimp::ExternerAuftrag& lauf, long& ergebni
   };
   long long schluessel = 0;
   const bool neu = lauf.importTyp.IsEmpty();
-  if (!GanzeZahl(neu ? lauf.externeNr : lauf.posId, schluessel)) {
+  if (!ordimp::SqlGanzeZahl(neu ? lauf.externeNr : lauf.posId, schluessel)) {
     SqlFehler("0", SCString(neu ? "Auftragsnummer" : "Positions-ID") + " ist keine ganze Zahl: " +
                        (neu ? lauf.externeNr : lauf.posId));
     return false;

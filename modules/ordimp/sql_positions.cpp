@@ -15,11 +15,6 @@ using ordimp::SqlErgebnis;
 using ordimp::SqlWert;
 
 namespace {
-void InFeld(SCString& satz, long satzart, long feld, const SCString& wert) {
-  if (!HasField(satzart, feld)) return;
-  OverwriteAtGrowing(satz, DDp(satzart, feld), FitLeft(wert, DDl(satzart, feld)));
-}
-
 // Field of the disposition record that column p of DISPBEW feeds (0: none).
 long DispofeldDerSpalte(long p) {
   if (p < 2) return 0;
@@ -69,20 +64,20 @@ long SCORDIMP::UebernehmeTexteExtern(const SCString& texttabelle, SCString& pos,
     SCString wert;
     for (const Spalte& s : kSpalten)
       if (LiesSQLSpalte(erg, s.name, wert))
-        InFeld(textsatz, 46, s.textFeld,
+        ordimp::FeldSetzen(textsatz, 46, s.textFeld,
                HasField(47, s.posFeld) ? modutil::DatumEingabeUmwandeln(wert, 47, s.posFeld) : wert);
-    if (LiesSQLSpalte(erg, "Text", wert)) InFeld(textsatz, 46, 11, SCString(wert).IsoToAsc());
+    if (LiesSQLSpalte(erg, "Text", wert)) ordimp::FeldSetzen(textsatz, 46, 11, SCString(wert).IsoToAsc());
     if (!eigen) {
       OverwriteAt(textsatz, DDp(46, 1), "IND");
       OverwriteAt(textsatz, DDp(46, 5), FitLeft(SCString(CharAt(FieldText(pos, 47, 9), 1)), DDl(46, 5)));
     }
-    InFeld(textsatz, 46, 7, WandleSQLWert(SCString(std::to_string(posNr)), 47, 11, "D"));
-    InFeld(textsatz, 46, 8, WandleSQLWert(SCString(std::to_string(uposNr)), 47, 12, "D"));
-    InFeld(textsatz, 46, 6, WandleSQLWert(auftragNr, 38, 1, "D"));
-    InFeld(textsatz, 46, 9, MidPadded(kopf, DDp(38, 48), DDl(46, 9)));
+    ordimp::FeldSetzen(textsatz, 46, 7, WandleSQLWert(SCString(std::to_string(posNr)), 47, 11, "D"));
+    ordimp::FeldSetzen(textsatz, 46, 8, WandleSQLWert(SCString(std::to_string(uposNr)), 47, 12, "D"));
+    ordimp::FeldSetzen(textsatz, 46, 6, WandleSQLWert(auftragNr, 38, 1, "D"));
+    ordimp::FeldSetzen(textsatz, 46, 9, MidPadded(kopf, DDp(38, 48), DDl(46, 9)));
     SCString zeilenfeld = FieldText(textsatz, 46, 10);
     OverwriteAt(zeilenfeld, 1, FitRight(SCString(std::to_string(zeile)), 4));
-    InFeld(textsatz, 46, 10, zeilenfeld);
+    ordimp::FeldSetzen(textsatz, 46, 10, zeilenfeld);
     ULONG isn = 0;
     LetzterStatus = static_cast<long>(DbsInsert(a, 46, textsatz, isn, 0));
     if (LetzterStatus != 0) {
@@ -137,7 +132,7 @@ long SCORDIMP::UebernehmeDispoExtern(const SCString& dispotabelle, SCString& pos
         auto it = zeile.find(spalten[p - 1].str());
         if (it != zeile.end()) wert = it->second;
       }
-      InFeld(dispo, 23, f,
+      ordimp::FeldSetzen(dispo, 23, f,
              (f == 11 || f == 12 || f == 40) ? WandleSQLWert(wert, 23, f, "D")
                                              : modutil::DatumEingabeUmwandeln(wert, 23, f));
     }

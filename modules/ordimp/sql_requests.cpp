@@ -33,6 +33,20 @@ SCString Quotiert(const SCString& wert) {
 }
 }  // namespace
 
+bool ordimp::SqlGanzeZahl(const SCString& text, long long& zahl) {
+  const SCString t = TrimBlanks(text);
+  if (t.IsEmpty() || t.GetLength() > 18) return false;
+  for (char c : t.str())
+    if (c < '0' || c > '9') return false;
+  zahl = std::stoll(t.str());
+  return true;
+}
+
+void ordimp::FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert) {
+  if (!HasField(satzart, feld)) return;
+  OverwriteAtGrowing(satz, DDp(satzart, feld), FitLeft(wert, DDl(satzart, feld)));
+}
+
 void SCORDIMP::SqlFehler(const SCString& code, const SCString& text) {
   GV_STKPST_errorcode = code;
   GV_STKPST_errortext = text;

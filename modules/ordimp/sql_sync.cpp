@@ -39,20 +39,6 @@ constexpr std::array<SyncSpalte, 16> kSyncSpalten{{
     {"b.ErlKonto", 47, 32, "C"},
 }};
 
-void InFeld(SCString& satz, long satzart, long feld, const SCString& wert) {
-  if (!HasField(satzart, feld)) return;
-  OverwriteAtGrowing(satz, DDp(satzart, feld), FitLeft(wert, DDl(satzart, feld)));
-}
-
-bool GanzeZahl(const SCString& text, long long& zahl) {
-  const SCString t = TrimBlanks(text);
-  if (t.IsEmpty() || t.GetLength() > 18) return false;
-  for (char c : t.str())
-    if (c < '0' || c > '9') return false;
-  zahl = std::stoll(t.str());
-  return true;
-}
-
 // The next comma-separated part of an answer; false when no comma is left.
 bool NaechsterTeil(SCString& rest, SCString& teil) {
   const long komma = rest.Find(',');
@@ -127,8 +113,8 @@ void SCORDIMP::UebernehmeSyncZeile(SqlErgebnis& erg, GridRtBase& mappe, SCString
         mengeGebracht = true;
       }
       SCString& satz = s.satzart == 23 ? dispo : pos;
-      InFeld(satz, s.satzart, s.feld, WandleSQLWert(wert, s.satzart, s.feld, s.typ));
-      if (s.satzart == 23 && s.feld == 7) InFeld(pos, 47, 13, WandleSQLWert(wert, 47, 13, s.typ));
+      ordimp::FeldSetzen(satz, s.satzart, s.feld, WandleSQLWert(wert, s.satzart, s.feld, s.typ));
+      if (s.satzart == 23 && s.feld == 7) ordimp::FeldSetzen(pos, 47, 13, WandleSQLWert(wert, 47, 13, s.typ));
     }
     return;
   }
@@ -143,7 +129,7 @@ void SCORDIMP::UebernehmeSyncZeile(SqlErgebnis& erg, GridRtBase& mappe, SCString
       nachher = Number(wert);
       mengeGebracht = true;
     }
-    InFeld(satz, satzart, feld, modutil::DatumEingabeUmwandeln(wert, satzart, feld));
+    ordimp::FeldSetzen(satz, satzart, feld, modutil::DatumEingabeUmwandeln(wert, satzart, feld));
   }
 }
 
@@ -375,7 +361,7 @@ long SCORDIMP::ErzeugePositionAusSQL(const SCString& posId, const SCString& auft
     const SCString auftragNr = LiesSQLWert("select Auftrag from KKOPF with(nolock) where AuftragID = ?",
                                            {SqlWert::Text(auftragId)});
     long long nummer = 0;
-    if (!GanzeZahl(auftragNr, nummer)) return ende("", "Kein passender Auftrag gefunden.");
+    if (!ordimp::SqlGanzeZahl(auftragNr, nummer)) return ende("", "Kein passender Auftrag gefunden.");
     const char art = CharAt(FieldText(pos, 47, 1), 1);
     long p = WholeNumber(FieldText(pos, 47, 11)), u = WholeNumber(FieldText(pos, 47, 12));
     // A position number already taken in the order gives way to the
