@@ -374,6 +374,100 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long holeNummer(const SCString& schl, long& nummer);
   long rechGeaendert = 0, aenderModus = 0, isnSatz = 0, isn128 = 0;
 
+
+  // ======== Verification of an invoice (detail.cpp, headerchecks.cpp,
+  // poschecks.cpp, checked.cpp, pricecheck.cpp, subdialogs.cpp) ========
+  // Loop head for the sub-dialogs (dialog codes 3, 10, 20, 30-34, 41, 90,
+  // 99): first events, dispatch, closing. 0 go on, else the body's result.
+  long unterDialogSchritt();
+  // Field and command events of the verification; true when handled (the
+  // result, 0 or the body's end code, in rc).
+  bool pruefFeld(long& rc);
+  bool pruefBefehl(long& rc);
+  // Continuation after the dialog-step routine by its result.
+  long dialogeFortsetzung(long rc);
+  void posAkzeptiert() { bM128 = b128, naechstesFeld(); }
+  // Origin-country marking of the position detail before every event.
+  void herkunftFarbe();
+  // Lists and position detail (detail.cpp).
+  long listenZeile();
+  long positionOeffnen();
+  long positionInit();
+  long positionSchliessen();
+  long befehlAbbruch();
+  // Header checks (headerchecks.cpp).
+  long kopfFeld(long feld);
+  long kopfStatus();
+  long kopfBetrag(long feld);
+  long updaPosit(const SCString& modus, long listeNr);
+  long kopfAnzModus();
+  // The state rules of header, position and down payment: the message key
+  // of a refused step from alt to neu, nullptr when it is allowed.
+  static const char* statusVerboten(const SCString& neu, const SCString& alt);
+  // A number text as a field takes it (blank allowed).
+  static bool zahlText(const SCString& text);
+  // Position checks (poschecks.cpp).
+  long posFeld(long feld);
+  long posStatus();
+  long posSteuer();
+  long posAnnahme(long feld);
+  long posPreisKorrFeld();
+  long linieSteuer();
+  // The check of position field 104: -9 failure, 11 unchanged, 12 accepted,
+  // 0 go on with the field-105 check.
+  long akzptPreisAbw();
+  double posMengeUmrech();
+  // Checked states (checked.cpp).
+  long befehlGeprueft();
+  long befehlPosGeprueft();
+  long befehlAnzStatus(long befehl);
+  long befehlAnzGeprueft();
+  long updaShowStaZu(const SCString& modus, long listeNr);
+  // Supplier turnover by fiscal year: 1 done or nothing to do, 0 supplier
+  // not readable, 14/-42 rewrite failed.
+  long umsatzLiefGJ(const SCString& lief, const SCString& datum, const SCString& gutschr, const SCString& betrag,
+                    long umkehr);
+  static void gjZuordnung(long& art, long& a, long& b, long& c, long gjSchalter, const SCString& s,
+                          const SCString& y, const SCString& yVor, const SCString& gjBeginn, const SCString& termin);
+  // The turnover booked by 458 while the invoice waits for its save: taken
+  // back when the checked state is discarded.
+  void umsatzZuruecknehmen();
+  void umsatzGespeichert() { umsatzOffen = 0; }
+  long umsatzOffen = 0;
+  SCString umsatzAltStatus, umsatzAltDatum, umsatzAltPruefer;
+  SCString umsatzLief, umsatzDatum, umsatzGutschr, umsatzBetrag;
+  // Price check of program 745 (pricecheck.cpp).
+  long befehlPreisKorr();
+  long neueAuswahl();
+  // Sub-dialogs (subdialogs.cpp).
+  long dialogOeffnen(long code, long ebene, const SCString& hilfe);
+  long anzFuellen();
+  long anzFeld(long feld);
+  void zeigeANZZeile(long zeile);
+  void DialogANZButtons();
+  long abschlFuellen();
+  long abschlZeileWahl();
+  long abschlDetailEnde();
+  long posZuAbWahl();
+  long posZuAbDetailEnde();
+  long zuAbFeld(long feld);
+  void DialogAbschlZuAb();
+  void DialogPosZuAb();
+  long summenFuellen();
+  long summenFeld(long feld);
+  long projektFeld(long feld);
+  long befehlSonstKost();
+  long befehlTextKey(long befehl);
+  long befehlOeffnen(long befehl);
+  long ergebnisLiegtVor = 0;     // an opener left the dialog result: no MimContinueDialog
+  long posGeaendert = 0, posBestaetigt = 0, zuabBestaetigt = 0, letztesEreignis = 0;
+  long posBp = -1, posRe = -1, steuerZeilePos = 0, verknZeile = -1;
+  long zuabDetail = 0, zuabZeile = -1, zuabListZeile = -1;
+  SCString zuabArt;
+  long summenZeile = 0, anzGeladen = 0, anzGewaehlt = 0, pspZeile = -1;
+  SCString b128Start;            // the position as the detail opened
+  SCString txtPosKopie;          // position text as last read
+
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;
 

@@ -1,0 +1,344 @@
+// Checks of the invoice header fields (record 125) when the user leaves
+// them in the main mask: transfer mark and state with the state rules,
+// supplier, supplier's invoice number, dates, currency and exchange rate
+// (positions follow a changed rate), payee, tax date, the amounts the
+// totals follow, deduction and rest, payment terms, rounding switch,
+// deviation amount and the down-payment mode. Every check compares with the
+// header's before-copy (-125); a refused value goes back to it.
+#include <cctype>
+#include <string>
+
+#include "frame/fields.h"
+#include "modutil/modutil.h"
+#include "purinv.h"
+#include "runlib/dd.h"
+#include "runlib/mim.h"
+
+namespace ff = frame::fields;
+using modutil::DDFeldDefiniert;
+
+const char* SCPURINV::statusVerboten(const SCString& neu, const SCString& alt) {
+  if (neu == "60") return "F751033";
+  if (!(alt < SCString("60"))) return "F751002";
+  if (neu == "40" && alt < SCString("40")) return "F751023";
+  return nullptr;
+}
+
+bool SCPURINV::zahlText(const SCString& text) {
+  SCString t = ff::TrimBlanks(text);
+  if (t.IsEmpty()) return true;
+  long ziffern = 0, punkte = 0;
+  for (long i = 0; i < t.GetLength(); ++i) {
+    char c = t[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) ++ziffern;
+    else if (c == '.' || c == ',') ++punkte;
+    else if (!((c == '-' || c == '+') && (i == 0 || i == t.GetLength() - 1))) return false;
+  }
+  return ziffern > 0 && punkte <= 1;
+}
+
+long SCPURINV::kopfFeld(long feld) {
+  auto alt = [&](long f) { return getS(-125, f); };
+  auto neu = [&](long f) { return getS(125, f); };
+  auto zurueck = [&](long f) { setToFeld(125, f, -125, f); };
+  const bool geaendert = !(neu(feld) == alt(feld));
+  // A number field whose text does not parse goes back to its before-copy.
+  if (geaendert && ff::IsNumericField(125, feld) && !zahlText(neu(feld))) {
+    zurueck(feld);
+    BEEP();
+    bleiben();
+    return 0;
+  }
+  switch (feld) {
+    case 1:
+      if (!geaendert) return kopfAkzeptiert(), 0;
+      DialogKopfButtons("");
+      if (neu(1) == "E" || MsgFrage("Q751008") == 1) {
+        if (!updaShowStaZu("Status", 2)) return -9;
+      }
+      kopfAkzeptiert();
+      return 0;
+    case 7:
+      return kopfStatus();
+    case 10: {
+      if (!geaendert && !ff::IsBlank(neu(10))) return weiter(), 0;
+      if (!leseLief(neu(10), b100)) return -9;
+      if (dbStatus == -1) {
+        if (rechGespeichert) {
+          zurueck(10);
+        } else {
+          liefGefunden = 0;
+          return kopfAkzeptiert(), 0;
+        }
+      }
+      if (dbStatus != 0) {
+        liefGefunden = 0;
+        if (!rechGespeichert && ff::IsBlank(neu(10))) return kopfAkzeptiert(), 0;
+        if (ausINI_Long("PURINV", "Zahlempf", 0) != 0) return fortsetzung37(), 0;
+        zurueck(10);
+        msg.sPar1 = ff::TrimBlanks(neu(10));
+        MsgZeigen("F751005");
+        if (!leseLief(neu(10), b100)) return -9;
+        fortsetzung37();
+        return 0;
+      }
+      liefGefunden = 1;
+      if (!ausZahlEmpf(rechGespeichert ? "nur_aus_ZE" : "")) return -9;
+      kopfAkzeptiert();
+      return 0;
+    }
+    case 12: {
+      if (!geaendert) return kopfAkzeptiert(), 0;
+      SCString such = b125;
+      long isnSuch = 0;
+      if (!DbsSelectChk(such, 125, 0, 2, isnSuch, 0, "")) return -9;
+      if (dbStatus == 0 && isnSuch != isn125) {
+        MsgZeigen("F751038");
+        fortsetzung37();
+        return 0;
+      }
+      dbStatus = 0;
+      kopfAkzeptiert();
+      return 0;
+    }
+    case 14: {
+      if (!testLeerWert(neu(14), 1)) {
+        zurueck(14);
+        fortsetzung37();
+        return 0;
+      }
+      if (!geaendert) return kopfAkzeptiert(), 0;
+      if (alt(46) == alt(14)) {
+        setToFeld(125, 46, 125, 14);
+        if (!(neu(46) == alt(46)) && !valutaDatum(neu(46), 0, "inValuta")) return -9;
+      }
+      if (DDFeldDefiniert(125, 83) && getL(125, 83) == 0) setToFeld(125, 83, 125, 14);
+      if (einRechDatKurs != 0 && rechGespeichert) {
+        setToFeld(125, 20, 125, 14);
+        if (kursAbfrage() != 0 && !updaPosit("Kurs", 2)) return -9;
+      }
+      kopfAkzeptiert();
+      return 0;
+    }
+    case 18:
+      if (!geaendert) return weiter(), 0;
+      leseKurs(neu(18));
+      if (dbStatus != 0 ||
+          (ff::TrimBlanks(getS(44, 1)).IsEmpty() && ff::TrimBlanks(neu(18)) != ff::TrimBlanks(lwkz))) {
+        for (long f : {18L, 19L, 20L, 21L}) zurueck(f);
+        dbStatus = 0;
+        fortsetzung37();
+        return 0;
+      }
+      kopfAkzeptiert();
+      return 0;
+    case 19:
+      if (getD(125, 19) == 0) {
+        zurueck(19);
+        BEEP();
+        bleiben();
+        return 0;
+      }
+      if (!geaendert) return weiter(), 0;
+      setToScs(125, 20, GV_termin.Get());
+      if (!updaPosit("Kurs", 2)) return -9;
+      bM125 = b125;
+      weiter();
+      return 0;
+    case 23:
+    case 28:
+      return kopfBetrag(feld);
+    case 25:
+      if (!geaendert) return weiter(), 0;
+      rechne(125, 31, 23, '-', 25);
+      if (getD(125, 31) < 0 && MsgFrage("Q751013") != 1) {
+        zurueck(25);
+        rechne(125, 31, 23, '-', 25);
+        bleiben();
+        return 0;
+      }
+      kopfAkzeptiert();
+      return 0;
+    case 31:
+      if (!geaendert) return weiter(), 0;
+      if (getD(125, 31) + getD(125, 25) > getD(125, 23) && MsgFrage("Q751014") != 1) {
+        zurueck(31);
+        bleiben();
+        return 0;
+      }
+      kopfAkzeptiert();
+      return 0;
+    case 45:
+      if (ff::IsBlank(neu(45))) return kopfAkzeptiert(), 0;
+      if (!geaendert) return weiter(), 0;
+      if (!leseWaehrung(neu(45), "To125") || dbStatus != 0) zurueck(45);
+      dbStatus = 0;
+      kopfAkzeptiert();
+      return 0;
+    case 46:
+      if (getL(125, 46) == 0) setToFeld(125, 46, 125, 14);
+      if (!(neu(46) == alt(46)) && !valutaDatum(neu(46), 0, "inValuta")) return -9;
+      kopfAkzeptiert();
+      return 0;
+    case 47:
+    case 50:
+    case 53:
+      if (!geaendert) return weiter(), 0;
+      if (!valutaDatum(neu(46), 0, "NrZaBeWeg")) return -9;
+      return kopfAkzeptiert(), 0;
+    case 48:
+    case 51:
+      if (!geaendert) return weiter(), 0;
+      setToScs(125, 45, leer(125, 45));
+      return kopfAkzeptiert(), 0;
+    case 49:
+    case 52:
+    case 54: {
+      if (!geaendert) return weiter(), 0;
+      if (!testLeerWert(neu(feld), 9) && getL(125, feld) != 0) {
+        zurueck(feld);
+        return bleiben(), 0;
+      }
+      const long tageFeld = feld == 49 ? 47 : feld == 52 ? 50 : 53;
+      setToScs(125, tageFeld, rechneTage(neu(feld), "NrZaBeWeg"));
+      return kopfAkzeptiert(), 0;
+    }
+    case 72: {
+      long ergebnis = 0;
+      if (!checkLiefNr(ergebnis, "Lief")) return -9;
+      if (ergebnis == 11) return weiter(), 0;
+      if (ergebnis == 37) return fortsetzung37(), 0;
+      return kopfAkzeptiert(), 0;
+    }
+    case 80:
+      return kopfAnzModus();
+    case 82:
+      if (!geaendert) return weiter(), 0;
+      if (rundung.RundungAktiv() && testRundung(neu(18)) == 1) {
+        if (getL(125, 82) != 0 && summeRechnungGesamt(2, 0, -1, 1, 0) != 1) return bleiben(), 0;
+        return kopfAkzeptiert(), 0;
+      }
+      if (getL(125, 82) != 0) {
+        setToScs(125, 82, "0");
+        MsgZeigen("F751043");
+        return bleiben(), 0;
+      }
+      return weiter(), 0;
+    case 83:
+      if (!DDFeldDefiniert(125, 83)) return weiter(), 0;
+      if (getL(125, 83) == 0) {
+        setToFeld(125, 83, 125, 14);
+        return fortsetzung37(), 0;
+      }
+      if (!geaendert) return kopfAkzeptiert(), 0;
+      steuerDatGeaendert = 1;
+      if (setStKenn(2) > 1 || summeRechnungGesamt(2, 0, -1, 1, 0) != 1) return steuerDatGeaendert = 0, -9;
+      steuerDatGeaendert = 0;
+      return kopfAkzeptiert(), 0;
+    case 86:
+      if (getD(125, 86) > getD(125, 23)) {
+        zurueck(86);
+        MsgZeigen("F751054");
+        return fortsetzung37(), 0;
+      }
+      if (neu(7) < SCString("20") && getD(125, 86) != getD(125, 36) + getD(125, 41)) setToScs(125, 7, "20");
+      setAbwFarbe();
+      return kopfAkzeptiert(), 0;
+    default:
+      // Fields without a check of their own are taken as typed.
+      if (!geaendert) return weiter(), 0;
+      return kopfAkzeptiert(), 0;
+  }
+}
+
+long SCPURINV::kopfStatus() {
+  const SCString neu = getS(125, 7), alt = getS(-125, 7);
+  if (const char* key = statusVerboten(neu, alt)) {
+    MsgZeigen(key);
+    setToFeld(125, 7, -125, 7);
+    bleiben();
+    return 0;
+  }
+  if (!(neu == alt)) {
+    if (!(SCString("10") < neu) && summeRechnung(0, 1, 0) == 0) return -9;
+    DialogKopfButtons("");
+  }
+  kopfAkzeptiert();
+  return 0;
+}
+
+long SCPURINV::kopfBetrag(long feld) {
+  if (getS(125, feld) == getS(-125, feld)) return weiter(), 0;
+  const long modus = feld == 23 ? 3 : 1;
+  // A total the tolerances refuse takes the old amount back and is computed
+  // once more with it; the old amount was accepted before, so this ends.
+  for (long runde = 0; runde < 2; ++runde) {
+    if (summeRechnung(modus, 1, 0) == 0) return -9;
+    if (getS(125, 7) < SCString("20")) setToScs(125, 7, "20");
+    if (summeRechnungGesamt(2, 0, -1, 1, 0) != 1) return -9;
+    if (pruefRechWert(1, "akzptNO") == 0 || runde == 1) break;
+    setToFeld(125, feld, -125, feld);
+  }
+  kopfAkzeptiert();
+  return 0;
+}
+
+long SCPURINV::kopfAnzModus() {
+  const SCString neu = ff::TrimBlanks(getS(125, 80));
+  const SCString alt = ff::TrimBlanks(getS(-125, 80));
+  const bool mit85 = DDFeldDefiniert(125, 85) && getL(125, 85) == 1;
+  auto zurueck = [&](const char* key) {
+    setToFeld(125, 80, -125, 80);
+    MsgZeigen(key);
+    bleiben();
+    return 0L;
+  };
+  if (mit85 && getL(125, 80) != 0) return zurueck("F751046");
+  if (neu == alt) {
+    wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
+    return kopfAkzeptiert(), 0;
+  }
+  if (neu == "1" && STL_REM.row_count() > 0) return zurueck("F751034");
+  if (anzANZ("") != 0 && ((anzModus == 1 && neu != "1") || (anzModus == 2 && neu != "2"))) {
+    setToScs(125, 80, SCString(std::to_string(anzModus)));
+    MsgZeigen("F751035");
+    bleiben();
+    return 0;
+  }
+  const long vorher = anzModus;
+  anzModus = ff::WholeNumber(neu);
+  if (anzModus == 1 && vorher != 1) {
+    if (!delAlleANZpos()) return -9;
+    DialogKopfButtons("Anzahlung");
+    setToScs(255, 320, "");
+    setToScs(255, 708, "");
+  } else if (vorher == 1) {
+    DialogKopfButtons("Anzahlung weg");
+  } else if (anzModus == 2 && !delAlleANZpos()) {
+    return -9;
+  }
+  wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
+  kopfAkzeptiert();
+  return 0;
+}
+
+long SCPURINV::updaPosit(const SCString& modus, long listeNr) {
+  // A changed exchange rate reaches every position: its rate and date, then
+  // the local-currency values through the totals.
+  if (modus == "Kurs") {
+    GridRtBase& l = liste(listeNr);
+    const SCString k128 = b128;
+    for (long j = 0; j < l.row_count(); ++j) {
+      long bp = 0, re = 0;
+      if (!getRows(j, listeNr, bp, re)) return 0;
+      SCString satz = RE.row(re).get_data(1, 0);
+      ff::PutField(satz, 128, 27, getS(125, 19));
+      ff::PutField(satz, 128, 28, getS(125, 20));
+      if (!RE.row(re).set_data(1, 0, satz)) return Spur("updaPosit:", "RE,set_data1"), 0;
+    }
+    b128 = k128;
+    ff::PutField(b128, 128, 27, getS(125, 19));
+    ff::PutField(b128, 128, 28, getS(125, 20));
+  }
+  return summeRechnungGesamt(listeNr, 0, -1, 1, 0) == 1 ? 1 : 0;
+}

@@ -1,0 +1,74 @@
+// Price check of goods receipts (program 745): posting the price
+// corrections of every receipt row marked for correction (command 337) and
+// the new selection that follows it or is asked for by command 460.
+#include <string>
+
+#include "frame/fields.h"
+#include "purinv.h"
+#include "runlib/dd.h"
+#include "runlib/gui.h"
+#include "runlib/mim.h"
+
+namespace ff = frame::fields;
+
+long SCPURINV::befehlPreisKorr() {
+  if (pgmNr != 745 || stlGalZeile < 0 || stlGalZeile >= STL_GAL.row_count()) return BEEP(), wiederholen(), 0;
+  const char* proz = "L_t1c337:";
+  GridRt& akt = STL_GAL.row(stlGalZeile);
+  if (!akt.set_data(1, b128)) return Spur(proz, "GAL,set_data,1"), -9;
+  if (!akt.set_data(2, b22)) return Spur(proz, "GAL,set_data,2"), -9;
+  if (!akt.set_data(3, ff::MidPadded(dd255satz, 1441, 60))) return Spur(proz, "GAL,set_data,3"), -9;
+  long korrigiert = 0, fehlgeschlagen = 0;
+  for (long r = 0; r < STL_GAL.row_count(); ++r) {
+    const GridRt& z = STL_GAL.row(r);
+    b128 = z.get_data(1);
+    if (ff::TrimBlanks(getS(128, 91)) != "2") continue;
+    bM128 = b128;
+    b22 = z.get_data(2);
+    bM22 = b22;
+    b138 = b22;
+    const long bp = ff::WholeNumber(z.get_data(0));
+    if (!getRePos("OHNE_REP", bp, 0)) return -9;
+    ff::OverwriteAtGrowing(dd255satz, 1441, ff::FitLeft(z.get_data(3), 60));
+    if (!getBkoAusBST(suchRowBST(getS(128, 9)))) return -9;
+    if (buchePreisKorr(korrigiert, fehlgeschlagen) == 9) return -9;
+    if (ff::CharAt(dd255satz, 1443) != '0' && ff::CharAt(dd255satz, 1443) != ' ' && getD(107, 93) != 0 &&
+        preisNach65() == 0)
+      return -9;
+    if (einMaterialKorrektur && preisNach22() == 0) return -9;
+  }
+  msg.sPar1 = SCString(std::to_string(korrigiert));
+  msg.sPar2 = SCString(std::to_string(fehlgeschlagen));
+  MsgZeigen("M745001");
+  return neueAuswahl();
+}
+
+long SCPURINV::neueAuswahl() {
+  const long a = ApplHandle();
+  if (pgmNr == 745) {
+    if (!initRech("ALL")) return -9;
+    ff::OverwriteAt(dd255satz, 1441, "0");
+    b35 = leseSatz35(getS(22, 6));
+  }
+  // The goods lists of the selection are emptied; the invoice stays.
+  for (GridRtBase* l : {&STL_GAL, &STL_GAB}) {
+    while (l->row_count() > 0)
+      if (!l->delete_row(l->row_count() - 1)) return Spur("initLiefersch:", "GAL,delete_row"), -9;
+  }
+  GuiScrollDeleteAllItems(a, pgmNr == 745 ? "PGM120_1_PRK" : "PURINV_3_GAL");
+  if (pgmNr != 745) GuiScrollDeleteAllItems(a, "PURINV_2_GAB");
+  stlGalZeile = -1;
+  aktGutZeile = -1;
+  for (long p : {800L, 820L}) setToScs(255, p, leer(22, 53));
+  for (long p : {840L, 847L}) setToScs(255, p, "");
+  setToFeld(255, 313, 255, 840);
+  setToFeld(255, 320, 255, 840);
+  if (pgmNr == 745) {
+    GuiControlSetFocus(a, "PGM120_1_F255800");
+    for (long f : {527L, 128531L, 128551L, 128604L, 128601L}) MimEntryFieldFlag(a, 1, 1, f, 1);
+  } else {
+    setFokusFeld(3, 255800, "", "noCheck");
+  }
+  naechstesFeld();
+  return 0;
+}
