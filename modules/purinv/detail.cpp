@@ -128,7 +128,7 @@ bool SCPURINV::pruefFeld(long& rc) {
   if (f >= 2 && f <= 4) {
     static const char* arten[] = {"010", "020", "030"};
     static const long pos[] = {16, 61, 106};
-    long r = setAbschlBetrag(arten[f - 2], ff::Number(ff::MidPadded(dd255satz, pos[f - 2], 15)));
+    long r = setAbschlBetrag(arten[f - 2], getD(255, pos[f - 2]));
     if (r == -9) return rc = -9, true;
     if (r == 0) return bleiben(), true;
     return kopfAkzeptiert(), true;
