@@ -27,7 +27,14 @@ long SCPURINV::befehlGeprueft() {
   long r = pruefRechWert(1, "GeprNO");
   if (r == -9) return -9;
   if (r != 0) return kopfAkzeptiert(), 0;
-  if (DDFeldDefiniert(100, 29) && getD(100, 29) != 0) {
+  // The payee's supplier record as stored: blocked for invoice checks?
+  SCString lief100;
+  if (DDFeldDefiniert(100, 29) && !ff::IsBlank(getS(125, 72))) {
+    if (!leseLief(getS(125, 72), lief100)) return -9;
+    if (dbStatus != 0) lief100 = "";
+    dbStatus = 0;
+  }
+  if (!lief100.IsEmpty() && ff::FieldNumber(lief100, 100, 29) != 0) {
     MsgZeigen("M751018");
     BEEP();
     weiter();
