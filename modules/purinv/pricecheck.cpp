@@ -26,6 +26,13 @@ long SCPURINV::befehlPreisKorr() {
     bM128 = b128;
     b22 = z.get_data(2);
     bM22 = b22;
+    // The receipt as stored now: one corrected at this price already has
+    // nothing left to spread.
+    SCString gespeichert = b22;
+    long isn22 = 0;
+    if (!DbsSelectChk(gespeichert, 22, 0, 1, isn22, 0, "")) return -9;
+    if (dbStatus == 0) bM22 = gespeichert;
+    dbStatus = 0;
     b138 = b22;
     const long bp = ff::WholeNumber(z.get_data(0));
     if (!getRePos("OHNE_REP", bp, 0)) return -9;
