@@ -133,6 +133,14 @@ bool SCPURINV::pruefFeld(long& rc) {
     if (r == 0) return bleiben(), true;
     return kopfAkzeptiert(), true;
   }
+  if (f == 81 || f == 82) {
+    const long korr = datumVonBis(f == 82);
+    if (f == 82 && korr) fCode = 5, fFeld = 101, fEreignis = 1000;
+    else naechstesFeld();
+    return true;
+  }
+  if (f >= 5 && f <= 8) return rc = textFeld(f), true;
+  if (f == 61 || f == 71) return rc = textListe(f), true;
   if (f == 50 || f == 51 || f == 52 || f == 140001 || f == 140007) return rc = anzFeld(f), true;
   if (f == 72) return rc = posZuAbWahl(), true;
   if (f == 73) return rc = abschlZeileWahl(), true;

@@ -147,6 +147,7 @@ long SCPURINV::ereignisVerteilen() {
 
 long SCPURINV::feldVerteilen() {
   weiter();
+  if (long rc = 0; pgmNr == 745 && pruefFeld745(rc)) return rc;
   if (pgmNr != 751 && pgmNr != 752) return 0;
   switch (aktFeld) {
     case 1:

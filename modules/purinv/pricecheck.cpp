@@ -79,3 +79,127 @@ long SCPURINV::neueAuswahl() {
   naechstesFeld();
   return 0;
 }
+
+// ---- Field events of the price-check mask ----
+
+long SCPURINV::datumVonBis(bool bis) {
+  SCString von = ff::MidPadded(dd255satz, 1444, 8), bisD = ff::MidPadded(dd255satz, 1452, 8);
+  if (ff::IsBlank(bisD)) bisD = maxDatum, ff::OverwriteAt(dd255satz, 1452, bisD);
+  if (!(bisD < von)) return 0;
+  if (bis) {
+    ff::OverwriteAt(dd255satz, 1444, bisD);
+    MsgZeigen("M000013");
+  } else {
+    ff::OverwriteAt(dd255satz, 1452, von);
+    MsgZeigen("M000012");
+  }
+  return 1;
+}
+
+bool SCPURINV::pruefFeld745(long& rc) {
+  rc = 0;
+  const long a = ApplHandle();
+  const long f = aktFeld;
+  auto ende = [&](const SCString& modus) {
+    testPrKorr(modus, 3);
+    if (stlGalZeile >= 0) showZuAbZeilen("PGM120_1_PRK", stlGalZeile, STLfld_GAL);
+    bM128 = b128;
+    naechstesFeld();
+    return 0L;
+  };
+  switch (f) {
+    case 581:
+    case 582: {
+      const long korr = datumVonBis(f == 582);
+      if (f == 582 && korr) fCode = 5, fFeld = 101, fEreignis = 1000;
+      else naechstesFeld();
+      return true;
+    }
+    case 580:
+      if (ff::TrimBlanks(getS(128, 91)) != "2" && ff::CharAt(dd255satz, 1441) == '1') {
+        MsgZeigen("F000130");
+        ff::OverwriteAt(dd255satz, 1441, "0");
+        bM128 = b128;
+        naechstesFeld();
+      } else {
+        weiter();
+      }
+      return true;
+    case 527: {
+      if (STL_GAL.row_count() == 0) return weiter(), true;
+      if (stlGalZeile >= 0 && stlGalZeile < STL_GAL.row_count()) {
+        GridRt& z = STL_GAL.row(stlGalZeile);
+        if (!z.set_data(1, b128)) return Spur("L_t1c527:", "GAL,set_data,1"), rc = -9, true;
+        if (!z.set_data(2, b22)) return Spur("L_t1c527:", "GAL,set_data,2"), rc = -9, true;
+        if (!z.set_data(3, ff::MidPadded(dd255satz, 1441, 60))) return Spur("L_t1c527:", "GAL,set_data,3"), rc = -9, true;
+      }
+      stlGalZeile = zeilenIndex;
+      aktZeile = zeilenIndex;
+      aktListe = 3;
+      if (!getCursorPos()) return rc = -9, true;
+      if (ereignisCode == 11) return bleiben(), true;
+      if (ereignisCode == 12) GuiControlSetFocus(a, "PGM120_1_F128551");
+      bM128 = b128;
+      naechstesFeld();
+      return true;
+    }
+    case 125519:
+      if (getD(125, 19) == 0) {
+        setToFeld(125, 19, -125, 19);
+        BEEP();
+        bleiben();
+        return true;
+      }
+      if (getS(125, 19) == getS(-125, 19)) return weiter(), true;
+      setToScs(125, 20, GV_termin.Get());
+      for (long r = 0; r < STL_GAL.row_count(); ++r) {
+        SCString satz = STL_GAL.row(r).get_data(1);
+        ff::PutField(satz, 128, 27, getS(125, 19));
+        if (!STL_GAL.row(r).set_data(1, satz)) return Spur("updaPosit:", "GAL,set_data,1"), rc = -9, true;
+      }
+      ff::PutField(b128, 128, 27, getS(125, 19));
+      bM125 = b125;
+      bM128 = b128;
+      naechstesFeld();
+      return true;
+    default:
+      break;
+  }
+  const long feld = f - 128500;
+  if (feld != 1 && feld != 31 && feld != 51 && feld != 101 && feld != 104) return false;
+  if (getS(128, feld) == getS(-128, feld)) return weiter(), true;
+  if (ff::IsNumericField(128, feld) && !zahlText(getS(128, feld))) {
+    setToFeld(128, feld, -128, feld);
+    BEEP();
+    return bleiben(), true;
+  }
+  switch (feld) {
+    case 1:
+      if (STL_GAL.row_count() == 0) return weiter(), true;
+      rc = ende("ohneTestFeld91setzen");
+      return true;
+    case 31:
+      MsgZeigen("M751301");
+      if (!rechnePreis(2, 0)) return rc = -9, true;
+      SetToDOUBLE(128, 101, getD(128, 31) - getD(128, 104) - getD(128, 34));
+      rechnePreis(3, 0);
+      break;
+    case 51:
+      if (einRabattPos) SetToDOUBLE(128, 104, posMengeUmrech());
+      if (!rechnePreis(1, 0) || !posBetrMitZuAbPos(0) || !posZuAbAbschl(0)) return rc = -9, true;
+      break;
+    case 101:
+      MsgZeigen("M751301");
+      SetToDOUBLE(128, 31, getD(128, 104) + getD(128, 101) + getD(128, 34));
+      rechnePreis(3, 0);
+      break;
+    default:
+      if (!rechnePreis(2, 0)) return rc = -9, true;
+      SetToDOUBLE(128, 31, getD(128, 104) + getD(128, 101) + getD(128, 34));
+      rechnePreis(3, 0);
+      if ((getD(128, 104) == 0) != (getD(128, 105) == 0)) MsgZeigen("M751019");
+      break;
+  }
+  rc = ende("");
+  return true;
+}

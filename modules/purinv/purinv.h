@@ -439,6 +439,10 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   // Price check of program 745 (pricecheck.cpp).
   long befehlPreisKorr();
   long neueAuswahl();
+  // Field events of the price-check mask of 745; true when handled.
+  bool pruefFeld745(long& rc);
+  // The date range of the price check (1444/1452): 1 when it was corrected.
+  long datumVonBis(bool bis);
   // Sub-dialogs (subdialogs.cpp).
   long dialogOeffnen(long code, long ebene, const SCString& hilfe);
   long anzFuellen();
@@ -467,6 +471,10 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long summenZeile = 0, anzGeladen = 0, anzGewaehlt = 0, pspZeile = -1;
   SCString b128Start;            // the position as the detail opened
   SCString txtPosKopie;          // position text as last read
+  SCString txtRechKopie;         // invoice text as last read
+  SCString insZeitStempel(const SCString& text);
+  long textFeld(long feld);
+  long textListe(long feld);
 
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;
