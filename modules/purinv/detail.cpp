@@ -167,6 +167,7 @@ bool SCPURINV::pruefBefehl(long& rc) {
   const long pp = GV_mostpp.Get();
   letztesEreignis = e;
   switch (e) {
+    case 104: rc = wertAuswahl(); return true;
     case 109: rc = befehlAbbruch(); return true;
     case 111: posBestaetigt = 1; return false;
     case 3111: zuabBestaetigt = 1; return false;

@@ -475,6 +475,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   SCString insZeitStempel(const SCString& text);
   long textFeld(long feld);
   long textListe(long feld);
+  // Value selection from a database view (command 104).
+  long wertAuswahl();
 
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;

@@ -221,4 +221,22 @@ TEST_F(Pruefen, PriceCorrectionWithoutMarkedRowsStartsANewSelection) {
   EXPECT_TRUE(ff::IsBlank(p.getS(255, 800)));
 }
 
+TEST_F(Pruefen, ValueSelectionTakesTheKeyOfTheChosenRecord) {
+  Stammdaten();
+  recs.Rec(100, {{3, "L200"}});
+  struct Fall {
+    const char* auswahl;
+    const char* lief;
+  };
+  const Fall faelle[] = {{"pick 100 key L200\n", "L200"}, {"pick none\n", "L100"}};
+  long n = 0;
+  for (const auto& f : faelle) {
+    const std::string nr = "RE-W" + std::to_string(++n);
+    ASSERT_EQ(Lauf(Script(nr, std::string("event 104 field 125072\n") + f.auswahl + "event 1030\nbox Q751011 yes\n")), 0);
+    auto k = recs.Find(125, 2, {{12, std::to_string(n)}});
+    ASSERT_TRUE(k) << f.auswahl << ::testing::PrintToString(Keys());
+    EXPECT_EQ(erptest::Records::Field(125, *k, 72), f.lief) << f.auswahl;
+  }
+}
+
 }  // namespace
