@@ -451,8 +451,10 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   void DialogANZButtons();
   long abschlFuellen();
   long abschlZeileWahl();
+  long abschlDetail(long listZeile);
   long abschlDetailEnde();
   long posZuAbWahl();
+  long posZuAbDetail(long zeile);
   long posZuAbDetailEnde();
   long zuAbFeld(long feld);
   void DialogAbschlZuAb();

@@ -135,8 +135,12 @@ long SCPURINV::abschlFuellen() {
 }
 
 long SCPURINV::abschlZeileWahl() {
-  zuabListZeile = ereignisCode == 12 ? zeilenIndex : -1;
   aktGutZeile = -1;
+  return abschlDetail(ereignisCode == 12 ? zeilenIndex : -1);
+}
+
+long SCPURINV::abschlDetail(long listZeile) {
+  zuabListZeile = listZeile;
   zuabZeile = -1;
   if (zuabListZeile >= 0) {
     long n = 0;
@@ -168,6 +172,10 @@ long SCPURINV::abschlDetailEnde() {
     if (setArrayD129(zuabZeile, -1, "") < 0) return -9;
     if (b129 != b10129 && summeRechnungGesamt(2, 0, -1, 1, 0) != 1) return -9;
     MimRefreshDialog(a, 0, 0, hilfeId.c_str());
+    // The next line of the kind opens at once.
+    zuabBestaetigt = 0;
+    GuiScrollDeselectAllItems(a, "PURINV_30_ZUAB");
+    return abschlDetail(zuabListZeile + 1);
   }
   zuabBestaetigt = 0;
   kopfAkzeptiert();
@@ -195,7 +203,11 @@ void SCPURINV::DialogAbschlZuAb() {
 
 long SCPURINV::posZuAbWahl() {
   zuabDetail = 0;
-  zuabZeile = ereignisCode == 12 && verknZeile >= 0 ? zeilenIndex + verknZeile : -1;
+  return posZuAbDetail(ereignisCode == 12 && verknZeile >= 0 ? zeilenIndex + verknZeile : -1);
+}
+
+long SCPURINV::posZuAbDetail(long zeile) {
+  zuabZeile = zeile;
   if (zuabZeile < 0 || zuabZeile >= D129.row_count()) return naechstesFeld(), 0;
   zuabBestaetigt = 0;
   long z = zuabZeile;
@@ -220,6 +232,10 @@ long SCPURINV::posZuAbDetailEnde() {
     showZuAbZeilen("PURINV_21_4_ZUAB", zuabZeile - verknZeile, STLfld_ZuAbP);
     if (setArrayD129(zuabZeile, -1, "") < 0) return -9;
     posGeaendert = 1;
+    // The next line of the position opens at once.
+    zuabBestaetigt = 0;
+    GuiScrollDeselectAllItems(ApplHandle(), "PURINV_21_4_ZUAB");
+    return posZuAbDetail(zuabZeile + 1);
   }
   zuabBestaetigt = 0;
   naechstesFeld();

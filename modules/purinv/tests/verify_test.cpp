@@ -239,4 +239,23 @@ TEST_F(Pruefen, ValueSelectionTakesTheKeyOfTheChosenRecord) {
   }
 }
 
+TEST_F(Pruefen, ClosingLineOfKindTwoEditedInItsDetail) {
+  Stammdaten();
+  std::string s = Script("RE-Z",
+                         "event 2462\nevent 10 level 2\nevent 12 field 73 third 0 level 2\nevent 10 level 3\n"
+                         "enter 129021=7.00\nevent 1 field 129021 level 3\nevent 3111 level 3\nend level 3\n"
+                         "end level 2\nevent 1030\n");
+  ASSERT_EQ(Lauf(s), 0);
+  std::string d;
+  for (const auto& c : co.Captured("dialog")) d += c.text + "\n";
+  long gefunden = 0;
+  for (const auto& l : recs.All(129)) {
+    if (erptest::Records::Number(129, l, 45) != 0 || erptest::Records::Field(129, l, 78) != "2") continue;
+    ++gefunden;
+    EXPECT_DOUBLE_EQ(erptest::Records::Number(129, l, 21), 7) << d;
+    EXPECT_DOUBLE_EQ(erptest::Records::Number(129, l, 25), 7);
+  }
+  EXPECT_EQ(gefunden, 1) << d;
+}
+
 }  // namespace
