@@ -386,16 +386,17 @@ long SCPURINV::projektFeld(long feld) {
   }
   if (ff::TrimBlanks(getS(128, 10)) == "X") return naechstesFeld(), 0;
   const SCString schl = ff::MidPadded(b259, 1, DDl(40, 1));
-  setToScs(40, 0, "");
-  setToScs(40, 1, schl);
+  // The production order (record 40) is read into its own buffer.
+  b40 = ff::BlankRecord(40);
+  ff::PutField(b40, 40, 1, schl);
   msg.sPar1 = ff::TrimBlanks(schl);
   long isn40 = 0;
   if (!DbsSelectChk(b40, 40, 0, 1, isn40, 1, "F000116") || dbStatus != 0) {
     dbStatus = 0;
     return fortsetzung37(), 0;
   }
-  if (ff::TrimBlanks(getS(40, 2)) == "E") return MsgZeigen("F311025"), fortsetzung37(), 0;
-  const SCString st = getS(40, 3);
+  if (ff::TrimBlanks(ff::FieldText(b40, 40, 2)) == "E") return MsgZeigen("F311025"), fortsetzung37(), 0;
+  const SCString st = ff::FieldText(b40, 40, 3);
   if (st < SCString("30") || !(st < SCString("60"))) return MsgZeigen("F311213"), fortsetzung37(), 0;
   naechstesFeld();
   return 0;

@@ -127,7 +127,7 @@ long SCPURINV::wertAuswahl() {
     if (z.typ != typ) continue;
     if (z.satz == 40 && z.feld == 1) {
       ff::OverwriteAtGrowing(b259, 1, ff::FitLeft(quelle(1), DDl(40, 1)));
-      setToScs(40, 1, quelle(1));
+      b40 = satz;
     } else {
       setToScs(z.satz, z.feld, quelle(z.quelle));
     }
