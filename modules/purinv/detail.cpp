@@ -139,6 +139,7 @@ bool SCPURINV::pruefFeld(long& rc) {
     else naechstesFeld();
     return true;
   }
+  if ((f >= 200 && f <= 211) || (f >= 222 && f <= 225)) return rc = vonBisFeld(f), true;
   if (f >= 5 && f <= 8) return rc = textFeld(f), true;
   if (f == 61 || f == 71) return rc = textListe(f), true;
   if (f == 50 || f == 51 || f == 52 || f == 140001 || f == 140007) return rc = anzFeld(f), true;

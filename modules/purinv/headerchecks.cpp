@@ -5,6 +5,7 @@
 // totals follow, deduction and rest, payment terms, rounding switch,
 // deviation amount and the down-payment mode. Every check compares with the
 // header's before-copy (-125); a refused value goes back to it.
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -87,6 +88,8 @@ long SCPURINV::kopfFeld(long feld) {
       kopfAkzeptiert();
       return 0;
     }
+    case 11:
+      return kopfSteuerEintrag();
     case 12: {
       if (!geaendert) return kopfAkzeptiert(), 0;
       SCString such = b125;
@@ -341,4 +344,77 @@ long SCPURINV::updaPosit(const SCString& modus, long listeNr) {
     ff::PutField(b128, 128, 28, getS(125, 20));
   }
   return summeRechnungGesamt(listeNr, 0, -1, 1, 0) == 1 ? 1 : 0;
+}
+
+long SCPURINV::kopfSteuerEintrag() {
+  if (getS(125, 72) == leer(125, 72)) {
+    setToScs(125, 11, "");
+    MsgZeigen("F751053");
+    return kopfAkzeptiert(), 0;
+  }
+  if (!leseSatz117()) return fortsetzung37(), 0;
+  const bool ohne = dbStatus == -1;
+  dbStatus = 0;
+  if (!ff::HasField(117, 37)) return kopfAkzeptiert(), 0;
+  if (!(getS(125, 11) == getS(-125, 11))) {
+    if (ohne) {
+      // Without a tax entry the indicators come from the order position.
+      setToFeld(125, 16, 106, 39);
+      setToFeld(125, 17, 106, 45);
+      setToFeld(125, 70, 106, 40);
+    } else {
+      SCString kz, satz, flag;
+      if (!getMwst(getS(117, 35), getS(117, 35), getS(117, 37), getS(125, 14), kz, satz, flag)) return -9;
+      if (dbStatus != 0) {
+        msg.sPar1 = getS(117, 37);
+        msg.sPar2 = getS(117, 35);
+        msg.sPar3 = getS(117, 4);
+        dbStatus = 0;
+        MsgZeigen("F751052");
+        return fortsetzung37(), 0;
+      }
+      setToFeld(125, 16, 117, 36);
+      setToFeld(125, 17, 117, 35);
+      setToFeld(125, 70, 117, 37);
+    }
+  }
+  bool anders = false;
+  for (long f : {16L, 17L, 70L}) anders |= !(getS(125, f) == getS(-125, f));
+  if (!anders) return kopfAkzeptiert(), 0;
+  MuStNeu();
+  long r = setStKenn(2);
+  if (r == 0) return fortsetzung37(), 0;
+  if (r != 1) return -9;
+  if (summeRechnungGesamt(2, 0, -1, 1, 0) != 1) return -9;
+  kopfAkzeptiert();
+  return 0;
+}
+
+long SCPURINV::vonBisFeld(long feld) {
+  struct Paar {
+    long von, bis, satz, satzFeld, posVon, posBis;
+  };
+  static const Paar paare[] = {{200, 201, 6, 3, 1000, 1025},    {202, 203, 6, 5, 2500, 2520},
+                               {204, 205, 6, 11, 1060, 1064},   {206, 207, 27, 13, 1068, 1074},
+                               {208, 209, 6, 10, 1080, 1081},   {210, 211, 23, 8, 1082, 1085},
+                               {222, 223, 23, 18, 1148, 1173},  {224, 225, 107, 5, 1198, 1203}};
+  for (const auto& p : paare) {
+    if (feld != p.von && feld != p.bis) continue;
+    // The pairs lie close together in the work record: a field longer than
+    // the gap to its "to" value is compared over the gap only.
+    const long len = std::min(DDl(p.satz, p.satzFeld), p.posBis - p.posVon);
+    const SCString von = ff::MidPadded(dd255satz, p.posVon, len), bis = ff::MidPadded(dd255satz, p.posBis, len);
+    if (!(bis < von)) return naechstesFeld(), 0;
+    if (feld == p.von) {
+      ff::OverwriteAt(dd255satz, p.posBis, von);
+      MsgZeigen("M000012");
+      return naechstesFeld(), 0;
+    }
+    ff::OverwriteAt(dd255satz, p.posVon, bis);
+    MsgZeigen("M000013");
+    fCode = 5, fFeld = 101, fEreignis = 1000;
+    return 0;
+  }
+  weiter();
+  return 0;
 }

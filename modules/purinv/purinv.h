@@ -401,6 +401,9 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long kopfBetrag(long feld);
   long updaPosit(const SCString& modus, long listeNr);
   long kopfAnzModus();
+  long kopfSteuerEintrag();
+  // From/to fields of the receipt selection (dialog 20).
+  long vonBisFeld(long feld);
   // The state rules of header, position and down payment: the message key
   // of a refused step from alt to neu, nullptr when it is allowed.
   static const char* statusVerboten(const SCString& neu, const SCString& alt);

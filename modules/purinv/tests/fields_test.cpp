@@ -112,4 +112,57 @@ TEST_F(Felder, BlankTextKeyGetsATimeStampAndAnEmptyTextIsNotKept) {
   EXPECT_TRUE(ff::IsBlank(p.getS(125, 55))) << "an empty text does not store its key";
 }
 
+TEST_F(Felder, FromToFieldsOfTheReceiptSelection) {
+  auto& p = Start();
+  struct Fall {
+    long feld;
+    const char *von, *bis, *vonNeu, *bisNeu;
+    long weiterFeld;
+  };
+  // Part numbers at 1000/1025, the part field 11 at 1060/1064 (four
+  // characters between them).
+  const Fall faelle[] = {{200, "B", "A", "B", "B", 1}, {201, "B", "A", "A", "A", 101}, {201, "A", "B", "A", "B", 1},
+                         {205, "L2", "L1", "L1", "L1", 101}};
+  for (const auto& f : faelle) {
+    const long pv = f.feld <= 201 ? 1000 : 1060, pb = f.feld <= 201 ? 1025 : 1064;
+    const long len = f.feld <= 201 ? DDl(6, 3) : 4;
+    ff::OverwriteAt(p.dd255satz, pv, ff::FitLeft(f.von, len));
+    ff::OverwriteAt(p.dd255satz, pb, ff::FitLeft(f.bis, len));
+    EXPECT_EQ(Feld(p, f.feld), 0);
+    EXPECT_EQ(ff::TrimBlanks(ff::MidPadded(p.dd255satz, pv, len)), f.vonNeu) << f.feld << f.von;
+    EXPECT_EQ(ff::TrimBlanks(ff::MidPadded(p.dd255satz, pb, len)), f.bisNeu) << f.feld << f.von;
+    EXPECT_EQ(p.fFeld, f.weiterFeld) << f.feld << f.von;
+  }
+}
+
+TEST_F(Felder, PositionUnitWithoutConversionAndFactorZero) {
+  auto& p = Start();
+  p.setToScs(128, 0, "");
+  p.setToScs(128, 19, "T-1");
+  p.setToScs(128, 68, "ST");
+  p.setToScs(128, 52, "ST");
+  p.SetToDOUBLE(128, 54, 1);
+  p.b128Start = p.b128;
+  p.bM128 = p.b128;
+  // A unit without a conversion record: F000244, the unit goes back.
+  p.setToScs(128, 52, "KG");
+  EXPECT_EQ(Feld(p, 128052), 0);
+  EXPECT_TRUE(Gezeigt("F000244"));
+  EXPECT_EQ(ff::TrimBlanks(p.getS(128, 52)), "ST");
+  EXPECT_EQ(p.fCode, 1);
+  EXPECT_EQ(p.fFeld, 0);
+  // A second factor of 0: F000027, the factor goes back, the cursor stays.
+  p.SetToDOUBLE(128, 54, 0);
+  EXPECT_EQ(Feld(p, 128054), 0);
+  EXPECT_TRUE(Gezeigt("F000027"));
+  EXPECT_DOUBLE_EQ(p.getD(128, 54), 1);
+  EXPECT_EQ(p.fCode, 5);
+  EXPECT_EQ(p.fFeld, 0);
+  // Price-correction mark 1 on a position without a receipt: F751030.
+  p.setToScs(128, 91, "1");
+  EXPECT_EQ(Feld(p, 128091), 0);
+  EXPECT_TRUE(Gezeigt("F751030"));
+  EXPECT_EQ(p.getS(128, 91), "0");
+}
+
 }  // namespace
