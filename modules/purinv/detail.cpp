@@ -11,7 +11,9 @@
 #include "purinv.h"
 #include "runlib/dd.h"
 #include "runlib/gui.h"
+#include "runlib/mil.h"
 #include "runlib/mim.h"
+#include "runlib/svc.h"
 
 namespace ff = frame::fields;
 
@@ -168,6 +170,27 @@ bool SCPURINV::pruefBefehl(long& rc) {
   const long pp = GV_mostpp.Get();
   letztesEreignis = e;
   switch (e) {
+    case 103: {
+      // F3: the function menu of the print state.
+      EASvcF3Function f3;
+      f3.appl = ApplHandle();
+      f3.lModus = 6;
+      SvcCheckF3Function(f3);
+      if (f3.lFunktion == 6) MilTogglePrintState(ApplHandle(), -1);
+      else if (f3.lFunktion == 0) BEEP();
+      bleiben();
+      return true;
+    }
+    case 195:
+      if (pgmNr != 751 && pgmNr != 752) return false;
+      if (!initAuftrag(0, 1, 2, TXR_K, einRText)) return rc = -9, true;
+      setToScs(255, 700, "");
+      setToScs(255, 708, "");
+      setToFeld(255, 313, 255, 700);
+      setToFeld(255, 320, 255, 700);
+      setFokusFeld(2, 255700, "", "noCheck");
+      naechstesFeld();
+      return true;
     case 104: rc = wertAuswahl(); return true;
     case 109: rc = befehlAbbruch(); return true;
     case 111: posBestaetigt = 1; return false;
