@@ -192,6 +192,17 @@ bool SCPURINV::pruefBefehl(long& rc) {
       naechstesFeld();
       return true;
     case 104: rc = wertAuswahl(); return true;
+    case 455:
+      if ((pgmNr != 751 && pgmNr != 752) || (pp != 1 && pp != 2)) return false;
+      if (!RechnungSave(0)) return rc = -9, true;
+      rc = dialogOeffnen(20, 2, pgmNr == 751 ? "H:PURINV,20#" : "");
+      return true;
+    case 339:
+      if (pp != 20) return false;
+      MimDestroyDialog(ApplHandle(), 2, 0, 1);
+      GV_mostpp = 2, dlgEbene = 1;
+      rc = uebernahmeStart(2);
+      return true;
     case 109: rc = befehlAbbruch(); return true;
     case 111: posBestaetigt = 1; return false;
     case 3111: zuabBestaetigt = 1; return false;
