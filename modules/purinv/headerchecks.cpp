@@ -84,9 +84,11 @@ long SCPURINV::kopfFeld(long feld) {
         return 0;
       }
       liefGefunden = 1;
-      if (!ausZahlEmpf(rechGespeichert ? "nur_aus_ZE" : "")) return -9;
-      kopfAkzeptiert();
-      return 0;
+      if (!rechGespeichert) {
+        if (!ausZahlEmpf("")) return -9;
+        return kopfAkzeptiert(), 0;
+      }
+      return kopfLiefGespeichert();
     }
     case 11:
       return kopfSteuerEintrag();
@@ -416,5 +418,42 @@ long SCPURINV::vonBisFeld(long feld) {
     return 0;
   }
   weiter();
+  return 0;
+}
+
+long SCPURINV::kopfLiefGespeichert() {
+  // A stored invoice keeps its number: the new supplier is taken only when
+  // the clerk confirms it and its tax and currency fit the invoice.
+  msg.sPar1 = ff::TrimBlanks(getS(-125, 10));
+  msg.sPar2 = ff::TrimBlanks(getS(125, 13));
+  msg.sPar3 = ff::TrimBlanks(getS(125, 10));
+  const SCString p1 = msg.sPar1, p2 = msg.sPar2, p3 = msg.sPar3;
+  bool q10 = false;
+  if (!ff::IsBlank(getS(125, 1)) || !(getS(125, 7) < SCString("40"))) {
+    if (MsgFrage("Q751010") != 1) {
+      setToFeld(125, 10, -125, 10);
+      return bleiben(), 0;
+    }
+    q10 = true;
+  }
+  msg.sPar1 = p1, msg.sPar2 = p2, msg.sPar3 = p3;
+  if (!q10 && MsgFrage("Q751009") != 1) {
+    setToFeld(125, 10, -125, 10);
+    return bleiben(), 0;
+  }
+  SCString waehrung = ff::FieldTextIfDefined(b100, 100, 59);
+  if (ff::IsBlank(waehrung)) waehrung = lwkz;
+  auto anders = [&](long lf, long kf) {
+    return ff::HasField(100, lf) && ff::TrimBlanks(ff::FieldText(b100, 100, lf)) != ff::TrimBlanks(getS(125, kf));
+  };
+  if (anders(21, 17) || ff::TrimBlanks(waehrung) != ff::TrimBlanks(getS(125, 18)) || anders(34, 70)) {
+    setToFeld(125, 10, -125, 10);
+    if (!leseLief(getS(125, 72), b100)) return -9;
+    dbStatus = 0;
+    MsgZeigen("F751037");
+    return kopfAkzeptiert(), 0;
+  }
+  if (!ausZahlEmpf("nur_aus_ZE")) return -9;
+  kopfAkzeptiert();
   return 0;
 }

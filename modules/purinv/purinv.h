@@ -402,6 +402,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long updaPosit(const SCString& modus, long listeNr);
   long kopfAnzModus();
   long kopfSteuerEintrag();
+  long kopfLiefGespeichert();
   // From/to fields of the receipt selection (dialog 20).
   long vonBisFeld(long feld);
   // The state rules of header, position and down payment: the message key

@@ -258,4 +258,26 @@ TEST_F(Pruefen, ClosingLineOfKindTwoEditedInItsDetail) {
   EXPECT_EQ(gefunden, 1) << d;
 }
 
+TEST_F(Pruefen, SupplierOfAStoredInvoice) {
+  Stammdaten();
+  recs.Rec(100, {{3, "L200"}});
+  ASSERT_EQ(Lauf(Script("RE-L", "event 1030\n")), 0);
+  struct Fall {
+    const char* lief;
+    const char* antwort;
+    const char* meldung;
+  };
+  // Refused question, unknown supplier: the supplier stays.
+  const Fall faelle[] = {{"L200", "box Q751009 no\n", "Q751009"}, {"L999", "", "F751005"}};
+  for (const auto& f : faelle) {
+    ASSERT_EQ(Lauf(std::string("enter 1=\"RE-L\"\nevent 1 field 1\nenter 125010=") + f.lief +
+                   "\nevent 1 field 125010\n" + f.antwort + "event 1030\nevent 110\n"),
+              0);
+    EXPECT_TRUE(Gezeigt(f.meldung)) << f.lief << ::testing::PrintToString(Keys());
+    auto k = recs.All(125);
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(erptest::Records::Field(125, k[0], 10), "L100") << f.lief;
+  }
+}
+
 }  // namespace
