@@ -165,4 +165,47 @@ TEST_F(Felder, PositionUnitWithoutConversionAndFactorZero) {
   EXPECT_EQ(p.getS(128, 91), "0");
 }
 
+TEST_F(Felder, BadHeaderInputGoesBackToTheBeforeCopy) {
+  auto& p = Start();
+  p.setToScs(125, 14, "20260316");
+  p.setToScs(125, 46, "20260316");
+  p.setToScs(125, 18, "EUR");
+  p.SetToDOUBLE(125, 19, 1);
+  p.SetToDOUBLE(125, 23, 119);
+  p.setToScs(125, 45, "");
+  p.bM125 = p.b125;
+  struct Fall {
+    long feld;
+    const char* wert;
+    const char* meldung;  // "" = a beep only
+    long fCode;
+  };
+  const Fall faelle[] = {
+      {14, "99999999", "F000062", 37},  // date out of range
+      {23, "12a.5", "", 5},             // no number
+      {19, "0", "", 5},                 // rate 0
+      {45, "ZZ9", "F000237", 5},        // unknown payment terms: reset, header accepted
+      {86, "500", "F751054", 37},       // deviation above the invoice amount
+  };
+  for (const auto& f : faelle) {
+    const SCString vorher = p.getS(125, f.feld);
+    p.setToScs(125, f.feld, f.wert);
+    EXPECT_EQ(Feld(p, 125000 + f.feld), 0) << f.feld;
+    EXPECT_EQ(p.getS(125, f.feld), vorher) << f.feld;
+    EXPECT_EQ(p.fCode, f.fCode) << f.feld;
+    if (*f.meldung) {
+      EXPECT_TRUE(Gezeigt(f.meldung)) << f.feld << ::testing::PrintToString(Boxen());
+    }
+  }
+  // A state of 60 typed, and any change once the state is 60.
+  p.setToScs(125, 7, "60");
+  EXPECT_EQ(Feld(p, 125007), 0);
+  EXPECT_TRUE(Gezeigt("F751033"));
+  p.setToScs(-125, 7, "60");
+  p.setToScs(125, 7, "20");
+  EXPECT_EQ(Feld(p, 125007), 0);
+  EXPECT_TRUE(Gezeigt("F751002"));
+  EXPECT_EQ(p.getS(125, 7), "60");
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 // the booking into supplier record 100 with the year change, credit notes,
 // the reverse switch, an unknown payee and a dictionary without the fields.
 #include "fixture.h"
+#include "store_faults.h"
 
 using purinvtest::Programm;
+namespace ff = frame::fields;
 
 namespace {
 
@@ -126,6 +128,28 @@ TEST_F(Umsatz, UnknownOrBlankPayeeBooksNothing) {
   EXPECT_EQ(p.umsatzLiefGJ("L999", "20240510", " ", "100.00", 0), 1);
   EXPECT_EQ(p.umsatzLiefGJ("   ", "20240510", " ", "100.00", 0), 1);
   EXPECT_DOUBLE_EQ(N(197), 500);
+}
+
+TEST_F(Umsatz, FailedSupplierRewriteLeavesTheInvoiceUnchecked) {
+  Lief("2026", "0", "0");
+  auto& p = Start();
+  // The first rewrite of the supplier arms the fault, the next one fails.
+  ASSERT_TRUE(purinvtest::FailWritesAfter(co, 100, 100));
+  ASSERT_EQ(p.umsatzLiefGJ("L100", "20260316", " ", "10.00", 0), 1);
+  p.setToScs(125, 72, "L100");
+  p.setToScs(125, 14, "20260316");
+  p.SetToDOUBLE(125, 28, 100);
+  p.setToScs(125, 7, "20");
+  p.bM125 = p.b125;
+  p.GV_mostpp = 2;
+  p.ereignisCode = 458;
+  long rc = 0;
+  ASSERT_TRUE(p.pruefBefehl(rc));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(p.getS(125, 7), "20");
+  EXPECT_TRUE(ff::IsBlank(p.getS(125, 57)));
+  EXPECT_EQ(p.umsatzOffen, 0);
+  EXPECT_DOUBLE_EQ(N(197), 10);
 }
 
 }  // namespace
