@@ -63,7 +63,7 @@ long SCPURINV::befehlGeprueft() {
   umsatzOffen = 1;
   umsatzLief = lief, umsatzDatum = datum, umsatzGutschr = gut, umsatzBetrag = betrag;
   umsatzAltStatus = st, umsatzAltDatum = dat, umsatzAltPruefer = pr;
-  if (!updaShowStaZu("Geprueft", 2)) return -9;
+  if (!updaShowStaZu("Geprueft", 2, STLfld_RAB, STLfld_RAL, STLfld_REM)) return -9;
   DialogKopfButtons("");
   kopfAkzeptiert();
   return 0;
@@ -79,61 +79,6 @@ void SCPURINV::umsatzZuruecknehmen() {
     setToScs(125, 56, umsatzAltDatum);
     setToScs(125, 57, umsatzAltPruefer);
   }
-}
-
-long SCPURINV::updaShowStaZu(const SCString& modus, long listeNr) {
-  const bool gepr = modus == "Geprueft";
-  const SCString k128 = b128;
-  GridRtBase& l = liste(listeNr);
-  for (long j = 0; j < l.row_count(); ++j) {
-    long bp = 0, re = 0;
-    if (!getRows(j, listeNr, bp, re)) return 0;
-    SCString satz = RE.row(re).get_data(1, 0);
-    if (gepr) {
-      if (ff::FieldText(satz, 128, 2) < SCString("40")) {
-        ff::PutField(satz, 128, 2, "40");
-        ff::PutField(satz, 128, 70, GV_termin.Get());
-        ff::PutField(satz, 128, 71, GV_sbkurz.Get());
-      }
-    } else {
-      ff::PutField(satz, 128, 1, getS(125, 1));
-    }
-    if (!RE.row(re).set_data(1, 0, satz)) return Spur("updaShowStaZu:", "RE,set_data1"), 0;
-  }
-  b128 = k128;
-  const SCString k140 = b140, k139 = b139;
-  for (long i = 0; i < ANZ.row_count(); ++i) {
-    long zb = 0;
-    if (!getANZ("ALLES", i, zb)) return 0;
-    if (gepr) {
-      if (getS(140, 7) == "- " || !(getS(140, 7) < SCString("40"))) continue;
-      setToScs(140, 7, "40");
-      setToScs(140, 26, GV_termin.Get());
-      setToScs(140, 27, GV_sbkurz.Get());
-    } else {
-      setToFeld(140, 1, 125, 1);
-    }
-    if (!pos_inArrayANZ(i)) return 0;
-  }
-  b140 = k140, b139 = k139;
-  struct L {
-    long nr;
-    const char* name;
-    GridRtBase* felder;
-  };
-  const L listen3[] = {{1, "PURINV_2_RAB", &STLfld_RAB}, {4, "PURINV_3_RAL", &STLfld_RAL},
-                       {2, "PURINV_4_REM", &STLfld_REM}};
-  for (const auto& x : listen3) {
-    GridRtBase& ll = liste(x.nr);
-    for (long j = 0; j < ll.row_count(); ++j) {
-      long bp = 0, re = 0;
-      if (!getRows(j, x.nr, bp, re)) return 0;
-      b128 = RE.row(re).get_data(1, 0);
-      if (showZuAbZeilen(x.name, j, *x.felder) != 0) return 0;
-    }
-  }
-  b128 = k128;
-  return 1;
 }
 
 long SCPURINV::befehlPosGeprueft() {
@@ -173,21 +118,21 @@ long SCPURINV::befehlAnzGeprueft() {
     setToScs(140, 26, GV_termin.Get());
     setToScs(140, 27, GV_sbkurz.Get());
     if (DDFeldDefiniert(139, summeFeld)) SetToDOUBLE(139, summeFeld, getD(139, summeFeld) + getD(255, betragFeld));
-    if (!setANZbetr(anzGewaehlt)) return -9;
+    if (!setANZbetr(aktAnzZeile)) return -9;
   }
-  zeigeANZZeile(anzGewaehlt);
-  if (anzGewaehlt + 1 >= ANZ.row_count()) {
-    if (!pos_inArrayANZ(anzGewaehlt)) return -9;
+  zeigeANZZeile(aktAnzZeile);
+  if (aktAnzZeile + 1 >= ANZ.row_count()) {
+    if (!pos_inArrayANZ(aktAnzZeile)) return -9;
     ereignisCode = 1111;
     return dialogeFortsetzung(dialogStufeEnde());
   }
-  if (!pos_inArrayANZ(anzGewaehlt)) return -9;
-  ++anzGewaehlt;
+  if (!pos_inArrayANZ(aktAnzZeile)) return -9;
+  ++aktAnzZeile;
   long zb = 0;
-  if (!getANZ("ALLES", anzGewaehlt, zb)) return -9;
-  anzGeladen = anzGewaehlt;
+  if (!getANZ("ALLES", aktAnzZeile, zb)) return -9;
+  anzGeladen = aktAnzZeile;
   GuiScrollDeselectAllItems(a, "PURINV_10_LANZ");
-  GuiScrollSelectItem(a, "PURINV_10_LANZ", anzGewaehlt);
+  GuiScrollSelectItem(a, "PURINV_10_LANZ", aktAnzZeile);
   DialogANZButtons();
   bM140 = b140;
   naechstesFeld();

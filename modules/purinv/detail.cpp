@@ -126,7 +126,6 @@ long SCPURINV::unterDialogSchritt() {
 bool SCPURINV::pruefFeld(long& rc) {
   rc = 0;
   const long f = aktFeld;
-  if (f == 22 || f == 23 || f == 27 || f == 28 || f == 31) return rc = listenZeile(), true;
   if (f >= 2 && f <= 4) {
     static const char* arten[] = {"010", "020", "030"};
     static const long pos[] = {16, 61, 106};
@@ -197,12 +196,6 @@ bool SCPURINV::pruefBefehl(long& rc) {
       if (!RechnungSave(0)) return rc = -9, true;
       rc = dialogOeffnen(20, 2, pgmNr == 751 ? "H:PURINV,20#" : "");
       return true;
-    case 339:
-      if (pp != 20) return false;
-      MimDestroyDialog(ApplHandle(), 2, 0, 1);
-      GV_mostpp = 2, dlgEbene = 1;
-      rc = uebernahmeStart(2);
-      return true;
     case 109: rc = befehlAbbruch(); return true;
     case 111: posBestaetigt = 1; return false;
     case 3111: zuabBestaetigt = 1; return false;
@@ -243,32 +236,6 @@ long SCPURINV::befehlAbbruch() {
   return dialogeFortsetzung(dialogStufeEnde());
 }
 
-// ---- List rows of the main mask ----
-
-long SCPURINV::listenZeile() {
-  struct Zeile {
-    long feld, liste, gut;
-    const char* name;
-  };
-  static const Zeile zeilen[] = {{22, 0, 1, "PURINV_2_GAB"},
-                                 {23, 1, -1, "PURINV_2_RAB"},
-                                 {27, 3, 4, "PURINV_3_GAL"},
-                                 {28, 4, -1, "PURINV_3_RAL"},
-                                 {31, 2, -1, "PURINV_4_REM"}};
-  for (const auto& z : zeilen) {
-    if (z.feld != aktFeld) continue;
-    aktZeile = zeilenIndex;
-    aktListe = z.liste;
-    aktGutZeile = z.gut;
-    if (!deselectScrolls(z.name)) return -9;
-    if (ereignisCode == 12 && z.gut == -1) return positionOeffnen();
-    weiter();
-    return 0;
-  }
-  weiter();
-  return 0;
-}
-
 // ---- Position detail ----
 
 long SCPURINV::positionOeffnen() {
@@ -286,6 +253,7 @@ long SCPURINV::positionOeffnen() {
   steuerZeilePos = MultiSteuerFindRow(getS(128, 20));
   setUstVstBuf(steuerZeilePos);
   b128Start = b128;
+  b11128 = b128;
   bM128 = b128;
   verknZeile = ff::WholeNumber(RE.row(re).get_data(6));
   if (!ff::IsBlank(getS(128, 9)) && !getBkoAusBST(suchRowBST(getS(128, 9)))) return -9;
@@ -424,7 +392,7 @@ long SCPURINV::befehlOeffnen(long befehl) {
   switch (befehl) {
     case 462:
       if (pp != 1 && pp != 2) break;
-      anzGeladen = anzGewaehlt = 0;
+      anzGeladen = aktAnzZeile = 0;
       aktGutZeile = -1;
       if (!RechnungSave(129)) return -9;
       if (setListTitel("PURINV_10_LANZ", anzModus == 1 ? STLfld_ANZ : STLfld_VER) != 0) return -9;

@@ -26,11 +26,13 @@ int PURINV(int applHandle) { return frame::RunEntry<SCPURINV>(applHandle); }
 
 void SCPURINV::go() {
   if (startVorbereiten() != 0) return;
+  initSelektion();
   // Read before the first cycle; the settings reader of the base keeps the
   // other 751 keys.
   einBestNrSummen = ausINI_Long("PURINV", "BestNrSummen", 0);
   einBestNrSummenVerr = ausINI_Long("PURINV", "BestNrSummenVerr", 1);
   einRText = ausINI_String("PURINV", "RText", "");
+  ausINI_Wareneingang();
   long fibuZeile = 0;
   for (;;) {
     GV_mostmdd = SCString(8, ' ');
@@ -147,9 +149,25 @@ long SCPURINV::ereignisVerteilen() {
 
 long SCPURINV::feldVerteilen() {
   weiter();
-  if (long rc = 0; pgmNr == 745 && pruefFeld745(rc)) return rc;
+  if (pgmNr == 745) {
+    if (aktFeld == 525) return feldWE25();
+    if (aktFeld == 526) return feldWE26();
+    long rc = 0;
+    pruefFeld745(rc);
+    return rc;
+  }
   if (pgmNr != 751 && pgmNr != 752) return 0;
   switch (aktFeld) {
+    case 22:
+    case 23:
+    case 27:
+    case 28:
+    case 31:
+      return listenZeile(aktFeld);
+    case 25:
+      return feldWE25();
+    case 26:
+      return feldWE26();
     case 1:
     case 9:
       return feldRechNr();
@@ -162,6 +180,8 @@ long SCPURINV::feldVerteilen() {
         setToFeld(255, 700, 255, 313);
       }
       interaktiv = (aktFeld == 11 && wbnKenn == 2) ? 0 : 1;
+      // Receipt mode ("W") selects the receipts of the order instead.
+      if (aktFeld == 11 && wbnKenn == 1 && anzModus != 1) return feldWE11();
       long rc = L_t1c21(aktFeld == 11 ? 1 : 0);
       switch (rc) {
         case 10: weiter(); return 0;
@@ -214,6 +234,12 @@ long SCPURINV::befehlVerteilen() {
       return uebernahmeStart(3);
     case 452:
       return uebernahmeStart(0);
+    case 453:
+      return uebernahmeAuswahl();
+    case 339:
+      return dialog20Schliessen();
+    case 457:
+      return positionenZuruecksetzen();
     case 454:
     case 1454:
     case 461:
@@ -301,6 +327,7 @@ long SCPURINV::dialogStufeEnde() {
     setAbwFarbe();
     return 12;
   }
+  if (pp == 10) return anzStufeEnde();
   return 14;
 }
 
@@ -343,6 +370,9 @@ long SCPURINV::speichern(long ereignisNr) {
       return 0;
     }
     return naechsteRechnung();
+  }
+  if (geaendert == 1 || rechGespeichert) {
+    if (!kopfTextStempel(geaendert)) return -9;
   }
   if (geaendert == 1) {
     long st = schreibRech(einReNrint, ereignisNr, STL_REM.row_count());

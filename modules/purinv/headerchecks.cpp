@@ -55,7 +55,7 @@ long SCPURINV::kopfFeld(long feld) {
       if (!geaendert) return kopfAkzeptiert(), 0;
       DialogKopfButtons("");
       if (neu(1) == "E" || MsgFrage("Q751008") == 1) {
-        if (!updaShowStaZu("Status", 2)) return -9;
+        if (!updaShowStaZu("Status", 2, STLfld_RAB, STLfld_RAL, STLfld_REM)) return -9;
       }
       kopfAkzeptiert();
       return 0;
@@ -120,7 +120,7 @@ long SCPURINV::kopfFeld(long feld) {
       if (DDFeldDefiniert(125, 83) && getL(125, 83) == 0) setToFeld(125, 83, 125, 14);
       if (einRechDatKurs != 0 && rechGespeichert) {
         setToFeld(125, 20, 125, 14);
-        if (kursAbfrage() != 0 && !updaPosit("Kurs", 2)) return -9;
+        if (kursAbfrage() != 0 && !updaPosit("Kurs", 2, STLfld_REM)) return -9;
       }
       kopfAkzeptiert();
       return 0;
@@ -146,7 +146,7 @@ long SCPURINV::kopfFeld(long feld) {
       }
       if (!geaendert) return weiter(), 0;
       setToScs(125, 20, GV_termin.Get());
-      if (!updaPosit("Kurs", 2)) return -9;
+      if (!updaPosit("Kurs", 2, STLfld_REM)) return -9;
       bM125 = b125;
       weiter();
       return 0;
@@ -325,27 +325,6 @@ long SCPURINV::kopfAnzModus() {
   wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
   kopfAkzeptiert();
   return 0;
-}
-
-long SCPURINV::updaPosit(const SCString& modus, long listeNr) {
-  // A changed exchange rate reaches every position: its rate and date, then
-  // the local-currency values through the totals.
-  if (modus == "Kurs") {
-    GridRtBase& l = liste(listeNr);
-    const SCString k128 = b128;
-    for (long j = 0; j < l.row_count(); ++j) {
-      long bp = 0, re = 0;
-      if (!getRows(j, listeNr, bp, re)) return 0;
-      SCString satz = RE.row(re).get_data(1, 0);
-      ff::PutField(satz, 128, 27, getS(125, 19));
-      ff::PutField(satz, 128, 28, getS(125, 20));
-      if (!RE.row(re).set_data(1, 0, satz)) return Spur("updaPosit:", "RE,set_data1"), 0;
-    }
-    b128 = k128;
-    ff::PutField(b128, 128, 27, getS(125, 19));
-    ff::PutField(b128, 128, 28, getS(125, 20));
-  }
-  return summeRechnungGesamt(listeNr, 0, -1, 1, 0) == 1 ? 1 : 0;
 }
 
 long SCPURINV::kopfSteuerEintrag() {

@@ -39,7 +39,7 @@ long SCPURINV::posFeld(long feld) {
       long r = akzptPreisAbw();
       if (r == -9) return -9;
       if (r == 11) return weiter(), 0;
-      if (r == 12) return posAkzeptiert(), 0;
+      if (r == 12) return posGeaendert = 1, posAkzeptiert(), 0;
       return posAnnahme(105);
     }
     default:
@@ -213,29 +213,6 @@ long SCPURINV::posPreisKorrFeld() {
   posGeaendert = 1;
   naechstesFeld();
   return 0;
-}
-
-long SCPURINV::akzptPreisAbw() {
-  // The goods value typed by the clerk accepts the deviation it carries: the
-  // net price follows the value, the deviation is shown, not refused.
-  const SCString wert = getS(128, 104);
-  if (wert == ff::FieldText(b128Start, 128, 104) && wert == getS(-128, 104)) return 11;
-  if (!zahlText(wert)) {
-    setToFeld(128, 104, -128, 104);
-    return 11;
-  }
-  posGeaendert = 1;
-  const double f104 = getD(128, 104);
-  rechnePreis(2, 0);
-  rechnePreis(1, 0);
-  if ((f104 == 0) != (getD(128, 105) == 0)) MsgZeigen("M751019");
-  SetToDOUBLE(128, 31, f104 + getD(128, 101));
-  if (!posZuAbAbschl(0)) return -9;
-  SetToDOUBLE(128, 104, f104);
-  posPreisTest(1, "");
-  if (summeRechnungGesamt(aktListe, 0, aktZeile, 1, steuerZeilePos) != 1) return -9;
-  testPrKorr("", aktListe);
-  return 12;
 }
 
 long SCPURINV::linieSteuer() {

@@ -47,7 +47,7 @@ long SCPURINV::anzFuellen() {
   if (ANZ.row_count() > 0) {
     if (!getANZ("ALLES", anzGeladen, zb)) return -9;
     bM140 = b140;
-    GuiScrollSelectItem(a, "PURINV_10_LANZ", anzGewaehlt);
+    GuiScrollSelectItem(a, "PURINV_10_LANZ", aktAnzZeile);
   }
   DialogANZButtons();
   fCode = 12, fFeld = 0, fEreignis = 1000;
@@ -64,12 +64,12 @@ long SCPURINV::anzFeld(long feld) {
   long zb = 0;
   switch (feld) {
     case 52:
-      anzGewaehlt = zeilenIndex;
+      aktAnzZeile = zeilenIndex;
       aktGutZeile = -1;
-      if (anzGewaehlt == anzGeladen) return weiter(), 0;
-      if (anzGewaehlt < 0 || anzGewaehlt >= ANZ.row_count()) return weiter(), 0;
-      if (!pos_inArrayANZ(anzGeladen) || !getANZ("ALLES", anzGewaehlt, zb)) return -9;
-      anzGeladen = anzGewaehlt;
+      if (aktAnzZeile == anzGeladen) return weiter(), 0;
+      if (aktAnzZeile < 0 || aktAnzZeile >= ANZ.row_count()) return weiter(), 0;
+      if (!pos_inArrayANZ(anzGeladen) || !getANZ("ALLES", aktAnzZeile, zb)) return -9;
+      anzGeladen = aktAnzZeile;
       DialogANZButtons();
       return akzeptiert();
     case 50:
@@ -81,9 +81,9 @@ long SCPURINV::anzFeld(long feld) {
         return bleiben(), 0;
       }
       if (getD(255, wf) == getD(-140, 18)) return weiter(), 0;
-      if (!setANZbetr(anzGewaehlt)) return -9;
+      if (!setANZbetr(aktAnzZeile)) return -9;
       if (getS(140, 7) < SCString("20") && getS(140, 7) != "- ") setToScs(140, 7, "20");
-      zeigeANZZeile(anzGewaehlt);
+      zeigeANZZeile(aktAnzZeile);
       return akzeptiert();
     }
     case 140001:
@@ -105,8 +105,8 @@ long SCPURINV::anzFeld(long feld) {
         SetToDOUBLE(139, sf, getD(139, sf) - getD(255, wf));
       if (neu == "- ") SetToDOUBLE(255, wf, 0);
       else if (alt == "- ") setToFeld(255, wf, 255, anzModus == 1 ? 1715 : 1745);
-      if (!setANZbetr(anzGewaehlt)) return -9;
-      zeigeANZZeile(anzGewaehlt);
+      if (!setANZbetr(aktAnzZeile)) return -9;
+      zeigeANZZeile(aktAnzZeile);
       DialogANZButtons();
       return akzeptiert();
     }

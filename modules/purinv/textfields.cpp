@@ -2,7 +2,6 @@
 // (fields 5 and 7; a blank key becomes "$MR" with date and time), the text
 // itself (fields 6 and 8; its first line is the title of the text row), and
 // the choice of a text in the invoice and position text lists (61, 71).
-#include <ctime>
 #include <string>
 
 #include "frame/fields.h"
@@ -11,13 +10,6 @@
 #include "runlib/gui.h"
 
 namespace ff = frame::fields;
-
-SCString SCPURINV::insZeitStempel(const SCString& text) {
-  std::time_t t = std::time(nullptr);
-  char zeit[16];
-  std::strftime(zeit, sizeof zeit, "%H%M%S", std::localtime(&t));
-  return text + ff::TrimBlanks(GV_termin.Get()) + SCString(zeit);
-}
 
 long SCPURINV::textFeld(long feld) {
   const bool kopf = feld == 5 || feld == 6;

@@ -35,7 +35,7 @@ class Anzahlung : public Programm {
     long zb = 0;
     EXPECT_TRUE(p.getANZ("ALLES", 0, zb));
     p.bM140 = p.b140;
-    p.anzGeladen = p.anzGewaehlt = 0;
+    p.anzGeladen = p.aktAnzZeile = 0;
     p.SetToDOUBLE(255, 1715, 80);
     return p;
   }
@@ -67,7 +67,7 @@ TEST_F(Anzahlung, ActivateCheckAndMoveOnToTheLast) {
   EXPECT_EQ(Zeile(p, 0, 7), "40");
   EXPECT_EQ(ff::TrimBlanks(Zeile(p, 0, 27)), "TST");
   EXPECT_DOUBLE_EQ(ff::FieldNumber(p.ANZb.row(0).get_data(0, 0), 139, 35), 80);
-  EXPECT_EQ(p.anzGewaehlt, 1);
+  EXPECT_EQ(p.aktAnzZeile, 1);
   EXPECT_EQ(p.getS(140, 7), "10");
   // The last down payment checked closes the dialog (continuation 16).
   p.SetToDOUBLE(255, 1700, 50);
@@ -81,7 +81,7 @@ TEST_F(Anzahlung, StateRulesAndChangedAmount) {
   long zb = 0;
   ASSERT_TRUE(p.getANZ("ALLES", 1, zb));
   p.bM140 = p.b140;
-  p.anzGeladen = p.anzGewaehlt = 1;
+  p.anzGeladen = p.aktAnzZeile = 1;
   struct Fall {
     const char* neu;
     const char* meldung;
