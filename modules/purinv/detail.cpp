@@ -336,10 +336,17 @@ long SCPURINV::positionSchliessen() {
     } else if (!(stNeu < vierzig) && f62 != f62alt && !setMengenBpo_Bew(posBp, posRe, f62 - f62alt, 1)) {
       return -9;
     }
+    // A new or changed position text gets its stamp; one stamped under a new
+    // key becomes the position's text key.
     SCString schl;
-    if (getTIDstd(-2, TXR_P, schl) >= 0 && testTextKey(getS(128, 86), "") > 0) {
-      // The text was changed in the detail: its change stamp follows on saving.
-      rechGeaendert = 1;
+    if (getTIDstd(-2, TXR_P, schl) >= 0) {
+      const long t = testTextKey(getS(128, 86), textPos);
+      SCString k = ff::TrimBlanks(getS(128, 86));
+      if (t > 0 && setAenderStempel(t, k, textPos) &&
+          !(ff::FitLeft(k, DDl(128, 86)) == getS(128, 86))) {
+        setToScs(128, 86, k);
+        if (!RE.row(posRe).set_data(1, 0, b128)) return Spur(proz, "RE,set_data1,0"), -9;
+      }
     }
     // The rows of the position in the three invoice lists.
     struct L {

@@ -80,14 +80,17 @@ long SCPURINV::wertAuswahl() {
   struct Sonder {
     long feld, anfrageFeld, typ;
   };
-  static const Sonder sonder[] = {{1, 1, 125}, {6, 6, 114}, {8, 8, 114}, {125018, 101, 44}};
+  static const Sonder sonder[] = {{1, 1, 125}, {6, 6, 114}, {8, 8, 114}, {125018, 101, 44}, {230, 230, 125},
+                                  {231, 231, 125}};
   const Auswahl* zeile = nullptr;
   for (const auto& z : Tabelle(pgmNr))
     if (z.feld == feld) zeile = &z;
   const Sonder* sz = nullptr;
-  if (pgmNr == 751 || pgmNr == 752)
-    for (const auto& s : sonder)
-      if (s.feld == feld) sz = &s;
+  for (const auto& s : sonder) {
+    const bool rechnung = pgmNr == 751 || pgmNr == 752;
+    const bool bereich = (pgmNr == 753 || pgmNr == 755) && (s.feld == 230 || s.feld == 231);
+    if (s.feld == feld && (bereich || (rechnung && s.feld != 230 && s.feld != 231))) sz = &s;
+  }
   EASvcDBView anfrage;
   anfrage.appl = a;
   anfrage.lProgTeil = GV_mostpp.Get();
@@ -97,7 +100,7 @@ long SCPURINV::wertAuswahl() {
     for (long t : zeile->angeboten) anfrage.tabellen[n++].lSatzart = t;
   if (sz) {
     anfrage.tabellen[n++].lSatzart = sz->typ;
-    if (feld == 1) anfrage.tabellen[n++].lSatzart = 128;
+    if (feld == 1 || feld == 230 || feld == 231) anfrage.tabellen[n++].lSatzart = 128;
   }
   MimQueryActiveFrame(a, &anfrage.lRahmen);
   if (SvcDBView(anfrage) == 0 || anfrage.lGewaehlt == 0) return wiederholen(), 0;
@@ -105,7 +108,11 @@ long SCPURINV::wertAuswahl() {
   const SCString& satz = anfrage.sSatz;
   auto quelle = [&](long f) { return ff::FieldText(satz, typ, f); };
   if (sz) {
-    if (feld == 1) {
+    if (feld == 230 || feld == 231) {
+      // The from/to invoice-number positions of the selection masks.
+      if (typ != 125 && typ != 128) return weiter(), 0;
+      setToScs(255, feld == 230 ? pf125_13b : pf125_13c, quelle(typ == 125 ? 13 : 5));
+    } else if (feld == 1) {
       if (typ != 125 && typ != 128) return weiter(), 0;
       setToScs(255, pf125_13a, quelle(typ == 125 ? 13 : 5));
       if (typ == 125) return feldRechNr();
