@@ -22,7 +22,7 @@ SCString Zahl(long n) { return SCString(std::to_string(n)); }
 }  // namespace
 
 void SCPURINV::herkunftFarbe() {
-  if (einFeldUrsprungsland == 0) return;
+  if (einFeldUrsprungsland == 0 || !ff::HasField(128, einFeldUrsprungsland)) return;
   const bool leer = ff::IsBlank(getS(128, einFeldUrsprungsland));
   GuiControlSetColor(ApplHandle(), "PURINV_21_F96", "Default", leer ? "red" : "Default");
 }
@@ -296,7 +296,6 @@ long SCPURINV::positionInit() {
   GuiScrollDeleteAllItems(a, "PURINV_21_4_ZUAB");
   if (verknZeile >= 0) {
     const long verkn = getL(128, 97);
-    const SCString k129 = b129;
     for (long i = verknZeile; i < D129.row_count(); ++i) {
       long z = i;
       if (getD129(z, "", "") < 0) return -9;
@@ -305,7 +304,6 @@ long SCPURINV::positionInit() {
     long z = verknZeile;
     if (getD129(z, "", "") < 0) return -9;
     aktD129Zeile = verknZeile;
-    (void)k129;
   }
   herkunftFarbe();
   fCode = 12, fFeld = 0, fEreignis = 1000;
