@@ -280,4 +280,16 @@ TEST_F(Pruefen, SupplierOfAStoredInvoice) {
   }
 }
 
+TEST_F(Pruefen, StoredUncheckedInvoiceCheckedLaterBooksItsFullAmount) {
+  Stammdaten();
+  ASSERT_EQ(Lauf(Script("RE-U", "enter 125028=74.00\nevent 1 field 125028\nevent 1030\n")), 0);
+  EXPECT_DOUBLE_EQ(Umsatz(), 0);
+  ASSERT_EQ(Lauf("enter 1=\"RE-U\"\nevent 1 field 1\nevent 458\nevent 1030\nevent 110\n"), 0);
+  auto kopf = recs.All(125);
+  ASSERT_EQ(kopf.size(), 1u);
+  EXPECT_EQ(erptest::Records::Field(125, kopf[0], 7), "40") << ::testing::PrintToString(Keys());
+  EXPECT_DOUBLE_EQ(Umsatz(), erptest::Records::Number(125, kopf[0], 28));
+  EXPECT_GT(Umsatz(), 0);
+}
+
 }  // namespace
