@@ -191,6 +191,12 @@ bool SCPURINV::pruefBefehl(long& rc) {
       naechstesFeld();
       return true;
     case 104: rc = wertAuswahl(); return true;
+    case 684:
+      // The prices of every position read again from their order positions.
+      if (pgmNr != 751 && pgmNr != 752) return false;
+      if (MsgFrage("Q751016") == 1) HolePreisNeuBELS();
+      bleiben();
+      return true;
     case 455:
       if ((pgmNr != 751 && pgmNr != 752) || (pp != 1 && pp != 2)) return false;
       if (!RechnungSave(0)) return rc = -9, true;
