@@ -399,6 +399,8 @@ long SCSLSDOC::EreignisVerteilen() {
 long SCSLSDOC::FeldEreignis() {
   frame::LocalBlock blk;
   const bool positionsMaske = ProgrammModus > 3 && ProgrammModus != 9 && ProgrammModus != 10;
+  // The action field of the position line: its choice comes first.
+  if (positionsMaske && VorigesFeld == 150) return AuswahlFeld();
   // Completed documents and positions (mask column 7) take no entries; the
   // first header mask keeps fields 1 and 13 open to find another document.
   bool ersterKopf = ProgrammModus == 1 && (VorigesFeld == 1 || VorigesFeld == 13);
@@ -478,7 +480,10 @@ long SCSLSDOC::VerlassenEreignis() {
   frame::LocalBlock blk;
   const long e = Ereignis;
   if (ProgrammModus == 4) {
+    ZeilenwahlMerken();
     if (PositionVorhanden) return PositionPruefenVorVerlassen();
+    // A new line left for a stored row: the unstored line is dropped.
+    if (GewaehlteZeile > 0 && ZeilenTabelle(GewaehlteZeile, 2) != 0) return ZeileNachTabelle();
     // A new line not yet stored: on the empty first line the document ends.
     if (TabellenZeile == 1) return sBelegEndePos;
     // Closing up the table after an unstored line comes with the table

@@ -524,8 +524,14 @@ long SCSLSDOC::PositionslisteNeu() {
   if (MID(Belegart, 1, 1) == AbrufKennung && AbrufKennung != " ") ZeilenArt = 6;
   MaskenArt = ZeilenArt;
   MaskenSpalte = 1;
-  // Loading the stored positions of a document into the table comes with
-  // the position loading (PositionLaden); a new document gets a new line.
+  // A stored document lists its positions and opens the line of the first
+  // row; a new document gets a new line.
+  if (BelegVorhanden && IsnKopf > 0) {
+    OverwriteAt(Arbeit257, 1, SPACE(5));
+    AktZeile = TabellenZeile;
+    LadeModus = 1;
+    return TabellenzeileLaden();
+  }
   return sNeueZeile;
 }
 
@@ -612,9 +618,9 @@ long SCSLSDOC::ZurueckZurTabelle() {
   }
   MimDestroyDialog(a, 3, 0, 1);
   MimDestroyDialog(a, 2, 0, 1);
-  // An existing position is loaded again by the position loading of a
-  // later step; the position line opens again.
-  return sZeileOeffnen;
+  // A stored line is loaded again (or the row the user picked); a new line
+  // opens again.
+  return ZeileNachTabelle();
 }
 
 long SCSLSDOC::BelegEndeAusPosition() {

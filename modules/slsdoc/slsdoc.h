@@ -716,6 +716,49 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long UnterpositionFeld();         // position field 12
   long LagerFeld();                 // mask field 108: the warehouse (dispo field 8)
 
+  // positionload.cpp: the position list and a stored line loaded for editing.
+  long LadeModus = 1;               // PositionLaden: 1 the list, 2 for editing, 3 refresh a row, 4 row AktZeile
+  long AktZeile = 1;                // the row to load (modes 2 and 4)
+  long LadeIsn = 0;                 // ISN of the line loaded; the row to refresh (mode 3)
+  long LadeZeile = 1;               // the row being filled
+  long ListeLeer = 0;               // 1: the list build found no line (F435004)
+  long LadenOhneDialog = 0;         // loading for an interface, without a dialog
+  long ErsteLesen = 0;              // ErstePositionLesen also for lines other than S-lines
+  long TabZeileAendern = 1;         // TeilPruefungWiederholen: the row rewritten
+  long VersteckteNummer = -1, LetzteKZeile = -1;  // list filters: hidden position, last item line taken
+  long TZnachKAktiv = 0;            // T-after-K request of a list from a start position
+  SCString LagerFilter, DispoFilter, TeilFilter;  // list filters taken out of the start key
+  long Wochenwert = 0;              // delivery week shown when the line was loaded
+  double MengeGeladen = 0, LadewertMaterial = 0;
+  SCString LadewertPos18, LadewertPos25, LadewertPos28, LadewertPos39, LadewertPos50, LadewertPos51, LadewertPos88,
+      LadewertDispo22, LadewertDispo33, MengeFeld24, MengeFeld26;  // values kept at load
+  bool PositionNachIsnLesen(long isn);
+  void PositionBearbeitenLaden();
+  void BearbeitungEinrichten();
+  void ListenzeileErneuern();
+  void ListenzeileLaden();
+  void ListenzeileZeigen();
+  void PositionslisteAufbauen();
+  long ZeileVorbereiten(long modus);   // 0 prepared, 1 skipped by a list filter, -1 stop
+  long LadeStatusPruefen();
+  SCString LieferwocheText(const SCString& datum);
+  SCString FormatiertRechts(double wert, const SCString& format, long laenge);
+  // positionlevel.cpp: stored lines on the position level, the action field.
+  long GewaehlteZeile = 0;          // the table row picked with a leave event (0 none)
+  long TabellenzeileLaden();        // loads row AktZeile (load mode set by the caller), opens the line
+  void ZeilenwahlMerken();
+  long ZeileNachTabelle();
+  long AuswahlFeld();               // mask field 150
+  long PositionEinfuegenAktion();
+  long NeueZeileEinfuegen();
+  long PositionLoeschenAktion();
+  long TabelleNachLoeschen(long zeile);
+  long PositionErledigenAktion();
+  // paging.cpp: inputs and results of PositionenBlaettern and the neighbour searches.
+  long BlaetterRichtung = 0, BlaetterStartzeile = 1, BlaetterWeiter = 0, BlaetterPruefung = 0, BlaetterUmlauf = 0,
+       BlaetterStill = 0, BlaetterEnde = 0, SchiebeStart = 1, SchiebeEnde = 1;
+  long PosLeseArt = 0, PosLeseErgebnis = 0;
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.

@@ -353,10 +353,7 @@ long SCSLSDOC::PositionSpeichern() {
   // a failure there leaves the position stored.
   AuftragsbedarfSchreiben();
   if (Antwort < 0) Antwort = 0;
-  if (PositionVorhanden) {
-    // Moving to another row of the table comes with the table paging.
-    return sNeueZeile;
-  }
+  if (PositionVorhanden) return sZurTabelle;
   // The new position enters the table; its dependent lines follow it.
   NeueZeileInTabelle();
   Antwort = 0;

@@ -1,0 +1,196 @@
+// Stored lines of an order through the dialog: the order is entered with two
+// item lines, then opened again by its number; its lines are listed, the
+// first one opens for editing, a changed quantity is stored with its
+// committed quantities, another row is picked, and the action field deletes
+// or closes the line of the current row. Also the loading of a single line
+// with its refusals (missing dispo record, missing part).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "erptest/records.h"
+#include "fixture.h"
+#include "runlib/company_setup.h"
+#include "runlib/dbs.h"
+#include "runlib/ini.h"
+#include "runlib/paths.h"
+
+namespace {
+
+using erptest::Records;
+
+class GespeicherteZeilen : public slsdoctest::Programm {
+ protected:
+  void SetUp() override {
+    rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
+    rt::IniFlushCache();
+    // Item lines of orders are edited up to status class 6 (the demo menu
+    // record allows new lines only).
+    std::string menue = *recs.Parameter("P435");
+    menue.replace(21, 2, "06");
+    recs.SetParameter("P435", menue.substr(8));
+    ASSERT_EQ(co.Run("SLSDOC", {.menu = "435"},
+                     "event 106\nenter 13=\"10001\"\nevent 0 field 13\nend\nenter 19=\"R\"\nevent 0 field 19\nend\nend\n"
+                     "enter 13=\"W-100\"\nevent 0 field 13\nenter 122=\"5\"\nevent 0 field 122\nend\n"
+                     "enter 13=\"W-100\"\nevent 0 field 13\nenter 122=\"3\"\nevent 0 field 122\n"
+                     "enter 54=\"20260415\"\nevent 0 field 54\nend\n"
+                     "event 106\nevent 110\n"),
+              0);
+    ASSERT_TRUE(co.Captured("box").empty());
+    beleg = recs.Parameter("NK400dis")->substr(8, 7);
+    ASSERT_TRUE(Position("10"));
+    ASSERT_TRUE(Position("20"));
+  }
+  // Opens the stored order by its number, passes header masks 2 and 3 and
+  // runs `zeilen` on the position level; then the document and the program end.
+  int Oeffnen(const std::string& zeilen) {
+    boxenVorher = co.Captured("box").size();
+    dialogeVorher = co.Captured("dialog").size();
+    return co.Run("SLSDOC", {.menu = "435"},
+                  "enter 1=\"" + beleg + "\"\nevent 0 field 1\nend\nend\nend\n" + zeilen + "event 106\nevent 110\n");
+  }
+  std::optional<std::string> Position(const std::string& nr) {
+    return recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, nr}, {12, "0"}});
+  }
+  std::optional<std::string> Dispo(const std::string& nr) {
+    return recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, nr}, {40, "0"}});
+  }
+  double Bedarf(const std::string& teil) { return Records::Number(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, teil}}), 34); }
+  double LagerBedarf(const std::string& teil) {
+    return Records::Number(24, *recs.Find(rtype::LAGERSATZ, 1, {{3, teil}, {4, "001"}}), 12);
+  }
+  // Message keys of the boxes the last run showed.
+  std::string Meldungen() const {
+    std::string k;
+    auto boxen = co.Captured("box");
+    for (size_t i = boxenVorher; i < boxen.size(); ++i) k += (k.empty() ? "" : ",") + boxen[i].data.at("key");
+    return k;
+  }
+  // Lines the last run drew into the list.
+  int GezeichneteZeilen() const {
+    int n = 0;
+    auto d = co.Captured("dialog");
+    for (size_t i = dialogeVorher; i < d.size(); ++i) n += d[i].data.count("result") && d[i].data.at("result") == "drawn";
+    return n;
+  }
+
+  std::string beleg;
+  size_t boxenVorher = 0, dialogeVorher = 0;
+};
+
+TEST_F(GespeicherteZeilen, ChangedQuantityOfTheFirstLineIsStoredWithItsCommittedQuantities) {
+  ASSERT_EQ(Bedarf("W-100"), 8);
+  ASSERT_EQ(Oeffnen("enter 122=\"8\"\nevent 0 field 122\nend\n"), 0);
+  EXPECT_EQ(Meldungen(), "");
+  // Both lines were drawn into the list; the first one was edited.
+  EXPECT_GE(GezeichneteZeilen(), 2);
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("10"), 22), 8);
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("10"), 23), 8);
+  EXPECT_DOUBLE_EQ(Bedarf("W-100"), 11);
+  EXPECT_DOUBLE_EQ(LagerBedarf("W-100"), 11);
+  // Re-priced from the condition: 8 x 17.90 less 5 %.
+  EXPECT_DOUBLE_EQ(Records::Number(47, *Position("10"), 25), 136.04);
+  // The second line is untouched; nothing new was stored.
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("20"), 22), 3);
+  EXPECT_FALSE(Position("30"));
+  auto kopf = recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, beleg}});
+  EXPECT_DOUBLE_EQ(Records::Number(38, *kopf, 90),
+                   136.04 + Records::Number(47, *Position("20"), 25));
+}
+
+TEST_F(GespeicherteZeilen, PickedRowOpensItsLineForEditing) {
+  // Leaving the first line towards row 2 (list number 12), then changing it.
+  ASSERT_EQ(Oeffnen("event 56 field 0 third 12\nend\nenter 122=\"4\"\nevent 0 field 122\nend\n"), 0);
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("10"), 22), 5);
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("20"), 22), 4);
+  EXPECT_DOUBLE_EQ(Bedarf("W-100"), 9);
+}
+
+TEST_F(GespeicherteZeilen, ActionFieldDeletesTheLineOfTheCurrentRow) {
+  // Row 2, action "delete" (choice 11), confirmed.
+  ASSERT_EQ(Oeffnen("event 56 field 0 third 12\nend\nevent 0 field 150\nchoice 11\nbox Q000017 1\n"), 0);
+  EXPECT_FALSE(Position("20"));
+  EXPECT_FALSE(Dispo("20"));
+  EXPECT_DOUBLE_EQ(Bedarf("W-100"), 5);
+  EXPECT_TRUE(Position("10"));
+  // Not confirmed: nothing is deleted.
+  ASSERT_EQ(Oeffnen("event 0 field 150\nchoice 11\nbox Q000017 2\n"), 0);
+  EXPECT_TRUE(Position("10"));
+  EXPECT_TRUE(Dispo("10"));
+}
+
+TEST_F(GespeicherteZeilen, DeletingTheOnlyLineLeavesANewLine) {
+  // Row 1 deleted, then row 2 (now row 1) deleted: the list is empty and the
+  // order takes a new line, which is stored.
+  ASSERT_EQ(Oeffnen("event 0 field 150\nchoice 11\nbox Q000017 1\n"
+                    "event 0 field 150\nchoice 11\nbox Q000017 1\n"
+                    "enter 13=\"W-100\"\nevent 0 field 13\nenter 122=\"2\"\nevent 0 field 122\nend\n"),
+            0);
+  EXPECT_FALSE(Position("20"));
+  auto neu = Position("10");
+  ASSERT_TRUE(neu);
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("10"), 22), 2);
+  EXPECT_DOUBLE_EQ(Bedarf("W-100"), 2);
+}
+
+TEST_F(GespeicherteZeilen, ActionFieldClosesTheLineAndBooksOutItsQuantity) {
+  ASSERT_EQ(Oeffnen("event 0 field 150\nchoice 19\nbox Q435003 1\n"), 0);
+  EXPECT_EQ(Records::Field(47, *Position("10"), 2), "E");
+  EXPECT_EQ(Records::Field(23, *Dispo("10"), 1), "E");
+  EXPECT_DOUBLE_EQ(Bedarf("W-100"), 3);
+  EXPECT_DOUBLE_EQ(LagerBedarf("W-100"), 3);
+  // The second line stays open.
+  EXPECT_EQ(Records::Field(47, *Position("20"), 2), "");
+  // An unknown choice is refused with F000102 and changes nothing.
+  ASSERT_EQ(Oeffnen("event 56 field 0 third 12\nend\nevent 0 field 150\nchoice 99\n"), 0);
+  EXPECT_EQ(Meldungen(), "F000102");
+  EXPECT_EQ(Records::Field(47, *Position("20"), 2), "");
+}
+
+TEST_F(GespeicherteZeilen, LoadingRefusesALineWithoutItsRecords) {
+  // The dispo record of line 20 and then the part of line 10 are missing.
+  struct Fall {
+    const char* name;
+    long zeile;
+    const char* meldung;
+  };
+  SCSLSDOC& p = Start("435");
+  p.VbStartKonfig();
+  SCString kopf = SCString(recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, beleg}})->c_str());
+  ULONG isn = 0;
+  DbsSelect(h, rtype::AUFTRAGSKOPF, 0, 1, kopf, isn);
+  p.KopfSatz = p.KopfPuffer = p.KopfGesichert = kopf;
+  p.IsnKopf = static_cast<long>(isn);
+  p.Belegart = SCString(Records::Field(38, kopf.c_str(), 6, false).c_str());
+  p.AusliefernVorbelegen();
+  p.ZeilenAnzahl = 10;
+  p.LadeModus = 1;
+  p.AktZeile = 1;
+  p.PositionLaden();
+  ASSERT_EQ(p.Antwort, 0);
+  EXPECT_EQ(p.ListeLeer, 0);
+  EXPECT_EQ(p.ZeilenTabelle(1, 3), 10);
+  EXPECT_EQ(p.ZeilenTabelle(2, 3), 20);
+  EXPECT_EQ(p.ZeilenTabelle(3, 2), 0);
+  EXPECT_EQ(p.PositionVorhanden, 1);
+  EXPECT_EQ(Records::Field(47, p.PosGelesen.c_str(), 13), "W-100");
+
+  SCString dispo = SCString(Dispo("20")->c_str());
+  ASSERT_EQ(DbsSelect(h, rtype::DISPOSATZ, 1, 4, dispo, isn), dbs::kOk);
+  ASSERT_EQ(DbsDelete(h, rtype::DISPOSATZ, dispo, isn), dbs::kOk);
+  SCString teil = SCString(recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}})->c_str());
+  ASSERT_EQ(DbsSelect(h, rtype::TEILESTAMM, 1, 1, teil, isn), dbs::kOk);
+  ASSERT_EQ(DbsDelete(h, rtype::TEILESTAMM, teil, isn), dbs::kOk);
+  for (const Fall& f : {Fall{"dispo missing", 2, "F000151"}, Fall{"part missing", 1, "F000053"}}) {
+    SCOPED_TRACE(f.name);
+    p.LadeModus = 4;
+    p.AktZeile = f.zeile;
+    p.PositionLaden();
+    EXPECT_EQ(p.Antwort, -2);
+    auto boxen = Boxen();
+    ASSERT_FALSE(boxen.empty());
+    EXPECT_EQ(boxen.back().data.at("key"), f.meldung);
+  }
+}
+
+}  // namespace
