@@ -430,7 +430,7 @@ long SCSLSDOC::FeldEreignis() {
       case 122:
         return MengenFeld();
       case 54:
-        return LieferterminFeld();
+        return LieferdatumFeld();
       case 3:
         return PositionsStatusFeld();
       case 7:
@@ -442,7 +442,7 @@ long SCSLSDOC::FeldEreignis() {
       case 108:
         return LagerFeld();
       default:
-        return AusgangWeiterfeld();
+        return WeiterePositionsfelder();
     }
   }
   if (PflichtfelderPruefen(2, VorigesFeld) == 10) {

@@ -545,6 +545,7 @@ long SCSLSDOC::NeueZeileVorbereiten() {
     return sBelegEndePos;
   }
   if (VorbelegAblehnung) return sBelegEndePos;
+  MengenwerteMerken();
   MimSetHideState(static_cast<long>(appl), 1, 0);
   return sZeileOeffnen;
 }

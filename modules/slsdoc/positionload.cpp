@@ -124,6 +124,7 @@ void SCSLSDOC::BearbeitungEinrichten() {
   Feld25Gesperrt = WAHR;
   TeilGelesen = ZeilenArt <= 6 && IsnTeil > 0 ? WAHR : FALSCH;
   NeuBepreisen = FALSCH;
+  MengenwerteMerken();
 }
 
 // ---- Mode 3: refresh the list row that shows LadeIsn ----

@@ -758,6 +758,29 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long BlaetterRichtung = 0, BlaetterStartzeile = 1, BlaetterWeiter = 0, BlaetterPruefung = 0, BlaetterUmlauf = 0,
        BlaetterStill = 0, BlaetterEnde = 0, SchiebeStart = 1, SchiebeEnde = 1;
   long PosLeseArt = 0, PosLeseErgebnis = 0;
+  // linefields.cpp: further fields of the position masks.
+  long DispoMengenfeld = 22;        // DispoMengeUmrechnen: the dispo quantity field converted
+  double VorherMenge = 0, VorherLiefermenge = 0, FakturMengeWert = 0;  // quantities as last accepted
+  SCString GemerkteEinheit;         // the sales unit last accepted (blank: none)
+  long FreieSeriennummer = 0;       // a serial number typed by hand for a quantity of 1
+  SCString LieferantSatzPos;        // supplier record (100) named by position field 188
+  void MengenwerteMerken();
+  bool EinheitenmengeSetzen(long faktorFeld, long zielFeld);
+  static bool DatumLesbar(const SCString& datum);
+  long WeiterePositionsfelder();    // the fields below, by VorigesFeld
+  long KontrollkaestchenFeld();     // 153-156
+  long LiefermengeFeld();           // 124, 159
+  long EinheitFeld();               // 133
+  long LieferdatumFeld();           // 54, 132
+  long LieferwocheFeld();           // 152
+  long LieferdatumUebernehmen();
+  long SeriennummerFeld();          // 19
+  bool SeriennummerErlaubt(const SCString& feld, const SCString& vorschlag) const;
+  long LagerplatzFeld();            // 265
+  long KostenstelleFeld();          // 275
+  long TeillieferungFeld();         // 1127
+  long Verweis100Feld();            // 1188
+  long MetallsatzFeld();            // 1028
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog

@@ -1,0 +1,176 @@
+// Fields of the position masks on a stored line of an order: the check
+// boxes, the delivery quantity with the invoice quantity following it, the
+// quantity limit of the part, the sales unit, the delivery week, the
+// forwarder reference and the edit rule of serial numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/fields.h"
+#include "storedorder.h"
+
+namespace {
+
+using erptest::Records;
+using namespace frame::fields;
+using slsdoctest::GespeicherteZeilen;
+
+using Felder = GespeicherteZeilen;
+
+// The key of the last box shown, "" when none.
+std::string LetzteMeldung(const std::vector<rt::CaptureEntry>& boxen, size_t vorher) {
+  return boxen.size() > vorher ? boxen.back().data.at("key") : "";
+}
+// The keys of the boxes shown since `vorher`, joined by commas.
+std::string MeldungenSeit(const std::vector<rt::CaptureEntry>& boxen, size_t vorher) {
+  std::string k;
+  for (size_t i = vorher; i < boxen.size(); ++i) k += (k.empty() ? "" : ",") + boxen[i].data.at("key");
+  return k;
+}
+
+TEST_F(Felder, CheckBoxesWriteTheirPositionFields) {
+  SCSLSDOC& p = Geladen();
+  ASSERT_EQ(p.PositionVorhanden, 1);
+  struct Fall {
+    long feld, spalte, positionsfeld;
+    bool ja;
+  };
+  for (const Fall& f : {Fall{153, 1127, 47, true}, Fall{154, 1128, 17, false}, Fall{155, 1129, 18, true},
+                        Fall{156, 1145, 26, false}}) {
+    SCOPED_TRACE(f.feld);
+    OverwriteAt(p.Maskenpuffer, f.spalte, f.ja ? p.JaZeichen : p.NeinZeichen);
+    p.VorigesFeld = f.feld;
+    p.FeldGesperrt = 1;
+    EXPECT_EQ(p.WeiterePositionsfelder(), SCSLSDOC::sWeiter);
+    EXPECT_EQ(p.FortsetzungsArt, 1);
+    EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), f.positionsfeld), f.ja ? "1" : "0");
+  }
+  // Neither the yes nor the no letter: refused.
+  const size_t vorher = Boxen().size();
+  OverwriteAt(p.Maskenpuffer, 1128, "?");
+  p.VorigesFeld = 154;
+  p.WeiterePositionsfelder();
+  EXPECT_EQ(p.FortsetzungsArt, 33);
+  EXPECT_EQ(LetzteMeldung(Boxen(), vorher), "F000046");
+  // VBLIEFAUSFAKT: box 153 also checks the delivery box.
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.replace(ini.find("[SLSDOC]"), 8, "[SLSDOC]\r\nVBLIEFAUSFAKT=Y");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  OverwriteAt(p.Maskenpuffer, 1127, p.JaZeichen);
+  OverwriteAt(p.Maskenpuffer, 1145, p.NeinZeichen);
+  PutField(p.PosSatz, rtype::POSITION, 26, "0");
+  p.VorigesFeld = 153;
+  p.WeiterePositionsfelder();
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 26), "1");
+  EXPECT_EQ(std::string(p.Maskenpuffer.Mid(1144, 1).c_str()), std::string(p.JaZeichen.c_str()));
+}
+
+TEST_F(Felder, DeliveryQuantityCarriesTheInvoiceQuantityByTheSetting) {
+  struct Fall {
+    const char* name;
+    long modus;
+    const char* skript;
+    double faktura;
+  };
+  // Line 10: ordered 5, delivered 0, invoiced 5. Delivering 2 now.
+  for (const Fall& f : {Fall{"adjusted without question", 3, "", 7}, Fall{"left out", 1, "", 5},
+                        Fall{"asked, yes", 2, "box Q435002 1\n", 7}, Fall{"asked, no", 2, "box Q435002 2\n", 5}}) {
+    SCOPED_TRACE(f.name);
+    SCSLSDOC& p = Geladen(f.skript);
+    ASSERT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 26), 5);
+    p.MNGFAKTAUSLIEF = f.modus;
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 24, "2");
+    p.VorigesFeld = 124;
+    p.FeldGesperrt = 1;
+    EXPECT_EQ(p.WeiterePositionsfelder(), SCSLSDOC::sWeiter);
+    EXPECT_EQ(p.FortsetzungsArt, 5);
+    EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 26), f.faktura);
+    EXPECT_DOUBLE_EQ(p.VorherLiefermenge, 2);
+  }
+}
+
+TEST_F(Felder, QuantityAboveThePartLimitIsReported) {
+  SCSLSDOC& p = Geladen();
+  p.LBlief = "G";  // the limit of part field 30 (80 pieces of W-100)
+  p.MNGFAKTAUSLIEF = 1;
+  for (const auto& [menge, gemeldet] : {std::pair{"100", true}, {"50", false}}) {
+    SCOPED_TRACE(menge);
+    const size_t vorher = Boxen().size();
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 24, menge);
+    p.VorigesFeld = 124;
+    p.WeiterePositionsfelder();
+    EXPECT_EQ(MeldungenSeit(Boxen(), vorher).find("F435059") != std::string::npos, gemeldet);
+  }
+  // The limit's parameter: the limit and the stock unit.
+  PutField(p.DispoSatz, rtype::DISPOSATZ, 24, "90");
+  p.WeiterePositionsfelder();
+  EXPECT_NE(std::string(p.Interaktion.sPar1.c_str()).find("80"), std::string::npos);
+}
+
+TEST_F(Felder, RefusedEntriesKeepTheUserInTheField) {
+  SCSLSDOC& p = Geladen();
+  struct Fall {
+    const char* name;
+    long feld;
+    void (*setzen)(SCSLSDOC&);
+    const char* meldung;
+    long fortsetzung;
+  };
+  const Fall faelle[] = {
+      {"blank unit", 133, [](SCSLSDOC& q) { PutField(q.DispoSatz, rtype::DISPOSATZ, 33, ""); }, "F000029", 33},
+      {"unknown forwarder", 1188, [](SCSLSDOC& q) { PutField(q.PosSatz, rtype::POSITION, 188, "99999"); }, "F000122", 37},
+      {"week 2654", 152, [](SCSLSDOC& q) { OverwriteAt(q.Maskenpuffer, 1103, "2654"); }, "F000095", 33},
+      {"unknown storage place", 265, [](SCSLSDOC& q) { PutField(q.DispoSatz, rtype::DISPOSATZ, 65, "XYZ"); }, "F000044", 37},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const size_t vorher = Boxen().size();
+    f.setzen(p);
+    p.VorigesFeld = f.feld;
+    p.FeldGesperrt = 1;
+    p.WeiterePositionsfelder();
+    EXPECT_EQ(LetzteMeldung(Boxen(), vorher), f.meldung);
+    EXPECT_EQ(p.FortsetzungsArt, f.fortsetzung);
+  }
+  EXPECT_EQ(p.Wochenwert, 10000);
+  // Nothing was written: the stored line is as it was.
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("10"), 22), 5);
+}
+
+TEST_F(Felder, DeliveryWeekSetsTheDateOfTheLine) {
+  SCSLSDOC& p = Geladen();
+  OverwriteAt(p.Maskenpuffer, 1103, "2620");
+  p.VorigesFeld = 152;
+  p.FeldGesperrt = 1;
+  p.WeiterePositionsfelder();
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+  // Week 20 of 2026 ends on Sunday, 17 May.
+  EXPECT_EQ(Records::Field(23, p.DispoSatz.c_str(), 31), "20260517");
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 54), "20260517");
+  EXPECT_EQ(p.Wochenwert, 2620);
+}
+
+TEST_F(Felder, SerialNumberEditRules) {
+  SCSLSDOC& p = Geladen();
+  // Template "AB####": the running number from character 3, four digits;
+  // the proposal has running number 7.
+  p.SnrErsteStelle = 3;
+  p.SnrStellenzahl = 4;
+  const SCString vorschlag = "AB0007";
+  struct Fall {
+    long regel;
+    const char* eingabe;
+    bool erlaubt;
+  };
+  for (const Fall& f : {Fall{2, "AB0009", true}, Fall{2, "AB0005", false}, Fall{2, "XY0009", false},
+                        Fall{1, "XY0007", true}, Fall{1, "AB0008", false}, Fall{3, "XY0009", true},
+                        Fall{3, "AB0006", false}, Fall{0, "AB0007", false}, Fall{3, "ABX009", false}}) {
+    SCOPED_TRACE(std::to_string(f.regel) + " " + f.eingabe);
+    p.SerienNrEdit = f.regel;
+    EXPECT_EQ(p.SeriennummerErlaubt(f.eingabe, vorschlag), f.erlaubt);
+  }
+}
+
+}  // namespace
