@@ -545,6 +545,7 @@ long SCSLSDOC::NeueZeileVorbereiten() {
     return sBelegEndePos;
   }
   if (VorbelegAblehnung) return sBelegEndePos;
+  if (ZeilenArt >= 4 && ZeilenArt <= 6) PositionIniVorbelegen(ZeilenArt - 3);
   MengenwerteMerken();
   MimSetHideState(static_cast<long>(appl), 1, 0);
   return sZeileOeffnen;
@@ -676,7 +677,10 @@ long SCSLSDOC::ZeilenartFeld() {
   if (neu == vorher) return AusgangWeiterfeld();
   PositionVorbelegen();
   if (Antwort < 0) return sEnde;
-  if (VorbelegAblehnung != 1) return sZeileOeffnen;
+  if (VorbelegAblehnung != 1) {
+    if (neu >= 4 && neu <= 6) PositionIniVorbelegen(neu - 3);
+    return sZeileOeffnen;
+  }
   ZeilenArt = vorher;
   MaskenArt = vorher;
   PutFieldIfDefined(PosSatz, rtype::POSITION, 1, MID(RestKennungen, vorher - 3, 1));

@@ -781,6 +781,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long TeillieferungFeld();         // 1127
   long Verweis100Feld();            // 1188
   long MetallsatzFeld();            // 1028
+  // linepresets.cpp: presets of a new line from the INI lists.
+  void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog

@@ -173,4 +173,34 @@ TEST_F(Felder, SerialNumberEditRules) {
   }
 }
 
+TEST_F(Felder, PresetListsFillTheNewLine) {
+  struct Fall {
+    const char* name;
+    const char* liste;
+    const char* feld40;
+    const char* lager;
+  };
+  for (const Fall& f : {Fall{"two pairs", "D47F40,\"TN1\",D23F8,002", "TN1", "002"},
+                        Fall{"ends at an unknown reference", "D47F40,TN2,D99F5,x,D23F8,002", "TN2", "001"},
+                        Fall{"field 0 ends the list", "D47F0,x,D23F8,002", "", "001"},
+                        Fall{"empty", "", "", "001"}}) {
+    SCOPED_TRACE(f.name);
+    std::string ini = co.ReadFile("ini/SLSDOC.INI");
+    const std::string kopf = "[SLSDOC]\r\nVBPOSK=";
+    if (ini.find(kopf) == std::string::npos) ini.replace(ini.find("[SLSDOC]"), 8, kopf + "\r\n");
+    const size_t anfang = ini.find(kopf) + kopf.size();
+    ini.replace(anfang, ini.find("\r\n", anfang) - anfang, f.liste);
+    co.File("ini/SLSDOC.INI", ini);
+    rt::IniFlushCache();
+    SCSLSDOC& p = Start("435");
+    p.VbStartKonfig();
+    p.PosSatz = SCString(erptest::Record(47, {{40, ""}}).c_str());
+    p.DispoSatz = SCString(erptest::Record(23, {{8, "001"}}).c_str());
+    p.PositionIniVorbelegen(1);
+    EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 40), f.feld40);
+    EXPECT_EQ(Records::Field(23, p.DispoSatz.c_str(), 8), f.lager);
+    TearDown();
+  }
+}
+
 }  // namespace
