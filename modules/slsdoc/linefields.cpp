@@ -11,6 +11,7 @@
 #include "runlib/date.h"
 #include "runlib/ini.h"
 #include "runlib/mim.h"
+#include "runlib/msg.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;
@@ -411,6 +412,7 @@ long SCSLSDOC::LieferwocheFeld() {
       Wochenwert = 10000;
       return AusgangAbgelehnt();
     }
+    AuslieferdatumWerktag();
     if (MID(DatumOperation.sAusgabe, 7, 8) < MID(FieldTextIfDefined(PosSatz, p, 6) + SPACE(8), 1, 8)) {
       Interaktion.sMeldung = "M000033";
       MeldungZeigen();
@@ -439,7 +441,46 @@ long SCSLSDOC::LieferdatumUebernehmen() {
   PutFieldIfDefined(PosSatz, p, 54, datum);
   if (ZeilenArt < 7 && TermLiefInAF > 0 && MID(FieldTextIfDefined(PosSatz, p, 3), 1, 2) < SCString("20"))
     PutFieldIfDefined(DispoSatz, d, TermLiefInAF, datum);
+  if (TERMLIEFINB > 0) LiefertermineNachLieferzeit(datum);
   return AusgangUebernommen();
+}
+
+// The second date field (TERMB1FELD) and the lead-time date (position
+// field 126) after a delivery date, by TERMLIEFINB and TERMBINLIEF.
+void SCSLSDOC::LiefertermineNachLieferzeit(const SCString& datum) {
+  frame::LocalBlock blk;
+  const long p = rtype::POSITION;
+  const bool feldB1 = TERMB1FELD > 0 && DDFeldDefiniert(p, TERMB1FELD);
+  SCString lieferzeitDatum;
+  Antwort = 0;
+  if (TERMLIEFINB == 2 && feldB1 && PositionVorhanden) {
+    SCString text;
+    if (SCSysMsg::StdQueryMessage("AUF_1", text, 1) == 0 || TrimBlanks(text).IsEmpty())
+      text = "In LANG*.MSG fehlt Meldung AUF_1 und ggf. in INI-Sektion [QUESTION] die Eintr\x84ge 91-93";
+    Interaktion.appl = static_cast<long>(appl);
+    Interaktion.sMeldung = text;
+    const long codes[4] = {91, 92, 93, 0};
+    for (int i = 0; i < 4; ++i) Interaktion.Modus(i) = codes[i];
+    const long antwort = SvcMessageBox(Interaktion);
+    for (int i = 0; i < 4; ++i) Interaktion.Modus(i) = 0;
+    if (antwort == 3 || antwort < 91 || antwort > 93) return;
+    LieferterminAusLieferzeit(lieferzeitDatum, 2, 1, datum);
+    if (antwort == 91 || antwort == 92) PutFieldIfDefined(PosSatz, p, 126, lieferzeitDatum);
+    if (antwort == 91 || antwort == 93) PutFieldIfDefined(PosSatz, p, TERMB1FELD, datum);
+    return;
+  }
+  long antwort = 0;
+  if (TERMLIEFINB == 2) {
+    Interaktion.sMeldung = "Q435033";
+    FrageZeigen();
+    antwort = Antwort;
+    Antwort = 0;
+  }
+  if (TERMBINLIEF == 2 && feldB1 && !PositionVorhanden) PutFieldIfDefined(PosSatz, p, TERMB1FELD, datum);
+  if (antwort == 1 || TERMLIEFINB == 1) {
+    LieferterminAusLieferzeit(lieferzeitDatum, 2, 1, datum);
+    PutFieldIfDefined(PosSatz, p, 126, lieferzeitDatum);
+  }
 }
 
 // ---- Serial number (19) under the number range ----

@@ -774,6 +774,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long LieferdatumFeld();           // 54, 132
   long LieferwocheFeld();           // 152
   long LieferdatumUebernehmen();
+  void LiefertermineNachLieferzeit(const SCString& datum);
   long SeriennummerFeld();          // 19
   bool SeriennummerErlaubt(const SCString& feld, const SCString& vorschlag) const;
   long LagerplatzFeld();            // 265
