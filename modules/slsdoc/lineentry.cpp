@@ -605,6 +605,8 @@ long SCSLSDOC::PositionszeileFertig() {
     long ausgang = MengePruefen();
     if (!Feld122Offen) return ausgang;
   }
+  // The check after the entry of a new line (VRFNACHOK).
+  if (!PositionVorhanden) VerfuegbarkeitPruefen(3);
   return sSpeichern;
 }
 
@@ -770,6 +772,7 @@ long SCSLSDOC::MengePruefen() {
     PositionswertBerechnen();
   }
   VerfuegbarkeitBeiFeld();
+  if ((PositionVorhanden && VRFAUTOAEND[2]) || (!PositionVorhanden && VRFAUTOERF[2])) VerfuegbarkeitPruefen(2);
   return AusgangUebernommen();
 }
 

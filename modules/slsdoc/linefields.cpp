@@ -441,6 +441,7 @@ long SCSLSDOC::LieferdatumUebernehmen() {
   PutFieldIfDefined(PosSatz, p, 54, datum);
   if (ZeilenArt < 7 && TermLiefInAF > 0 && MID(FieldTextIfDefined(PosSatz, p, 3), 1, 2) < SCString("20"))
     PutFieldIfDefined(DispoSatz, d, TermLiefInAF, datum);
+  if ((PositionVorhanden && VRFAUTOAEND[3]) || (!PositionVorhanden && VRFAUTOERF[3])) VerfuegbarkeitPruefen(2);
   if (TERMLIEFINB > 0) LiefertermineNachLieferzeit(datum);
   return AusgangUebernommen();
 }

@@ -37,6 +37,8 @@ long SCSLSDOC::TabellenzeileLaden() {
   MimSetHideState(a, 1, 0);
   GV_VrfAlle = SPACE(DDl(rtype::TEILESTAMM, 26));
   GV_VrfLag = SPACE(DDl(rtype::TEILESTAMM, 26));
+  VerfuegbarkeitZuruecksetzen();
+  if (VRFAUTOAEND[5]) VerfuegbarkeitPruefen(2);
   return sZeileOeffnen;
 }
 

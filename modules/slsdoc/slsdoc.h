@@ -782,6 +782,10 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long TeillieferungFeld();         // 1127
   long Verweis100Feld();            // 1188
   long MetallsatzFeld();            // 1028
+  // availability.cpp: the line checked last by the automatic availability check.
+  double VrfMenge = 0;
+  SCString VrfTeil, VrfLager, VrfFeld32;
+  void VerfuegbarkeitZuruecksetzen();
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 

@@ -4,6 +4,7 @@
 // forwarder reference and the edit rule of serial numbers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "frame/fields.h"
@@ -199,6 +200,39 @@ TEST_F(Felder, PresetListsFillTheNewLine) {
     p.PositionIniVorbelegen(1);
     EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 40), f.feld40);
     EXPECT_EQ(Records::Field(23, p.DispoSatz.c_str(), 8), f.lager);
+    TearDown();
+  }
+}
+
+TEST_F(Felder, AvailabilityOfAChangedLine) {
+  struct Fall {
+    const char* name;
+    const char* lager;
+    double alle;
+    const char* meldung;
+  };
+  // W-100: 80 on hand over all warehouses, none counted in warehouse 001;
+  // up to the first line's date only its open 5 is committed (the second line
+  // is due later). The first line raised from 5 to 7.
+  const std::string original = co.ReadFile("ini/SLSDOC.INI");
+  for (const Fall& f : {Fall{"all warehouses", "N", 80 - 5 - 2, ""}, Fall{"the line's warehouse", "Y", 0, "M435027"}}) {
+    SCOPED_TRACE(f.name);
+    std::string ini = original;
+    ini.replace(ini.find("[SLSDOC]"), 8, std::string("[SLSDOC]\r\nVRFAUTOMELD=Y\r\nVRFAUTOLAGER=") + f.lager);
+    co.File("ini/SLSDOC.INI", ini);
+    rt::IniFlushCache();
+    SCSLSDOC& p = Geladen();
+    const size_t vorher = Boxen().size();
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 23, "7");
+    p.VerfuegbarkeitPruefen(2);
+    if (f.alle != 0) {
+      EXPECT_DOUBLE_EQ(std::atof(p.GV_VrfAlle.Get().c_str()), f.alle);
+    }
+    EXPECT_EQ(LetzteMeldung(Boxen(), vorher), f.meldung);
+    // The same line and quantity again: nothing is checked twice.
+    const size_t danach = Boxen().size();
+    p.VerfuegbarkeitPruefen(2);
+    EXPECT_EQ(Boxen().size(), danach);
     TearDown();
   }
 }
