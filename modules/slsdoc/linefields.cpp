@@ -491,9 +491,14 @@ long SCSLSDOC::SeriennummerFeld() {
   const long p = rtype::POSITION, d = rtype::DISPOSATZ;
   const long laenge = DDl(p, 19);
   if (MID(FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 93), 1, 1) != "1") return AusgangWeiterfeld();
-  // The modes without a number range check the number against the
-  // serial-number file (SeriennummernZuordnen), which comes with its step.
-  if (SERIENNR != 3) return AusgangWeiterfeld();
+  // The modes without a number range check a changed number against the
+  // serial-number file.
+  if (SERIENNR != 3) {
+    const SCString nummer = FieldTextIfDefined(PosSatz, p, 19);
+    if (nummer != FieldTextIfDefined(PosGelesen, p, 19) && SeriennummernZuordnen(1, nummer) == 0)
+      return AusgangZurueckZumFeld();
+    return AusgangWeiterfeld();
+  }
   const SCString gespeichert = FieldTextIfDefined(PosGelesen, p, 19);
   if (PositionVorhanden && !IsBlank(gespeichert)) {
     PutFieldIfDefined(PosSatz, p, 19, gespeichert);

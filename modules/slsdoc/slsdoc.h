@@ -786,6 +786,10 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   double VrfMenge = 0;
   SCString VrfTeil, VrfLager, VrfFeld32;
   void VerfuegbarkeitZuruecksetzen();
+  // serialassign.cpp: the serial-number record of a line; 1 accepted or
+  // nothing to do, 0 refused or failed (message shown).
+  long SeriennummernZuordnen(long modus, const SCString& nummer);  // 1 check, 4 assign
+  SCString Seriennummer124Satz;     // the serial-number record (124) checked or created last
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 

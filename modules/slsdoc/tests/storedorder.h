@@ -85,6 +85,7 @@ class GespeicherteZeilen : public slsdoctest::Programm {
     p.IsnKopf = static_cast<long>(isn);
     p.Belegart = SCString(Records::Field(38, kopf.c_str(), 6, false).c_str());
     p.AusliefernVorbelegen();
+    p.KundenSatz = SCString(recs.Find(rtype::KUNDE, 1, {{3, Records::Field(38, kopf.c_str(), 13)}})->c_str());
     p.ZeilenAnzahl = 10;
     p.LadeModus = 1;
     p.AktZeile = 1;
