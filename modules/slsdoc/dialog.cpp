@@ -442,7 +442,7 @@ long SCSLSDOC::FeldEreignis() {
       case 108:
         return LagerFeld();
       default:
-        return WeiterePositionsfelder();
+        return WertePositionsfelder();
     }
   }
   if (PflichtfelderPruefen(2, VorigesFeld) == 10) {

@@ -790,6 +790,12 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // nothing to do, 0 refused or failed (message shown).
   long SeriennummernZuordnen(long modus, const SCString& nummer);  // 1 check, 4 assign
   SCString Seriennummer124Satz;     // the serial-number record (124) checked or created last
+  // linevalues.cpp: price, discount and tax fields of the position masks.
+  long WertePositionsfelder();      // the fields below, then those of linefields.cpp
+  long PreisFeld();                 // 23, 139
+  long RollrabattFeld();            // 66
+  long LieferscheinFeld();          // 34, 36, 88
+  long SteuerFeld();                // 48, 49
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 

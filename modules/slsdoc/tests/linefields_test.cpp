@@ -237,4 +237,58 @@ TEST_F(Felder, AvailabilityOfAChangedLine) {
   }
 }
 
+TEST_F(Felder, PriceDiscountAndTaxFields) {
+  SCSLSDOC& p = Geladen();
+  const long pos = rtype::POSITION, d = rtype::DISPOSATZ;
+  p.FeldGesperrt = 1;
+  // A new unit price values the line again: 5 x 20.00 less 5 %.
+  PutField(p.PosSatz, pos, 23, "20");
+  p.VorigesFeld = 23;
+  p.WertePositionsfelder();
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+  EXPECT_DOUBLE_EQ(Records::Number(47, p.PosSatz.c_str(), 25), 95.00);
+  // A changed line discount likewise.
+  PutField(p.DispoSatz, d, 39, "10");
+  p.VorigesFeld = 139;
+  p.WertePositionsfelder();
+  EXPECT_DOUBLE_EQ(Records::Number(47, p.PosSatz.c_str(), 25), 90.00);
+  // A rolled discount of 250 gives -99 %, not -150 %.
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.replace(ini.find("[SLSDOC]"), 8, "[SLSDOC]\r\nROLLRAB=Y");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  PutField(p.PosSatz, pos, 66, "250");
+  p.VorigesFeld = 66;
+  p.WertePositionsfelder();
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 39), -99);
+  // An S-line's price loses its minus sign and stays in the field.
+  p.ZeilenArt = 5;
+  PutField(p.PosSatz, pos, 23, "-3");
+  p.VorigesFeld = 23;
+  size_t vorher = Boxen().size();
+  p.WertePositionsfelder();
+  EXPECT_EQ(LetzteMeldung(Boxen(), vorher), "F000223");
+  EXPECT_EQ(p.FortsetzungsArt, 33);
+  EXPECT_GE(Records::Number(47, p.PosSatz.c_str(), 23), 0);
+  p.ZeilenArt = 4;
+  // Tax codes: blank refused; an unknown one names the parameter record.
+  struct Fall {
+    long feld;
+    const char* code;
+    const char* meldung;
+    long fortsetzung;
+  };
+  for (const Fall& f : {Fall{48, "", "F000199", 33}, Fall{49, "", "F000199", 33}, Fall{49, "Q", "F000246", 37}}) {
+    SCOPED_TRACE(f.feld);
+    PutField(p.PosSatz, pos, f.feld, f.code);
+    if (f.feld == 49) PutField(p.PosSatz, pos, 48, "Q9");
+    p.VorigesFeld = f.feld;
+    vorher = Boxen().size();
+    p.WertePositionsfelder();
+    EXPECT_EQ(LetzteMeldung(Boxen(), vorher), f.meldung);
+    EXPECT_EQ(p.FortsetzungsArt, f.fortsetzung);
+  }
+  EXPECT_EQ(std::string(p.Interaktion.sPar1.c_str()).substr(0, 5), "MW-Q9");
+}
+
 }  // namespace
