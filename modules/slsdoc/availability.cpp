@@ -192,6 +192,7 @@ void SCSLSDOC::VerfuegbarkeitPruefen(long modus) {
       MeldungZeigen();
     }
   }
+  VerfuegbarkeitAnzeigen();
   Antwort = 0;
 }
 

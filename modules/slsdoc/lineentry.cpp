@@ -697,6 +697,15 @@ long SCSLSDOC::TeilnummerFeld() {
     TeilGelesen = FALSCH;
     return AusgangWeiterfeld();
   }
+  // A part being replaced: its successor comes into the field and the
+  // line is filled from that part when the field is left again.
+  SCString ersatz;
+  if (ErsatzteilMelden(teil, ersatz) == 1) {
+    PutFieldIfDefined(PosSatz, rtype::POSITION, 13, MID(ersatz, 1, ersatz.GetLength() - 1));
+    IsnTeil = 0;
+    TeilGelesen = FALSCH;
+    return AusgangNeueingabe();
+  }
   UebernahmeModus = 1;
   PositionAusTeil();
   if (Antwort < 0) return sEnde;

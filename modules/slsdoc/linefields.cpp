@@ -153,6 +153,15 @@ long SCSLSDOC::WeiterePositionsfelder() {
       return TeillieferungFeld();
     case 1188:
       return Verweis100Feld();
+    case 1147:
+    case 1148:
+    case 1201:
+    case 1202: {
+      if (!FeldGesperrt) return AusgangWeiterfeld();
+      const long ergebnis = VorigesFeld < 1200 ? PosKunde147Pruefen() : PosKunde201Pruefen();
+      if (ergebnis == 0) return VorigesFeld % 2 == 1 ? AusgangZurueckZumFeld() : AusgangNeueingabe();
+      return AusgangUebernommen();
+    }
     case 431066:
     case 431113:
     case 431119:

@@ -494,6 +494,10 @@ long SCSLSDOC::LadeStatusPruefen() {
     }
   }
   if (ZeilenArt < 4 || ZeilenArt > 6) return 0;
+  if (ZeilenArt == 4 || ZeilenArt == 5) {
+    PosKunde147Pruefen();
+    PosKunde201Pruefen();
+  }
   Teil28Satz = BlankRecord(rtype::TEILEVERKAUF);
   PutFieldIfDefined(Teil28Satz, rtype::TEILEVERKAUF, 1, teil);
   OpSatz28 = 0;
@@ -519,6 +523,7 @@ long SCSLSDOC::LadeStatusPruefen() {
   IsnLagerBestand = LetzteIsn;
   IsnLagerGeladen = LetzteIsn;
   LagerGeladen = LagerSatz;
+  if (!ohneDialog) VerfuegbarkeitAnzeigen();
   const SCString lagerStatus = MID(FieldTextIfDefined(LagerSatz, l, 1) + " ", 1, 1);
   if (!(lagerStatus == " " || lagerStatus == "L" || lagerStatus == "E")) {
     ParameterSetzen(Interaktion.sPar1, lagerStatus);

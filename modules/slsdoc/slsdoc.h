@@ -796,6 +796,12 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long RollrabattFeld();            // 66
   long LieferscheinFeld();          // 34, 36, 88
   long SteuerFeld();                // 48, 49
+  // linecustomers.cpp: the line's own customers, replacement parts, the
+  // available quantity shown.
+  SCString KundeSatz147, AdresseSatz147, KundeSatz201, AdresseSatz201;
+  void AdresseAusKundeFuellen(const SCString& kunde, SCString& adresse);
+  long PosKundePruefen(long kundenFeld, long adressFeld, SCString& kunde, SCString& adresse);
+  long ErsatzteilMelden(const SCString& teil, SCString& ersatz);  // 1 replaced (F731122)
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 

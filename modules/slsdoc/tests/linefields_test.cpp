@@ -291,4 +291,53 @@ TEST_F(Felder, PriceDiscountAndTaxFields) {
   EXPECT_EQ(std::string(p.Interaktion.sPar1.c_str()).substr(0, 5), "MW-Q9");
 }
 
+TEST_F(Felder, LineCustomerAndReplacementPart) {
+  SCSLSDOC& p = Geladen();
+  const long pos = rtype::POSITION;
+  recs.Rec(42, {{3, "10001"}, {4, "7"}, {5, "Lager Nord"}});
+  struct Fall {
+    const char* name;
+    const char* kunde;
+    const char* adresse;
+    long ergebnis;
+    const char* meldung;
+    const char* name1;
+  };
+  const std::string eigener = Records::Field(41, *recs.Find(41, 1, {{3, "10001"}}), 4);
+  for (const Fall& f : {Fall{"none", "", "", 1, "", ""}, Fall{"unknown customer", "99999", "7", 0, "F000227", ""},
+                        Fall{"customer's own address", "10001", "", 1, "", eigener.c_str()},
+                        Fall{"known address", "10001", "7", 1, "", "Lager Nord"},
+                        Fall{"unknown address", "10001", "8", 0, "F000228", eigener.c_str()}}) {
+    SCOPED_TRACE(f.name);
+    PutField(p.PosSatz, pos, 147, f.kunde);
+    PutField(p.PosSatz, pos, 148, f.adresse);
+    const size_t vorher = Boxen().size();
+    EXPECT_EQ(p.PosKunde147Pruefen(), f.ergebnis);
+    EXPECT_EQ(LetzteMeldung(Boxen(), vorher), f.meldung);
+    EXPECT_EQ(Records::Field(42, p.AdresseSatz147.c_str(), 5), f.name1);
+    if (f.ergebnis == 0) {
+      EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 148), "");
+    }
+  }
+  // A part being replaced names its successor (PGM144 ErsetzungMelden).
+  recs.Rec(6, {{1, "L"}, {3, "X-300"}, {4, "Alt"}, {108, "W-100"}});
+  SCString ersatz;
+  EXPECT_EQ(p.ErsatzteilMelden("X-300", ersatz), 0);
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  co.File("ini/SLSDOC.INI", ini + "\r\n[PGM144]\r\nErsetzungMelden=Y\r\n");
+  rt::IniFlushCache();
+  const size_t vorher = Boxen().size();
+  EXPECT_EQ(p.ErsatzteilMelden("X-300", ersatz), 1);
+  EXPECT_EQ(LetzteMeldung(Boxen(), vorher), "F731122");
+  EXPECT_EQ(std::string(ersatz.c_str()).substr(0, 5), "W-100");
+  EXPECT_EQ(ersatz.c_str()[ersatz.GetLength() - 1], '@');
+  EXPECT_EQ(p.ErsatzteilMelden("W-100", ersatz), 0);
+  // The delivery week of the line's own date.
+  for (const auto& [datum, woche] : {std::pair{"999999", 9999L}, {"000000", 0L}}) {
+    PutField(p.PosSatz, pos, 61, datum);
+    p.LieferwocheAnzeigen();
+    EXPECT_EQ(p.Wochenwert, woche);
+  }
+}
+
 }  // namespace
