@@ -697,6 +697,21 @@ long SCSLSDOC::TeilnummerFeld() {
     TeilGelesen = FALSCH;
     return AusgangWeiterfeld();
   }
+  // The part already held with its stock record: nothing to do again.
+  if (IsnTeil > 0 && IsnLagerBestand > 0 && MidPadded(TeilSatz, DDp(rtype::TEILESTAMM, 3), 25) == teil)
+    return AusgangWeiterfeld();
+  // An S-line may not carry the part of its own item line.
+  if (ZeilenArt == 5) {
+    const SCString pos = PosSatz;
+    ErstePositionLesen();
+    PosPuffer = pos;
+    if (Antwort < 0) return sEnde;
+    if (PositionFremd == 0 && MidPadded(ErstePosSatz, DDp(rtype::POSITION, 13), 25) == teil) {
+      Interaktion.sMeldung = "F435028";
+      MeldungZeigen();
+      return AusgangZurueckZumFeld();
+    }
+  }
   // A part being replaced: its successor comes into the field and the
   // line is filled from that part when the field is left again.
   SCString ersatz;
@@ -715,6 +730,7 @@ long SCSLSDOC::TeilnummerFeld() {
     return AusgangAbgelehnt();
   }
   if (UebernahmeErgebnis == 1) return AusgangNeueingabe();
+  PutFieldIfDefined(PosSatz, rtype::POSITION, 77, VBverdeckt == "Y" ? "1" : "0");
   SondermaskeSetzen();
   // Quantity known already (typed before the part): price it now.
   if (FieldNumberIfDefined(DispoSatz, rtype::DISPOSATZ, 22) != 0) {

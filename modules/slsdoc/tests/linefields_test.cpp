@@ -340,4 +340,20 @@ TEST_F(Felder, LineCustomerAndReplacementPart) {
   }
 }
 
+TEST_F(Felder, SLineRefusesThePartOfItsItemLine) {
+  SCSLSDOC& p = Geladen();
+  // A new S-line under position 10, whose item line carries W-100.
+  p.PositionVorhanden = 0;
+  p.ZeilenArt = 5;
+  p.IsnTeil = 0;
+  PutField(p.PosSatz, rtype::POSITION, 1, "S");
+  PutField(p.PosSatz, rtype::POSITION, 12, "1");
+  PutField(p.PosSatz, rtype::POSITION, 13, "W-100");
+  p.VorigesFeld = 13;
+  const size_t vorher = Boxen().size();
+  p.TeilnummerFeld();
+  EXPECT_EQ(LetzteMeldung(Boxen(), vorher), "F435028");
+  EXPECT_EQ(p.FortsetzungsArt, 37);
+}
+
 }  // namespace
