@@ -693,6 +693,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // deletion.cpp: deleting the stored line of the current row.
   long PositionLoeschen();          // 1 deleted, 0 refused or not confirmed, -1 the module ends
   void NachPositionLoeschen();
+  ULONG BedarfssatzVermindern();    // the order requirement of a deleted item line
 
   // linedates.cpp: date entry of a line.
   long WochenEingabe = 0;           // 1: the date was entered as a week

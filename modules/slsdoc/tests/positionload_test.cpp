@@ -44,12 +44,26 @@ TEST_F(GespeicherteZeilen, PickedRowOpensItsLineForEditing) {
 }
 
 TEST_F(GespeicherteZeilen, ActionFieldDeletesTheLineOfTheCurrentRow) {
+  // The order-requirement record of line 20 (kind "2", document and position).
+  auto bedarf = [&]() {
+    for (const auto& r : recs.All(rtype::DISPOINDEX, 3)) {
+      auto feld = [&](long f) {
+        std::string t = Records::Field(rtype::DISPOINDEX, r, f);
+        return t.erase(0, t.find_first_not_of(' '));
+      };
+      if (feld(3) == "2" && feld(10) == beleg && feld(11) == "20") return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(bedarf());
   // Row 2, action "delete" (choice 11), confirmed.
   ASSERT_EQ(Oeffnen("event 56 field 0 third 12\nend\nevent 0 field 150\nchoice 11\nbox Q000017 1\n"), 0);
   EXPECT_FALSE(Position("20"));
   EXPECT_FALSE(Dispo("20"));
   EXPECT_DOUBLE_EQ(Bedarf("W-100"), 5);
   EXPECT_TRUE(Position("10"));
+  // The order requirement of the deleted line went with it.
+  EXPECT_FALSE(bedarf());
   // Not confirmed: nothing is deleted.
   ASSERT_EQ(Oeffnen("event 0 field 150\nchoice 11\nbox Q000017 2\n"), 0);
   EXPECT_TRUE(Position("10"));
