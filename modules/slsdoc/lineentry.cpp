@@ -796,6 +796,13 @@ long SCSLSDOC::MengePruefen() {
     if (Antwort < 0) return sEnde;
     PositionswertBerechnen();
   }
+  // The weights follow the quantity in the stock unit.
+  if (TeilGelesen) {
+    DispoMengenfeld = 22;
+    DispoMengeUmrechnen();
+    if (Antwort < 0) Antwort = 0;
+    else GewichtVolumenBerechnen(1);
+  }
   VerfuegbarkeitBeiFeld();
   if ((PositionVorhanden && VRFAUTOAEND[2]) || (!PositionVorhanden && VRFAUTOERF[2])) VerfuegbarkeitPruefen(2);
   return AusgangUebernommen();

@@ -803,6 +803,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void AdresseAusKundeFuellen(const SCString& kunde, SCString& adresse);
   long PosKundePruefen(long kundenFeld, long adressFeld, SCString& kunde, SCString& adresse);
   long ErsatzteilMelden(const SCString& teil, SCString& ersatz);  // 1 replaced (F731122)
+  // lineweights.cpp: weights of a line, the class of its part number.
+  long Teileklasse = 2;             // TeilenummerKlassifizieren: 0 sundry, 1 part rule, 2 other
+  long GewichtErgebnis = 1;         // GewichtVolumenBerechnen: 0 a weight did not fit (F000198)
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 

@@ -356,4 +356,37 @@ TEST_F(Felder, SLineRefusesThePartOfItsItemLine) {
   EXPECT_EQ(p.FortsetzungsArt, 37);
 }
 
+TEST_F(Felder, WeightsFollowTheQuantityAndPartNumbersGetTheirClass) {
+  SCSLSDOC& p = Geladen();
+  const long pos = rtype::POSITION;
+  // W-100 weighs 3.850 per piece; ten pieces.
+  p.MengeAktuell = 10;
+  p.GewichtVolumenBerechnen(1);
+  EXPECT_EQ(p.GewichtErgebnis, 1);
+  EXPECT_DOUBLE_EQ(Records::Number(47, p.PosSatz.c_str(), 39), 38.5);
+  EXPECT_DOUBLE_EQ(Records::Number(47, p.PosSatz.c_str(), 88), 38.5);
+  // Mode 2 keeps a weight already there.
+  PutField(p.PosSatz, pos, 39, "40");
+  p.MengeAktuell = 2;
+  p.GewichtVolumenBerechnen(2);
+  EXPECT_DOUBLE_EQ(Records::Number(47, p.PosSatz.c_str(), 39), 40);
+  // Classes: a sundry prefix of GV_divers (also on an S-line), the part
+  // rule (only with the FK821 option), all others.
+  p.Divers = "DVXX";
+  struct Fall {
+    const char* teil;
+    long art, fk821;
+    long klasse;
+  };
+  for (const Fall& f : {Fall{"XX-1", 4, 1, 0}, Fall{"XX-1", 5, 1, 0}, Fall{"  1", 4, 0, 2}, Fall{"W-100", 4, 1, 2},
+                        Fall{"W-100", 5, 0, 2}}) {
+    SCOPED_TRACE(f.teil);
+    PutField(p.PosSatz, pos, 13, f.teil);
+    p.ZeilenArt = f.art;
+    p.FK821Schalter = f.fk821;
+    p.TeilenummerKlassifizieren();
+    EXPECT_EQ(p.Teileklasse, f.klasse);
+  }
+}
+
 }  // namespace
