@@ -806,6 +806,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // lineweights.cpp: weights of a line, the class of its part number.
   long Teileklasse = 2;             // TeilenummerKlassifizieren: 0 sundry, 1 part rule, 2 other
   long GewichtErgebnis = 1;         // GewichtVolumenBerechnen: 0 a weight did not fit (F000198)
+  // parttexts.cpp: text lines of a new item line from the part's texts.
+  long TextStart = 0, TexteFertig = 1, TextartZaehler = 0, ZeilenartGemerkt = 4, ErsteAusGeladen = 0, UrsTextKz = 0;
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 

@@ -389,4 +389,46 @@ TEST_F(Felder, WeightsFollowTheQuantityAndPartNumbersGetTheirClass) {
   }
 }
 
+TEST_F(Felder, TextLinesFromThePartsTexts) {
+  SCSLSDOC& p = Geladen();
+  // Text records keyed with blanks in their unused key fields, as the text
+  // routines write them.
+  recs.Raw(46, erptest::KeyRecord(46, {{1, "TN1"}, {4, "W-100"}, {10, "000001"}, {11, "Welle 25 mm, gehaertet"}}));
+  recs.Raw(46, erptest::KeyRecord(46, {{1, "TKN"}, {4, "W-100"}, {13, "10001"}, {10, "000001"}, {11, "Ihre Nummer 4711"}}));
+  p.ZeilentypTabelle[5][1] = 1;
+  p.ZeilentypTabelle[5][2] = 6;
+  p.ErstePosSatz = p.PosGelesen;
+  p.ZeilenArt = 4;
+  p.PositionVorhanden = 0;
+  p.TextStart = 1;
+  // First call: the TN1 text of the part.
+  p.TeiletexteUebernehmen(1);
+  ASSERT_EQ(p.TexteFertig, 0);
+  EXPECT_EQ(p.ZeilenArt, 8);
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 40), "TN1");
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 11), "10");
+  EXPECT_NE(Records::Field(47, p.PosSatz.c_str(), 12), "0");
+  EXPECT_EQ(std::string(p.Maskenpuffer.Mid(1000, 22).c_str()), "Welle 25 mm, gehaertet");
+  // Second call: the customer's text, copied under the line's own key.
+  p.TeiletexteUebernehmen(1);
+  ASSERT_EQ(p.TexteFertig, 0);
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 40), "IND");
+  bool individuell = false;
+  for (const auto& r : recs.All(46))
+    if (Records::Field(46, r, 1) == "IND" && Records::Field(46, r, 7) == "10") individuell = true;
+  EXPECT_TRUE(individuell);
+  // Third call: nothing left, the item line's kind comes back.
+  p.TeiletexteUebernehmen(1);
+  EXPECT_EQ(p.TexteFertig, 1);
+  EXPECT_EQ(p.ZeilenArt, 4);
+  // TextTN1=N switches the part's own text off.
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.replace(ini.find("[SLSDOC]"), 8, "[SLSDOC]\r\nTextTN1=n");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  p.TextStart = 1;
+  p.TeiletexteUebernehmen(1);
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 40), "IND");
+}
+
 }  // namespace
