@@ -786,9 +786,27 @@ long SCSLSDOC::MengePruefen() {
     return AusgangAbgelehnt();
   }
   menge = FieldNumberIfDefined(DispoSatz, d, 22);
-  // Open quantity of a line not yet delivered.
-  double geliefert = FieldNumberIfDefined(DispoSatz, d, 24);
-  if (Formatieren(FormatAnfrage, static_cast<long>(appl), menge - geliefert, d, 23, text)) PutFieldIfDefined(DispoSatz, d, 23, text);
+  // A new line takes its open, delivery and invoice quantity from the
+  // ordered quantity; a stored line keeps what was delivered.
+  if (!PositionVorhanden) {
+    DispoMengenVorbelegen();
+  } else if (menge != VorherMenge) {
+    // A stored line: the open quantity moves by the change of the ordered
+    // quantity; it may not fall below zero.
+    const double offen = FieldNumberIfDefined(DispoSatz, d, 23) + menge - VorherMenge;
+    if (offen < 0) {
+      Formatieren(FormatAnfrage, static_cast<long>(appl), VorherMenge, d, 22, text);
+      PutFieldIfDefined(DispoSatz, d, 22, text);
+      Feld122Offen = FALSCH;
+      Interaktion.sMeldung = "F435017";
+      MeldungSammelnOderZeigen();
+      return BelegSchalter(24) == 1 ? AusgangZurueckZumFeld() : AusgangAbgelehnt();
+    }
+    if (Formatieren(FormatAnfrage, static_cast<long>(appl), offen, d, 23, text)) PutFieldIfDefined(DispoSatz, d, 23, text);
+    Interaktion.sMeldung = "M435017";
+    MeldungSammelnOderZeigen();
+    VorherMenge = menge;
+  }
   Menge = menge;
   if (TeilGelesen) {
     KondKontext = PositionVorhanden ? 3 : 4;

@@ -683,3 +683,68 @@ long SCSLSDOC::MetallsatzFeld() {
     PutFieldIfDefined(PosSatz, p, 142, RIGHT(FitRight(TrimBlanks(FormatAnfrage.sErgebnis), DDl(p, 142)), DDl(p, 142)));
   return AusgangUebernommen();
 }
+
+// ---- Quantities of a new line from its ordered quantity ----
+
+// The open quantity, the delivery quantity (24) and the invoice quantity
+// (26) of a line from its ordered quantity (22), by the credit-note rule
+// (VbMngGutschrift), the special field (VbMngSpezFeld), program switch 5
+// and the limit shown in the mask (SpezMenge).
+void SCSLSDOC::DispoMengenVorbelegen() {
+  frame::LocalBlock blk;
+  const long d = rtype::DISPOSATZ, p = rtype::POSITION, k = KopfSatzart;
+  const SCString bestellt = FieldTextIfDefined(DispoSatz, d, 22);
+  PutFieldIfDefined(DispoSatz, d, 23, bestellt);
+  MengeFeld24 = bestellt;
+  MengeFeld26 = bestellt;
+  if (ZeilenArt == 6) return;
+  const bool gutschrift = MID(FieldTextIfDefined(KopfPuffer, k, 7), 1, 1) == GutschriftKennung;
+  if (Maskenpuffer.GetLength() < 2500) Maskenpuffer = Maskenpuffer + SPACE(2500 - Maskenpuffer.GetLength());
+  // The limit of the mask (SpezMenge) for a new line.
+  auto begrenzen = [&](long feld, SCString& gemerkt) {
+    if (PositionVorhanden || SpezMenge != 1 || (Menuecode != "435" && Menuecode != "452") || gutschrift) return;
+    double grenze = VAL(MID(Maskenpuffer, 2471, DDl(rtype::TEILESTAMM, 26)));
+    if (grenze < 0) grenze = 0;
+    if (FieldNumberIfDefined(DispoSatz, d, feld) <= grenze) return;
+    PutFieldIfDefined(DispoSatz, d, feld, FormatiertRechts(grenze, DDf(d, feld), DDl(d, feld)));
+    gemerkt = FieldTextIfDefined(DispoSatz, d, feld);
+  };
+  bool regel = false;
+  if (gutschrift && VbMngGutschrift == 1) {
+    PutFieldIfDefined(DispoSatz, d, 24, bestellt);
+    PutFieldIfDefined(DispoSatz, d, 26, bestellt);
+    regel = true;
+  } else if (!gutschrift && VbMngSpezFeld > 0 && DDFeldDefiniert(k, VbMngSpezFeld) &&
+             FieldTextIfDefined(KopfPuffer, k, VbMngSpezFeld) == "1") {
+    if (!PositionVorhanden) {
+      PutFieldIfDefined(DispoSatz, d, 24, SPACE(DDl(d, 24)));
+      PutFieldIfDefined(DispoSatz, d, 26, bestellt);
+      PutFieldIfDefined(PosSatz, p, 26, "0");
+      OverwriteAt(Maskenpuffer, 1145, NeinZeichen);
+      PutFieldIfDefined(PosSatz, p, 47, "1");
+      OverwriteAt(Maskenpuffer, 1127, JaZeichen);
+    }
+    regel = true;
+  }
+  if (!regel) {
+    if ((BelegSchalter(5) & 2) != 0) {
+      MengeFeld26 = "0";
+    } else if (MID(FieldTextIfDefined(KopfPuffer, k, 8), 1, 1) == BelegKennung28 &&
+               !(DDFeldDefiniert(k, 175) && FieldTextIfDefined(KopfPuffer, k, 175) == "1")) {
+      MengeFeld26 = "0";
+    } else {
+      PutFieldIfDefined(DispoSatz, d, 26, bestellt);
+      begrenzen(26, MengeFeld26);
+    }
+    if ((BelegSchalter(5) & 1) != 0) {
+      MengeFeld24 = "0";
+    } else {
+      PutFieldIfDefined(DispoSatz, d, 24, bestellt);
+      begrenzen(24, MengeFeld24);
+    }
+  }
+  if (BelegSchalter(8) == 1) {
+    for (const auto& [ziel, quelle] : {std::pair{28L, 46L}, {58L, 47L}, {59L, 48L}, {60L, 53L}})
+      if (DDFeldDefiniert(d, quelle)) PutFieldIfDefined(DispoSatz, d, ziel, FieldTextIfDefined(DispoSatz, d, quelle));
+  }
+}

@@ -75,9 +75,10 @@ TEST_F(Felder, DeliveryQuantityCarriesTheInvoiceQuantityByTheSetting) {
     const char* skript;
     double faktura;
   };
-  // Line 10: ordered 5, delivered 0, invoiced 5. Delivering 2 now.
-  for (const Fall& f : {Fall{"adjusted without question", 3, "", 7}, Fall{"left out", 1, "", 5},
-                        Fall{"asked, yes", 2, "box Q435002 1\n", 7}, Fall{"asked, no", 2, "box Q435002 2\n", 5}}) {
+  // Line 10: ordered 5, to deliver 5, to invoice 5. Delivering 2 now: the
+  // invoice quantity follows by 2 - 5.
+  for (const Fall& f : {Fall{"adjusted without question", 3, "", 2}, Fall{"left out", 1, "", 5},
+                        Fall{"asked, yes", 2, "box Q435002 1\n", 2}, Fall{"asked, no", 2, "box Q435002 2\n", 5}}) {
     SCOPED_TRACE(f.name);
     SCSLSDOC& p = Geladen(f.skript);
     ASSERT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 26), 5);
@@ -429,6 +430,41 @@ TEST_F(Felder, TextLinesFromThePartsTexts) {
   p.TextStart = 1;
   p.TeiletexteUebernehmen(1);
   EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 40), "IND");
+}
+
+TEST_F(Felder, QuantitiesOfANewLineAndOfAStoredLine) {
+  SCSLSDOC& p = Geladen();
+  const long d = rtype::DISPOSATZ;
+  // A stored line of 5 with 1 still open: lowering it to 2 would leave -2.
+  PutField(p.DispoSatz, d, 23, "1");
+  PutField(p.DispoSatz, d, 22, "2");
+  size_t vorher = Boxen().size();
+  p.VorigesFeld = 122;
+  p.MengePruefen();
+  EXPECT_EQ(LetzteMeldung(Boxen(), vorher), "F435017");
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 22), 5);
+  // Raised to 7 instead: open 1 + 2.
+  PutField(p.DispoSatz, d, 22, "7");
+  p.MengePruefen();
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 23), 3);
+  // A new line: open, delivery and invoice quantity from the ordered one,
+  // unless program switch 5 keeps them (bit 1: delivery, bit 2: invoice).
+  struct Fall {
+    long schalter;
+    double liefer, faktura;
+  };
+  p.PositionVorhanden = 0;
+  for (const Fall& f : {Fall{0, 4, 4}, Fall{1, 0, 4}, Fall{2, 4, 0}, Fall{3, 0, 0}}) {
+    SCOPED_TRACE(f.schalter);
+    p.BelegSchalter(5) = f.schalter;
+    PutField(p.DispoSatz, d, 22, "4");
+    PutField(p.DispoSatz, d, 24, "0");
+    PutField(p.DispoSatz, d, 26, "0");
+    p.DispoMengenVorbelegen();
+    EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 23), 4);
+    EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 24), f.liefer);
+    EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 26), f.faktura);
+  }
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ using slsdoctest::GespeicherteZeilen;
 TEST_F(GespeicherteZeilen, ChangedQuantityOfTheFirstLineIsStoredWithItsCommittedQuantities) {
   ASSERT_EQ(Bedarf("W-100"), 8);
   ASSERT_EQ(Oeffnen("enter 122=\"8\"\nevent 0 field 122\nend\n"), 0);
-  EXPECT_EQ(Meldungen(), "");
+  // The open quantity followed the change (M435017).
+  EXPECT_EQ(Meldungen(), "M435017");
   // Both lines were drawn into the list; the first one was edited.
   EXPECT_GE(GezeichneteZeilen(), 2);
   EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("10"), 22), 8);
