@@ -153,6 +153,8 @@ long SCSLSDOC::WeiterePositionsfelder() {
       return TeillieferungFeld();
     case 1188:
       return Verweis100Feld();
+    case 163:
+      return KundenteilFeld();
     case 1147:
     case 1148:
     case 1201:
@@ -613,6 +615,36 @@ long SCSLSDOC::LagerplatzFeld() {
   AnzeigeSpalte = 2451;
   SchluesselTextAnzeigen();
   Antwort = 0;
+  return AusgangUebernommen();
+}
+
+// Field 163: the customer's part number (record type 83) names the part
+// of the line.
+long SCSLSDOC::KundenteilFeld() {
+  frame::LocalBlock blk;
+  const long r = rtype::KUNDENTEIL, p = rtype::POSITION;
+  if (IsBlank(FieldTextIfDefined(Satz83Puffer, r, 4))) {
+    Satz83Puffer = BlankRecord(r);
+    return AusgangUebernommen();
+  }
+  Satz83Modus = 2;
+  Satz83Fortschreiben();
+  if (Antwort < 0) return sEnde;
+  if (Satz83Ergebnis != 0) {
+    Interaktion.sMeldung = "F435051";
+    MeldungZeigen();
+    return AusgangWeiterfeld();
+  }
+  const SCString teil = MidPadded(Satz83Puffer, DDp(r, 3), 25);
+  if (MidPadded(PosSatz, DDp(p, 13), 25) == teil) return AusgangWeiterfeld();
+  PutFieldIfDefined(PosSatz, p, 13, teil);
+  IsnTeil = 0;
+  TeilGelesen = FALSCH;
+  FfDialog = 1;
+  FfWert = 1;
+  FfFeld = 13;
+  FfModus = 1;
+  FeldFlagSetzen();
   return AusgangUebernommen();
 }
 

@@ -782,6 +782,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long KostenstelleFeld();          // 275
   long TeillieferungFeld();         // 1127
   long Verweis100Feld();            // 1188
+  long KundenteilFeld();            // 163
   long MetallsatzFeld();            // 1028
   void DispoMengenVorbelegen();     // open, delivery and invoice quantity of a new line
   // availability.cpp: the line checked last by the automatic availability check.

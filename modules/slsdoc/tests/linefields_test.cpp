@@ -467,4 +467,22 @@ TEST_F(Felder, QuantitiesOfANewLineAndOfAStoredLine) {
   }
 }
 
+TEST_F(Felder, CustomersPartNumberNamesThePart) {
+  SCSLSDOC& p = Geladen();
+  recs.Rec(83, {{1, "0"}, {2, "10001"}, {3, "W-100"}, {4, "KD-4711"}});
+  PutField(p.PosSatz, rtype::POSITION, 13, "");
+  PutField(p.Satz83Puffer, 83, 4, "KD-4711");
+  p.VorigesFeld = 163;
+  p.WeiterePositionsfelder();
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 13), "W-100");
+  EXPECT_EQ(p.TeilGelesen, 0);
+  // An unknown customer part number: F435051, the part stays.
+  p.Satz83Puffer = SCString(erptest::KeyRecord(83, {{4, "KD-9999"}}).c_str());
+  const size_t vorher = Boxen().size();
+  p.WeiterePositionsfelder();
+  EXPECT_EQ(LetzteMeldung(Boxen(), vorher), "F435051");
+  EXPECT_EQ(Records::Field(47, p.PosSatz.c_str(), 13), "W-100");
+}
+
 }  // namespace
