@@ -385,6 +385,15 @@ long SCSLSDOC::EreignisVerteilen() {
       return Ereignis106();
     case 110:
       return ModulVerlassen();
+    case 657:
+    case 658:
+    case 659:
+    case 660:
+    case 661:
+    case 662:
+    case 663:
+      if (ProgrammModus == 4) return ZeilenartEreignis(e);
+      return AusgangFortfahren();
     case 517:
       // The stock of the shipping stock place to the positions.
       if (IsnKopf > 0 && GV_mostpp.Get() > 1) VersandlagerplatzZuordnen();

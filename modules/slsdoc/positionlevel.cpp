@@ -302,3 +302,38 @@ long SCSLSDOC::PositionErledigenAktion() {
   LadeModus = 2;
   return TabellenzeileLaden();
 }
+
+// Events 657 to 663: a new line of kind K, S, G, Z, T, A or F. On a new
+// line the kind letter goes into field 1 and the line-kind step runs; on a
+// stored line a new line of that kind is inserted after it.
+long SCSLSDOC::ZeilenartEreignis(long ereignis) {
+  frame::LocalBlock blk;
+  const long p = rtype::POSITION;
+  static const char* const kBuchstaben = "KSGZTAF";
+  const long art = ereignis - 657 + 4;
+  if (!PositionVorhanden) {
+    const SCString vorher = FieldTextIfDefined(PosSatz, p, 1);
+    PutFieldIfDefined(PosSatz, p, 1, SCString(1, kBuchstaben[ereignis - 657]));
+    const long ausgang = ZeilenartFeld();
+    if (FortsetzungsArt == 33 || FortsetzungsArt == 37) PutFieldIfDefined(PosSatz, p, 1, vorher);
+    return ausgang;
+  }
+  const SCString art1 = MID(Belegart, 1, 1);
+  const bool abruf = art1 == AbrufKennung && AbrufKennung != " ";
+  auto ablehnen = [&](const char* meldung) {
+    Interaktion.sMeldung = meldung;
+    MeldungZeigen();
+    return AusgangFortfahren();
+  };
+  if ((art == 6 && !abruf) || (art == 5 && abruf) || (art == 7 && abruf && !ZZBEIABRUF) ||
+      (art == 9 && (art1 == GutschriftKennung || MID(Belegart, 2, 1) == BelegKennung28)))
+    return ablehnen("F435012");
+  if (art >= 4 && art <= 6 && art1 == BelegKennung21 && MID(FieldTextIfDefined(KopfSatz, KopfSatzart, 3), 1, 2) > SCString("20"))
+    return ablehnen("F435020");
+  const long schritt = NeueZeileEinfuegen();
+  if (schritt == sNeueZeile) {
+    ZeilenArt = art;
+    MaskenArt = art;
+  }
+  return schritt;
+}

@@ -755,6 +755,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long PositionLoeschenAktion();
   long TabelleNachLoeschen(long zeile);
   long PositionErledigenAktion();
+  long ZeilenartEreignis(long ereignis);  // events 657-663
   // paging.cpp: inputs and results of PositionenBlaettern and the neighbour searches.
   long BlaetterRichtung = 0, BlaetterStartzeile = 1, BlaetterWeiter = 0, BlaetterPruefung = 0, BlaetterUmlauf = 0,
        BlaetterStill = 0, BlaetterEnde = 0, SchiebeStart = 1, SchiebeEnde = 1;

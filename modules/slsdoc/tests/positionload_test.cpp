@@ -134,4 +134,17 @@ TEST_F(GespeicherteZeilen, LoadingRefusesALineWithoutItsRecords) {
   }
 }
 
+TEST_F(GespeicherteZeilen, NewItemLineAddedToAStoredOrder) {
+  // Event 657 on the first stored line: a new item line after it.
+  ASSERT_EQ(Oeffnen("event 657\nenter 13=\"W-100\"\nevent 0 field 13\nenter 122=\"2\"\nevent 0 field 122\nend\n"), 0);
+  auto neu = Position("30");
+  ASSERT_TRUE(neu);
+  EXPECT_EQ(Records::Field(47, *neu, 1), "K");
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("30"), 22), 2);
+  EXPECT_DOUBLE_EQ(Bedarf("W-100"), 10);
+  // The stored lines stay as they were.
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("10"), 22), 5);
+  EXPECT_DOUBLE_EQ(Records::Number(23, *Dispo("20"), 22), 3);
+}
+
 }  // namespace
