@@ -48,6 +48,17 @@ long SCSLSDOC::NeuePositionFolgezeilen() {
   }
   ZeilenArt = kopfArt;
 
+  // Text lines from the part's texts, one per call.
+  TextStart = 1;
+  ErsteAusGeladen = 0;
+  for (;;) {
+    TeiletexteUebernehmen(1);
+    if (Antwort < 0) return -1;
+    if (TexteFertig) break;
+    if (FolgezeileSpeichern() < 0) return -1;
+  }
+  ZeilenArt = kopfArt;
+
   // S-lines, one per call.
   if (StrukturZeilenOffen) {
     SZeilenSchritt = 1;

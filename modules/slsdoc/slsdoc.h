@@ -768,6 +768,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // deletion.cpp: deleting the stored line of the current row.
   long PositionLoeschen();          // 1 deleted, 0 refused or not confirmed, -1 the module ends
   void NachPositionLoeschen();
+  ULONG BedarfssatzVermindern();    // the order requirement of a deleted item line
 
   // linedates.cpp: date entry of a line.
   long WochenEingabe = 0;           // 1: the date was entered as a week
@@ -790,6 +791,103 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long PositionsnummerFeld();       // position field 11 (number kept in its format)
   long UnterpositionFeld();         // position field 12
   long LagerFeld();                 // mask field 108: the warehouse (dispo field 8)
+
+  // positionload.cpp: the position list and a stored line loaded for editing.
+  long LadeModus = 1;               // PositionLaden: 1 the list, 2 for editing, 3 refresh a row, 4 row AktZeile
+  long AktZeile = 1;                // the row to load (modes 2 and 4)
+  long LadeIsn = 0;                 // ISN of the line loaded; the row to refresh (mode 3)
+  long LadeZeile = 1;               // the row being filled
+  long ListeLeer = 0;               // 1: the list build found no line (F435004)
+  long LadenOhneDialog = 0;         // loading for an interface, without a dialog
+  long ErsteLesen = 0;              // ErstePositionLesen also for lines other than S-lines
+  long TabZeileAendern = 1;         // TeilPruefungWiederholen: the row rewritten
+  long VersteckteNummer = -1, LetzteKZeile = -1;  // list filters: hidden position, last item line taken
+  long TZnachKAktiv = 0;            // T-after-K request of a list from a start position
+  SCString LagerFilter, DispoFilter, TeilFilter;  // list filters taken out of the start key
+  long Wochenwert = 0;              // delivery week shown when the line was loaded
+  double MengeGeladen = 0, LadewertMaterial = 0;
+  SCString LadewertPos18, LadewertPos25, LadewertPos28, LadewertPos39, LadewertPos50, LadewertPos51, LadewertPos88,
+      LadewertDispo22, LadewertDispo33, MengeFeld24, MengeFeld26;  // values kept at load
+  bool PositionNachIsnLesen(long isn);
+  void PositionBearbeitenLaden();
+  void BearbeitungEinrichten();
+  void ListenzeileErneuern();
+  void ListenzeileLaden();
+  void ListenzeileZeigen();
+  void PositionslisteAufbauen();
+  long ZeileVorbereiten(long modus);   // 0 prepared, 1 skipped by a list filter, -1 stop
+  long LadeStatusPruefen();
+  SCString LieferwocheText(const SCString& datum);
+  SCString FormatiertRechts(double wert, const SCString& format, long laenge);
+  // positionlevel.cpp: stored lines on the position level, the action field.
+  long GewaehlteZeile = 0;          // the table row picked with a leave event (0 none)
+  long TabellenzeileLaden();        // loads row AktZeile (load mode set by the caller), opens the line
+  void ZeilenwahlMerken();
+  long ZeileNachTabelle();
+  long AuswahlFeld();               // mask field 150
+  long PositionEinfuegenAktion();
+  long NeueZeileEinfuegen();
+  long PositionLoeschenAktion();
+  long TabelleNachLoeschen(long zeile);
+  long PositionErledigenAktion();
+  long ZeilenartEreignis(long ereignis);  // events 657-663
+  // paging.cpp: inputs and results of PositionenBlaettern and the neighbour searches.
+  long BlaetterRichtung = 0, BlaetterStartzeile = 1, BlaetterWeiter = 0, BlaetterPruefung = 0, BlaetterUmlauf = 0,
+       BlaetterStill = 0, BlaetterEnde = 0, SchiebeStart = 1, SchiebeEnde = 1;
+  long PosLeseArt = 0, PosLeseErgebnis = 0;
+  // linefields.cpp: further fields of the position masks.
+  long DispoMengenfeld = 22;        // DispoMengeUmrechnen: the dispo quantity field converted
+  double VorherMenge = 0, VorherLiefermenge = 0, FakturMengeWert = 0;  // quantities as last accepted
+  SCString GemerkteEinheit;         // the sales unit last accepted (blank: none)
+  long FreieSeriennummer = 0;       // a serial number typed by hand for a quantity of 1
+  SCString LieferantSatzPos;        // supplier record (100) named by position field 188
+  void MengenwerteMerken();
+  bool EinheitenmengeSetzen(long faktorFeld, long zielFeld);
+  static bool DatumLesbar(const SCString& datum);
+  long WeiterePositionsfelder();    // the fields below, by VorigesFeld
+  long KontrollkaestchenFeld();     // 153-156
+  long LiefermengeFeld();           // 124, 159
+  long EinheitFeld();               // 133
+  long LieferdatumFeld();           // 54, 132
+  long LieferwocheFeld();           // 152
+  long LieferdatumUebernehmen();
+  void LiefertermineNachLieferzeit(const SCString& datum);
+  long SeriennummerFeld();          // 19
+  bool SeriennummerErlaubt(const SCString& feld, const SCString& vorschlag) const;
+  long LagerplatzFeld();            // 265
+  long KostenstelleFeld();          // 275
+  long TeillieferungFeld();         // 1127
+  long Verweis100Feld();            // 1188
+  long KundenteilFeld();            // 163
+  long MetallsatzFeld();            // 1028
+  void DispoMengenVorbelegen();     // open, delivery and invoice quantity of a new line
+  // availability.cpp: the line checked last by the automatic availability check.
+  double VrfMenge = 0;
+  SCString VrfTeil, VrfLager, VrfFeld32;
+  void VerfuegbarkeitZuruecksetzen();
+  // serialassign.cpp: the serial-number record of a line; 1 accepted or
+  // nothing to do, 0 refused or failed (message shown).
+  long SeriennummernZuordnen(long modus, const SCString& nummer);  // 1 check, 4 assign
+  SCString Seriennummer124Satz;     // the serial-number record (124) checked or created last
+  // linevalues.cpp: price, discount and tax fields of the position masks.
+  long WertePositionsfelder();      // the fields below, then those of linefields.cpp
+  long PreisFeld();                 // 23, 139
+  long RollrabattFeld();            // 66
+  long LieferscheinFeld();          // 34, 36, 88
+  long SteuerFeld();                // 48, 49
+  // linecustomers.cpp: the line's own customers, replacement parts, the
+  // available quantity shown.
+  SCString KundeSatz147, AdresseSatz147, KundeSatz201, AdresseSatz201;
+  void AdresseAusKundeFuellen(const SCString& kunde, SCString& adresse);
+  long PosKundePruefen(long kundenFeld, long adressFeld, SCString& kunde, SCString& adresse);
+  long ErsatzteilMelden(const SCString& teil, SCString& ersatz);  // 1 replaced (F731122)
+  // lineweights.cpp: weights of a line, the class of its part number.
+  long Teileklasse = 2;             // TeilenummerKlassifizieren: 0 sundry, 1 part rule, 2 other
+  long GewichtErgebnis = 1;         // GewichtVolumenBerechnen: 0 a weight did not fit (F000198)
+  // parttexts.cpp: text lines of a new item line from the part's texts.
+  long TextStart = 0, TexteFertig = 1, TextartZaehler = 0, ZeilenartGemerkt = 4, ErsteAusGeladen = 0, UrsTextKz = 0;
+  // linepresets.cpp: presets of a new line from the INI lists.
+  void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog

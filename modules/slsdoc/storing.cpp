@@ -288,6 +288,20 @@ long SCSLSDOC::PositionSatzSchreiben(long) {
       IsnPosition = LetzteIsn;
     }
     PosGelesen = PosPuffer;
+    // A serial number of the line that the serial-number file does not
+    // hold yet gets its record, in the same unit of work as the line.
+    const SCString nummer = FieldTextIfDefined(PosSatz, p, 19);
+    if (SERIENNR >= 1 && SERIENNR <= 3 && !IsBlank(nummer) &&
+        MID(FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 93), 1, 1) == "1") {
+      SCString satz = BlankRecord(rtype::SERIENNR);
+      PutFieldIfDefined(satz, rtype::SERIENNR, 1, nummer);
+      PutFieldIfDefined(satz, rtype::SERIENNR, 70, FieldTextIfDefined(PosSatz, p, 13));
+      const SCString schluessel = satz;
+      const ULONG st = DbsSelect(static_cast<long>(appl), rtype::SERIENNR, 0, 1, satz);
+      const bool vorhanden = st == dbs::kOk && FieldTextIfDefined(satz, rtype::SERIENNR, 1) == FieldTextIfDefined(schluessel, rtype::SERIENNR, 1) &&
+                             FieldTextIfDefined(satz, rtype::SERIENNR, 70) == FieldTextIfDefined(schluessel, rtype::SERIENNR, 70);
+      if (!vorhanden && SeriennummernZuordnen(4, nummer) == 0) return -1;
+    }
   }
   // Order statistics (orders only).
   if (KopfSatzart == rtype::AUFTRAGSKOPF) {
@@ -354,10 +368,7 @@ long SCSLSDOC::PositionSpeichern() {
   // a failure there leaves the position stored.
   AuftragsbedarfSchreiben();
   if (Antwort < 0) Antwort = 0;
-  if (PositionVorhanden) {
-    // Moving to another row of the table comes with the table paging.
-    return sNeueZeile;
-  }
+  if (PositionVorhanden) return sZurTabelle;
   // The new position enters the table; its dependent lines follow it.
   NeueZeileInTabelle();
   Antwort = 0;
