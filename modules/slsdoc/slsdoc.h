@@ -785,7 +785,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void PositionRohertragPruefen();
   void Satz83Fortschreiben();
   void PositionAenderungSchreiben();
-  void PosAenderungenErmitteln();
   void KonditionAusPositionAendern();
   void KonditionGenerieren();
   void KonditionZeigen();
@@ -797,11 +796,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TeilWertNullWarnen();
   void LetzteMengeInVerkaufsdaten();
   void NeuePositionFolgeschritte();
-  void MetallzuschlagErmitteln();
   void ZuschlagszeilenErzeugen();
-  void MetallteilPruefen();
-  void WasserteilMetall();
-  void UnterpositionenAngleichen();
   void SZeilenDispoAnpassen();
   void P800ZaehlerZiehen();
   void SeriennummernZuordnen();
@@ -846,8 +841,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long MengeEinheitDialog();
   void MengeGegenBestandPruefen(long art);
   void MengenVorgabeUebernehmen();
-  void MetallzuschlagBerechnen(long modus, const SCString& text);
-  void MetallzuschlagZeileRechnen(long modus, SCString& position);
   void MindestbestellwertPruefen(SCString& kopf);
   long MindestmengeVergleichen();
   void NeueLieferadresseAnlegen();
@@ -902,6 +895,34 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
                             const SCString& feldname);
   void ZZeileMetallanteilPruefen(const SCString& dispo);
   void Zusatzfelder100Vorbelegen();
+
+  // ======== Metal surcharge lines and the storing side steps of a line ========
+  // metalsurcharge.cpp: the metal surcharge run after a new item line, the
+  // metal lines per metal record, their recomputation and rounding.
+  void MetallzuschlagErmitteln();
+  long MetallzuschlagBerechnen(long modus, const SCString& metall);  // 0 the line was filled, 1 not
+  void MetallzuschlagZeileRechnen(long modus, SCString& position);
+  SCString AufFeldformatRunden(const SCString& betrag, double schritt);
+  void MetallListeFuellen();
+  long MetallFortsetzung = 0;   // a metal line was made: call the run again once it is stored
+  long MetallDurchlauf = 0;     // a walk over the metal records of the item part is in progress
+  long MetallZeilenart = 0;     // line kind saved when the run started
+  long WartungsLauf = 0;        // the maintenance-part run is working
+  SCString Metallcode;          // metal code of the item part (one character)
+  double Metallgewicht = 0;     // metal weight of the last line computation
+  SCString MetallAuswahl;       // metal selection field of the surcharge-line mask (15 characters)
+  SCString MetallSatz;          // the metal record (151) the walk stands on
+  SCString MetallDispo;         // dispo record of the stored item line the metal lines follow
+  // linesidesteps.cpp: change switches of a stored line, the metal lines
+  // after a change, tax fields of the surcharge lines.
+  void PosAenderungenErmitteln();
+  void MetallteilPruefen();
+  void WasserteilMetall();
+  void UnterpositionenAngleichen();
+  void PositionNebenschritte();  // the side steps after the position record was written
+  long DatumGeaendert = 0, Pos126Geaendert = 0, Pos125Geaendert = 0, MengeGeaendert = 0;
+  long Feld24Geaendert = 0, Feld26Geaendert = 0;
+  double MengenVerhaeltnis = 1, Feld24Verhaeltnis = -1;
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

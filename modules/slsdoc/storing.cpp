@@ -226,11 +226,18 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   const long d = rtype::DISPOSATZ;
   PosVorher = PosPuffer;
   DispoVorher = DispoAlt;
+  // Change switches of the side steps: reset here, set by
+  // PosAenderungenErmitteln when the dispo record changed.
+  DatumGeaendert = Pos126Geaendert = Pos125Geaendert = MengeGeaendert = 0;
+  Feld24Geaendert = Feld26Geaendert = 0;
+  MengenVerhaeltnis = 1;
+  Feld24Verhaeltnis = -1;
   // Allocation notice, dispo quantity reconciliation and the zero-value
   // warning come with their own steps.
   if (ZeilenArt > 6) return 0;  // text, percentage and freight lines have no dispo record
   DispoVorgaenger = DispoAlt;
   if (DispoSatz == DispoAlt) return 0;
+  PosAenderungenErmitteln();
   if (AENDUNSZEICH) {
     PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
     PutFieldIfDefined(KopfGesichert, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
@@ -288,6 +295,9 @@ long SCSLSDOC::PositionSatzSchreiben(long) {
     }
     PosGelesen = PosPuffer;
   }
+  // A changed item line brings its metal and surcharge lines up to date.
+  PositionNebenschritte();
+  if (Antwort < 0) return -1;
   // Order statistics (orders only).
   if (KopfSatzart == rtype::AUFTRAGSKOPF) {
     long art = neu ? 1 : 2;
