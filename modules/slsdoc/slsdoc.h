@@ -868,7 +868,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void ProzentAusBetragRechnen();
   long ProzentPaarPruefen(long art);
   long ReservierungVorhanden(long operation, const SCString& dispo, long vorhanden);
-  void RohertragNegativPruefen(const SCString& modus, const SCString& text);
   void RohpreisErmitteln();
   long SeriennummerSperrePruefen();
   void SeriennummerVorhanden();
@@ -923,6 +922,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long DatumGeaendert = 0, Pos126Geaendert = 0, Pos125Geaendert = 0, MengeGeaendert = 0;
   long Feld24Geaendert = 0, Feld26Geaendert = 0;
   double MengenVerhaeltnis = 1, Feld24Verhaeltnis = -1;
+  // margins.cpp: negative gross margin of item lines and the header mark.
+  void RohertragKennzeichnen();
+  void RohertragNegativPruefen(const SCString& marke);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

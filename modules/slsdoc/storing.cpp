@@ -334,6 +334,8 @@ long SCSLSDOC::PositionSpeichern() {
       return sNeueZeile;
     }
   }
+  // The negative-margin mark of an item line, and the header's summary mark.
+  if (ZeilenArt == 4) RohertragKennzeichnen();
   bool speichern = !PositionVorhanden ||
                    (MaskenSpalte != 7 && (PosSatz != PosGelesen || (ZeilenArt <= 6 && DispoSatz != DispoAlt)));
   if (speichern) {
