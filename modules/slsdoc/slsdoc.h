@@ -20,6 +20,8 @@
 // working copy), PosPuffer (buffer of PositionIO) and PosSatz (the position
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
+#include <functional>
+
 #include "frame/program.h"
 #include "frame/standard_globals.h"
 #include "frame/rounding.h"
@@ -772,7 +774,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void KundenKennzeichenUebernehmen();
   void BelegUmnummerieren();
   void FrachtpositionAnlegen();
-  void ProzentpositionAnlegen();
   void AdresseInKopf();
   void KopfAusKunde34(long art);
   void LieferdatenPruefen(long art);
@@ -925,6 +926,11 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // margins.cpp: negative gross margin of item lines and the header mark.
   void RohertragKennzeichnen();
   void RohertragNegativPruefen(const SCString& marke);
+  // generated.cpp: freight and percentage positions.
+  void ProzentpositionAnlegen(long abschluss);  // 1: only when the document has none yet
+  bool PositionsartDurchlaufen(const SCString& buchstabe, const std::function<bool(SCString& satz, ULONG isn)>& schritt);
+  bool GenerierteWertzeileVorbereiten(long art);
+  bool GenerierteWertzeileSpeichern(double wert, bool mitWert);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
