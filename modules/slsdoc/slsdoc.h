@@ -931,6 +931,11 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   bool PositionsartDurchlaufen(const SCString& buchstabe, const std::function<bool(SCString& satz, ULONG isn)>& schritt);
   bool GenerierteWertzeileVorbereiten(long art);
   bool GenerierteWertzeileSpeichern(double wert, bool mitWert);
+  // collecting.cpp: merging the item lines of a part (PositionenSammeln,
+  // PositionenNeuBewerten) with the selection of the dialog.
+  long SammelPosVon = 0, SammelPosBis = 99999;
+  SCString SammelTeilVon, SammelTeilBis = SCString(25, '~');
+  SCString SammelFuehrung;  // the group lead being processed (F435068 names its position)
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
