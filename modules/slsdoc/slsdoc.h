@@ -936,6 +936,12 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long SammelPosVon = 0, SammelPosBis = 99999;
   SCString SammelTeilVon, SammelTeilBis = SCString(25, '~');
   SCString SammelFuehrung;  // the group lead being processed (F435068 names its position)
+  // minimumvalue.cpp: the customer's minimum order value.
+  long MindestauftragswertPruefen(SCString& kopf);  // 0: the user declined the surcharge line
+  long MindestwertpositionSuchen(double& belegwert, double& differenzwert, long& isn, SCString& position,
+                                 SCString& zeile);  // 0 fixed line, 1 difference line, 2 none
+  long MindestwertpositionAnlegen(double betrag, const SCString& teil);
+  SCString DatumEingabeUmwandeln(const SCString& text, long satzart, long feld);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
