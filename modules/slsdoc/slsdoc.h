@@ -942,6 +942,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
                                  SCString& zeile);  // 0 fixed line, 1 difference line, 2 none
   long MindestwertpositionAnlegen(double betrag, const SCString& teil);
   SCString DatumEingabeUmwandeln(const SCString& text, long satzart, long feld);
+  // conditions.cpp: conditions that follow typed prices (COUPD).
+  SCString KundenTeilSchluessel();
+  void KonditionAusPositionFuellen(SCString& kond);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

@@ -238,6 +238,10 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   DispoVorgaenger = DispoAlt;
   if (DispoSatz == DispoAlt) return 0;
   PosAenderungenErmitteln();
+  // The customer's condition follows a typed price (COUPD); the position is
+  // stored whatever happens to the condition.
+  KonditionAusPositionAendern();
+  Antwort = 0;
   if (AENDUNSZEICH) {
     PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
     PutFieldIfDefined(KopfGesichert, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
