@@ -242,6 +242,10 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   // stored whatever happens to the condition.
   KonditionAusPositionAendern();
   Antwort = 0;
+  if (!PositionVorhanden) {
+    KonditionGenerieren();
+    Antwort = 0;
+  }
   if (AENDUNSZEICH) {
     PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
     PutFieldIfDefined(KopfGesichert, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));

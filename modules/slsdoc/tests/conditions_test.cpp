@@ -119,3 +119,35 @@ TEST_F(KonditionAusPosition, NoQuestionWhenNothingChangedOrSwitchedOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new quote line with CoGenM431 1: the customer's condition of another
+// kind gives way to a generated condition of kind "2" from the line; a
+// second line of the same quantity replaces it.
+TEST_F(KonditionAusPosition, QuoteLineGeneratesTheCustomersCondition) {
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.insert(ini.find("[SLSDOC]\n") + 9, "CoGenM431=1\n");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  SCSLSDOC& p = Zeile("W-100", "16.0000", "");
+  p.KopfSatzart = rtype::ANGEBOTSKOPF;
+  p.KopfPuffer = p.KopfSatz = ff::BlankRecord(rtype::ANGEBOTSKOPF);
+  ff::PutField(p.DispoSatz, rtype::DISPOSATZ, 22, "10");
+  p.KonditionGenerieren();
+  EXPECT_EQ(Meldungen(), "");
+  auto k = Kondition("W-100");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(Records::Field(43, *k, 8), "2");
+  EXPECT_DOUBLE_EQ(Records::Number(43, *k, 13), 16);
+  EXPECT_DOUBLE_EQ(Records::Number(43, *k, 10), 10);
+  ff::PutField(p.PosSatz, rtype::POSITION, 23, "15.0000");
+  p.KonditionGenerieren();
+  long anzahl = 0;
+  for (const auto& r : recs.All(rtype::VKKONDITION))
+    if (Records::Field(43, r, 5) == "10001" && Records::Field(43, r, 6) == "W-100") ++anzahl;
+  EXPECT_EQ(anzahl, 1);
+  EXPECT_DOUBLE_EQ(Records::Number(43, *Kondition("W-100"), 13), 15);
+}
+
+}  // namespace
