@@ -1,9 +1,10 @@
 // Negative gross margin of sales-document lines (INI SLSDOC NegRohCheck):
 // an item line is marked in position field 257 when its net value after the
-// two header discounts lies below its cost value (less a tolerance
-// percentage, NegRohTolProz); the header's status field 2 carries "S" while
-// any line of the document is marked, and the main dialog shows the state in
-// its indicator. Parts (6.136) and customers (41.186) can be exempt.
+// two header discounts lies below its cost (net value 50 less the gross
+// margin 51; less a tolerance percentage, NegRohTolProz); the header's
+// status field 2 carries "S" while any line of the document is marked, and
+// the main dialog shows the state in its indicator. Parts (6.136) and
+// customers (41.186) can be exempt.
 #include "frame/fields.h"
 #include "runlib/ini.h"
 #include "slsdoc.h"
@@ -31,8 +32,10 @@ void SCSLSDOC::RohertragKennzeichnen() {
   SCString tol;
   IniQueryValue("SLSDOC", "NegRohTolProz", tol);
   const double toleranz = VAL(TrimBlanks(tol));
+  // Field 51 holds the line's gross margin (RohpreisErmitteln): its cost is
+  // the net value less that margin.
   const double netto = FieldNumberIfDefined(PosSatz, p, 50);
-  const double kosten = FieldNumberIfDefined(PosSatz, p, 51);
+  const double kosten = netto - FieldNumberIfDefined(PosSatz, p, 51);
   double rabattiert = netto - netto / 100 * FieldNumberIfDefined(KopfPuffer, KopfSatzart, 37);
   rabattiert -= rabattiert / 100 * FieldNumberIfDefined(KopfPuffer, KopfSatzart, 85);
   // The discounted net value is held against the cost value: a line sold

@@ -91,7 +91,8 @@ TEST_F(Rohertrag, LineMarkFromDiscountedNetAgainstCost) {
     p.PosSatz = ff::BlankRecord(rtype::POSITION);
     ff::PutField(p.PosSatz, rtype::POSITION, 11, "10");
     ff::PutField(p.PosSatz, rtype::POSITION, 50, std::to_string(f.netto).c_str());
-    ff::PutField(p.PosSatz, rtype::POSITION, 51, std::to_string(f.kosten).c_str());
+    // Field 51 holds the gross margin.
+    ff::PutField(p.PosSatz, rtype::POSITION, 51, std::to_string(f.netto - f.kosten).c_str());
     p.RohertragKennzeichnen();
     EXPECT_EQ(ff::FieldText(p.PosSatz, rtype::POSITION, 257).str(), f.marke);
     // The document has no stored lines: its mark follows the edited line.
@@ -135,7 +136,7 @@ TEST_F(Rohertrag, SwitchedOffOrExemptLeavesLineAndHeader) {
   auto zeile = [&] {
     p.PosSatz = ff::BlankRecord(rtype::POSITION);
     ff::PutField(p.PosSatz, rtype::POSITION, 50, "100");
-    ff::PutField(p.PosSatz, rtype::POSITION, 51, "150");
+    ff::PutField(p.PosSatz, rtype::POSITION, 51, "-50");
     p.RohertragKennzeichnen();
     return ff::FieldText(p.PosSatz, rtype::POSITION, 257).str();
   };
