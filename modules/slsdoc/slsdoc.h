@@ -869,7 +869,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void ProzentAusBetragRechnen();
   long ProzentPaarPruefen(long art);
   long ReservierungVorhanden(long operation, const SCString& dispo, long vorhanden);
-  void RohpreisErmitteln();
   long SeriennummerSperrePruefen();
   void SeriennummerVorhanden();
   void SeriennummernFolgeZuordnen();
@@ -945,6 +944,12 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // conditions.cpp: conditions that follow typed prices (COUPD).
   SCString KundenTeilSchluessel();
   void KonditionAusPositionFuellen(SCString& kond);
+  // rawprice.cpp: raw cost and gross margin of a line (position field 51).
+  long RohpreisErmitteln();      // 0: the margin notice M435009 was shown
+  long RohTeileingabe = 0;       // the line is in its part-entry phase (a new line)
+  long RohTeilBehalten = WAHR;   // off after the part number was changed in the line detail
+  long RohLeise = 0;             // no notices, any margin accepted
+  double RohKosten = 0, RohErtrag = 0, RohFaktor = 1;
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

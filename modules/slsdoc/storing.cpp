@@ -342,7 +342,16 @@ long SCSLSDOC::PositionSpeichern() {
       return sNeueZeile;
     }
   }
-  // The negative-margin mark of an item line, and the header's summary mark.
+  // Gross margin of item and structure lines (quietly: the notices belong to
+  // the price and quantity fields), then the negative-margin mark of an item
+  // line and the header's summary mark.
+  if (ZeilenArt == 4 || ZeilenArt == 5) {
+    RohTeileingabe = !PositionVorhanden;
+    RohLeise = WAHR;
+    RohpreisErmitteln();
+    RohLeise = FALSCH;
+    if (Antwort < 0) Antwort = 0;
+  }
   if (ZeilenArt == 4) RohertragKennzeichnen();
   bool speichern = !PositionVorhanden ||
                    (MaskenSpalte != 7 && (PosSatz != PosGelesen || (ZeilenArt <= 6 && DispoSatz != DispoAlt)));
