@@ -950,6 +950,11 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long RohTeilBehalten = WAHR;   // off after the part number was changed in the line detail
   long RohLeise = 0;             // no notices, any margin accepted
   double RohKosten = 0, RohErtrag = 0, RohFaktor = 1;
+  // pricescales.cpp: condition search and availability figures of the
+  // price-scale overview.
+  long StaffelKonditionSuchen(SCString& kond, const SCString& kunde, const SCString& teil, const SCString& teil28);
+  bool VerfuegbarkeitszahlenErmitteln();  // false after a database error (shown)
+  SCString StaffelPuffer;                 // dialog buffer of the overview (to-date at 42-49, figures 100-360)
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
