@@ -887,7 +887,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TermineAusKopfUebernehmen();
   void UnterpositionErmitteln();
   void VKPreisAusVPBerechnen();
-  void VerkaufssperrePruefen(SCString& teil);
   void VersandplatzZuordnen();
   long WaageLesen();
   SCString WertInFeldformat(double betrag, long zeigen, const SCString& format, long laenge, const SCString& meldung,
@@ -955,6 +954,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long StaffelKonditionSuchen(SCString& kond, const SCString& kunde, const SCString& teil, const SCString& teil28);
   bool VerfuegbarkeitszahlenErmitteln();  // false after a database error (shown)
   SCString StaffelPuffer;                 // dialog buffer of the overview (to-date at 42-49, figures 100-360)
+  // lastsale.cpp: sales block of a part, last sale in the part's sales data.
+  long VerkaufssperrePruefen(SCString& text);  // 1: switch the line to the part in `text` (ends with "@")
+  void LetzteVerkaufsmengeSchreiben();
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

@@ -246,6 +246,7 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
     KonditionGenerieren();
     Antwort = 0;
   }
+  LetzteVerkaufsmengeSchreiben();
   if (AENDUNSZEICH) {
     PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
     PutFieldIfDefined(KopfGesichert, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
