@@ -957,6 +957,13 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // lastsale.cpp: sales block of a part, last sale in the part's sales data.
   long VerkaufssperrePruefen(SCString& text);  // 1: switch the line to the part in `text` (ends with "@")
   void LetzteVerkaufsmengeSchreiben();
+  // percentagelines.cpp: base, percentage and amount of a percentage line
+  // (ProzentAusBetragRechnen, BetragAusProzentRechnen).
+  long ProzentBearbeitet = 1;              // what was edited (mode 7: 2 amount; mode 9: 2 base, 3 amount, 1 percentage)
+  long ProzentFehler = 0;                  // 1 after a failed recalculation
+  double AenderungsRegister = -1111111111; // the value the last recalculation worked from (none)
+  bool ProzentzeileSchreiben(long feld, double wert, const SCString& format);
+  bool ProzentzeileHauswert(long feld, double betrag);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
