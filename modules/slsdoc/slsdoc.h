@@ -964,6 +964,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   double AenderungsRegister = -1111111111; // the value the last recalculation worked from (none)
   bool ProzentzeileSchreiben(long feld, double wert, const SCString& format);
   bool ProzentzeileHauswert(long feld, double betrag);
+  // lineweights.cpp: ring weight (RinggewichtBerechnen) and the metal weight
+  // check of a loaded metal surcharge line.
+  void ZZeileMetallgewichtPruefen(const SCString& dispo);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
