@@ -1,6 +1,7 @@
-// The lines that follow a new item line once it is stored: its surcharge
-// lines (from the condition taken over for it) and then its S-lines (from
-// its part's parts list). Each generator prepares one line per call; the
+// The lines that follow a new item line once it is stored: its metal
+// surcharge lines, its surcharge lines (from the condition taken over for
+// it) and then its S-lines (from its part's parts list). Each generator
+// prepares one line per call; the
 // line is stored like a new line the user completed and enters the position
 // table, and the generator is called again until it reports that nothing is
 // left. Afterwards the next new line is an item line again.
@@ -37,6 +38,17 @@ long SCSLSDOC::NeuePositionFolgezeilen() {
   ZuschlagKondition = KondKeine ? SCString() : KondSatz;
   const long kopfArt = ZeilenArt;
   StrukturZeilenOffen = Sondermaske;
+
+  // Metal surcharge lines, one per call of the run.
+  MetallDispo = ErsteDispoSatz;
+  MetallFortsetzung = MetallDurchlauf = FALSCH;
+  for (;;) {
+    MetallzuschlagErmitteln();
+    if (Antwort < 0) return -1;
+    if (!MetallFortsetzung) break;
+    if (FolgezeileSpeichern() < 0) return -1;
+  }
+  ZeilenArt = kopfArt;
 
   // Surcharge lines, one per call.
   ZuschlagSchritt = 0;

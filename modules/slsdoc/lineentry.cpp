@@ -494,6 +494,7 @@ void SCSLSDOC::PositionswertBerechnen() {
   schreiben(PosSatz, p, 78, brutto);
   schreiben(PosSatz, p, 112, netto);
   schreiben(DispoSatz, d, 36, nettoPreis);
+  GV_NettPrsFW = FieldTextIfDefined(DispoSatz, d, 36);  // the net price the metal surcharge takes its percentage of
   schreiben(DispoSatz, d, 26, menge);
 }
 

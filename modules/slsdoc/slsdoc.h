@@ -20,6 +20,8 @@
 // working copy), PosPuffer (buffer of PositionIO) and PosSatz (the position
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
+#include <functional>
+
 #include "frame/program.h"
 #include "frame/standard_globals.h"
 #include "frame/rounding.h"
@@ -945,7 +947,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void KundenKennzeichenUebernehmen();
   void BelegUmnummerieren();
   void FrachtpositionAnlegen();
-  void ProzentpositionAnlegen();
   void AdresseInKopf();
   void KopfAusKunde34(long art);
   void LieferdatenPruefen(long art);
@@ -958,7 +959,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void PositionRohertragPruefen();
   void Satz83Fortschreiben();
   void PositionAenderungSchreiben();
-  void PosAenderungenErmitteln();
   void KonditionAusPositionAendern();
   void KonditionGenerieren();
   void KonditionZeigen();
@@ -970,11 +970,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TeilWertNullWarnen();
   void LetzteMengeInVerkaufsdaten();
   void NeuePositionFolgeschritte();
-  void MetallzuschlagErmitteln();
   void ZuschlagszeilenErzeugen();
-  void MetallteilPruefen();
-  void WasserteilMetall();
-  void UnterpositionenAngleichen();
   void SZeilenDispoAnpassen();
   void P800ZaehlerZiehen();
   void SeriennummernZuordnen();
@@ -1019,8 +1015,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long MengeEinheitDialog();
   void MengeGegenBestandPruefen(long art);
   void MengenVorgabeUebernehmen();
-  void MetallzuschlagBerechnen(long modus, const SCString& text);
-  void MetallzuschlagZeileRechnen(long modus, SCString& position);
   void MindestbestellwertPruefen(SCString& kopf);
   long MindestmengeVergleichen();
   void NeueLieferadresseAnlegen();
@@ -1048,8 +1042,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void ProzentAusBetragRechnen();
   long ProzentPaarPruefen(long art);
   long ReservierungVorhanden(long operation, const SCString& dispo, long vorhanden);
-  void RohertragNegativPruefen(const SCString& modus, const SCString& text);
-  void RohpreisErmitteln();
   long SeriennummerSperrePruefen();
   void SeriennummerVorhanden();
   void SeriennummernFolgeZuordnen();
@@ -1068,13 +1060,86 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TermineAusKopfUebernehmen();
   void UnterpositionErmitteln();
   void VKPreisAusVPBerechnen();
-  void VerkaufssperrePruefen(SCString& teil);
   void VersandplatzZuordnen();
   long WaageLesen();
   SCString WertInFeldformat(double betrag, long zeigen, const SCString& format, long laenge, const SCString& meldung,
                             const SCString& feldname);
   void ZZeileMetallanteilPruefen(const SCString& dispo);
   void Zusatzfelder100Vorbelegen();
+
+  // ======== Metal surcharge lines and the storing side steps of a line ========
+  // metalsurcharge.cpp: the metal surcharge run after a new item line, the
+  // metal lines per metal record, their recomputation and rounding.
+  void MetallzuschlagErmitteln();
+  long MetallzuschlagBerechnen(long modus, const SCString& metall);  // 0 the line was filled, 1 not
+  void MetallzuschlagZeileRechnen(long modus, SCString& position);
+  SCString AufFeldformatRunden(const SCString& betrag, double schritt);
+  void MetallListeFuellen();
+  long MetallFortsetzung = 0;   // a metal line was made: call the run again once it is stored
+  long MetallDurchlauf = 0;     // a walk over the metal records of the item part is in progress
+  long MetallZeilenart = 0;     // line kind saved when the run started
+  long WartungsLauf = 0;        // the maintenance-part run is working
+  SCString Metallcode;          // metal code of the item part (one character)
+  double Metallgewicht = 0;     // metal weight of the last line computation
+  SCString MetallAuswahl;       // metal selection field of the surcharge-line mask (15 characters)
+  SCString MetallSatz;          // the metal record (151) the walk stands on
+  SCString MetallDispo;         // dispo record of the stored item line the metal lines follow
+  // linesidesteps.cpp: change switches of a stored line, the metal lines
+  // after a change, tax fields of the surcharge lines.
+  void PosAenderungenErmitteln();
+  void MetallteilPruefen();
+  void WasserteilMetall();
+  void UnterpositionenAngleichen();
+  void PositionNebenschritte();  // the side steps after the position record was written
+  long DatumGeaendert = 0, Pos126Geaendert = 0, Pos125Geaendert = 0, MengeGeaendert = 0;
+  long Feld24Geaendert = 0, Feld26Geaendert = 0;
+  double MengenVerhaeltnis = 1, Feld24Verhaeltnis = -1;
+  // margins.cpp: negative gross margin of item lines and the header mark.
+  void RohertragKennzeichnen();
+  void RohertragNegativPruefen(const SCString& marke);
+  // generated.cpp: freight and percentage positions.
+  void ProzentpositionAnlegen(long abschluss);  // 1: only when the document has none yet
+  bool PositionsartDurchlaufen(const SCString& buchstabe, const std::function<bool(SCString& satz, ULONG isn)>& schritt);
+  bool GenerierteWertzeileVorbereiten(long art);
+  bool GenerierteWertzeileSpeichern(double wert, bool mitWert);
+  // collecting.cpp: merging the item lines of a part (PositionenSammeln,
+  // PositionenNeuBewerten) with the selection of the dialog.
+  long SammelPosVon = 0, SammelPosBis = 99999;
+  SCString SammelTeilVon, SammelTeilBis = SCString(25, '~');
+  SCString SammelFuehrung;  // the group lead being processed (F435068 names its position)
+  // minimumvalue.cpp: the customer's minimum order value.
+  long MindestauftragswertPruefen(SCString& kopf);  // 0: the user declined the surcharge line
+  long MindestwertpositionSuchen(double& belegwert, double& differenzwert, long& isn, SCString& position,
+                                 SCString& zeile);  // 0 fixed line, 1 difference line, 2 none
+  long MindestwertpositionAnlegen(double betrag, const SCString& teil);
+  SCString DatumEingabeUmwandeln(const SCString& text, long satzart, long feld);
+  // conditions.cpp: conditions that follow typed prices (COUPD).
+  SCString KundenTeilSchluessel();
+  void KonditionAusPositionFuellen(SCString& kond);
+  // rawprice.cpp: raw cost and gross margin of a line (position field 51).
+  long RohpreisErmitteln();      // 0: the margin notice M435009 was shown
+  long RohTeileingabe = 0;       // the line is in its part-entry phase (a new line)
+  long RohTeilBehalten = WAHR;   // off after the part number was changed in the line detail
+  long RohLeise = 0;             // no notices, any margin accepted
+  double RohKosten = 0, RohErtrag = 0, RohFaktor = 1;
+  // pricescales.cpp: condition search and availability figures of the
+  // price-scale overview.
+  long StaffelKonditionSuchen(SCString& kond, const SCString& kunde, const SCString& teil, const SCString& teil28);
+  bool VerfuegbarkeitszahlenErmitteln();  // false after a database error (shown)
+  SCString StaffelPuffer;                 // dialog buffer of the overview (to-date at 42-49, figures 100-360)
+  // lastsale.cpp: sales block of a part, last sale in the part's sales data.
+  long VerkaufssperrePruefen(SCString& text);  // 1: switch the line to the part in `text` (ends with "@")
+  void LetzteVerkaufsmengeSchreiben();
+  // percentagelines.cpp: base, percentage and amount of a percentage line
+  // (ProzentAusBetragRechnen, BetragAusProzentRechnen).
+  long ProzentBearbeitet = 1;              // what was edited (mode 7: 2 amount; mode 9: 2 base, 3 amount, 1 percentage)
+  long ProzentFehler = 0;                  // 1 after a failed recalculation
+  double AenderungsRegister = -1111111111; // the value the last recalculation worked from (none)
+  bool ProzentzeileSchreiben(long feld, double wert, const SCString& format);
+  bool ProzentzeileHauswert(long feld, double betrag);
+  // ringweights.cpp: ring weight (RinggewichtBerechnen) and the metal weight
+  // check of a loaded metal surcharge line.
+  void ZZeileMetallgewichtPruefen(const SCString& dispo);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
