@@ -5,6 +5,8 @@
 // number and positions; a request left for manual processing; the
 // recalculation of one position ("Processed") and its failure ("OnHold",
 // errorcode "-3"); the press costs and ring diameters on their own.
+#include <clocale>
+
 #include "sql_fixture.h"
 
 namespace ordimptest {
@@ -135,12 +137,13 @@ TEST_F(Kalkulation, OperationWithoutFirstSurchargeTakesTheCatalogueOperationsOne
     frame::fields::PutField(dispo, 23, 22, "10");
     ASSERT_EQ(p.ErmittlePresskosten(pos, dispo), 1);
     EXPECT_DOUBLE_EQ(frame::fields::FieldNumber(pos, 47, 66), fall.kosten);
-    // the two decimal-point traces of the operation: the client's comma, the C
-    // runtime's point
+    // the two decimal-point traces of the operation: the client's (a comma
+    // by default) and the C runtime's
     std::vector<std::string> spuren;
     const auto alle = co.Captured("syslog");
     for (size_t i = vorher; i < alle.size(); ++i) spuren.push_back(alle[i].text);
-    EXPECT_EQ(spuren, (std::vector<std::string>{"DecPoint: ,", "localeconv: ."}));
+    const std::string punktC = std::localeconv()->decimal_point;
+    EXPECT_EQ(spuren, (std::vector<std::string>{"DecPoint: ,", "localeconv: " + punktC}));
   }
 }
 
