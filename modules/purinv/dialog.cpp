@@ -72,7 +72,7 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
   GV_mostfeld = 0;
   long f = 0, e = 0, z = 0;
   dlgErgebnis = MimBeginDialog(a, 1, 0, 0, hilfeId.c_str(), &f, &e, &z);
-  if (pgmNr == 745) setEingabePRK("nichtEingabe");
+  if (pgmNr == 745) setEingabePRK("nichtEingabeVorDia");
   if (pgmNr == 751 || pgmNr == 752) {
     DialogKopfEinAus();
     zeigeStatus();

@@ -203,10 +203,11 @@ bool SCPURINV::pruefFeld745(long& rc) {
 
 void SCPURINV::setEingabePRK(const SCString& modus) {
   // The list and the correction fields of a position are enterable only
-  // while the list has rows.
-  const bool ein = modus == "aufEingabe";
+  // while the list has rows; before the mask is begun the state is prepared
+  // ("nichtEingabeVorDia").
   for (long f : {527L, 128531L, 128551L, 128604L, 128601L}) {
-    if (ein) setFeldFlag2(1, f);
+    if (modus == "aufEingabe") setFeldFlag2(1, f);
+    else if (modus == "nichtEingabeVorDia") prepFeldFlag(1, f);
     else setFeldFlag1(1, f);
   }
 }

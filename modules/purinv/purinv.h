@@ -591,7 +591,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   // Command 110; whether the invoice has changes not saved (1), 0, -9.
   long befehlEnde();
   // Program 745: list and correction fields enterable ("aufEingabe") or not
-  // ("nichtEingabe").
+  // ("nichtEingabe"; "nichtEingabeVorDia" before the mask is begun).
   void setEingabePRK(const SCString& modus);
   long rechHatAenderungen();
   SCString b125Gelesen;          // the header as the stored invoice was opened
