@@ -306,6 +306,35 @@ TEST_F(Pruefen, SupplierOfAStoredInvoice) {
   EXPECT_EQ(erptest::Records::Field(125, *kopfVon("L100"), 14), "20260318");
 }
 
+TEST_F(Pruefen, SupplierOfACheckedInvoice) {
+  Stammdaten();
+  recs.Rec(100, {{3, "L200"}});
+  ASSERT_EQ(Lauf(Script("RE-C", "event 458\nevent 1030\n")), 0);
+  auto kopfVon = [&](const char* lief) { return recs.Find(125, 3, {{13, "RE-C"}, {10, lief}}); };
+  ASSERT_TRUE(kopfVon("L100"));
+  ASSERT_EQ(erptest::Records::Field(125, *kopfVon("L100"), 7), "40");
+  struct Fall {
+    const char* antwort;
+    long koepfe;
+  };
+  // Q751010 refused: the supplier stays. Confirmed: the checked invoice is
+  // left as it is and a new one of the same number is made for L200
+  // (Q751009 is not asked then).
+  const Fall faelle[] = {{"no", 1}, {"yes", 2}};
+  for (const auto& f : faelle) {
+    ASSERT_EQ(Lauf(std::string("enter 1=\"RE-C\"\nevent 1 field 1\nenter 125010=L200\nevent 1 field 125010\n"
+                               "box Q751010 ") +
+                   f.antwort + "\nevent 1030\nbox Q751011 yes\nevent 110\n"),
+              0);
+    EXPECT_EQ(recs.Count(125), f.koepfe) << f.antwort << ::testing::PrintToString(Keys());
+    EXPECT_EQ(erptest::Records::Field(125, *kopfVon("L100"), 7), "40") << f.antwort;
+  }
+  EXPECT_FALSE(Gezeigt("Q751009")) << ::testing::PrintToString(Keys());
+  auto neu = kopfVon("L200");
+  ASSERT_TRUE(neu);
+  EXPECT_EQ(erptest::Records::Field(125, *neu, 7), "10");
+}
+
 TEST_F(Pruefen, StoredUncheckedInvoiceCheckedLaterBooksItsFullAmount) {
   Stammdaten();
   ASSERT_EQ(Lauf(Script("RE-U", "enter 125028=74.00\nevent 1 field 125028\nevent 1030\n")), 0);
@@ -351,6 +380,10 @@ TEST_F(Pruefen, EndOfTheProgramAsksOnlyWithAbboFragenAndUnsavedChanges) {
       {"off, changed", false, oeffnen + datumNeu + "event 110\n", 0},
       {"on, untouched", true, oeffnen + "event 110\n", 0},
       {"on, changed, yes", true, oeffnen + datumNeu + "event 110\nbox Q751001 yes\n", 1},
+      {"on, position in the detail changed", true,
+       oeffnen + "event 12 field 31 third 0\nevent 10 level 2\nenter 128087=X\nevent 1 field 128087 level 2\n"
+                 "event 110 level 2\nbox Q751001 yes\n",
+       1},
   };
   for (const auto& f : faelle) {
     co.Ini("PURINV.INI", f.abboFragen ? "[PURINV]\nAbboFragen=1\n" : "[PURINV]\n");
