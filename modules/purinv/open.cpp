@@ -116,7 +116,10 @@ long SCPURINV::feldRechNr() {
   wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
   for (long rt : {128L, 125L, 114L}) DbsUnlockChk(rt, 3, 0);
   kopfSperre = 0;
-  long st = suchKopf125();
+  return rechOeffnen(suchKopf125(), nr, schalter);
+}
+
+long SCPURINV::rechOeffnen(long st, const SCString& nr, char schalter) {
   if (st == 0) {
     if (!DbsTestLockOnISNChk(125, isn125, 1, "F751018")) return -9;
     if (dbStatus != 0) {
@@ -176,6 +179,7 @@ long SCPURINV::feldRechNr() {
     if (!einReNrint) setFokusFeld(1, 125012, "", "");
   }
   kopfAkzeptiert();
+  b125Gelesen = b125;
   return 0;
 }
 

@@ -578,6 +578,33 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   // Value selection from a database view (command 104).
   long wertAuswahl();
 
+  // ======== Re-keying by supplier, program end, rate of 745
+  // (rekey.cpp, programend.cpp, ratefield.cpp) ========
+  // The opening of an invoice after the header search (its status st).
+  long rechOeffnen(long st, const SCString& nr, char schalter);
+  // Header of the invoice number and the new supplier: 1 found (into
+  // gefunden with its record number), 0 none, -9.
+  long kopfNeuerSchluesselSuchen(SCString& gefunden, long& isnGef);
+  // Leaves the invoice for the one stored under the new key (gefunden) or
+  // for a new one of the new supplier (nullptr).
+  long rechNeuerSchluessel(const SCString* gefunden, long isnGef);
+  // Command 110; whether the invoice has changes not saved (1), 0, -9.
+  long befehlEnde();
+  // Program 745: list and correction fields enterable ("aufEingabe") or not
+  // ("nichtEingabe"; "nichtEingabeVorDia" before the mask is begun).
+  void setEingabePRK(const SCString& modus);
+  long rechHatAenderungen();
+  SCString b125Gelesen;          // the header as the stored invoice was opened
+  // anzPos through an index of RE by order-position key while the receipts
+  // of a selection are read (reindex.cpp); -1 rows indexed: index off.
+  void reIndexAn();
+  void reIndexAus();
+  long anzPosIndex();
+  std::unordered_map<std::string, std::vector<long>> reIndex_;
+  long reIndexZeilen_ = -1;
+  SCString reMemo_;
+  long einAbboFragen = 0;
+
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;
 
