@@ -475,6 +475,34 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   long BerechnePositionsmengen(const SCString& art, long modus);
   long PackmengePruefen(double& menge);
   long BucheBedarfsmenge(long modus, const SCString& art);
+
+  // ======== Delivery schedules ========
+  SCString FrozenZoneCursor;  // the position of the frozen-zone walk (first one in the zone)
+  long FrozenZoneEnde = 0;    // day number of the zone's last day
+  long FrozenZoneZeilen = 0;  // numbers the cleared and updated protocol lines
+  long Abrufzeilen = 0;       // schedule-line counter
+
+  // ================= schedule.cpp =================
+  void BefehlLieferplan();  // 213, 250-282
+  void StandortVorgaben();  // 254
+  long AktualisiereSatz134(long ohneUpdate);
+  long ErhoeheZaehlerpaar();
+  SCString SucheAuftragZuFeld(const SCString& wert, const SCString& wert2, long feld, long feld2);
+  SCString EindeutigeBestellnummer(const SCString& referenz);
+  long NaechsteNummer();
+
+  // ================= frozenzone.cpp =================
+  long FrozenZoneBearbeiten(const SCString& auftrag, const SCString& position, long modus);
+  long SchliessePositionAb(SCString position, long modus);
+  long AuftragspositionenAbschliessen(const SCString& auftrag);
+  long VerarbeiteFrozenZone();
+  long LoescheZZeile();
+  // Day number and week (as GV_woche) of a date YYYYMMDD; the date operation's error.
+  long Tagesnummer(const SCString& datum, long& tag, SCString& woche);
+  bool Hauptposition(const SCString& pos) const;
+  bool MitMenge0Abgerufen(const SCString& pos) const;  // marker field (INI SB281feldMng0) holds "1"
+  // A frozen-zone protocol text: the text, the position's columns and date, the quantity of buffer 23.
+  SCString FrozenZoneZeile(const SCString& text, const SCString& pos);
 };
 
 ERP_EXPORT_C int ORDIMP(int applHandle);
