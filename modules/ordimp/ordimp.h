@@ -491,6 +491,19 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   SCString EindeutigeBestellnummer(const SCString& referenz);
   long NaechsteNummer();
 
+  // ================= takeover.cpp =================
+  void SuchePositionGleichesTeil(const SCString& parameter);  // 263
+  void UebernehmePosition();                                  // 264
+  void VerdichteUnterposition();                              // 269
+  void ErgaenzeAbrufnummer();                                 // 270
+  SCString DispoSchluessel(const SCString& pos);  // disposition key (index 4) of a position
+
+  // ================= scheduledates.cpp =================
+  long PruefeLiefertermin(const SCString& datum);  // 268
+  long DatumAusWoche();                            // 279
+  long PruefeVorlaufzeit();                        // 280
+  long PrioritaetVorlaufzeit(long feld, const SCString& datum, long vorgabe);
+
   // ================= frozenzone.cpp =================
   long FrozenZoneBearbeiten(const SCString& auftrag, const SCString& position, long modus);
   long SchliessePositionAb(SCString position, long modus);

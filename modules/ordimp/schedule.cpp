@@ -61,6 +61,27 @@ void SCORDIMP::BefehlLieferplan() {
     case 265:
       ZielSchreiben(SucheAuftragZuFeld(quelle(), MidPadded(Maske, 300, 5), 19, 188));
       return;
+    case 263:
+      SuchePositionGleichesTeil(Parameter);
+      return;
+    case 264:
+      UebernehmePosition();
+      return;
+    case 268:
+      Befehlsstatus = PruefeLiefertermin(quelle());
+      return;
+    case 269:
+      VerdichteUnterposition();
+      return;
+    case 270:
+      ErgaenzeAbrufnummer();
+      return;
+    case 279:
+      DatumAusWoche();
+      return;
+    case 280:
+      PruefeVorlaufzeit();
+      return;
     case 266:
       Befehlsstatus = AuftragspositionenAbschliessen(ziel());
       return;
