@@ -313,3 +313,23 @@ TEST_F(Lieferplan, NumberRangeAndRunData) {
   OverwriteAt(p.Maske, 351, "LAUF2    ");
   EXPECT_EQ(Ausfuehren(p, Befehl(1, ZielSatz(134), kKeineQuelle, "251")), 1023);
 }
+
+TEST_F(Lieferplan, ScheduleRunThroughTheDescription) {
+  // A whole run: the contract part, the order number from the input line,
+  // then the frozen zone of that order (a trial run first, then a real one).
+  Stammdaten();
+  Position(10, "20260323");
+  Position(20, "20260501");
+  Beschreibung({Pruefung(1, 2, 1, 1, "A"), Pruefung(2, 2, 1, 1, "B")},
+               {Befehl(1, ZielFeld(143, 4), kKeineQuelle, "001 T-FZ"), Befehl(1, ZielFeld(38, 1), QuellPos(0, 2, 7)),
+                Befehl(1, ZielFeld(38, 1), kKeineQuelle, "213 3")},
+               {std::string("A") + kAuftrag});
+  Starte(EinLauf("J"));
+  EXPECT_TRUE(Enthaelt(Freitexte(), "Anzahl Positionen in FrozenZone: 1"));
+  EXPECT_TRUE(Da(20));
+  const size_t vorher = Druckzeilen(95).size();
+  Starte(EinLauf("N"));
+  EXPECT_TRUE(Enthaelt(Freitexte(vorher), "Anzahl Positionen in FrozenZone: 1"));
+  EXPECT_TRUE(Da(10));
+  EXPECT_FALSE(Da(20));
+}
