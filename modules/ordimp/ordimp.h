@@ -504,6 +504,10 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   long PruefeVorlaufzeit();                        // 280
   long PrioritaetVorlaufzeit(long feld, const SCString& datum, long vorgabe);
 
+  // ================= conversion.cpp =================
+  long KonvertiereBestelldatei(SCString eingabe, SCString art, SCString ausgabe);
+  void EingabedateiKonvertieren();  // the interface kind's conversion before an input file is read
+
   // ================= frozenzone.cpp =================
   long FrozenZoneBearbeiten(const SCString& auftrag, const SCString& position, long modus);
   long SchliessePositionAb(SCString position, long modus);
