@@ -486,6 +486,7 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   void BefehlLieferplan();  // 213, 250-282
   void StandortVorgaben();  // 254
   long AktualisiereSatz134(long ohneUpdate);
+  long UebersetzeMitSatz103(const SCString& wert);  // 257
   long ErhoeheZaehlerpaar();
   SCString SucheAuftragZuFeld(const SCString& wert, const SCString& wert2, long feld, long feld2);
   SCString EindeutigeBestellnummer(const SCString& referenz);

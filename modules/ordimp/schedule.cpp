@@ -54,6 +54,9 @@ void SCORDIMP::BefehlLieferplan() {
     case 254:
       StandortVorgaben();
       return;
+    case 257:
+      Befehlsstatus = UebersetzeMitSatz103(quelle());
+      return;
     case 262:
     case 267:
       ZielSchreiben(SucheAuftragZuFeld(quelle(), SCString(), Parameterwert, 0));
@@ -140,6 +143,14 @@ void SCORDIMP::StandortVorgaben() {
   LetzterStatus = static_cast<long>(DbsSelect(static_cast<long>(appl), 145, 0, 1, zuordnung));
   if (LetzterStatus == 0 && !IsBlank(FieldTextIfDefined(zuordnung, 145, 4)))
     PutField(kopf, 38, 120, FieldText(zuordnung, 145, 4));
+}
+
+long SCORDIMP::UebersetzeMitSatz103(const SCString& wert) {
+  SCString s = BlankRecord(103);
+  PutField(s, 103, 1, wert);
+  if (DbsSelect(static_cast<long>(appl), 103, 0, 1, s) != 0) s = BlankRecord(103);
+  ZielSchreiben(FieldText(s, 103, 3));
+  return 0;
 }
 
 long SCORDIMP::AktualisiereSatz134(long ohneUpdate) {

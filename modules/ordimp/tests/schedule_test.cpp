@@ -260,6 +260,13 @@ TEST_F(Lieferplan, SmallCommandsOfTheRange) {
   EXPECT_EQ(p.Textvariablen2(1).Left(7), SCString("       "));
   Ausfuehren(p, Befehl(1, ZielPos(1131, 1, 7), QuellPos(931, 1, 5), "267 19"));
   EXPECT_EQ(p.Textvariablen2(1).Left(7), SCString("4700003"));
+  // 257: a key translated by record type 103; an unknown key gives blanks.
+  recs.Rec(103, {{1, "PCE"}, {3, "STK"}});
+  for (const auto& [ein, aus] : std::vector<std::pair<const char*, const char*>>{{"PCE", "STK  "}, {"XYZ", "     "}}) {
+    p.Textvariablen(1) = ein;
+    EXPECT_EQ(Ausfuehren(p, Befehl(1, ZielPos(1131, 1, 5), QuellPos(931, 1, 3), "257")), 0);
+    EXPECT_EQ(p.Textvariablen2(1).Left(5), SCString(aus)) << ein;
+  }
   // 276: quotes from now on.
   Ausfuehren(p, Befehl(1, ZielSatz(38), kKeineQuelle, "276"));
   EXPECT_EQ(p.KopfDatei, 49);
