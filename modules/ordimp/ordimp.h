@@ -492,6 +492,10 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   SCString EindeutigeBestellnummer(const SCString& referenz);
   long NaechsteNummer();
 
+  // ================= orderchoice.cpp =================
+  SCString GemerkteAuswahl;   // order chosen in a trial run, preselected in the next run
+  void AuftragAuswahlListe();  // 275
+
   // ================= takeover.cpp =================
   void SuchePositionGleichesTeil(const SCString& parameter);  // 263
   void UebernehmePosition();                                  // 264

@@ -104,6 +104,10 @@ void SCORDIMP::BefehlLieferplan() {
     case 278:
       ZielSchreiben(LieferadresseErmitteln(Befehlscode));
       return;
+    case 275:
+      if (Parameter == SCString("1")) AuftragAuswahlListe();
+      else Befehlsstatus = 2750;
+      return;
     case 276: {
       KopfDatei = rtype::ANGEBOTSKOPF;
       const char c = CharAt(GV_bukennz.Get(), 15);

@@ -153,3 +153,39 @@ TEST_F(Lauf, StoredPositionsTakenUp) {
   EXPECT_DOUBLE_EQ(erptest::Records::Number(6, *recs.Find(6, 1, {{3, "T-AB"}}), 34), 180);
   EXPECT_DOUBLE_EQ(erptest::Records::Number(24, *recs.Find(24, 1, {{3, "T-AB"}, {4, "001"}}), 12), 180);
 }
+
+TEST_F(Lauf, OrderChosenAmongOrdersSharingAValue) {
+  recs.Rec(38, {{1, "4700011"}, {13, "10001"}, {109, "LAB-7"}, {42, "ERST"}});
+  recs.Rec(38, {{1, "4700012"}, {13, "10001"}, {109, "LAB-7"}, {42, "ZWEIT"}});
+  recs.Rec(38, {{1, "4700013"}, {13, "10001"}, {109, "LAB-8"}});
+  recs.Rec(38, {{1, "4700014"}, {13, "10002"}, {109, "LAB-7"}});
+  const std::string b275 = Befehl(1, ZielPos(1131, 1, 7), QuellPos(931, 1, 5), "275 1");
+  // Trial run: the user picks the second line; the real run preselects it.
+  erptest::Script s;
+  s.Event(10).Select("ORDIMP_LBSPEZ1", {1}).Event(11).End();
+  s.Event(10).End();
+  s.Event(10).End();
+  s.Event(10).Event(110);
+  SCORDIMP& p = Vorbereitet(s.str());
+  p.Satzpuffer(41) = *recs.Find(41, 1, {{3, "10001"}});
+  p.Textvariablen(1) = "LAB-7";
+  p.OhneUpdate = 1;
+  EXPECT_EQ(Ausfuehren(p, b275), 0);
+  EXPECT_EQ(p.Textvariablen2(1).Left(7), SCString("4700012"));
+  p.OhneUpdate = 0;
+  OverwriteAt(p.Textvariablen2(1), 1, "       ");
+  EXPECT_EQ(Ausfuehren(p, b275), 0);
+  EXPECT_EQ(p.Textvariablen2(1).Left(7), SCString("4700012"));
+  // A further trial run starts from nothing: the first line is preselected.
+  p.OhneUpdate = 1;
+  EXPECT_EQ(Ausfuehren(p, b275), 0);
+  EXPECT_EQ(p.Textvariablen2(1).Left(7), SCString("4700011"));
+  // Cancelled: blanks.
+  EXPECT_EQ(Ausfuehren(p, b275), 0);
+  EXPECT_EQ(p.Textvariablen2(1).Left(7), SCString("       "));
+  // One match: no dialog; another parameter: 2750.
+  p.Textvariablen(1) = "LAB-8";
+  EXPECT_EQ(Ausfuehren(p, b275), 0);
+  EXPECT_EQ(p.Textvariablen2(1).Left(7), SCString("4700013"));
+  EXPECT_EQ(Ausfuehren(p, Befehl(1, ZielPos(1131, 1, 7), QuellPos(931, 1, 5), "275 2")), 2750);
+}
