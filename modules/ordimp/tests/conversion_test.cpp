@@ -87,3 +87,34 @@ TEST_F(Lauf, OrderFilesConvertedToIntermediateRecords) {
   EXPECT_EQ(p.KonvertiereBestelldatei(SCString((ein + "X").c_str()), "1", SCString(aus.c_str())), 206);
   EXPECT_FALSE(Existiert("EDI/BESTELL.INF"));
 }
+
+TEST_F(Lauf, ImportOfAConvertedOrderFile) {
+  co.Ini("ORDIMP.INI",
+         "[ORDIMP]\nTYP5=Kunde Fuenf\n[ORDIMP-5]\nErkDaten=EDI\\ERKENN.INF\nSteDaten=EDI\\MOVE.INF\n"
+         "UebDaten=EDI\\BESTELL.CSV\nCSVart=1\nTempINFDatei=EDI\\BESTELL.TMP\n");
+  rt::IniFlushCache();
+  // Every intermediate record collects its record type and columns 4-8.
+  Beschreibung({Pruefung(1, 2, 1, 3, "100"), Pruefung(2, 2, 1, 3, "200")},
+               {Befehl(1, ZielPos(0, 1, 3), QuellPos(0, 4, 5), "271"), Befehl(2, ZielPos(0, 1, 3), QuellPos(0, 4, 5), "271")},
+               {});
+  co.File("EDI/BESTELL.CSV", Text({"100;K4711;abc", "200;T-100;Teil;5;STK;1;EUR;K;01.04.2026;01.04.2026;01.04.2026;x"}));
+  erptest::Script s;
+  s.Event(10).Select("ORDIMP_1_F9", {1}).Event(0, 9).Enter(1, "J").End().Event(110);
+  SCORDIMP& p = Starte(s);
+  EXPECT_EQ(flucht, "");
+  ASSERT_EQ(p.Sammelzeilen, 2);
+  EXPECT_EQ(p.Sammeltabelle.row(0).get_data(0), SCString("100     K4711"));
+  EXPECT_EQ(p.Sammeltabelle.row(1).get_data(0), SCString("200     T-100"));
+  // The intermediate file is removed after the run, the order file stays.
+  EXPECT_FALSE(Existiert("EDI/BESTELL.TMP"));
+  EXPECT_TRUE(Existiert("EDI/BESTELL.CSV"));
+
+  // A line with a tab: F448299 with the three names, nothing imported, no
+  // intermediate file left.
+  co.File("EDI/BESTELL.CSV", Text({"100;K4711\tabc"}));
+  SCORDIMP& q = Starte(s);
+  ASSERT_EQ(Boxen("F448299").size(), 1u);
+  EXPECT_NE(Boxen("F448299")[0].data.at("params").find("BESTELL.TMP"), std::string::npos);
+  EXPECT_EQ(q.Sammelzeilen, 0);
+  EXPECT_FALSE(Existiert("EDI/BESTELL.TMP"));
+}
