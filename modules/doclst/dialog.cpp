@@ -73,23 +73,7 @@ void SCDOCLST::dialogLauf() {
       jahrhunderteErgaenzen();
       wochenMerken();
       gueltigerPuffer = maskenPuffer;
-      status = MimBeginDialog(a, 2, 0, 0, maske1Id.c_str(), &dlgFeld, &dlgTaste, &dlgAntwort, nullptr, 1, 0);
-      bool neuStart = false;
-      for (;;) {
-        if (status == 3) {
-          ereignis();
-          if (dlgTaste == 100 && dlgAktion == 4) {
-            neuStart = true;
-            break;
-          }
-          status = dlgAktion == 16 ? 2 : MimContinueDialog(a, 3, dlgAktion, dlgFeld, dlgTaste, &dlgFeld, &dlgTaste, &dlgAntwort);
-          continue;
-        }
-        if (status == 2) break;
-        SvcMimError(a);
-        throw ProgrammEnde{};
-      }
-      if (neuStart) continue;
+      if (maskeLaufen(2, maske1Id)) continue;
       if (listeStarten) {
         listeStarten = 0;
         break;
@@ -108,22 +92,7 @@ void SCDOCLST::dialogLauf() {
     if (mp(962, 1) == "1") MimPrepareEntryFieldFlag(a, 2, 56, 1, &res);
     dlgZustand = 2;
     gueltigerPuffer = maskenPuffer;
-    status = MimBeginDialog(a, 5, 0, 0, maske2Id.c_str(), &dlgFeld, &dlgTaste, &dlgAntwort, nullptr, 1, 0);
-    bool neuStart = false;
-    for (;;) {
-      if (status == 6) {
-        ereignis();
-        if (dlgTaste == 100 && dlgAktion == 4) {
-          neuStart = true;
-          break;
-        }
-        status = dlgAktion == 16 ? 5 : MimContinueDialog(a, 6, dlgAktion, dlgFeld, dlgTaste, &dlgFeld, &dlgTaste, &dlgAntwort);
-        continue;
-      }
-      if (status == 5) break;
-      SvcMimError(a);
-      throw ProgrammEnde{};
-    }
+    const bool neuStart = maskeLaufen(5, maske2Id);
     MimDestroyDialog(a, 2, 0, 1);
     if (neuStart) continue;
     if (zurueckMaske1) {
@@ -145,6 +114,27 @@ void SCDOCLST::dialogLauf() {
   SvcSetFrameTitle(Interaktion);
   seitenkopfAufbauen();
   listenStart();
+}
+
+// Runs one mask from its begin (code `beginn`; the dialog answers beginn + 1
+// while an event waits) until it ends; true when the user asked for a new
+// start (event 100 with action 4). A mask error ends the program.
+bool SCDOCLST::maskeLaufen(long beginn, const SCString& maskeId) {
+  const long a = static_cast<long>(appl);
+  status = MimBeginDialog(a, beginn, 0, 0, maskeId.c_str(), &dlgFeld, &dlgTaste, &dlgAntwort, nullptr, 1, 0);
+  for (;;) {
+    if (status == beginn + 1) {
+      ereignis();
+      if (dlgTaste == 100 && dlgAktion == 4) return true;
+      status = dlgAktion == 16 ? beginn
+                               : MimContinueDialog(a, beginn + 1, dlgAktion, dlgFeld, dlgTaste, &dlgFeld, &dlgTaste,
+                                                   &dlgAntwort);
+      continue;
+    }
+    if (status == beginn) return false;
+    SvcMimError(a);
+    throw ProgrammEnde{};
+  }
 }
 
 // A rejected value: the message, and the field (and the week or date that

@@ -218,6 +218,7 @@ class SCDOCLST : public _iSCB2C, public frame::StandardGlobals {
 
   // ======== Dialog (dialog.cpp) ========
   void dialogLauf();
+  bool maskeLaufen(long beginn, const SCString& maskeId);
   void ereignis();
   void ereignisBehandeln();
   void tasteBehandeln();

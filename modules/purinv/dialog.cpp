@@ -26,11 +26,13 @@ int PURINV(int applHandle) { return frame::RunEntry<SCPURINV>(applHandle); }
 
 void SCPURINV::go() {
   if (startVorbereiten() != 0) return;
+  initSelektion();
   // Read before the first cycle; the settings reader of the base keeps the
   // other 751 keys.
   einBestNrSummen = ausINI_Long("PURINV", "BestNrSummen", 0);
   einBestNrSummenVerr = ausINI_Long("PURINV", "BestNrSummenVerr", 1);
   einRText = ausINI_String("PURINV", "RText", "");
+  ausINI_Wareneingang();
   long fibuZeile = 0;
   for (;;) {
     GV_mostmdd = SCString(8, ' ');
@@ -49,6 +51,7 @@ void SCPURINV::go() {
     // later stage; until then the program ends here.
     break;
   }
+  umsatzZuruecknehmen();
   DbsUnlockChk(125, 3, 0);
 }
 
@@ -111,8 +114,15 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
     return -9;
   }
   for (;;) {
-    dlgErgebnis = dlgEbene * 3;
-    dlgErgebnis = MimContinueDialog(a, dlgErgebnis, fCode, fFeld, fEreignis, &feldCode, &ereignisCode, &zeilenIndex);
+    herkunftFarbe();
+    if (ergebnisLiegtVor) {
+      // A sub-dialog was just opened: its result is handled without asking.
+      ergebnisLiegtVor = 0;
+    } else {
+      dlgErgebnis = dlgEbene * 3;
+      dlgErgebnis =
+          MimContinueDialog(a, dlgErgebnis, fCode, fFeld, fEreignis, &feldCode, &ereignisCode, &zeilenIndex);
+    }
     long pp = GV_mostpp.Get();
     if (pp == 1 || pp == 2) {
       if (dlgErgebnis == 3) {
@@ -123,9 +133,8 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
       if (dlgErgebnis == 2) return 0;
       return -9;
     }
-    // Sub-dialogs are opened by later stages only.
-    SvcMimError(a);
-    return -9;
+    long rc = unterDialogSchritt();
+    if (rc != 0) return rc;
   }
 }
 
@@ -140,8 +149,25 @@ long SCPURINV::ereignisVerteilen() {
 
 long SCPURINV::feldVerteilen() {
   weiter();
+  if (pgmNr == 745) {
+    if (aktFeld == 525) return feldWE25();
+    if (aktFeld == 526) return feldWE26();
+    long rc = 0;
+    pruefFeld745(rc);
+    return rc;
+  }
   if (pgmNr != 751 && pgmNr != 752) return 0;
   switch (aktFeld) {
+    case 22:
+    case 23:
+    case 27:
+    case 28:
+    case 31:
+      return listenZeile(aktFeld);
+    case 25:
+      return feldWE25();
+    case 26:
+      return feldWE26();
     case 1:
     case 9:
       return feldRechNr();
@@ -154,6 +180,8 @@ long SCPURINV::feldVerteilen() {
         setToFeld(255, 700, 255, 313);
       }
       interaktiv = (aktFeld == 11 && wbnKenn == 2) ? 0 : 1;
+      // Receipt mode ("W") selects the receipts of the order instead.
+      if (aktFeld == 11 && wbnKenn == 1 && anzModus != 1) return feldWE11();
       long rc = L_t1c21(aktFeld == 11 ? 1 : 0);
       switch (rc) {
         case 10: weiter(); return 0;
@@ -172,14 +200,17 @@ long SCPURINV::feldVerteilen() {
         default: kopfAkzeptiert(); return 0;
       }
     }
-    default:
-      // Header, position and link fields are checked by the later stage.
-      return 0;
+    default: {
+      long rc = 0;
+      pruefFeld(rc);
+      return rc;
+    }
   }
 }
 
 long SCPURINV::befehlVerteilen() {
   const long pp = GV_mostpp.Get();
+  if (long rc = 0; pruefBefehl(rc)) return rc;
   switch (ereignisCode) {
     case 110:
       return -9;
@@ -187,6 +218,7 @@ long SCPURINV::befehlVerteilen() {
       if (pgmNr == 753 || pgmNr == 755 || pp == 1) return -8;
       break;
     case 111:
+    case 3111:
     case 1111: {
       long rc = dialogStufeEnde();
       switch (rc) {
@@ -202,6 +234,12 @@ long SCPURINV::befehlVerteilen() {
       return uebernahmeStart(3);
     case 452:
       return uebernahmeStart(0);
+    case 453:
+      return uebernahmeAuswahl();
+    case 339:
+      return dialog20Schliessen();
+    case 457:
+      return positionenZuruecksetzen();
     case 454:
     case 1454:
     case 461:
@@ -289,6 +327,7 @@ long SCPURINV::dialogStufeEnde() {
     setAbwFarbe();
     return 12;
   }
+  if (pp == 10) return anzStufeEnde();
   return 14;
 }
 
@@ -332,17 +371,26 @@ long SCPURINV::speichern(long ereignisNr) {
     }
     return naechsteRechnung();
   }
+  if (geaendert == 1 || rechGespeichert) {
+    if (!kopfTextStempel(geaendert)) return -9;
+  }
   if (geaendert == 1) {
     long st = schreibRech(einReNrint, ereignisNr, STL_REM.row_count());
     // No number drawn, or a key that exists already (F000243 was shown):
     // the save's unit of work is rolled back and the invoice stays on the
     // screen as it was.
     if (st == -99 || st == 14) {
+      // A checked state that could not be saved is given up with its turnover.
+      umsatzZuruecknehmen();
       BEEP();
       wiederholen();
       return 0;
     }
-    if (st != 0 && st != 14) return -9;
+    if (st != 0 && st != 14) {
+      umsatzZuruecknehmen();
+      return -9;
+    }
+    umsatzGespeichert();
   } else {
     rechGespeichert = 0;
   }
@@ -350,6 +398,8 @@ long SCPURINV::speichern(long ereignisNr) {
 }
 
 long SCPURINV::naechsteRechnung() {
+  // An invoice left without saving takes back the turnover its check booked.
+  umsatzZuruecknehmen();
   if (!initRech("ALL")) return -9;
   DbsUnlockChk(125, 3, 0);
   kopfSperre = 0;

@@ -143,7 +143,10 @@ long SCPURINV::loePos(long zeile, long listeNr) {
       if (getD129(z, "", "") < 0)
         return Spur(proz, "getD129:" + getS(128, 4, "T") + "/" + getS(128, 97, "T")), 0;
       if (getL(129, 45) == verkn) {
+        // A stored link goes from the store with the next save.
+        if (isn129 > 0) geloeschte129_.push_back({bM129, isn129});
         if (!D129.delete_row(i)) return Spur(proz, "delete_row"), 0;
+        d129ZeileEntfernt(i);
         d129IndexVerwerfen();
         continue;
       }

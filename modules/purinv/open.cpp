@@ -22,6 +22,7 @@ long SCPURINV::initRech(const SCString& modus) {
     t->delete_all_rows();
   d129IndexVerwerfen();
   bpIndexVerwerfen();
+  geloeschte129_.clear();
   for (const char* l : {"PURINV_1_BEST", "PURINV_1_LIEF", "PURINV_2_GAB", "PURINV_2_RAB", "PURINV_3_GAL",
                         "PURINV_3_RAL", "PURINV_4_REM", "PURINV_6_RTXT"})
     GuiScrollDeleteAllItems(a, l);
@@ -61,11 +62,25 @@ long SCPURINV::initRech(const SCString& modus) {
   return 1;
 }
 
-long SCPURINV::initAuftrag(long gab, long rab, long, GridRtBase&, const SCString&) {
-  liste(gab).delete_all_rows();
-  liste(rab).delete_all_rows();
-  GuiScrollDeleteAllItems(ApplHandle(), "PURINV_2_GAB");
-  GuiScrollDeleteAllItems(ApplHandle(), "PURINV_2_RAB");
+long SCPURINV::initAuftrag(long gab, long rab, long rem, GridRtBase& texte, const SCString& text) {
+  // The goods of the last order go: its texts when it has no position left,
+  // the position buffers, the goods list and the order's invoice list (whose
+  // rows no longer use their BP and RE rows).
+  const char* proz = "initAuftrag-";
+  const SCString bestSchl = getS(106, 2) + getS(106, 3);
+  if (!texteOhnePos(bestSchl, rem, texte, text)) return 0;
+  for (long p : {6L, 22L, 23L, 24L, 27L, 104L, 106L, 107L, 128L}) setToScs(p, 0, "");
+  bM128 = b128;
+  b138 = b22;
+  GridRtBase& gl = liste(gab);
+  if (gl.row_count() > 0) {
+    GuiScrollDeleteAllItems(ApplHandle(), "PURINV_2_GAB");
+    if (!gl.delete_all_rows()) return Spur(proz, "STL_GAB,delete_all_rows"), 0;
+  }
+  if (!listeAbbauen(rab, "PURINV_2_RAB", proz)) return 0;
+  bepoGefunden = 0;
+  aktZeile = -1;
+  aktListe = -1;
   aktGutZeile = -1;
   return 1;
 }
@@ -272,7 +287,13 @@ long SCPURINV::leseRech(long, long) {
     Spur(proz, "summeRechnungGesamt");
     return -1;
   }
-  for (long r = 0; r < STL_REM.row_count(); ++r) showZuAbZeilen("PURINV_4_REM", r, STLfld_REM);
+  // The list starts empty after the reset: each position is added with its
+  // own record in the buffers.
+  for (long r = 0; r < STL_REM.row_count(); ++r) {
+    long bp = 0, re = 0;
+    if (!getRows(r, 2, bp, re) || !getRePos("ALLES", bp, re)) return -1;
+    showZuAbZeilen("PURINV_4_REM", -1, STLfld_REM);
+  }
   bM125 = b125;
   return 0;
 }

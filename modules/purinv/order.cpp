@@ -153,6 +153,7 @@ long SCPURINV::L_t1f451_453() {
     long bst = suchRowBST(getS(128, 9));
     if (bst < -1) return -9;
     if (bst >= 0 && !getBkoAusBST(bst)) return -9;
+    if (uebModus == 2 && !pruefSelektion()) continue;
     long t = testPosInRech(getS(107, 14), getS(128, 14), acpbZUST_P);
     if (t == 0) continue;
     if (t != 1) return -9;
@@ -188,10 +189,18 @@ long SCPURINV::L_t1f451_453() {
         if (setArrayD129(j, -1, "") < 0) return -9;
       }
     }
-    if (!pos_inArrayRx(zielListe, bp, re) || !pos_inArrayRx(2, bp, re)) return -9;
+    // New positions of the delivery list go to its invoice list RAL, those
+    // of the order list to RAB.
+    const long ziel = aktListe == 3 ? 4 : 1;
+    if (!pos_inArrayRx(ziel, bp, re) || !pos_inArrayRx(2, bp, re)) return -9;
     zeile.set_data(1, b128);
     showZuAbZeilen(glName, z, aktListe == 3 ? STLfld_GAL : STLfld_GAB);
-    showZuAbZeilen("PURINV_2_RAB", -1, STLfld_RAB);
+    showZuAbZeilen(ziel == 4 ? "PURINV_3_RAL" : "PURINV_2_RAB", -1, ziel == 4 ? STLfld_RAL : STLfld_RAB);
+    const long andere = ziel == 4 ? 1 : 4;
+    const long za = suchRx_uebRE(0, andere, re);
+    if (za < -1) return -9;
+    if (za >= 0)
+      showZuAbZeilen(andere == 4 ? "PURINV_3_RAL" : "PURINV_2_RAB", za, andere == 4 ? STLfld_RAL : STLfld_RAB);
     if (getD(128, 59) > 0 && !setMengenBpo_Bew(bp, re, getD(128, 59), 0)) return -9;
     showZuAbZeilen("PURINV_4_REM", -1, STLfld_REM);
     if (!summeRechnungGesamt(2, 0, -1, -1, 0)) return -9;
@@ -429,8 +438,16 @@ long SCPURINV::leseZuAbPos(long quelle, long listeNr) {
           kopiere(j, 128, j + 41);
         }
       };
+      // Then the defaults of the surcharge kind in the price settings.
+      static const char* const elemente[] = {"KoSt", "KoTr", "KoArt"};
+      auto kontierungZuAb = [&] {
+        for (long j = 38; j <= 40; ++j)
+          if (DDFeldDefiniert(129, j) && getS(129, j) == leer(129, j))
+            setToScs(129, j, holeZuAbPKontierung(elemente[j - 38], getS(129, 8)));
+      };
       for (long j = 38; j <= 40; ++j) kopiere(j, 110, j + 17);
       kontierung();
+      kontierungZuAb();
       if (DDFeldDefiniert(129, 45)) SetToDOUBLE(129, 45, getD(128, 97));
       if (DDFeldDefiniert(129, 46)) SetToDOUBLE(129, 46, static_cast<double>(anzahl));
       kopiere(47, 110, 2);
@@ -456,6 +473,8 @@ long SCPURINV::leseZuAbPos(long quelle, long listeNr) {
       kopiere(69, 128, 87);
       for (long i = 0; i < 8; ++i) kopiere(70 + i, 110, 58 + i);
       kopiere(80, 110, 66);
+      if (DDFeldDefiniert(129, 29) && getS(129, 29) == leer(129, 29))
+        setToScs(129, 29, holeZuAbPKontierung("KoKenn", getS(129, 8)));
       if (DDFeldDefiniert(129, 29) && getS(129, 29) == leer(129, 29)) kopiere(29, 128, 82);
       kontierung();
       const long z = setArrayD129(-1, 0, "");
@@ -592,6 +611,7 @@ long SCPURINV::positionenEntfernen(long befehl) {
       weiter();
       return 0;
     }
+    if (!anzZurueckVor461()) return -9;
     aktListe = 2;
     aktZeile = 0;
     aktGutZeile = -1;

@@ -14,10 +14,15 @@
 //   takeover.cpp   positions and header from receipts and orders, accounts
 //   payments.cpp   down payments
 //   effects.cpp    script runner and price effects after verification
+//   dialog.cpp, open.cpp, order.cpp, write.cpp   the main road of menu 751
+//   receipts.cpp   receipt selection, delivery lists, list rows, 453/339/457
+//   posprices.cpp, anzwrite.cpp, links.cpp   more of the writer
+//   updates.cpp, refresh.cpp, actions.cpp, stamps.cpp, selection.cpp   helpers
 #pragma once
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frame/program.h"
@@ -365,6 +370,102 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long interaktiv = 0, unmarkiert = 0, teilHinweis = 0;
   SCString aktionText;
 
+  // ======== Position prices into order, part and price records (posprices.cpp) ========
+  void ausINI_PreisTSS();
+  long stufe107(long op, SCString& netto, SCString& brutto);
+  void preiseNach107(long stufe, const SCString& netto, const SCString& brutto);
+  // Part master prices (record 27): 0 done or nothing to do, -70, -20.
+  long PreisTSS(long op);
+  long preisNach104(long op);
+  // Positions without order reference (row -1: every UPDA row): 1, 0 failure.
+  long schreibPosOhneBest(long zeile);
+  long einPreisTSS = 0;
+  SCString einPreisTSS14 = "*", einPreisTSS15 = "*";
+
+  // ======== Changes over every position (updates.cpp) ========
+  long updaPosit(const SCString& modus, long listeNr, GridRtBase& felder);
+  long updaShowStaZu(const SCString& modus, long listeNr, GridRtBase& felderRAB, GridRtBase& felderRAL,
+                     GridRtBase& felderREM);
+
+  // ======== Price refresh from the orders (refresh.cpp) ========
+  SCString getString(long puffer, long feld, const SCString& modus, SCString satz);
+  void setString(long puffer, long feld, const SCString& wert, SCString& satz);
+  // 1 every position handled, 0 not allowed (F751057) or a failure.
+  long HolePreisNeuBELS();
+
+  // ======== Text stamps, link defaults, account identifiers (stamps.cpp) ========
+  // Writes a text with its stamp (mode 1 new, 2 changed): 1 written, 0 failed.
+  long setAenderStempel(long modus, SCString& schl, const SCString& text);
+  // The header text's stamp before a save; 0 on a failure of the text list.
+  long kopfTextStempel(long& geaendert);
+  long ausTeilNach129(const SCString& teil, const SCString& konto, const SCString& modus);
+  void ausZASNach129(long art, const SCString& modus);
+  SCString holeKontoKenn(long satzart, const SCString& vorgabe);
+
+  // ======== Down-payment lines in the check and the writer (anzwrite.cpp) ========
+  long testRechANZ();
+  long schreibANZ();
+  long anzZurueckVor461();
+  // End of the down-payment stage (10): 14, 13 with the detail, -9.
+  long anzStufeEnde();
+
+  // ======== Shared action routines (actions.cpp) ========
+  // Re-check after position field 104 changed: 11 unchanged, 12 done, -9.
+  long akzptPreisAbw();
+  // Reset before an imported invoice: 0, -9.
+  long initXmlRechnung();
+  // BP row of an order number and part number; -1 none, -2 a row without key.
+  long suchRowBP2(long modus, long& anzahl, const SCString& bestNr, const SCString& teil);
+  // Cost-accounting element of a surcharge kind ("KoKenn", "KoSt", "KoTr",
+  // "KoArt") from [PRICE] ZuAbP-<kind>; at least 8 characters.
+  SCString holeZuAbPKontierung(const SCString& name, const SCString& art);
+
+  // ======== Stored links of removed positions (links.cpp) ========
+  // Links (record 129) of positions taken off the invoice, as stored, with
+  // their record numbers: deleted by the next save.
+  std::vector<std::pair<SCString, long>> geloeschte129_;
+  long loeLinksSchreiben();
+  // The first-link rows that RE and the goods lists keep follow a D129 row
+  // that was deleted.
+  void d129ZeileEntfernt(long zeile);
+
+  // ======== Selection ranges and date helpers (selection.cpp) ========
+  void initSelektion();
+  long pruefBereich(char seite, long von, long bis, long laenge);
+  long pruefDatumBereich(char seite, char art, long dv, long db, long wv, long wb);
+  SCString wocheZuDatum(const SCString& woche);
+  SCString datumZuWoche(const SCString& datum);
+  SCString insZeitStempel(const SCString& text);
+  // 1 when the current position lies within every range, else 0.
+  long pruefSelektion();
+
+  // ======== Goods receipts into the invoice, list rows (receipts.cpp) ========
+  void ausINI_Wareneingang();
+  // Receipt reader over 22 and 138 ("start", "next"); 0 on a database failure.
+  long leseWE(const SCString& modus, const SCString& lief);
+  SCString weBestSchl();
+  bool weMitBestellung();
+  long initLiefersch(long gal, long ral, long rem, GridRtBase& texte, const SCString& text, long flag);
+  long texteOhnePos(const SCString& bestSchl, long rem, GridRtBase& texte, const SCString& text);
+  long listeAbbauen(long listeNr, const char* name, const char* proz);
+  long feldWE11();
+  long feldWE25();
+  long feldWE26();
+  long wareneingangAuswahl(bool zuruecksetzen, long ausFeld);
+  long weEinPosten(SCString& bestSchl, SCString& lpcv, double& rest, long& r128);
+  long weAuswahlEnde(const SCString& bestSchl, long ausFeld);
+  long listenZeile(long feld);
+  long uebernahmeAuswahl();
+  long dialog20Schliessen();
+  long positionenZuruecksetzen();
+  long weStatus = 1;             // 0 a receipt stands in -22, positive none left
+  long weAuswahlArt = 7;         // 2 by order number, 7 by receipt document
+  long bestFlag = 1;             // the current receipt belongs to an order
+  long einFilterWE = 0;
+  SCString einMarkAbZuWE = "40";
+  std::unordered_map<long, std::vector<long>> remNachBp_;
+  std::unordered_set<long> ralRe_;
+
   // ======== Checks before writing and the writer (write.cpp) ========
   long testRech(long listeNr, long ereignisNr);
   long schreibRech(long nummerGegeben, long ereignisNr, long posRest);
@@ -373,6 +474,109 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   // Next number of the number range "NK750RE" (record 1); -99 none drawn.
   long holeNummer(const SCString& schl, long& nummer);
   long rechGeaendert = 0, aenderModus = 0, isnSatz = 0, isn128 = 0;
+
+
+  // ======== Verification of an invoice (detail.cpp, headerchecks.cpp,
+  // poschecks.cpp, checked.cpp, pricecheck.cpp, subdialogs.cpp) ========
+  // Loop head for the sub-dialogs (dialog codes 3, 10, 20, 30-34, 41, 90,
+  // 99): first events, dispatch, closing. 0 go on, else the body's result.
+  long unterDialogSchritt();
+  // Field and command events of the verification; true when handled (the
+  // result, 0 or the body's end code, in rc).
+  bool pruefFeld(long& rc);
+  bool pruefBefehl(long& rc);
+  // Continuation after the dialog-step routine by its result.
+  long dialogeFortsetzung(long rc);
+  void posAkzeptiert() { bM128 = b128, naechstesFeld(); }
+  // Origin-country marking of the position detail before every event.
+  void herkunftFarbe();
+  // Lists and position detail (detail.cpp).
+  long positionOeffnen();
+  long positionInit();
+  long positionSchliessen();
+  long befehlAbbruch();
+  // Header checks (headerchecks.cpp).
+  long kopfFeld(long feld);
+  long kopfStatus();
+  long kopfBetrag(long feld);
+  long kopfAnzModus();
+  long kopfSteuerEintrag();
+  long kopfLiefGespeichert();
+  // From/to fields of the receipt selection (dialog 20).
+  long vonBisFeld(long feld);
+  // The state rules of header, position and down payment: the message key
+  // of a refused step from alt to neu, nullptr when it is allowed.
+  static const char* statusVerboten(const SCString& neu, const SCString& alt);
+  // A number text as a field takes it (blank allowed).
+  static bool zahlText(const SCString& text);
+  // Position checks (poschecks.cpp).
+  long posFeld(long feld);
+  long posStatus();
+  long posSteuer();
+  long posAnnahme(long feld);
+  long posPreisKorrFeld();
+  long linieSteuer();
+  double posMengeUmrech();
+  // Checked states (checked.cpp).
+  long befehlGeprueft();
+  long befehlPosGeprueft();
+  long befehlAnzStatus(long befehl);
+  long befehlAnzGeprueft();
+  // Supplier turnover by fiscal year: 1 done or nothing to do, 0 supplier
+  // not readable, 14/-42 rewrite failed.
+  long umsatzLiefGJ(const SCString& lief, const SCString& datum, const SCString& gutschr, const SCString& betrag,
+                    long umkehr);
+  static void gjZuordnung(long& art, long& a, long& b, long& c, long gjSchalter, const SCString& s,
+                          const SCString& y, const SCString& yVor, const SCString& gjBeginn, const SCString& termin);
+  // The turnover booked by 458 while the invoice waits for its save: taken
+  // back when the checked state is discarded.
+  void umsatzZuruecknehmen();
+  void umsatzGespeichert() { umsatzOffen = 0; }
+  long umsatzOffen = 0;
+  SCString umsatzAltStatus, umsatzAltDatum, umsatzAltPruefer;
+  SCString umsatzLief, umsatzDatum, umsatzGutschr, umsatzBetrag;
+  // Price check of program 745 (pricecheck.cpp).
+  long befehlPreisKorr();
+  long neueAuswahl();
+  // Field events of the price-check mask of 745; true when handled.
+  bool pruefFeld745(long& rc);
+  // The date range of the price check (1444/1452): 1 when it was corrected.
+  long datumVonBis(bool bis);
+  // Sub-dialogs (subdialogs.cpp).
+  long dialogOeffnen(long code, long ebene, const SCString& hilfe);
+  long anzFuellen();
+  long anzFeld(long feld);
+  void zeigeANZZeile(long zeile);
+  void DialogANZButtons();
+  long abschlFuellen();
+  long abschlZeileWahl();
+  long abschlDetail(long listZeile);
+  long abschlDetailEnde();
+  long posZuAbWahl();
+  long posZuAbDetail(long zeile);
+  long posZuAbDetailEnde();
+  long zuAbFeld(long feld);
+  void DialogAbschlZuAb();
+  void DialogPosZuAb();
+  long summenFuellen();
+  long summenFeld(long feld);
+  long projektFeld(long feld);
+  long befehlSonstKost();
+  long befehlTextKey(long befehl);
+  long befehlOeffnen(long befehl);
+  long ergebnisLiegtVor = 0;     // an opener left the dialog result: no MimContinueDialog
+  long posGeaendert = 0, posBestaetigt = 0, zuabBestaetigt = 0, letztesEreignis = 0;
+  long posBp = -1, posRe = -1, steuerZeilePos = 0, verknZeile = -1;
+  long zuabDetail = 0, zuabZeile = -1, zuabListZeile = -1;
+  SCString zuabArt;
+  long summenZeile = 0, anzGeladen = 0, pspZeile = -1;
+  SCString b128Start;            // the position as the detail opened
+  SCString txtPosKopie;          // position text as last read
+  SCString txtRechKopie;         // invoice text as last read
+  long textFeld(long feld);
+  long textListe(long feld);
+  // Value selection from a database view (command 104).
+  long wertAuswahl();
 
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;

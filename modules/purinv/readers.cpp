@@ -191,7 +191,7 @@ long SCPURINV::leseBewFolge(const SCString& modus, const SCString& filter) {
       SCString f18 = ff::TrimBlanks(ff::FieldText(s, 22, 18));
       if (bewSchluessel == 2) {
         if (!ff::IsBlank(pf800) && f53 != pf800) st = -1;
-        if (f18 != bestKz || f19 != ff::FitLeft(pf840, f19.GetLength())) st = 17;
+        if (f18 != ff::TrimBlanks(bestKz) || f19 != ff::FitLeft(pf840, f19.GetLength())) st = 17;
       } else if (f53 != pf800) {
         st = 17;
       }
@@ -199,14 +199,14 @@ long SCPURINV::leseBewFolge(const SCString& modus, const SCString& filter) {
       if (ff::FieldText(s, 22, 1) != " ") st = -1;
       else if (ff::IsBlank(ff::FieldText(s, 22, 51))) st = -1;
       else if (ff::FieldText(s, 22, 7) != weKz) st = -1;
-      else if (f18 != bestKz || ff::IsBlank(f19) || ff::WholeNumber(f19) == 0) {
+      else if (f18 != ff::TrimBlanks(bestKz) || ff::IsBlank(f19) || ff::WholeNumber(f19) == 0) {
         if (bewSchluessel == 2) {
           st = 17;
         } else {
           st = -1;
           bewZuBestellung = 0;
         }
-      } else if (bewSchluessel == 7 && !filterT.IsEmpty() && ff::FieldText(s, 22, 16) != filter) {
+      } else if (bewSchluessel == 7 && !filterT.IsEmpty() && ff::TrimBlanks(ff::FieldText(s, 22, 16)) != filterT) {
         st = -1;
       }
     };

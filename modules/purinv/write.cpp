@@ -42,6 +42,8 @@ long SCPURINV::testRech(long listeNr, long ereignisNr) {
     long anz = 0;
     long b = suchRowBP(1, anz);
     if (b < -1) return spur("suchRowBP");
+    // A position without order reference has no order-position row.
+    if (b == -1 && getS(128, 10) == "X") b = 0;
     if (b == -1) {
       msg.sPar1 = getS(128, 11);
       msg.sPar2 = getS(128, 14);
@@ -107,6 +109,7 @@ long SCPURINV::testRech(long listeNr, long ereignisNr) {
     }
     if (RE.row(i).get_data(1, 0) != RE.row(i).get_data(1, 1) && insUPDA(128, 4, i, b) < 0) return -9;
   }
+  if (testRechANZ() < 0) return -9;
   if (ereignisNr == 999 || ereignisNr == 461) return 1;
   if (UPDA.row_count() > 0) return 1;
   if (n == 0) return -1;
@@ -203,6 +206,20 @@ long SCPURINV::schreibPos(long u, long op) {
   if (bp < 0) return fehler(-22, "UPDA,get_data3");
   bM128 = RE.row(re).get_data(1, 1);
   if (bM128.IsEmpty()) return fehler(-24, "RE,get_data1");
+  // A position without order reference is written on its own; taken off
+  // the invoice it is deleted.
+  if (ff::FieldText(bM128, 128, 10) == "X") {
+    if (op != 1) {
+      if (schreibPosOhneBest(u)) return 0;
+      const std::string detail = msg.sPar2.str();
+      return fehler(-20, detail.c_str());
+    }
+    isn128 = Wert(RE.row(re).get_data(2));
+    SCString such = bM128;
+    if (!DbsSelectChk(such, 128, 0, 1, isn128, 1, "F000245") || dbStatus != 0) return -40;
+    if (!DbsDeleteChk(128, such, isn128)) return -41;
+    return 0;
+  }
   if (!getRePos("ALLES", bp, re)) return -23;
   bM128 = RE.row(re).get_data(1, 1);
   bM22 = RE.row(re).get_data(3, 1);
@@ -270,7 +287,9 @@ long SCPURINV::schreibPos(long u, long op) {
   }
   // The order position takes the change of its invoiced figures, applied to
   // the record as read again.
-  if (b107 != bM107 || op == 1) {
+  SCString netto, brutto;
+  const long stufe = stufe107(op, netto, brutto);
+  if (stufe > 1) {
     const double d91 = getD(107, 91) - getD(-107, 91);
     const double d92 = getD(107, 92) - getD(-107, 92);
     msg.sPar1 = "107";
@@ -297,6 +316,7 @@ long SCPURINV::schreibPos(long u, long op) {
         setToFeld(107, 37, 128, 5);
         setToFeld(107, 38, 125, 14);
       }
+      preiseNach107(stufe, netto, brutto);
       if (!DbsUpdateChk(b107, 107, i107)) return -51;
       if (!BP.row(bp).set_data(1, 0, b107) || !BP.row(bp).set_data(1, 1, b107)) return fehler(-51, "BP,set_data1");
     }
@@ -320,6 +340,14 @@ long SCPURINV::schreibPos(long u, long op) {
       if (!DbsUpdateChk(b22, rt, i22)) return -61;
       if (!RE.row(re).set_data(3, 0, b22) || !RE.row(re).set_data(3, 1, b22)) return fehler(-61, "RE,set_data3");
     }
+  }
+  // A corrected price of a production order's purchase into price record
+  // 65; the part's prices from a checked position.
+  if (ff::CharAt(dd255satz, 1443) == '1' && getL(107, 93) != 0 && !preisNach65()) return -62;
+  if (op >= 2) {
+    long r = PreisTSS(op);
+    if (r != 0) return r;
+    preisNach104(op);
   }
   dbStatus = 0;
   return 0;
@@ -445,8 +473,14 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     setZuAbKenn(op);
     if (setArrayD129(j, i129, "") < 0) return -142;
   }
+  // Links of positions taken off the invoice; down-payment lines.
+  {
+    long r = loeLinksSchreiben();
+    if (r == 0) r = schreibANZ();
+    if (r != 0) return r;
+  }
   // Order headers: their totals through the purchasing script function.
-  if (ereignisNr != 461 && RE.row_count() > 0 && BST.row_count() == 0) return -80;
+  if (ereignisNr != 461 && (RE.row_count() > 0 || anzANZ("") > 0) && BST.row_count() == 0) return -80;
   for (long i = 0; i < BST.row_count(); ++i) {
     if (BST.row(i).get_data(2) != "1") continue;
     long i106 = 0;
@@ -482,6 +516,7 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     if (dbStatus == 0 && !DbsDeleteChk(125, such, isn125)) return -96;
   }
   if (einheit.Commit() != 0) return -97;
+  geloeschte129_.clear();
   DbsUnlockChk(106, 3, 0);
   bM125 = b125;
   for (long i = 0; i < RE.row_count(); ++i) RE.row(i).set_data(1, 1, RE.row(i).get_data(1, 0));

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "frame/program.h"
+#include "frame/standard_globals.h"
 #include "modutil/modutil.h"
 #include "runlib/appl.h"
 #include "runlib/b2c.h"
@@ -32,7 +33,7 @@
 #include "runlib/scstring.h"
 #include "runlib/svc.h"
 
-class SCSHPLBL : public _iSCB2C {
+class SCSHPLBL : public _iSCB2C, public frame::StandardGlobals {
  public:
   SCSHPLBL();
   ~SCSHPLBL() override;
@@ -54,16 +55,6 @@ class SCSHPLBL : public _iSCB2C {
   EASvcCancelBox AbbruchBox;
   EASvcTimeOperation ZeitAnfrage;
   ACDateOperation DatumOperation;
-
-  // ======== Global variables (bound at start-up, in this order) ========
-  SCGlbVarSTRING GV_modul, GV_vers, GV_abfrtab, GV_firma, GV_datum, GV_woche, GV_menue, GV_loginname,
-      GV_bukennz, GV_teilnr, GV_rest, GV_mwistat1, GV_mwistat2, GV_mwi, GV_arbzeit, GV_sms, GV_divers;
-  SCGlbVarLONG GV_mostpp;
-  SCGlbVarSTRING GV_mostmdd;
-  SCGlbVarLONG GV_mostfeld, GV_print, GV_auskeing;
-  SCGlbVarSTRING GV_termin, GV_lwkz, GV_sbkurz, GV_datumProzess, GV_wocheProzess, GV_terminProzess;
-  SCGlbVarLONG GV_SYS_ServiceRequired;
-  SCGlbVarSTRING GV_SYS_ServiceVersion;
 
   // ======== Copies taken at start-up ========
   SCString Abfrtab, Firma, Datum, Woche, LoginName, TeilNr, Rest, Bukennz, Menuekz;
@@ -134,7 +125,6 @@ class SCSHPLBL : public _iSCB2C {
 
   // ======== Start-up (startup.cpp) ========
   void startUp();
-  void globaleBinden();
   void leseFeldort(const char* sektion, const char* schluessel, long& satzart, long vorgabeSatzart,
                    long& spalte, const char* vorgabeOrt, long& laenge, long vorgabeLaenge, long& flag);
 

@@ -1,24 +1,16 @@
 // Host files of the allocation run, byte for byte against golden files: the
 // standard layout (K, P, E) and the extended layout with extra fields,
 // position texts (T), shipping and footer texts (V, F) in ISO 8859-1.
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
+#include "erptest/output.h"
 #include "fixture.h"
 
 namespace dlvtrftest {
 namespace {
 
-// With ERP_UPDATE_GOLDEN set, the file is first written from what the run
-// produced (after a deliberate change of a record layout).
-std::string Golden(const std::string& name, const std::string& ist = "") {
-  const std::string pfad = std::string(ERP_SOURCE_ROOT) + "/modules/dlvtrf/tests/golden/" + name;
-  if (std::getenv("ERP_UPDATE_GOLDEN") && !ist.empty()) std::ofstream(pfad, std::ios::binary) << ist;
-  std::ifstream f(pfad, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+// A golden file of tests/golden; with ERP_UPDATE_GOLDEN set it is first
+// written from what the run produced (after a deliberate layout change).
+std::string Golden(const std::string& name, const std::string& ist) {
+  return erptest::Golden("modules/dlvtrf/tests/golden/" + name, ist);
 }
 
 // Order 1000004 of customer 10001: a part of the external warehouse with a

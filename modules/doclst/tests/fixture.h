@@ -17,6 +17,7 @@
 
 #include "doclst.h"
 #include "erptest/company.h"
+#include "erptest/output.h"
 #include "erptest/records.h"
 #include "runlib/appl.h"
 #include "runlib/globals.h"
@@ -93,85 +94,22 @@ class Liste : public ::testing::Test {
                extra);
   }
   // Records in the text form of the demo template.
-  void Laden(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-      auto teile = Teile(line);
-      if (teile.empty()) continue;
-      const std::string kopf = teile[0];
-      if (kopf.rfind("param ", 0) == 0) {
-        std::string key = kopf.substr(6);
-        std::string inhalt(120, ' ');
-        for (size_t i = 1; i < teile.size(); ++i) {
-          const size_t eq = teile[i].find('=');
-          const size_t pos = std::stoul(teile[i].substr(1, eq - 1));
-          const std::string wert = teile[i].substr(eq + 1);
-          if (inhalt.size() < pos - 9 + wert.size()) inhalt.resize(pos - 9 + wert.size(), ' ');
-          inhalt.replace(pos - 9, wert.size(), wert);
-        }
-        recs.SetParameter(key, inhalt);
-      } else if (kopf.rfind("record ", 0) == 0) {
-        erptest::FieldValues werte;
-        for (size_t i = 1; i < teile.size(); ++i) {
-          const size_t eq = teile[i].find('=');
-          werte.emplace_back(std::stol(teile[i].substr(0, eq)), teile[i].substr(eq + 1));
-        }
-        recs.Rec(std::stol(kopf.substr(7)), werte);
-      }
-    }
-  }
+  void Laden(const std::string& text) { recs.Load(text); }
   // Runs DOCLST through its entry under the menu with the script.
   int Lauf(const std::string& menue, const std::string& script) {
     return co.Run("DOCLST", {.menu = menue}, script);
   }
   // The printed lists of a channel, in the order they were written (each
   // document a print job of its own), without form feeds and CRs.
-  std::string Druck(int kanal) const {
-    std::vector<std::filesystem::path> dateien;
-    const auto ordner = co.root() / "print";
-    if (std::filesystem::exists(ordner))
-      for (const auto& e : std::filesystem::directory_iterator(ordner))
-        if (e.path().filename().string().find("_K" + std::to_string(kanal) + ".txt") != std::string::npos)
-          dateien.push_back(e.path());
-    std::sort(dateien.begin(), dateien.end());
-    std::string alles;
-    for (const auto& d : dateien) {
-      std::string t = co.ReadFile(std::filesystem::relative(d, co.root()).string());
-      std::erase(t, '\r');
-      std::erase(t, '\f');
-      alles += t;
-    }
-    return alles;
-  }
-  size_t DruckDateien(int kanal) const {
-    size_t n = 0;
-    const auto ordner = co.root() / "print";
-    if (std::filesystem::exists(ordner))
-      for (const auto& e : std::filesystem::directory_iterator(ordner))
-        n += e.path().filename().string().find("_K" + std::to_string(kanal) + ".txt") != std::string::npos;
-    return n;
-  }
+  std::string Druck(int kanal) const { return erptest::PrintedText(co, kanal); }
+  size_t DruckDateien(int kanal) const { return erptest::PrintFiles(co, kanal).size(); }
   // Boxes of a message key shown so far.
-  size_t Boxen(const std::string& key) const {
-    size_t n = 0;
-    for (const auto& c : co.Captured("box"))
-      if (c.data.count("key") && c.data.at("key") == key) ++n;
-    return n;
-  }
+  size_t Boxen(const std::string& key) const { return erptest::BoxCount(co, key); }
   // Compares a printed list with its golden file (CP850 bytes); with
   // ERP_UPDATE_GOLDEN set the file is written instead (review it before
   // committing).
   void GleichGolden(const std::string& name, const std::string& text) const {
-    const std::string pfad = std::string(ERP_SOURCE_ROOT) + "/modules/doclst/tests/golden/" + name;
-    if (std::getenv("ERP_UPDATE_GOLDEN")) {
-      std::ofstream(pfad, std::ios::binary) << text;
-      return;
-    }
-    std::ifstream in(pfad, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(text, s.str()) << "golden list " << name;
+    EXPECT_EQ(text, erptest::Golden("modules/doclst/tests/golden/" + name, text)) << "golden list " << name;
   }
 
   // ---- The program object, for tests of single procedures ----
@@ -189,18 +127,6 @@ class Liste : public ::testing::Test {
     prog.reset();
     scope.reset();
     SCGlbVar::SetText("PV_Kanal", 0, "0");
-  }
-
-  static std::vector<std::string> Teile(const std::string& line) {
-    std::vector<std::string> teile;
-    if (line.empty() || line[0] == '#') return teile;
-    std::string teil;
-    std::istringstream in(line);
-    while (std::getline(in, teil, '|')) {
-      const size_t a = teil.find_first_not_of(' '), b = teil.find_last_not_of(' ');
-      teile.push_back(a == std::string::npos ? "" : teil.substr(a, b - a + 1));
-    }
-    return teile;
   }
 
   erptest::TestCompany co;

@@ -2,9 +2,7 @@
 // rows deleted, the list taken over and printed from page 1 through the work
 // file, with the new delivery date written back; and the printed lines of
 // the seven list modes against golden files.
-#include <cstdlib>
-#include <fstream>
-
+#include "erptest/output.h"
 #include "fixture.h"
 
 using shplsttest::Versand;
@@ -26,16 +24,6 @@ std::string fuellen() {
          "type SHPLST_2_AUFTRAG_BIS 4510002\n"
          "press SHPLST_2_FUELLEN\n"
          "press SHPLST_2_FUELLEN\n";
-}
-
-// A golden file of tests/golden; with ERP_UPDATE_GOLDEN set it is written
-// from what the run printed.
-std::string golden(const std::string& name, const std::string& gedruckt) {
-  std::string pfad = std::string(ERP_SOURCE_ROOT) + "/modules/shplst/tests/golden/" + name;
-  if (std::getenv("ERP_UPDATE_GOLDEN")) std::ofstream(pfad, std::ios::binary) << gedruckt;
-  std::ifstream in(pfad, std::ios::binary);
-  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return s;
 }
 
 }  // namespace
@@ -87,6 +75,6 @@ TEST_F(Versand, PrintedLinesOfTheSevenListModes) {
     Lauf(s);
     std::string text;
     for (const auto& z : Liste(1)) text += z + "\n";
-    EXPECT_EQ(text, golden("mode" + std::to_string(modus) + ".txt", text)) << "list mode " << modus;
+    EXPECT_EQ(text, erptest::Golden("modules/shplst/tests/golden/mode" + std::to_string(modus) + ".txt", text)) << "list mode " << modus;
   }
 }

@@ -1,9 +1,11 @@
 // Records of a test company laid out through the data dictionary.
 #include "erptest/records.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "runlib/b2c.h"
+#include "runlib/company_setup.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
 
@@ -34,6 +36,11 @@ std::string Record(long rt, const FieldValues& values) { return Fill(rt, rt::dd:
 
 std::string KeyRecord(long rt, const FieldValues& values) {
   return Fill(rt, std::string(static_cast<size_t>(TableOf(rt).length), ' '), values);
+}
+
+void Records::Load(const std::string& text) {
+  std::istringstream in(text);
+  rt::LoadRecordLines(co_.company(), in, "test records");
 }
 
 unsigned long Records::Rec(long rt, const FieldValues& values) { return Raw(rt, Record(rt, values)); }

@@ -5,12 +5,19 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <istream>
+#include <string>
 
 #include "runlib/company.h"
 
 namespace rt {
 using CompanyLoader = std::function<void(Company& company, const fs::path& templateDir)>;
 void RegisterCompanyLoader(const char* name, CompanyLoader loader);
+// Loads record lines of the template's text form ("record <rt> | f=v ...",
+// "param <key> | @pos=v ...") into the company's store; a record whose key
+// exists is left as it is. Throws std::runtime_error naming source and line
+// on a bad line.
+void LoadRecordLines(Company& company, std::istream& in, const std::string& source);
 // The company folder (new or existing) gets the template's files, the
 // loaders' records and always its record store data/company.db, so it opens
 // as a company (CompanyOpen::kExisting) afterwards. Throws

@@ -33,16 +33,16 @@ std::vector<std::string> SplitBars(const std::string& line) {
   return parts;
 }
 
-void LoadFile(Company& company, const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+}  // namespace
+
+void LoadRecordLines(Company& company, std::istream& in, const std::string& source) {
   auto dict = dd::ForCompany(company);
   auto& store = db::StoreOf(company);
   std::string line;
   int no = 0;
   while (std::getline(in, line)) {
     ++no;
-    std::string where = file.string() + ":" + std::to_string(no) + ": ";
+    std::string where = source + ":" + std::to_string(no) + ": ";
     std::string t = Trim(line);
     if (t.empty() || t[0] == '#') continue;
     auto parts = SplitBars(t);
@@ -96,6 +96,14 @@ void LoadFile(Company& company, const fs::path& file) {
     if (st != 0 && st != db::kDuplicate)
       throw std::runtime_error(where + "record refused with status " + std::to_string(st) + " " + db::LastError());
   }
+}
+
+namespace {
+
+void LoadFile(Company& company, const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  LoadRecordLines(company, in, file.string());
 }
 
 struct RegisterRecords {

@@ -44,6 +44,10 @@ class Records {
   // Writes a parameter record: key (padded to 8) followed by text at
   // position 9; replaces one with the same key.
   void SetParameter(const std::string& key, const std::string& textFrom9);
+  // Records in the text form of the demo template ("record <rt> | f=v ...",
+  // "param <key> | @pos=v ..."), one a line; a record whose key exists is
+  // left as it is. Throws std::runtime_error naming the line on a bad one.
+  void Load(const std::string& text);
   // Every record of rt in the order of `index`.
   std::vector<std::string> All(long rt, long index = 1);
   long Count(long rt);
@@ -53,7 +57,7 @@ class Records {
   static double Number(long rt, const std::string& record, long field);
 
  private:
-  [[maybe_unused]] TestCompany& co_;  // the company whose store the calls use
+  TestCompany& co_;  // the company whose store the calls use
 };
 
 }  // namespace erptest
