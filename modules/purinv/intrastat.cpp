@@ -71,7 +71,6 @@ long SCPURINV::intrastat(long listeNr, long probe) {
       fehler = -9;
       break;
     }
-    bM128 = RE.row(re).get_data(1, 1);
     if (DDFeldDefiniert(104, 47) && ff::Number(getS(104, 47)) != 0) continue;
     if (ff::CharAt(getS(128, 21), 10) == '1') continue;
     SCString land = wert(1100, 169);
@@ -200,8 +199,9 @@ long SCPURINV::intrastat(long listeNr, long probe) {
     SetToDOUBLE(61, 22, gewicht == 0 && proStueck != 0 ? menge * proStueck / 1000 : gewicht * menge / bezug);
     SetToDOUBLE(61, 23, spezial != 0 ? 0 : umrechMenge(posEinheit, formatFeld(f1, 128, 64), formatFeld(menge, 128, 62),
                                                           zusEinheit, "1"));
-    setToFeld(128, 31, -128, 31);
-    const SCString betrag = umrechWaehrung(lwkz, 128, 31, getS(-128, 31), getS(128, 26), getS(128, 27));
+    // The amount the position has now, which the save that follows stores:
+    // the copy as last written is still the take-over image of a new position.
+    const SCString betrag = umrechWaehrung(lwkz, 128, 31, getS(128, 31), getS(128, 26), getS(128, 27));
     setToScs(1128, 31, betrag);
     SetToDOUBLE(61, 25, ff::Number(betrag));
     if (spezial != 0)

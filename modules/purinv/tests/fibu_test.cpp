@@ -323,3 +323,31 @@ TEST_F(Uebergabe, OkFileHandsTheTransferOverAndBlocksTheNextRun) {
     EXPECT_EQ(co.Captured("mail").size(), mitMail ? 1u : 0u);
   }
 }
+
+TEST_F(Uebergabe, FileFormatOfTargetP75502MustMatchItsName) {
+  recs.SetParameter("P755-00 ", Ziel("Basis", "BASIS", {"basis.txt"}));
+  recs.SetParameter("P755-02 ", Ziel("DATEV", "DATEV", {"ex.DF2"}));
+  recs.SetParameter("P755-02a", std::string(66, ' ') + "DF1");
+  SCPURINV& p = Bereit();
+  EXPECT_EQ(p.leseFIBUpar("755"), 0);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{"F000007:P755-02a"});
+}
+
+TEST_F(Uebergabe, KindThreeStartsAFilePerSite) {
+  recs.SetParameter("P755-00 ", Ziel("Basis", "BASIS", {"basis.txt"}));
+  recs.SetParameter("P755-03 ", Ziel("Je Standort", "ZWEI", {"ex.txt"}));
+  recs.SetParameter("P755-03a", "[P465-4  ]");
+  recs.SetParameter("P465-4  ", std::string(74, ' ') + "1");
+  co.File("kyr/ZWEI.KYR", kZeilenSkript);
+  SCPURINV& p = Bereit();
+  ASSERT_EQ(p.leseFIBUpar("755"), 1);
+  ASSERT_EQ(p.holeFIBU(1, 1), 1);
+  ASSERT_EQ(p.fibuArt, 3);
+  for (const char* ort : {"A1", "A1", "B2"}) {
+    p.setToScs(106, 105, ort);
+    EXPECT_EQ(p.schreibFIBUzeile("F1", 1, 0, 0), 0);
+  }
+  p.dateiSchliessen();
+  EXPECT_EQ(co.ReadFile("fibu/ex.txtA1"), "F1;Zeile\r\nF1;Zeile\r\n");
+  EXPECT_EQ(co.ReadFile("fibu/ex.txtB2"), "F1;Zeile\r\n");
+}

@@ -76,7 +76,14 @@ class Intrastat : public Programm {
         EXPECT_GE(p.setArrayBST(-1, p.getS(128, 9), 1), 0);
       }
     }
-    // The dialog totals the invoice after every change (local-currency and print copies).
+    // The dialog computes the positions and totals the invoice after every change.
+    for (long r = 0; r < p.RE.row_count(); ++r) {
+      long bp = 0, re = 0;
+      p.getRows(r, 2, bp, re);
+      p.getRePos("", bp, re);
+      EXPECT_EQ(p.posBetrMitZuAbPos(0), 1);
+      p.RE.row(re).set_data(1, 0, p.b128);
+    }
     EXPECT_EQ(p.summeRechnungGesamt(2, 0, -1, 0, 0), 1);
     EXPECT_EQ(Boxen(), std::vector<std::string>{});
     return p;
@@ -155,7 +162,9 @@ TEST_F(Intrastat, RecordOfAForeignPositionAndNoSecondReport) {
   EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 22), 2.5);
   EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 23), 10);
   EXPECT_EQ(feld(27) + "/" + feld(28) + "/" + feld(31), "0326/2/26");
-  EXPECT_EQ(erptest::Records::Number(61, r, 25), erptest::Records::Number(61, r, 26));
+  // 10 pieces at 5.00 EUR; the statistical value is the invoice amount.
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 25), 50);
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 26), 50);
   EXPECT_EQ(ff::CharAt(p.getS(125, 4), 10), '1');
   // Saved again: the marked positions are passed over.
   EXPECT_EQ(p.intrastat(2, 0), 0);
@@ -180,4 +189,29 @@ TEST_F(Intrastat, TrialRunWritesNothingButMarks) {
   EXPECT_EQ(recs.Count(61), 0);
   EXPECT_EQ(Marke(p, 1), "1");
   EXPECT_EQ(p.getS(61, 6), "000001");
+}
+
+TEST_F(Intrastat, SpecialSettingWeightAndOrigin) {
+  co.Ini("ERP.INI", std::string("[GLOBALS]\nGV_bukennz=") + kBukennz +
+                        "\nGV_sbkurz=TST\n[PURINV]\nIntrastatSpezial=1\nIntrastatGewicht=250\n");
+  SCPURINV& p = Rechnung();
+  // Part T-1 weighs 12 with no reference quantity; its order position names
+  // the own country as origin.
+  SCString teil = p.BP.row(0).get_data(3);
+  ff::PutField(teil, 6, 24, p.formatFeld(12, 6, 24));
+  p.BP.row(0).set_data(3, teil);
+  SCString pos = p.BP.row(0).get_data(1, 0);
+  ff::PutField(pos, 107, 69, "DE");
+  p.BP.row(0).set_data(1, 0, pos);
+  ASSERT_EQ(p.intrastat(2, 0), 0);
+  auto alle = recs.All(61);
+  ASSERT_EQ(alle.size(), 2u);
+  const std::string& r = alle[0];
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 22), 120);
+  EXPECT_EQ(erptest::Records::Field(61, r, 20), "FR");
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 23), 0);
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 26), 0);
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(61, r, 25), 50);
+  // Without a nature-of-transaction setting the order's own code counts.
+  EXPECT_EQ(erptest::Records::Field(61, r, 15), "");
 }
