@@ -475,7 +475,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long holeNummer(const SCString& schl, long& nummer);
   long rechGeaendert = 0, aenderModus = 0, isnSatz = 0, isn128 = 0;
 
-  // ======== Financial transfer and Intrastat (fibu_params.cpp, fibu_file.cpp, intrastat.cpp) ========
+  // ======== Financial transfer and Intrastat (fibu_params.cpp, fibu_file.cpp, fibu_tax.cpp, intrastat.cpp) ========
   // Target list FIBU from the parameter records of program 755 or 754 with
   // the run lock: the last row index, or -1, -2, -3, -9.
   long leseFIBUpar(const SCString& pgm);
@@ -494,6 +494,8 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   SCString laufendeNr(long pos);
   long pruefeOKDatei();
   long schreibOKDatei();
+  // Amount slots of work records 260/1260 for "Sx" line half 1 (full tax) or 2 (difference).
+  void steuerZeileFIBU(long steuerZeile, long haelfte);
   // Intrastat arrivals (record 61) of the invoice's foreign positions.
   long intrastat(long listeNr, long probe);
   // Shows a message with exactly these parameters (none left from before).

@@ -351,3 +351,30 @@ TEST_F(Uebergabe, KindThreeStartsAFilePerSite) {
   EXPECT_EQ(co.ReadFile("fibu/ex.txtA1"), "F1;Zeile\r\nF1;Zeile\r\n");
   EXPECT_EQ(co.ReadFile("fibu/ex.txtB2"), "F1;Zeile\r\n");
 }
+
+TEST_F(Uebergabe, TaxDifferenceLinesCarryOneHalfEach) {
+  struct Fall {
+    long gutschrift, haelfte;
+    double betrag;
+  };
+  SCPURINV& p = Bereit();
+  p.setToScs(125, 18, "EUR");
+  p.SetToDOUBLE(125, 19, 1);
+  auto slot = [](const SCString& s, long pos) { return ff::Number(ff::MidPadded(s, pos, 15)); };
+  for (const Fall& f : std::vector<Fall>{{0, 1, 19}, {0, 2, -3}, {1, 1, -19}, {1, 2, 3}}) {
+    SCOPED_TRACE(std::to_string(f.gutschrift) + "/" + std::to_string(f.haelfte));
+    p.gutschrift = f.gutschrift;
+    p.b260 = SCString(300, ' ');
+    for (long pos = 15; pos <= 150; pos += 15) ff::OverwriteAt(p.b260, pos, ff::FitRight("7.00", 15));
+    ff::OverwriteAt(p.b260, 135, ff::FitRight("19.00", 15));
+    ff::OverwriteAt(p.b260, 150, ff::FitRight("3.00", 15));
+    p.steuerZeileFIBU(1, f.haelfte);
+    EXPECT_DOUBLE_EQ(slot(p.b260, 60), f.betrag);
+    EXPECT_DOUBLE_EQ(slot(p.b260, 75), f.betrag);
+    for (long pos : {15L, 30L, 45L, 90L, 105L, 120L}) EXPECT_DOUBLE_EQ(slot(p.b260, pos), 0) << pos;
+    EXPECT_DOUBLE_EQ(slot(p.b260, 135), 19);
+    for (long pos = 15; pos <= 150; pos += 15) EXPECT_DOUBLE_EQ(slot(p.b1260, pos), slot(p.b260, pos)) << pos;
+    EXPECT_EQ(p.b10260, p.b260);
+    EXPECT_EQ(p.b11260, p.b1260);
+  }
+}
