@@ -475,7 +475,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long holeNummer(const SCString& schl, long& nummer);
   long rechGeaendert = 0, aenderModus = 0, isnSatz = 0, isn128 = 0;
 
-  // ======== Financial transfer and Intrastat (fibu_params.cpp, fibu_file.cpp, fibu_tax.cpp, intrastat.cpp) ========
+  // ======== Financial transfer and Intrastat (fibu_params.cpp, fibu_file.cpp, fibu_tax.cpp, fibu_sums.cpp, intrastat.cpp) ========
   // Target list FIBU from the parameter records of program 755 or 754 with
   // the run lock: the last row index, or -1, -2, -3, -9.
   long leseFIBUpar(const SCString& pgm);
@@ -496,6 +496,13 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long schreibOKDatei();
   // Amount slots of work records 260/1260 for "Sx" line half 1 (full tax) or 2 (difference).
   void steuerZeileFIBU(long steuerZeile, long haelfte);
+  // Consolidation by account and tax indicator (0, -9), the transfer totals
+  // of block 0 of fibuSummen (the count, -9, -1), the transferred state.
+  long verdichtRech(long listeNr);
+  long summeFIBU(long listeNr, const SCString& modus, long& letztePos, long& letzteZuAb);
+  long setZustandInFIBU(long listeNr, long endgueltig, long ohneAnz);
+  double rundFeld(double x, long satz, long feld);
+  double fibuSummen[3][2][7] = {};  // blocks of rows 0 invoice / 1 local currency
   // Intrastat arrivals (record 61) of the invoice's foreign positions.
   long intrastat(long listeNr, long probe);
   // Shows a message with exactly these parameters (none left from before).
