@@ -222,3 +222,62 @@ long SCPURINV::setZustandInFIBU(long listeNr, long endgueltig, long ohneAnz) {
   minMaxBelegNr(listeNr);
   return 0;
 }
+
+long SCPURINV::summeKopfFIBU(const SCString& modus) {
+  const long k = modus == "NUR_ANZ" ? 1 : 0;
+  auto spalten = [this](long von, long bis) {
+    double s = 0;
+    for (long c = von; c <= bis; ++c) s += MultiSteuerWert(0, c);
+    return s;
+  };
+  double t1 = 0, t2 = 0, t3 = 0, basis = 0;
+  SetToDOUBLE(125, 27, k == 0 ? spalten(5, 9) : MultiSteuerWert(0, 10));
+  MultiSteuerRechne(t1, t2, t3, basis, k + 1);
+  SetToDOUBLE(125, 37, t1);
+  rechne(125, 22, 27, '+', 37);
+  SetToDOUBLE(125, 28, k == 0 ? spalten(14, 18) : MultiSteuerWert(0, 19));
+  MultiSteuerRechne(t1, t2, t3, basis, k + 1);
+  if ((pgmNr == 751 || pgmNr == 752) && rundung.RundungAktiv() != 0) t2 = rundung.RundenWaehrung(t2, getS(125, 18));
+  SetToDOUBLE(125, 38, t2);
+  rechne(125, 23, 28, '+', 38);
+  SetToDOUBLE(255, 166, getD(255, 151) - getD(255, 136));
+  rechne(125, 29, 28, '-', 27);
+  rechne(125, 44, 43, '-', 42);
+  rechne(125, 39, 38, '-', 37);
+  rechne(125, 24, 23, '-', 22);
+  SetToDOUBLE(255, 2023, 0);
+  return 1;
+}
+
+void SCPURINV::posAusZuAb() {
+  SCString neu = ff::BlankRecord(128);
+  for (long f : {10L, 11L}) ff::PutField(neu, 128, f, ff::FieldText(b1128, 128, f));
+  b128 = b1128 = b10128 = b11128 = neu;
+  // Position field from link field; the local-currency copy of the amounts
+  // (26-32 from 16-22) comes from 1129.
+  auto kopiere = [this](long ziel, long quelle, bool lwAus1129) {
+    // Fields the dictionary of either record does not have are left out.
+    if (!DDFeldDefiniert(128, ziel) || !DDFeldDefiniert(129, quelle)) return;
+    setToFeld(128, ziel, 129, quelle);
+    setToFeld(1128, ziel, lwAus1129 ? 1129 : 129, quelle);
+    setPRTbuf(128, ziel, 129, quelle);
+    setPRTbuf(1128, ziel, 1129, quelle);
+  };
+  for (long f = 1; f <= 5; ++f) kopiere(f, f, false);
+  kopiere(20, 6, false);
+  kopiere(78, 7, false);
+  for (long i = 0; i <= 6; ++i) kopiere(26 + i, 16 + i, true);
+  kopiere(82, 29, false);
+  kopiere(76, 30, false);
+  kopiere(77, 31, false);
+  for (long i = 0; i < 3; ++i) kopiere(79 + i, 38 + i, false);
+  kopiere(88, 41, false);
+  if (DDFeldDefiniert(128, 95) && DDFeldDefiniert(129, 44))
+    for (long i = 0; i < 3; ++i) kopiere(93 + i, 42 + i, false);
+  if (DDFeldDefiniert(128, 108)) {
+    const long vb = ausINI_Long("PURINV", "VbSktFaehig", 0);
+    const SCString wert = vb >= 2 && vb <= 4 ? SCString("1") : SCString(" ");
+    setToScs(128, 108, wert);
+    setToScs(1128, 108, wert);
+  }
+}

@@ -501,6 +501,10 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long verdichtRech(long listeNr);
   long summeFIBU(long listeNr, const SCString& modus, long& letztePos, long& letzteZuAb);
   long setZustandInFIBU(long listeNr, long endgueltig, long ohneAnz);
+  // Header totals from the tax table (with or without down payments): 1.
+  long summeKopfFIBU(const SCString& modus);
+  // The link record in 129/1129 as a position in 128/1128 and its print copies.
+  void posAusZuAb();
   double rundFeld(double x, long satz, long feld);
   double fibuSummen[3][2][7] = {};  // blocks of rows 0 invoice / 1 local currency
   // Intrastat arrivals (record 61) of the invoice's foreign positions.

@@ -185,3 +185,42 @@ TEST_P(Verdichten, SurchargeLineOfThePositionsAccount) {
   EXPECT_DOUBLE_EQ(ff::FieldNumber(zuAbSatz(0), 129, 21), 12);
   EXPECT_EQ(p.getS(125, 1) + p.getS(125, 7), "E  ");
 }
+
+TEST_P(Verdichten, HeaderTotalsFromTheTaxTable) {
+  SCPURINV& p = Rechnung();
+  ASSERT_EQ(p.summeRechnungGesamt(2, 0, -1, 0, 0), 1);
+  EXPECT_EQ(p.summeKopfFIBU("OHNE_ANZ"), 1);
+  EXPECT_DOUBLE_EQ(p.getD(125, 28), 130);
+  EXPECT_DOUBLE_EQ(p.getD(125, 38), 24.7);
+  EXPECT_DOUBLE_EQ(p.getD(125, 23), 154.7);
+  EXPECT_DOUBLE_EQ(p.getD(125, 22), p.getD(125, 27) + p.getD(125, 37));
+  EXPECT_DOUBLE_EQ(p.getD(125, 29), 130 - p.getD(125, 27));
+  EXPECT_DOUBLE_EQ(p.getD(125, 24), p.getD(125, 23) - p.getD(125, 22));
+}
+
+TEST_F(Programm, SurchargeLineWrittenLikeAPosition) {
+  SCPURINV& p = Start("755");
+  p.b1128 = ff::BlankRecord(128);
+  ff::PutField(p.b1128, 128, 10, "X10");
+  ff::PutField(p.b1128, 128, 11, "4711");
+  p.b129 = ff::BlankRecord(129);
+  p.setToScs(129, 6, "1");
+  p.setToScs(129, 16, "USD");
+  p.SetToDOUBLE(129, 21, 12);
+  p.setToScs(129, 29, "4711000");
+  p.setToScs(129, 38, "KST9");
+  p.b1129 = p.b129;
+  p.SetToDOUBLE(1129, 21, 9.6);
+  p.b10129 = p.b129;
+  p.b11129 = p.b1129;
+  p.posAusZuAb();
+  EXPECT_EQ(p.getS(128, 11, "T"), "4711");
+  EXPECT_EQ(p.getS(128, 20, "T"), "1");
+  EXPECT_EQ(p.getS(128, 26, "T"), "USD");
+  EXPECT_DOUBLE_EQ(p.getD(128, 31), 12);
+  EXPECT_DOUBLE_EQ(p.getD(1128, 31), 9.6);
+  EXPECT_EQ(p.getS(128, 82, "T"), "4711000");
+  EXPECT_EQ(p.getS(128, 79, "T"), "KST9");
+  EXPECT_DOUBLE_EQ(ff::FieldNumber(p.b11128, 128, 31), 9.6);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+}
