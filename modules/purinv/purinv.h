@@ -475,7 +475,7 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long holeNummer(const SCString& schl, long& nummer);
   long rechGeaendert = 0, aenderModus = 0, isnSatz = 0, isn128 = 0;
 
-  // ======== Financial transfer and Intrastat (fibu_params.cpp, fibu_file.cpp, fibu_tax.cpp, fibu_sums.cpp, intrastat.cpp) ========
+  // ======== Financial transfer and Intrastat (fibu_params.cpp, fibu_file.cpp, fibu_checks.cpp, fibu_tax.cpp, fibu_sums.cpp, intrastat.cpp) ========
   // Target list FIBU from the parameter records of program 755 or 754 with
   // the run lock: the last row index, or -1, -2, -3, -9.
   long leseFIBUpar(const SCString& pgm);
@@ -507,6 +507,14 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   void posAusZuAb();
   double rundFeld(double x, long satz, long feld);
   double fibuSummen[3][2][7] = {};  // blocks of rows 0 invoice / 1 local currency
+  // Account checks of positions, link records and down payments: the error
+  // level (0, 1 input-tax account, 2 account, 3 both; "???" in the record), -9.
+  long testPos(long listeNr, long& stufe);
+  long testZuAb(long stufe, long start);
+  long testANZ(long& stufe);
+  long kostenAus104();
+  void setzeKontoZuAb();
+  bool vstAusSchluessel(long satz, long fSchl, long fKonto, long fText);
   // Intrastat arrivals (record 61) of the invoice's foreign positions.
   long intrastat(long listeNr, long probe);
   // Shows a message with exactly these parameters (none left from before).

@@ -19,12 +19,8 @@ struct Fall {
 
 void PrintTo(const Fall& f, std::ostream* os) { *os << f.was; }
 
-class Verdichten : public Programm, public ::testing::WithParamInterface<Fall> {
+class RechnungBasis : public Programm {
  protected:
-  void SetUp() override {
-    co.Ini("ERP.INI", std::string("[GLOBALS]\nGV_bukennz=") + kBukennz + "\nGV_sbkurz=TST\n[PGM127]\n" +
-                          GetParam().ini);
-  }
   // Orders 4711 (T-1, 10 at 5.00) and 4712 (T-2, 4 at 20.00), both tax
   // code 1 and account 3400; position 2 on cost centre KST2.
   SCPURINV& Rechnung() {
@@ -97,6 +93,23 @@ class Verdichten : public Programm, public ::testing::WithParamInterface<Fall> {
     return p;
   }
   SCString Pos(SCPURINV& p, long re) { return p.RE.row(re).get_data(1, 0); }
+};
+
+class Verdichten : public RechnungBasis, public ::testing::WithParamInterface<Fall> {
+ protected:
+  void SetUp() override {
+    co.Ini("ERP.INI", std::string("[GLOBALS]\nGV_bukennz=") + kBukennz + "\nGV_sbkurz=TST\n[PGM127]\n" +
+                          GetParam().ini);
+  }
+};
+
+// Account checks: input-tax account V19 from the settings only in the
+// second case.
+class Konten : public RechnungBasis {
+ protected:
+  void Ini(const std::string& mehr) {
+    co.Ini("ERP.INI", std::string("[GLOBALS]\nGV_bukennz=") + kBukennz + "\nGV_sbkurz=TST\n" + mehr);
+  }
 };
 
 }  // namespace
@@ -222,5 +235,52 @@ TEST_F(Programm, SurchargeLineWrittenLikeAPosition) {
   EXPECT_EQ(p.getS(128, 82, "T"), "4711000");
   EXPECT_EQ(p.getS(128, 79, "T"), "KST9");
   EXPECT_DOUBLE_EQ(ff::FieldNumber(p.b11128, 128, 31), 9.6);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+}
+
+TEST_F(Konten, MissingAccountsBecomeQuestionMarksAndRaiseTheLevel) {
+  Ini("");
+  SCPURINV& p = Rechnung();
+  // Position 2: no account in its part data and none of its own.
+  {
+    long bp = 0, re = 0;
+    p.getRows(1, 2, bp, re);
+    SCString teil = p.BP.row(bp).get_data(4);
+    ff::PutField(teil, 104, 17, "");
+    p.BP.row(bp).set_data(4, teil);
+    SCString pos = Pos(p, re);
+    ff::PutField(pos, 128, 82, "");
+    p.RE.row(re).set_data(1, 0, pos);
+  }
+  long stufe = 0;
+  EXPECT_EQ(p.testPos(2, stufe), 3);
+  EXPECT_EQ(stufe, 3);
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(Pos(p, 0), 128, 88)), "???");
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(Pos(p, 0), 128, 82)), "3400");
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(Pos(p, 1), 128, 82)), "???");
+}
+
+TEST_F(Konten, InputTaxAccountFromTheSettingsAndAFixedAccount) {
+  Ini("[EKA_VSt]\nMWSt_V19=157,,,Vorsteuer 19\n");
+  SCPURINV& p = Rechnung();
+  // Position 1 keeps its fixed account, position 2 takes that of its part.
+  for (long r : {0L, 1L}) {
+    long bp = 0, re = 0;
+    p.getRows(r, 2, bp, re);
+    SCString pos = Pos(p, re);
+    ff::PutField(pos, 128, 82, "9999");
+    ff::PutField(pos, 128, 92, r == 0 ? "1" : "0");
+    p.RE.row(re).set_data(1, 0, pos);
+    SCString lw = p.RE.row(re).get_data(1, 2);
+    ff::PutField(lw, 128, 82, "9999");
+    p.RE.row(re).set_data(1, 2, lw);
+  }
+  long stufe = 0;
+  EXPECT_EQ(p.testPos(2, stufe), 0);
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(Pos(p, 0), 128, 88)), "157");
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(Pos(p, 0), 128, 89)), "Vorsteuer 19");
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(Pos(p, 0), 128, 82)), "9999");
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(Pos(p, 1), 128, 82)), "3400");
+  EXPECT_EQ(ff::TrimBlanks(p.getS(125, 75)), "157");
   EXPECT_EQ(Boxen(), std::vector<std::string>{});
 }
