@@ -284,3 +284,32 @@ TEST_F(Konten, InputTaxAccountFromTheSettingsAndAFixedAccount) {
   EXPECT_EQ(ff::TrimBlanks(p.getS(125, 75)), "157");
   EXPECT_EQ(Boxen(), std::vector<std::string>{});
 }
+
+TEST_F(Konten, InvoiceLevelLinesTakeTheAccountOfTheirKind) {
+  Ini("[EKA_VSt]\nMWSt_V19=157,,,Vorsteuer 19\n[PGM127]\nKontoZU_AB=,4800\n");
+  SCPURINV& p = Rechnung();
+  // Three invoice-level ZU_AB lines: one to check, one of amount 0, one excluded.
+  for (auto [betrag, ausgeschl] : {std::pair<double, double>{12, 0}, {0, 0}, {12, 1}}) {
+    p.b129 = ff::BlankRecord(129);
+    p.setToScs(129, 30, "V19");
+    p.setToScs(129, 78, "4");
+    p.SetToDOUBLE(129, 20, betrag);
+    p.SetToDOUBLE(129, 21, betrag);
+    p.SetToDOUBLE(129, 62, ausgeschl);
+    p.lwUmrech129();
+    ASSERT_GE(p.setArrayD129(-1, 0, ""), 0);
+  }
+  EXPECT_EQ(p.testZuAb(0, -2), 0);
+  auto konto = [&](long r) { return ff::TrimBlanks(ff::FieldText(p.D129.row(r).get_data(0, 0), 129, 29)); };
+  EXPECT_EQ(konto(0), "4800");
+  EXPECT_EQ(ff::TrimBlanks(ff::FieldText(p.D129.row(0).get_data(0, 0), 129, 41)), "157");
+  EXPECT_EQ(konto(1), "");
+  EXPECT_EQ(konto(2), "");
+  // Without the kind's account the line is reported missing.
+  p.kontenZuAb[3][0] = "";
+  SCString z = p.D129.row(0).get_data(0, 0);
+  ff::PutField(z, 129, 29, "");
+  p.D129.row(0).set_data(0, 0, z);
+  EXPECT_EQ(p.testZuAb(0, -2), 2);
+  EXPECT_EQ(konto(0), "???");
+}
