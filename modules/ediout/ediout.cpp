@@ -25,12 +25,12 @@ void SCEDIOUT::Body() {
   // the grid export and the correction of cumulative quantities are started
   // by other programs; neither opens the dialog
   if (!auswahlXml.IsEmpty() && linkObjekt == "488IC") {
-    Trace("EDIOUT", "Export der Auswahl ist in diesem Stand nicht enthalten");
+    exportiereAuswahl();
     GV_reportlinkobject = "";
     return;
   }
   if (startDaten.Find("NeFoZa") >= 0) {
-    Trace("EDIOUT", "Fortschrittszahlkorrektur ist in diesem Stand nicht enthalten");
+    korrigiereFortschrittszahlen();
     return;
   }
   try {

@@ -12,10 +12,17 @@
 //   packages.cpp the package lines (650) of a position or contract level
 //   rgd.cpp      the invoice transfer line (RGD)
 //   write.cpp    writing the delivery-note lines and package lines
+//   position.cpp position check, part kind, product position, customer part
+//                number and the invoice-line lookup
+//   totals.cpp   freight and surcharge lines folded into the invoice line
+//   xml.cpp      XML export of EDI messages, cumulative-quantity correction
+//   tail.cpp     protocol lines, packaging levels and positions, the end of
+//                a delivery note
 #pragma once
 #include <unordered_map>
 
 #include "contract/contract.h"
+#include "erpxml/xml.h"
 #include "frame/program.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
@@ -122,6 +129,7 @@ class SCEDIOUT : public _iSCB2C {
       teileText1, teileText2, uebertragungsDatei = "LFSCH.DAT", packTeilNr, innenpackCode, letzteTeilNr,
       ersteLsNr;
   GridRtBase lfdTabelle{4};
+  long packDatenAnforderung = 0;  // the contract asks for package data (143.41 "1")
   void lfdZeileAufbauen();
   void lfdPackstufeEintragen();
   void vertragsStufenEintragen();
@@ -206,6 +214,9 @@ class SCEDIOUT : public _iSCB2C {
   contract::Vertragssuche vertragsSuche;
   SCString kundenNr, laufEmpfaenger;
   long auftragStatus = 0, erstbelegErledigt = 0, dateienOffen = 0, dokumentOffen = 0, lsBegonnen = 0;
+  // the run ended by a contract-type conflict: no "F000047"
+  long laufAbgebrochen = 0;
+  SCString vorigeBewegung, neueBewegung;
   void belegZuruecksetzen();
   long auftragPruefen();
   void kundeUndAdresseLesen();
@@ -220,6 +231,67 @@ class SCEDIOUT : public _iSCB2C {
   void DbFehler(long status);
   void Spur(const char* label, const SCString& text) const;
   static SCString Zahl(long wert);
+
+  // ======== Position check and product position (position.cpp) ========
+  long positionsArt = 0, positionStatus = 0, teileArt = 0, letzteHauptPos = 0, letzteSetPos = 0;
+  long mengenFlag1 = 0, mengenFlag2 = 0, positionenZusammengefasst = 0, volleLadungen = 0;
+  double packProLadung = 0, vertragsMengeProPack = 0;
+  SCString vorigeLsNr, offeneTeilNr, teileTexte[10];
+  // Invoice-line lookup: 0 found, 1 declined, 2 not found, 9 none at all.
+  long rechnungsZeileStatus = 0;
+  SCString rechnungsNr, abgelehnteRechnungsNr, Abschlusszeile;
+  long lsPositionPruefen();
+  long dispoPruefen();
+  void positionsArtBestimmen();
+  // From a taken movement to the end of its position.
+  Schritt PositionVerarbeiten();
+  Schritt produktPosition();
+  void kundenTeilNrLesen();
+  void rechnungsZeileSuchen();
+  // The buffer blanked with zeros in field 20 after a failed lookup.
+  SCString LeereRechnungszeile() const;
+
+  // ======== Freight and surcharge lines (totals.cpp) ========
+  long frachtFaellig = 0, frachtGeschrieben = 0;
+  SCString frachtRechnungsNr;  // the invoice whose freight was added
+  // record address of the invoice line whose surcharge lines were taken
+  unsigned long zuschlagVon = 0;
+  // record address of the invoice line found last (0: none)
+  unsigned long zuschlagAdresse = 0;
+  void frachtSummieren();
+  long zuschlagSummieren(unsigned long adresse, const SCString& rechnungsNummer);
+  // The surcharge step of the next movement (once per invoice line).
+  void zuschlagPruefen();
+  static bool ZeileAusgeschlossen(const SCString& satz);
+
+  // ======== Loop tail (tail.cpp) ========
+  void protokollZeile(long element);
+  void belegZaehlerZeigen();
+  Schritt produktEnde();
+  Schritt packPosition();
+  // A packaging level of the contract (24, 27, 38) with its count; false
+  // when its part is missing.
+  bool packStufeAusgeben(long feld, double anzahl);
+  // End of a delivery note; false when the program ends.
+  bool lieferscheinEnde();
+  void vertragsPackungAbschliessen();
+
+  // ======== XML export and cumulative quantities (xml.cpp) ========
+  long xmlSpur = 0;  // setting "SysLog" of the export: traces "XML-Export"
+  // Always 0; every row shows M488001 (exported) or M488002 (failed).
+  long exportiereAuswahl();
+  // 0 exported; else the failure (output date cleared).
+  long EDIausgabe(const SCString& belegNr, const SCString& kunde, long art);
+  // Mode 1 sets the output date, mode 2 the transmitted mark (or clears the
+  // date when `fehlgeschlagen` is not 0); 0, or 9 when a database step fails.
+  long markiereNachrichten(const SCString& belegNr, long modus, long fehlgeschlagen);
+  long holeSqlDaten(const SCString& belegNr, const SCString& kunde, long art);
+  // 0 saved, 1 kind outside 1-4, 99 failed.
+  long transformiereUndSpeichere(const SCString& xml, const SCString& belegNr, long art, const SCString& kunde);
+  SCString datumIntern(const SCString& datum);
+  static SCString comFehlerText(const XmlComError& e);
+  void XmlSpur(const SCString& text) const;
+  long korrigiereFortschrittszahlen();
 
   // ======== History (history.cpp) ========
   // `posNr` (not empty): the position number of a collected line in place

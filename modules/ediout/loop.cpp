@@ -25,6 +25,11 @@ void SCEDIOUT::belegZuruecksetzen() {
   bruttoSumme = nettoSumme = 0;
   lsBegonnen = lfdOffen = rechnungOffen = dokumentOffen = 0;
   packAnzahl24 = packAnzahl27 = packAnzahl38 = packAnzahl45 = 0;
+  mengenFlag1 = mengenFlag2 = 0;
+  offeneTeilNr = SCString();
+  for (auto* t : {&lfdTabelle, &paketTabelle, &zusatzPaketTabelle, &innenPaketTabelle, &weiterePaketTabelle,
+                  &rechnungsTabelle})
+    t->delete_all_rows();
   MaskeSetzen(79, 1, "");
   MaskeSetzen(86, 1, "");
 }
@@ -45,6 +50,7 @@ bool SCEDIOUT::ImBereich() const {
 
 long SCEDIOUT::auftragPruefen() {
   auftragStatus = 0;
+  letzteHauptPos = letzteSetPos = 0;
   if (Number(auftragsNr) == 0) return auftragStatus = 2;
   SCString schluessel = "F000116";
   if (CharAt(Feld(Bewegung, 22, 18), 1) == 'd') {
@@ -151,7 +157,8 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
   }
   mitVertrag = 0;
   if (vertragsTyp != 3) {
-    packDatenGewuenscht = 0;
+    packDatenAnforderung = 0;
+    packProLadung = 0;
     packAnzahl = 0;
     ladungsAnzahl = 0;
     MaskeSetzen(79, 1, "");
@@ -170,11 +177,11 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
     }
     Vertrag = vertragsSuche.vertrag;
     vertragGefunden = 1;
-    if (modutil::DDFeldDefiniert(143, 41) && CharAt(Feld(Vertrag, 143, 41), 1) == '1') packDatenGewuenscht = 1;
+    if (modutil::DDFeldDefiniert(143, 41) && CharAt(Feld(Vertrag, 143, 41), 1) == '1') packDatenAnforderung = 1;
   }
   vertragsSuche.mitVertrag = mitVertrag;
   lfdSammeln = mitVertrag == 1 && modutil::DDFeldDefiniert(143, 43) && CharAt(Feld(Vertrag, 143, 43), 1) == '1' ? 1 : 0;
-  vertragsPackung = mitVertrag == 1 && ladungsTeilung != 0 && lfdSammeln == 0 && packDatenGewuenscht == 0 ? 1 : 0;
+  vertragsPackung = mitVertrag == 1 && ladungsTeilung != 0 && lfdSammeln == 0 && packDatenAnforderung == 0 ? 1 : 0;
   if (erstbelegErledigt == 1) {
     // a run outputs one plant and unloading point only
     if (vertragsSuche.ediWerk(Kopf, Kunde) != werk || vertragsSuche.abladestelleErmitteln(Kopf) != abladestelle)
@@ -206,16 +213,25 @@ SCEDIOUT::Schritt SCEDIOUT::BelegPruefen() {
 void SCEDIOUT::bewegungsSchleife() {
   const long a = static_cast<long>(appl);
   belegZuruecksetzen();
+  vertragGefunden = 0;
   const long nl = DDl(22, 41, 1);
   lieferscheinNr = Maske(kVon, nl);
+  ersteLsNr = Maske(kVon, DDl(82, 2, 1));
+  vorigeLsNr = SCString();
   endeGrund = 0;
   kopfLsNr = 0;
+  laufAbgebrochen = 0;
   laufEmpfaenger = SCString();
   gruppierungAus = kundenArten.IsEmpty() || produktGruppe.IsEmpty() || verpackungsGruppe.IsEmpty() ? 1 : 0;
   archivStatus = 0;
+  packFeld = 0;
+  offeneTeilNr = SCString();
+  zuschlagVon = zuschlagAdresse = 0;
   Spur("EDIOUT-1", "W-Lnr:" + lieferscheinNr);
   if (MilAllowUserBreak(a) == 1) return;
   dokumentFehler = 0;
+  frachtFaellig = fracht != 0 ? 1 : 0;
+  frachtGeschrieben = 0;
   Bewegung = BlankRecord(22);
   PutField(Bewegung, 22, 18, dfueKennz);
   PutField(Bewegung, 22, 7, "AK");
@@ -230,61 +246,114 @@ void SCEDIOUT::bewegungsSchleife() {
     DbFehler(static_cast<long>(st));
     return;
   }
+  vorigeBewegung = neueBewegung = Bewegung;
   Spur("EDIOUT-2", "BuArt:" + Feld(Bewegung, 22, 7) + ", L/R:" + Feld(Bewegung, 22, 40) +
                        ", Lnr:" + Feld(Bewegung, 22, 41) + ", DiKenn:" + Feld(Bewegung, 22, 18) +
                        ", Anr:" + Feld(Bewegung, 22, 19));
   auto uebergehen = [&] {
     const SCString r40 = Feld(Bewegung, 22, 40);
-    return CharAt(Feld(Bewegung, 22, 18), 1) != CharAt(dfueKennz, 1) || !TrimBlanks(Feld(Bewegung, 22, 1)).IsEmpty() ||
-           TrimBlanks(r40).IsEmpty() || CharAt(r40, 1) == '1' || Number(Feld(Bewegung, 22, 41)) == 0;
+    return !TrimBlanks(Feld(Bewegung, 22, 1)).IsEmpty() || TrimBlanks(r40).IsEmpty() || CharAt(r40, 1) == '1' ||
+           Number(Feld(Bewegung, 22, 41)) == 0;
   };
-  bool nehmen = true;
+  // Nehmen: take the movement; Naechste: read the next one; LsEnde: end of
+  // a delivery note; Verwerfen: drop the document
+  enum class Ziel { Nehmen, Naechste, LsEnde, Verwerfen };
+  Ziel ziel = Ziel::Nehmen;
   if (!ImBereich()) {
     endeGrund = 1;
-    nehmen = false;
-  } else if (uebergehen()) {
-    nehmen = false;
+    return;
   }
+  if (CharAt(Feld(Bewegung, 22, 18), 1) != CharAt(dfueKennz, 1) || uebergehen()) ziel = Ziel::Naechste;
   while (!programmEnde) {
-    if (nehmen) {
-      const Schritt s = BelegPruefen();
-      if (s == Schritt::Ende || s == Schritt::Abbruch) return;
-      if (s == Schritt::Verwerfen) {
+    switch (ziel) {
+      case Ziel::Nehmen: {
+        Schritt s = BelegPruefen();
+        if (s == Schritt::Weiter) s = PositionVerarbeiten();
+        if (s == Schritt::Ende) return;
+        if (s == Schritt::Abbruch) {
+          laufAbgebrochen = 1;
+          return;
+        }
+        ziel = s == Schritt::Verwerfen ? Ziel::Verwerfen : Ziel::Naechste;
+        break;
+      }
+      case Ziel::Verwerfen:
         belegZuruecksetzen();
         if (MilAllowUserBreak(a) == 1 || endeGrund != 0) return;
+        ziel = Ziel::Naechste;
+        break;
+      case Ziel::Naechste: {
+        dokumentFehler = 0;
+        vorigeBewegung = Bewegung;
+        st = DbsFetchNext(a, 22, 0, 8, Bewegung, isn);
+        neueBewegung = Bewegung;
+        if (st == dbs::kEndOfIndex) {
+          endeGrund = 1;
+          ziel = Ziel::LsEnde;
+          break;
+        }
+        if (st != dbs::kOk && st != dbs::kOutsideRange) {
+          DbFehler(static_cast<long>(st));
+          return;
+        }
+        zuschlagPruefen();
+        if (programmEnde) return;
+        if (!ImBereich()) {
+          endeGrund = 1;
+          ziel = Ziel::LsEnde;
+          break;
+        }
+        if (CharAt(Feld(Bewegung, 22, 18), 1) != CharAt(dfueKennz, 1)) break;
+        if (dokumentOffen == 1 && Feld(Bewegung, 22, 19) != auftragsNr) {
+          if (vertragsTyp == 9 || vertragsTyp == 3) {
+            ziel = Ziel::LsEnde;
+            break;
+          }
+          if (vertragsPackung == 1 && lfdOffen == 1) vertragsPackungAbschliessen();
+          if (programmEnde) return;
+          dokumentOffen = 0;
+        }
+        if (uebergehen() ||
+            (erstbelegErledigt == 1 && TrimBlanks(Feld(Bewegung, 22, 16)) != TrimBlanks(laufEmpfaenger)))
+          break;
+        if (Feld(Bewegung, 22, 41) != lieferscheinNr) {
+          if (vertragsTyp == 2) endeGrund = 1;
+          ziel = Ziel::LsEnde;
+          break;
+        }
+        Spur("EDIOUT-10", "Lnr:" + Feld(Bewegung, 22, 41) + ", Anr/Pos:" + Feld(Bewegung, 22, 19) + "/" + positionsNr);
+        ziel = Ziel::Nehmen;
+        break;
       }
-    } else if (endeGrund != 0) {
-      return;
+      case Ziel::LsEnde:
+        if (!lieferscheinEnde()) return;
+        if (vertragsTyp == 2) {
+          // a run of contract type 2 outputs one delivery note
+          if (belegZaehler == 0) {
+            Meldung("F488001", lieferscheinNr + "@");
+            laufAbgebrochen = 1;
+          }
+          return;
+        }
+        if (endeGrund == 0) {
+          // the movement that ended the delivery note is taken, unless it is
+          // one the skip tests pass over (an order change ends the delivery
+          // note before those tests ran)
+          const bool weglassen =
+              uebergehen() ||
+              (erstbelegErledigt == 1 && TrimBlanks(Feld(Bewegung, 22, 16)) != TrimBlanks(laufEmpfaenger));
+          ziel = weglassen ? Ziel::Naechste : Ziel::Nehmen;
+        } else {
+          ziel = Ziel::Verwerfen;
+        }
+        break;
     }
-    // next movement of the index
-    dokumentFehler = 0;
-    st = DbsFetchNext(a, 22, 0, 8, Bewegung, isn);
-    if (st == dbs::kEndOfIndex) {
-      endeGrund = 1;
-      return;
-    }
-    if (st != dbs::kOk && st != dbs::kOutsideRange) {
-      DbFehler(static_cast<long>(st));
-      return;
-    }
-    if (!ImBereich()) {
-      endeGrund = 1;
-      return;
-    }
-    nehmen = !uebergehen() && !(erstbelegErledigt && TrimBlanks(Feld(Bewegung, 22, 16)) != TrimBlanks(laufEmpfaenger));
-    if (nehmen && dokumentOffen && Feld(Bewegung, 22, 19) != auftragsNr) dokumentOffen = 0;
-    if (nehmen && Feld(Bewegung, 22, 41) != lieferscheinNr && vertragsTyp == 2) {
-      endeGrund = 1;
-      return;
-    }
-    if (nehmen && Feld(Bewegung, 22, 41) == lieferscheinNr)
-      Spur("EDIOUT-10", "Lnr:" + Feld(Bewegung, 22, 41) + ", Anr/Pos:" + Feld(Bewegung, 22, 19) + "/" + positionsNr);
   }
 }
 
 bool SCEDIOUT::SchleifenEnde() {
   if (programmEnde) return false;
-  if (belegZaehler == 0 && (batchStatus == 0 || endeGrund == 2)) {
+  if (belegZaehler == 0 && (batchStatus == 0 || endeGrund == 2) && laufAbgebrochen == 0) {
     Meldung("F000047");
   }
   if (dateienOffen) {

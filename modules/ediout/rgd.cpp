@@ -163,8 +163,13 @@ void SCEDIOUT::rechnungsPosEintragen() {
 }
 
 long SCEDIOUT::rechnungsZeileSchreiben() {
+  if (frachtFaellig == 1) {
+    frachtSummieren();
+    frachtFaellig = 0;
+  }
   if (rechnungsAusgabe == 0) return 0;
-  if (rechnungGeschrieben != 1) {
+  // only a line that was built is written (no invoice line found: nothing)
+  if (rechnungGeschrieben != 1 && rechnungOffen == 1) {
     if (TrimBlanks(Ini("FileProRE")) == "Y") {
       const auto it = rechnungsDateien.find(rechnungsNrWert);
       if (it != rechnungsDateien.end()) {

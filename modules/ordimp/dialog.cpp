@@ -216,9 +216,8 @@ void SCORDIMP::LaufStarten() {
   Eigensatz[248] = ' ';
   OverwriteAt(Eigensatz, 266, "     ");
   if (HintergrundModus && Buchungscode != SCString("893")) {
-    // The jobs of posting codes 894-897 are those of the SQL interfaces; a
-    // job that does not answer 1 is reported as failed to the caller.
-    GV_STKPST_errorcode = "-3";
+    // Posting codes 894-897: the job of the SQL interfaces, then the end.
+    SQLSchnittstelleAusfuehren();
     LaufAbschliessen();
   }
   bool erste = true;

@@ -35,18 +35,28 @@
 //   order_position.cpp order position from the header and the part master,
 //                     blocked parts, currency of the position, cost value
 //   order_quantity.cpp position quantities, packaging check, committed quantities
+//   sql_dispatch.cpp  jobs of posting codes 894-897, outside order status
+//   sql_requests.cpp  SQL requests through the plug-in, SQL values, number ranges
+//   sql_orders.cpp    posting code 896: posted outside orders, customer check
+//   sql_header.cpp    order header and header texts from the outside header table
+//   sql_positions.cpp position texts and dispositions from outside tables, order stock
+//   sql_sync.cpp      posting code 897: position synchronisation, removal, addition
+//   sql_configurator.cpp posting code 894: configurator requests as quotes
+//   sql_recalc.cpp    posting code 895: recosting a quote position
 //
 // The exits of the body (end of a run, of the program, the file-error exit)
 // never return to the place they were reached from: they throw one of the
 // jump signals below, which the body catches at the dialog loop.
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/program.h"
 #include "frame/standard_globals.h"
 #include "frame/subframe.h"
 #include "gridrt/gridrt.h"
+#include "hooks/xml_dom.h"
 #include "hookrt/classes.h"
 #include "modutil/modutil.h"
 #include "runlib/appl.h"
@@ -101,6 +111,28 @@ inline constexpr long kText2Von = 1131, kText2Bis = 1230;
 inline constexpr long kKonstante = 1231;
 inline constexpr long kMaxErkennung = 100;  // room; at most 99 accepted
 inline constexpr long kMaxBefehle = 1000;   // room; at most 999 accepted
+
+// A value of an SQL statement, bound to its parameter marker "?" (never
+// written into the statement): a text, or a whole number.
+struct SqlWert {
+  SCString text;
+  bool zahl = false;
+  static SqlWert Text(const SCString& t) { return {t, false}; }
+  static SqlWert Zahl(long long n) { return {SCString(std::to_string(n)), true}; }
+};
+// The result document of a row-set query and its current row.
+struct SqlErgebnis {
+  std::unique_ptr<HookRt_xml_dom_impl> dok;
+  SCString zeile;  // name of the current row node; "Data" while on a row
+  bool AufZeile() const { return zeile == SCString("Data"); }
+};
+struct ExternerAuftrag;  // run state of one posted outside order (sql_orders.cpp)
+// A whole number written with digits only (blanks around allowed, at most
+// 18 digits); false for anything else (sql_requests.cpp).
+bool SqlGanzeZahl(const SCString& text, long long& zahl);
+// The text cut or padded to the field, written over it; an undefined field
+// is left out (sql_requests.cpp).
+void FeldSetzen(SCString& satz, long satzart, long feld, const SCString& wert);
 }  // namespace ordimp
 
 class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
@@ -475,6 +507,93 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   long BerechnePositionsmengen(const SCString& art, long modus);
   long PackmengePruefen(double& menge);
   long BucheBedarfsmenge(long modus, const SCString& art);
+
+  // ======== SQL interfaces (posting codes 894-897) ========
+  SCString ExterneId, ExterneTabelle, ExternePosId;  // outside order id, order table, position id
+  SCString IniWert;
+  SCString NummernkreisSatz, NummernkreisSchluessel;  // number-range record and its key
+  long AnzahlPositionen = 0;
+  bool SqlLeeresErgebnis = false;  // the last checked row-set query failed for want of a result
+  // Column names of the company tables as the outside database lists them
+  // (DISPAUF, DISPBEW): read once per request, position 1 first.
+  std::vector<SCString> SpaltenDispauf, SpaltenDispbew;
+  bool SpaltenDispaufGelesen = false, SpaltenDispbewGelesen = false;
+  std::vector<long> SpaltenfelderDispauf;  // position field of each DISPAUF column (0: none)
+
+  // ================= sql_dispatch.cpp =================
+  void SQLSchnittstelleAusfuehren();
+  void SetzeExternenAuftragsstatus(long modus, const SCString& auftragId, const SCString& tabelle);
+
+  // ================= sql_requests.cpp =================
+  bool SqlNameZulaessig(const SCString& name);
+  bool SqlAnfrageZulaessig(const SCString& tabelle, const std::vector<ordimp::SqlWert>& werte);
+  SCString SqlAufruf(const char* funktion, const SCString& anweisung, const char* optionen,
+                     const std::vector<ordimp::SqlWert>& werte);
+  bool LiesSQLErgebnis(const SCString& anweisung, const std::vector<ordimp::SqlWert>& werte, const SCString& label,
+                       ordimp::SqlErgebnis& erg, unsigned long& status, bool pruefen = true);
+  void NaechsteSQLZeile(ordimp::SqlErgebnis& erg);
+  void NaechsterDatenknoten(ordimp::SqlErgebnis& erg) { NaechsteSQLZeile(erg); }
+  bool LiesSQLSpalte(ordimp::SqlErgebnis& erg, const char* spalte, SCString& wert);
+  SCString LiesSQLSpalte(ordimp::SqlErgebnis& erg, const char* spalte);
+  SCString LiesSQLWert(const SCString& anweisung, const std::vector<ordimp::SqlWert>& werte);
+  SCString FuehreSQLBefehlAus(const SCString& anweisung, const std::vector<ordimp::SqlWert>& werte);
+  std::vector<SCString> SpaltenDerTabelle(const char* tabelle);
+  SCString WandleSQLWert(const SCString& wert, long datei, long feld, const SCString& typ);
+  long ZieheNummer(const SCString& art, const SCString& aktion);
+  void SqlFehler(const SCString& code, const SCString& text);
+
+  // ================= sql_orders.cpp: posting code 896 =================
+  long ImportiereGebuchtenAuftrag();
+  bool ImportierePositionen(ordimp::ExternerAuftrag& lauf, long& ergebnis);
+  long PruefeKunde(const SCString& kunde, SCString& kundensatz, ordimp::SqlErgebnis& zeile);
+  void PositionAusSQLZeile(ordimp::SqlErgebnis& erg, SCString& pos);
+
+  // ================= sql_configurator.cpp: posting code 894 =================
+  long ImportiereKalkulationsanfrage();
+  void SetzeRechenstatus(long art, const SCString& kalkulationsId);
+  long PruefeAnsprechpartner(const SCString& kunde, ordimp::SqlErgebnis& zeile, SCString& kontakt, SCString& email);
+  long UebernimmGeometrie(ordimp::SqlErgebnis& zeile, SCString& pos);
+  long SucheMusterteil(SCString& pos, const SCString& dispo);
+  long UebernimmMusterteil(const SCString& teil, SCString& pos, const SCString& dispo);
+  long BerechneRingdurchmesser(SCString& pos, const SCString& dispo);
+  void BerechneGewicht(SCString& pos, const SCString& dispo);
+  long ErmittlePresskosten(SCString& pos, const SCString& dispo);
+  // The value formatted with a fixed format (mode), right-aligned into the
+  // field; false on a formatting error (nothing written). An undefined field
+  // is left out.
+  bool ZahlMitFormat(SCString& satz, long satzart, long feld, double wert, const char* format, long modus);
+
+  // ================= sql_recalc.cpp: posting code 895 =================
+  long KalkPos();
+  long ErmittleMaterialpreis(SCString& pos);
+  long ErmittleKalkulationsdaten(SCString& pos, unsigned long applHandle);
+
+  // ================= sql_sync.cpp: posting code 897 =================
+  long SynchronisierePositionExtern();
+  bool BildeSyncAbfrage(const SCString& posTabelle, const SCString& dispoTabelle, const SCString& posId,
+                        SCString& anweisung, std::vector<ordimp::SqlWert>& werte, GridRtBase& mappe);
+  void UebernehmeSyncZeile(ordimp::SqlErgebnis& erg, GridRtBase& mappe, SCString& pos, SCString& dispo,
+                           double& vorher, double& nachher, bool& mengeGebracht);
+  long LoeschePositionAusSQL(const SCString& posId);
+  long ErzeugePositionAusSQL(const SCString& posId, const SCString& auftragId, const SCString& posTabelle,
+                             const SCString& textTabelle, const SCString& dispoTabelle, const SCString& projekt);
+  bool PositionsschluesselAusDispauf(const SCString& posId, SCString& bstArt, SCString& auftrag, SCString& pos,
+                                     SCString& upos);
+
+  // ================= sql_header.cpp =================
+  long UebernehmeKopfAusSQL(const SCString& kopftabelle, const SCString& neueNr, SCString& kopf,
+                            const SCString& externeNr, const SCString& texttabelle);
+  long UebernehmeKopftexteAusSQL(const SCString& kopf, SCString& textsatz, const SCString& neueNr, long textfeld,
+                                 const SCString& textart, const SCString& externeNr, const SCString& texttabelle);
+  void LeseDDSpalten(GridRtBase& tabelle, long satzart);
+  SCString BildeSpaltenliste(GridRtBase& auswahl, GridRtBase& ddSpalten, const SCString& liste,
+                             const SCString& alias, long satzart, long fangfeld, SCString& fangspalte);
+
+  // ================= sql_positions.cpp =================
+  long UebernehmeTexteExtern(const SCString& texttabelle, SCString& pos, SCString& textsatz, const SCString& auftragNr,
+                             const SCString& kopf, long posNr, long uposNr);
+  long UebernehmeDispoExtern(const SCString& dispotabelle, SCString& pos, SCString& dispo);
+  long SetzeAuftragsbestand(long abziehen, long neuLesen);
 };
 
 ERP_EXPORT_C int ORDIMP(int applHandle);

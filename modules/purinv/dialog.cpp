@@ -51,6 +51,7 @@ void SCPURINV::go() {
     // later stage; until then the program ends here.
     break;
   }
+  umsatzZuruecknehmen();
   DbsUnlockChk(125, 3, 0);
 }
 
@@ -113,8 +114,15 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
     return -9;
   }
   for (;;) {
-    dlgErgebnis = dlgEbene * 3;
-    dlgErgebnis = MimContinueDialog(a, dlgErgebnis, fCode, fFeld, fEreignis, &feldCode, &ereignisCode, &zeilenIndex);
+    herkunftFarbe();
+    if (ergebnisLiegtVor) {
+      // A sub-dialog was just opened: its result is handled without asking.
+      ergebnisLiegtVor = 0;
+    } else {
+      dlgErgebnis = dlgEbene * 3;
+      dlgErgebnis =
+          MimContinueDialog(a, dlgErgebnis, fCode, fFeld, fEreignis, &feldCode, &ereignisCode, &zeilenIndex);
+    }
     long pp = GV_mostpp.Get();
     if (pp == 1 || pp == 2) {
       if (dlgErgebnis == 3) {
@@ -125,9 +133,8 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
       if (dlgErgebnis == 2) return 0;
       return -9;
     }
-    // Sub-dialogs are opened by later stages only.
-    SvcMimError(a);
-    return -9;
+    long rc = unterDialogSchritt();
+    if (rc != 0) return rc;
   }
 }
 
@@ -145,7 +152,9 @@ long SCPURINV::feldVerteilen() {
   if (pgmNr == 745) {
     if (aktFeld == 525) return feldWE25();
     if (aktFeld == 526) return feldWE26();
-    return 0;
+    long rc = 0;
+    pruefFeld745(rc);
+    return rc;
   }
   if (pgmNr != 751 && pgmNr != 752) return 0;
   switch (aktFeld) {
@@ -191,14 +200,17 @@ long SCPURINV::feldVerteilen() {
         default: kopfAkzeptiert(); return 0;
       }
     }
-    default:
-      // Header, position and link fields are checked by the later stage.
-      return 0;
+    default: {
+      long rc = 0;
+      pruefFeld(rc);
+      return rc;
+    }
   }
 }
 
 long SCPURINV::befehlVerteilen() {
   const long pp = GV_mostpp.Get();
+  if (long rc = 0; pruefBefehl(rc)) return rc;
   switch (ereignisCode) {
     case 110:
       return -9;
@@ -206,6 +218,7 @@ long SCPURINV::befehlVerteilen() {
       if (pgmNr == 753 || pgmNr == 755 || pp == 1) return -8;
       break;
     case 111:
+    case 3111:
     case 1111: {
       long rc = dialogStufeEnde();
       switch (rc) {
@@ -367,11 +380,17 @@ long SCPURINV::speichern(long ereignisNr) {
     // the save's unit of work is rolled back and the invoice stays on the
     // screen as it was.
     if (st == -99 || st == 14) {
+      // A checked state that could not be saved is given up with its turnover.
+      umsatzZuruecknehmen();
       BEEP();
       wiederholen();
       return 0;
     }
-    if (st != 0 && st != 14) return -9;
+    if (st != 0 && st != 14) {
+      umsatzZuruecknehmen();
+      return -9;
+    }
+    umsatzGespeichert();
   } else {
     rechGespeichert = 0;
   }
@@ -379,6 +398,8 @@ long SCPURINV::speichern(long ereignisNr) {
 }
 
 long SCPURINV::naechsteRechnung() {
+  // An invoice left without saving takes back the turnover its check booked.
+  umsatzZuruecknehmen();
   if (!initRech("ALL")) return -9;
   DbsUnlockChk(125, 3, 0);
   kopfSperre = 0;

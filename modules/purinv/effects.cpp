@@ -172,8 +172,9 @@ long SCPURINV::buchePreisKorr(long& korrigiert, long& fehlgeschlagen) {
         SetToDOUBLE(88, 12, getD(88, 12) - s);
         if (getD(88, 12) < 0) {
           SetToDOUBLE(88, 12, ff::Number(d.TextA[19]));
-          double p105 = ff::Number(umrechWaehrung(lw, 128, 105, getS(128, 105), getS(128, 26), getS(128, 27)));
-          SetToDOUBLE(86, 10, menge22 == 0 ? 0 : getD(86, 39) / menge22 * p105);
+          // The allocation's value is its quantity share of the receipt's
+          // value, not of a price.
+          SetToDOUBLE(86, 10, menge22 == 0 ? 0 : getD(86, 39) / menge22 * ff::Number(d.TextA[19]));
         }
         double q = getD(88, 7) + getD(88, 8) + getD(88, 9);
         if (q != 0) {

@@ -530,6 +530,109 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long dateiNr = 0, dateiHandle = 0, okDateiErlaubt = 1;
   SCString dateiName;                          // name of the open transfer file
 
+
+  // ======== Verification of an invoice (detail.cpp, headerchecks.cpp,
+  // poschecks.cpp, checked.cpp, pricecheck.cpp, subdialogs.cpp) ========
+  // Loop head for the sub-dialogs (dialog codes 3, 10, 20, 30-34, 41, 90,
+  // 99): first events, dispatch, closing. 0 go on, else the body's result.
+  long unterDialogSchritt();
+  // Field and command events of the verification; true when handled (the
+  // result, 0 or the body's end code, in rc).
+  bool pruefFeld(long& rc);
+  bool pruefBefehl(long& rc);
+  // Continuation after the dialog-step routine by its result.
+  long dialogeFortsetzung(long rc);
+  void posAkzeptiert() { bM128 = b128, naechstesFeld(); }
+  // Origin-country marking of the position detail before every event.
+  void herkunftFarbe();
+  // Lists and position detail (detail.cpp).
+  long positionOeffnen();
+  long positionInit();
+  long positionSchliessen();
+  long befehlAbbruch();
+  // Header checks (headerchecks.cpp).
+  long kopfFeld(long feld);
+  long kopfStatus();
+  long kopfBetrag(long feld);
+  long kopfAnzModus();
+  long kopfSteuerEintrag();
+  long kopfLiefGespeichert();
+  // From/to fields of the receipt selection (dialog 20).
+  long vonBisFeld(long feld);
+  // The state rules of header, position and down payment: the message key
+  // of a refused step from alt to neu, nullptr when it is allowed.
+  static const char* statusVerboten(const SCString& neu, const SCString& alt);
+  // A number text as a field takes it (blank allowed).
+  static bool zahlText(const SCString& text);
+  // Position checks (poschecks.cpp).
+  long posFeld(long feld);
+  long posStatus();
+  long posSteuer();
+  long posAnnahme(long feld);
+  long posPreisKorrFeld();
+  long linieSteuer();
+  double posMengeUmrech();
+  // Checked states (checked.cpp).
+  long befehlGeprueft();
+  long befehlPosGeprueft();
+  long befehlAnzStatus(long befehl);
+  long befehlAnzGeprueft();
+  // Supplier turnover by fiscal year: 1 done or nothing to do, 0 supplier
+  // not readable, 14/-42 rewrite failed.
+  long umsatzLiefGJ(const SCString& lief, const SCString& datum, const SCString& gutschr, const SCString& betrag,
+                    long umkehr);
+  static void gjZuordnung(long& art, long& a, long& b, long& c, long gjSchalter, const SCString& s,
+                          const SCString& y, const SCString& yVor, const SCString& gjBeginn, const SCString& termin);
+  // The turnover booked by 458 while the invoice waits for its save: taken
+  // back when the checked state is discarded.
+  void umsatzZuruecknehmen();
+  void umsatzGespeichert() { umsatzOffen = 0; }
+  long umsatzOffen = 0;
+  SCString umsatzAltStatus, umsatzAltDatum, umsatzAltPruefer;
+  SCString umsatzLief, umsatzDatum, umsatzGutschr, umsatzBetrag;
+  // Price check of program 745 (pricecheck.cpp).
+  long befehlPreisKorr();
+  long neueAuswahl();
+  // Field events of the price-check mask of 745; true when handled.
+  bool pruefFeld745(long& rc);
+  // The date range of the price check (1444/1452): 1 when it was corrected.
+  long datumVonBis(bool bis);
+  // Sub-dialogs (subdialogs.cpp).
+  long dialogOeffnen(long code, long ebene, const SCString& hilfe);
+  long anzFuellen();
+  long anzFeld(long feld);
+  void zeigeANZZeile(long zeile);
+  void DialogANZButtons();
+  long abschlFuellen();
+  long abschlZeileWahl();
+  long abschlDetail(long listZeile);
+  long abschlDetailEnde();
+  long posZuAbWahl();
+  long posZuAbDetail(long zeile);
+  long posZuAbDetailEnde();
+  long zuAbFeld(long feld);
+  void DialogAbschlZuAb();
+  void DialogPosZuAb();
+  long summenFuellen();
+  long summenFeld(long feld);
+  long projektFeld(long feld);
+  long befehlSonstKost();
+  long befehlTextKey(long befehl);
+  long befehlOeffnen(long befehl);
+  long ergebnisLiegtVor = 0;     // an opener left the dialog result: no MimContinueDialog
+  long posGeaendert = 0, posBestaetigt = 0, zuabBestaetigt = 0, letztesEreignis = 0;
+  long posBp = -1, posRe = -1, steuerZeilePos = 0, verknZeile = -1;
+  long zuabDetail = 0, zuabZeile = -1, zuabListZeile = -1;
+  SCString zuabArt;
+  long summenZeile = 0, anzGeladen = 0, pspZeile = -1;
+  SCString b128Start;            // the position as the detail opened
+  SCString txtPosKopie;          // position text as last read
+  SCString txtRechKopie;         // invoice text as last read
+  long textFeld(long feld);
+  long textListe(long feld);
+  // Value selection from a database view (command 104).
+  long wertAuswahl();
+
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;
 

@@ -445,7 +445,8 @@ long SCPURINV::listenZeile(long feld) {
     if (l.nr == 0) zielListe = 1;
     if (l.nr == 3) zielListe = 4;
     if (!deselectScrolls(l.name)) return -9;
-    // Opening a position in its detail dialog belongs to that dialog.
+    // Event 12 on a row of an invoice list opens the position detail.
+    if (ereignisCode == 12 && l.gutZeile == -1) return positionOeffnen();
     weiter();
     return 0;
   }

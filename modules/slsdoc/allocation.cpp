@@ -64,8 +64,9 @@ void SCSLSDOC::ReservierungAenderungPruefen() {
   frame::LocalBlock blk;
   if ((ZeilenArt != 4 && ZeilenArt != 5) || !PositionVorhanden) return;
   const long d = rtype::DISPOSATZ;
-  bool geaendert = FieldTextIfDefined(DispoSatz, d, 22) != FieldTextIfDefined(DispoPuffer, d, 22) ||
-                   FieldTextIfDefined(DispoSatz, d, 33) != FieldTextIfDefined(DispoPuffer, d, 33);
+  // The record as changed against the record as stored.
+  bool geaendert = FieldTextIfDefined(DispoSatz, d, 22) != FieldTextIfDefined(DispoAlt, d, 22) ||
+                   FieldTextIfDefined(DispoSatz, d, 33) != FieldTextIfDefined(DispoAlt, d, 33);
   if (!geaendert || ReservierungVorhanden(1, SCString(DispoSatz), 0) != 1) return;
   Interaktion.sMeldung = "M435041";
   Interaktion.appl = static_cast<long>(appl);
@@ -217,11 +218,13 @@ void SCSLSDOC::VersandlagerplatzZuordnen() {
         // Load the position and its dispo record for the change.
         PosPuffer = pos;
         IsnPosition = static_cast<long>(isnP);
-        if (!DispoZurPositionLesen()) {
+        DispoLesen();
+        if (Antwort < 0) {
           Antwort = 0;
           passEnde = true;
           break;
         }
+        DispoPuffer = DispoAlt;
         PosSatz = pos;
         PosGelesen = pos;
         DispoSatz = DispoPuffer;

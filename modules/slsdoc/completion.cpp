@@ -318,14 +318,17 @@ void SCSLSDOC::PositionManuellErledigen(long modus) {
 long SCSLSDOC::IoDateiOeffnen(long art, long zugriff, long teilen, const SCString& name) {
   frame::LocalBlock blk;
   SCString pfad = TrimBlanks(name);
+  // A bare name gets the folder of "PATH"/"DIVERSIOFILES"; the change file
+  // keeps its completed name for the rest of the run.
   if (pfad.Find('\\') < 0 && pfad.Find(':') < 0 && pfad.Find('/') < 0) {
     SCString ordner;
-    if (IniQueryValue("DIVERSIOFILES", "PATH", ordner) == 0 && !TrimBlanks(ordner).IsEmpty()) {
+    if (IniQueryValue("PATH", "DIVERSIOFILES", ordner) == 0 && !TrimBlanks(ordner).IsEmpty()) {
       ordner = TrimBlanks(ordner);
       const char letztes = CharAt(ordner, ordner.GetLength());
-      if (letztes != '/' && letztes != '\\') ordner += "/";
+      if (letztes != '/' && letztes != '\\') ordner += "\\";
       pfad = ordner + pfad;
     }
+    if (art == 1 && TrimBlanks(name) == TrimBlanks(Datendatei)) Datendatei = pfad;
   }
   long handle = 0;
   long code = OsiOpen(pfad.c_str(), pfad.GetLength(), zugriff, teilen, handle);

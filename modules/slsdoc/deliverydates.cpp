@@ -27,53 +27,6 @@ bool Gueltig8(const SCString& datum) {
 
 // ---- The change file ----
 
-SCString SCSLSDOC::AenderungsdateiName() {
-  // The first open completes a bare name with the folder of "DIVERSIOFILES";
-  // later opens use the completed name.
-  if (Datendatei.Find('\\') < 0 && Datendatei.Find(':') < 0) {
-    SCString ordner;
-    if (IniQueryValue("PATH", "DIVERSIOFILES", ordner) == 0 && !TrimBlanks(ordner).IsEmpty()) {
-      ordner = TrimBlanks(ordner);
-      if (ordner.Right(1) != "\\") ordner = ordner + "\\";
-      Datendatei = ordner + Datendatei;
-    }
-  }
-  return Datendatei;
-}
-
-long SCSLSDOC::AenderungsdateiZeile(const SCString& zeile) {
-  frame::LocalBlock blk;
-  const long a = static_cast<long>(appl);
-  SCString name = AenderungsdateiName();
-  long handle = 0;
-  long rc = OsiOpen(name.c_str(), name.GetLength(), 2, 3, handle);
-  if (rc != 0 || handle == 0) {
-    if (handle != 0) OsiClose(handle);
-    ParameterSetzen(Interaktion.sPar1, name);
-    ParameterSetzen(Interaktion.sPar2, TrimBlanks(STR(rc)));
-    Interaktion.sMeldung = "F435079";
-    Interaktion.appl = a;
-    SvcConfirmBox(Interaktion);
-    return 0;
-  }
-  SCString text = zeile + "\r\n";
-  rc = OsiWrite(handle, text.c_str(), text.GetLength());
-  if (rc != 0) {
-    OsiClose(handle);
-    ParameterSetzen(Interaktion.sPar1, TrimBlanks(STR(rc)));
-    Interaktion.sMeldung = "F435080";
-    MeldungZeigen();
-    return 0;
-  }
-  rc = OsiClose(handle);
-  if (rc != 0) {
-    ParameterSetzen(Interaktion.sPar1, TrimBlanks(STR(rc)));
-    Interaktion.sMeldung = "F435081";
-    MeldungZeigen();
-  }
-  return 1;
-}
-
 void SCSLSDOC::LieferterminZeileSchreiben() {
   frame::LocalBlock blk;
   SCString zeile = SPACE(74);
@@ -85,7 +38,12 @@ void SCSLSDOC::LieferterminZeileSchreiben() {
   OverwriteAt(zeile, 60, FitLeft(GV_loginname.Get(), 15));
   // A file that cannot be opened or written turns the change file off for
   // the rest of the run; the positions change all the same.
-  if (!AenderungsdateiZeile(zeile)) BelegSchalter(2) = 0;
+  long handle = IoDateiOeffnen(1, 2, 3, Datendatei);
+  if (handle == 0 || IoDateiSchreiben(handle, zeile + "\r\n") == 0) {
+    BelegSchalter(2) = 0;
+    return;
+  }
+  IoDateiSchliessen(handle);
 }
 
 // ---- Stopping on a held record ----
@@ -109,10 +67,9 @@ void SCSLSDOC::LieferterminAendern(long modus) {
   Antwort = 0;
   auto h = [&](long f) { return FieldTextIfDefined(KopfSatz, KopfSatzart, f); };
 
-  // The weights (14) and the header value 172 (16) are recomputed by the
-  // value procedures of the position detail; until they are there these
-  // modes change nothing.
-  if (modus == 14 || modus == 16) return;
+  // The weights (14) are recomputed by the weight procedure of the line
+  // entry; until it is there this mode changes nothing.
+  if (modus == 14) return;
   if (modus == 2 || modus == 3 || modus == 13) {
     FreigabeVorbereiten(modus);
     if (Antwort < 0 || FreigabeAbbruch) return;
@@ -145,6 +102,7 @@ void SCSLSDOC::LieferterminAendern(long modus) {
   };
   const SCString buchstabe6 = MidPadded(RestKennungen, 6, 1);
   bool datumGeaendert = false;  // mode 24: a position's date changed in this run
+  bool positionWeg = false;     // mode 16: the position could not be selected again
 
   PosPuffer = BlankRecord(rtype::POSITION);
   PutField(PosPuffer, rtype::POSITION, 9, MidPadded(Belegbuchstabe, 1, 1));
@@ -312,7 +270,9 @@ void SCSLSDOC::LieferterminAendern(long modus) {
       continue;
     }
     if (artIndex > (modus == 22 ? 2 : 3)) continue;
-    if (!DispoZurPositionLesen()) return;
+    DispoLesen();
+    if (Antwort < 0) return;
+    DispoPuffer = DispoAlt;
     OpDispo = 3;
     SperreWarten = 0;
     DispoIO();
@@ -382,12 +342,27 @@ void SCSLSDOC::LieferterminAendern(long modus) {
         }
         break;
       }
+      case 16: {
+        d(39, h(172));
+        const long erg = WerteNeuRechnen(artIndex);
+        if (erg < 0) return;
+        if (erg > 0) {
+          // The position is gone: its dispo record is stored, the loop ends.
+          OpDispo = 4;
+          SperreWarten = 0;
+          DispoIO();
+          if (Antwort < 0) return;
+          positionWeg = true;
+        }
+        break;
+      }
       case 24:
         d(31, MidPadded(FieldTextIfDefined(PosPuffer, rtype::POSITION, 54), 1, 8));
         break;
       default:
         break;
     }
+    if (positionWeg) break;
     OpDispo = 4;
     SperreWarten = 0;
     DispoIO();
@@ -402,31 +377,59 @@ void SCSLSDOC::LieferterminAendern(long modus) {
   SvcConfirmBox(Interaktion);
 }
 
-bool SCSLSDOC::DispoZurPositionLesen() {
+// Mode 16: the header value 172 has gone into the dispo working buffer (d39);
+// the position is locked and its values are computed again from it. 0 done,
+// -1 stop the run, 1 the position could not be selected again.
+long SCSLSDOC::WerteNeuRechnen(long artIndex) {
   frame::LocalBlock blk;
-  DispoPuffer = BlankRecord(rtype::DISPOSATZ);
-  PutField(DispoPuffer, rtype::DISPOSATZ, 9, MidPadded(Belegbuchstabe, 1, 1));
-  PutField(DispoPuffer, rtype::DISPOSATZ, 11, FieldTextIfDefined(KopfSatz, KopfSatzart, 1));
-  PutField(DispoPuffer, rtype::DISPOSATZ, 12, MidPadded(FieldTextIfDefined(PosPuffer, rtype::POSITION, 11), 1, 5));
-  PutField(DispoPuffer, rtype::DISPOSATZ, 40, MidPadded(FieldTextIfDefined(PosPuffer, rtype::POSITION, 12), 1, 4));
-  SCString schluessel = DispoPuffer;
-  OpDispo = 0;
+  const long p = rtype::POSITION, d = rtype::DISPOSATZ;
+  const SCString posNr = TrimBlanks(FieldTextIfDefined(PosPuffer, p, 11));
+  OpPosition = 3;
   SperreWarten = 0;
-  DispoIO();
-  if (Antwort < 0) return false;
-  auto k = [&](const SCString& s) {
-    return FieldText(s, rtype::DISPOSATZ, 9) + FieldText(s, rtype::DISPOSATZ, 11) + FieldText(s, rtype::DISPOSATZ, 12) +
-           FieldText(s, rtype::DISPOSATZ, 40);
-  };
-  if ((DbStatus != dbs::kOk && DbStatus != dbs::kNextDelivered) || k(DispoPuffer) != k(schluessel)) {
-    ParameterSetzen(Interaktion.sPar1, TrimBlanks(FieldTextIfDefined(PosPuffer, rtype::POSITION, 11)));
-    Interaktion.sMeldung = "F000151";
-    MeldungZeigen();
-    Antwort = -2;
-    return false;
+  PositionIO();
+  if (Antwort < 0) {
+    SperreMelden(p, posNr);
+    return -1;
   }
-  IsnDispo = LetzteIsn;
-  return true;
+  DispoSatz = DispoPuffer;
+  PosSatz = PosPuffer;
+  PosGelesen = PosPuffer;
+  const double alt50 = FieldNumberIfDefined(DispoSatz, d, 50);
+  const double alt36 = FieldNumberIfDefined(DispoSatz, d, 36);
+  const long zeilenArt = ZeilenArt;
+  ZeilenArt = artIndex + 3;
+  for (long wertModus : {3L, 4L}) {
+    WertModus = wertModus;
+    PositionswertBerechnen();
+    if (Antwort < 0 || WertUeberlauf) {
+      ZeilenArt = zeilenArt;
+      if (Antwort >= 0) Antwort = -2;
+      return -1;
+    }
+  }
+  if (FieldNumberIfDefined(DispoSatz, d, 36) != alt36 && DDFeldDefiniert(p, 4)) {
+    SCString f4 = FitLeft(FieldText(PosSatz, p, 4), DDl(p, 4));
+    OverwriteAt(f4, 9, "1");
+    PutField(PosSatz, p, 4, f4);
+  }
+  const double neu50 = FieldNumberIfDefined(DispoSatz, d, 50);
+  if (neu50 != alt50 && alt50 != 0 && DDFeldDefiniert(p, 51))
+    PutFieldRightIfDefined(PosSatz, p, 51, WertInFeld(FieldNumber(PosSatz, p, 51) * neu50 / alt50, p, 51));
+  ZeilenArt = zeilenArt;
+  DispoPuffer = DispoSatz;
+  PosPuffer = PosSatz;
+  OpPosition = 4;
+  SperreWarten = 0;
+  PositionIO();
+  if (Antwort < 0) return -1;
+  OpPosition = 0;
+  IndexPosition = 1;
+  SperreWarten = 0;
+  PositionIO();
+  if (Antwort < 0) return -1;
+  if (DbStatus != dbs::kOk) return 1;
+  OpPosition = 7;
+  return 0;
 }
 
 SCString SCSLSDOC::WertInFeld(double wert, long satzart, long feld) {
@@ -443,11 +446,12 @@ SCString SCSLSDOC::WertInFeld(double wert, long satzart, long feld) {
 long SCSLSDOC::LagerwechselBuchen(const SCString& position) {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  const SCString neuesLager = FieldTextIfDefined(KopfSatz, KopfSatzart, 124);
   // The position (already locked), its dispo record and the two stock
   // records change together or not at all.
   dbs::UnitOfWork einheit(a);
-  if (!DispoZurPositionLesen()) return 0;
+  DispoLesen();
+  if (Antwort < 0) return 0;
+  DispoPuffer = DispoAlt;
   OpDispo = 3;
   SperreWarten = 0;
   DispoIO();
@@ -455,41 +459,18 @@ long SCSLSDOC::LagerwechselBuchen(const SCString& position) {
     SperreMelden(rtype::DISPOSATZ, TrimBlanks(FieldTextIfDefined(PosPuffer, rtype::POSITION, 11)));
     return 0;
   }
-  const SCString art = MidPadded(FieldTextIfDefined(position, rtype::POSITION, 1), 1, 1);
-  const SCString dispoStatus = MidPadded(FieldTextIfDefined(DispoPuffer, rtype::DISPOSATZ, 2), 1, 2);
-  double faktor = FieldNumberIfDefined(DispoPuffer, rtype::DISPOSATZ, 34);
-  if (faktor == 0) faktor = 1;
-  const double menge = FieldNumberIfDefined(DispoPuffer, rtype::DISPOSATZ, 22) * faktor;
-  const bool ohneBuchung = KopfSatzart == rtype::ANGEBOTSKOPF || art == MidPadded(RestKennungen, 3, 1) ||
-                           MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 6), 1, 1) == MidPadded(RestKennungen, 23, 1) ||
-                           dispoStatus.str() < "10" || menge <= 0;
-  auto freigeben = [&]() { DbsUnlock(a, rtype::DISPOSATZ, 1, static_cast<ULONG>(IsnDispo)); };
-  if (!ohneBuchung) {
-    auto buchen = [&](const SCString& lager, double betrag) -> bool {
-      SCString satz = BlankRecord(rtype::LAGERSATZ);
-      PutField(satz, rtype::LAGERSATZ, 3, FieldTextIfDefined(DispoPuffer, rtype::DISPOSATZ, 7));
-      PutField(satz, rtype::LAGERSATZ, 4, lager);
-      ULONG isn = 0;
-      if (DbsSelect(a, rtype::LAGERSATZ, 0, 1, satz, isn) != dbs::kOk) return false;
-      if (DbsLockSelected(a, rtype::LAGERSATZ, 1, 1, satz, isn) != dbs::kOk) return false;
-      SCString wert = WertInFeld(FieldNumber(satz, rtype::LAGERSATZ, 12) + betrag, rtype::LAGERSATZ, 12);
-      if (FormatAnfrage.lFehler != 0) return false;
-      PutFieldRightIfDefined(satz, rtype::LAGERSATZ, 12, wert);
-      ULONG st = DbsUpdate(a, rtype::LAGERSATZ, satz, isn, 0);
-      return st == dbs::kOk || st == 42 || st == 44;
-    };
-    if (!buchen(neuesLager, menge) || !buchen(FieldTextIfDefined(DispoPuffer, rtype::DISPOSATZ, 8), -menge)) {
-      einheit.Rollback();
-      freigeben();
-      return 0;
-    }
+  PosPuffer = position;
+  if (LagerBedarfsmengeKorrigieren() == 0) {
+    einheit.Rollback();
+    DbsUnlock(a, rtype::DISPOSATZ, 1, static_cast<ULONG>(IsnDispo));
+    if (Antwort < 0) Antwort = 0;
+    return 0;
   }
-  PutFieldIfDefined(DispoPuffer, rtype::DISPOSATZ, 8, neuesLager);
+  PutFieldIfDefined(DispoPuffer, rtype::DISPOSATZ, 8, FieldTextIfDefined(KopfSatz, KopfSatzart, 124));
   OpDispo = 4;
   SperreWarten = 0;
   DispoIO();
   if (Antwort < 0) return 0;
-  PosPuffer = position;
   OpPosition = 4;
   SperreWarten = 0;
   PositionIO();
@@ -498,5 +479,39 @@ long SCSLSDOC::LagerwechselBuchen(const SCString& position) {
     Antwort = -2;
     return 0;
   }
+  return 1;
+}
+
+// Moves the committed quantity of the line in DispoPuffer (open quantity
+// times its factor) from the stock record of the dispo's warehouse to the
+// stock record of the header's warehouse. 1 when done or nothing to move,
+// 0 when a stock record is missing or could not be written.
+int SCSLSDOC::LagerBedarfsmengeKorrigieren() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  const long d = rtype::DISPOSATZ, l = rtype::LAGERSATZ;
+  if (KopfSatzart == rtype::ANGEBOTSKOPF) return 1;
+  if (MidPadded(FieldTextIfDefined(PosPuffer, rtype::POSITION, 1), 1, 1) == MidPadded(RestKennungen, 3, 1)) return 1;
+  if (MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 6), 1, 1) == MidPadded(RestKennungen, 23, 1)) return 1;
+  if (MidPadded(FieldTextIfDefined(DispoPuffer, d, 2), 1, 2).str() < "10") return 1;
+  double faktor = FieldNumberIfDefined(DispoPuffer, d, 34);
+  if (faktor == 0) faktor = 1;
+  const double menge = FieldNumberIfDefined(DispoPuffer, d, 23) * faktor;
+  if (menge <= 0) return 1;
+  auto buchen = [&](const SCString& lager, double betrag) -> bool {
+    LagerSatz = BlankRecord(l);
+    PutField(LagerSatz, l, 3, FieldTextIfDefined(DispoPuffer, d, 7));
+    PutField(LagerSatz, l, 4, lager);
+    ULONG isn = 0;
+    if (DbsSelect(a, l, 1, 1, LagerSatz, isn) != dbs::kOk) return false;
+    IsnLagerBestand = static_cast<long>(isn);
+    PutFieldRightIfDefined(LagerSatz, l, 12, WertInFeld(FieldNumber(LagerSatz, l, 12) + betrag, l, 12));
+    OpLagerBestand = 4;
+    SperreWarten = 0;
+    LagerBestandIO();
+    return Antwort >= 0 && (DbStatus == dbs::kOk || DbStatus == 42 || DbStatus == 44);
+  };
+  if (!buchen(FieldTextIfDefined(KopfSatz, KopfSatzart, 124), menge)) return 0;
+  if (!buchen(FieldTextIfDefined(DispoPuffer, d, 8), -menge)) return 0;
   return 1;
 }

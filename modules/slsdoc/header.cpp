@@ -183,7 +183,7 @@ long SCSLSDOC::KopfFeld() {
   }
   switch (VorigesFeld) {
     case 13: {
-      if (BelegVorhanden) return AusgangWeiterfeld();  // finding a customer's documents: later step
+      if (BelegVorhanden) return KundeBelegSuchen();
       SCString kunde = MID(FieldTextIfDefined(KopfSatz, KopfSatzart, 13), 1, 8);
       auto abgelehnt = [&]() {
         // The field stays open for another customer number (its state is
@@ -223,6 +223,11 @@ long SCSLSDOC::KopfFeld() {
         Interaktion.sMeldung = "F000182";
         MeldungSammelnOderZeigen();
       }
+      if (StandortFelderDefiniert &&
+          FieldTextIfDefined(KundenSatz, rtype::KUNDE, 171) != FieldTextIfDefined(KopfSatz, KopfSatzart, 171)) {
+        Interaktion.sMeldung = "M435043";
+        MeldungSammelnOderZeigen();
+      }
       SCString status = MID(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 1), 1, 1);
       if (status != " ") {
         ParameterSetzen(Interaktion.sPar1, status);
@@ -233,11 +238,24 @@ long SCSLSDOC::KopfFeld() {
         }
         MeldungSammelnOderZeigen();
       }
+      KopfMakroAnwenden("VBKOPF");
       OverwriteAt(RestKennungen, 45, FitLeft(kunde, DDl(KopfSatzart, 13)));
       KopfAusKunde();
+      // The invoice and the shipping recipient, the fields that follow them,
+      // the defaults, the e-mail addresses and the customers' notes.
+      AdresseLaden(34, 0, 160);
+      if (Antwort < 0) return sEnde;
+      AdresseLaden(31, 32, 90);
+      if (Antwort < 0) return sEnde;
+      KopfAusKunde34(1);
+      LieferdatenPruefen(1);
+      KopfMakroAnwenden("VBKOPFSPEZ");
       VorbelegSchritt = 1;
       KopfVorbelegen();
       if (Antwort < 0) return sEnde;
+      EmailAdressenSetzen();
+      EmailSpezAuswerten();
+      AdressHinweiseZeigen();
       return AusgangUebernommen();
     }
     case 6:
@@ -471,8 +489,11 @@ void SCSLSDOC::KopfZurueckschreiben(long aufruf) {
   if (AENDUNSZEICH) PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
   if (AENDSB42) PutFieldIfDefined(KopfSatz, KopfSatzart, 42, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
   bool abgleichen = GEWICHTNEU && aufruf == 1;
-  // The delivery-date change of the header (LieferterminAendern, mode 16)
-  // comes with the delivery-date fields.
+  if (!abgleichen && aufruf != 1) {
+    // A changed header value 172 goes into the open positions (it asks).
+    LieferterminAendern(16);
+    Antwort = 0;
+  }
   for (long f : kAbgleichFelder) {
     if (abgleichen) break;
     if (DDFeldDefiniert(KopfSatzart, f) && FieldTextIfDefined(KopfPuffer, KopfSatzart, f) != FieldTextIfDefined(KopfSatz, KopfSatzart, f))

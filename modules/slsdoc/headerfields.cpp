@@ -8,6 +8,7 @@
 #include "runlib/dbs.h"
 #include "runlib/ini.h"
 #include "runlib/mim.h"
+#include "runlib/svc.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;
@@ -35,8 +36,34 @@ long SCSLSDOC::KopfFeldWeitere() {
       return RabattPaarFeldKopf();
     case 90:
       return ZielwertFeldKopf();
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 98:
+    case 99:
+    case 151:
+    case 152:
+    case 153:
+    case 154:
+    case 155:
+    case 156:
+    case 157:
+    case 158:
+      return TextFeldKopf(VorigesFeld);
+    case 103:
+    case 104:
+    case 105:
+    case 106:
+    case 107:
+    case 108:
+    case 109:
+      // In the closing header dialog 100, 104 and 105 are header switches.
+      if (ProgrammModus == 10) return AusgangWeiterfeld();
+      return TextAttributFeldKopf(VorigesFeld);
     default:
-      return AusgangWeiterfeld();
+      return KopfFeldNachtrag();
   }
 }
 
@@ -203,6 +230,7 @@ long SCSLSDOC::ZielwertFeldKopf() {
   }
   PutFieldRightIfDefined(KopfSatz, k, 37, prozent);
   niedrigst(91);
+  KopfUmschreiben = 1;
   return AusgangUebernommen();
 }
 
@@ -254,6 +282,7 @@ long SCSLSDOC::BelegnummerFeldKopf() {
     MeldungZeigen();
     return AusgangAbgelehnt();
   }
+  if (StandortBerechtigungPruefen() == 0) return AusgangAbgelehnt();
   IsnKopf = LetzteIsn;
   KopfSatz = KopfPuffer;
   KundenSatz = BlankRecord(rtype::KUNDE);
@@ -269,6 +298,7 @@ long SCSLSDOC::BelegnummerFeldKopf() {
     KopfVorbelegen();
     PutFieldIfDefined(KopfSatz, KopfSatzart, 13, kunde);
     IsnKopf = 0;
+    IsnKunde = 0;
     return AusgangNeueingabe();
   }
   SCString status = MidPadded(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 1), 1, 1);
@@ -278,6 +308,7 @@ long SCSLSDOC::BelegnummerFeldKopf() {
     Interaktion.appl = static_cast<long>(appl);
     SvcConfirmBox(Interaktion);
   }
+  IsnKunde = LetzteIsn;
   VorbelegSchritt = 1;
   KopfVorbelegen();
   feldFlag(2, MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 2), 1, 1) == "E" ? 1 : 2, 1);
@@ -295,8 +326,138 @@ long SCSLSDOC::BelegnummerFeldKopf() {
   return BelegOeffnen();
 }
 
+// ---- Customer field while stored documents are worked on ----
+
+void SCSLSDOC::GesonderteAdresseLesen() {
+  frame::LocalBlock blk;
+  // A document with its own address shows that address as its customer's.
+  if (MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 17), 1, 1) != "1") return;
+  AdresseSatz = BlankRecord(rtype::ADRESSE);
+  PutField(AdresseSatz, rtype::ADRESSE, 3, MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 13), 1, DDl(rtype::ADRESSE, 3)));
+  PutField(AdresseSatz, rtype::ADRESSE, 4, FieldTextIfDefined(KopfSatz, KopfSatzart, 73));
+  OpAdresse = 1;
+  AdresseIO();
+  if (Antwort < 0 || DbStatus != dbs::kOk) {
+    Antwort = 0;
+    return;
+  }
+  OverwriteAtGrowing(KundenSatz, DDp(rtype::KUNDE, 4), MidPadded(AdresseSatz, DDp(rtype::ADRESSE, 5), 40));
+  OverwriteAtGrowing(KundenSatz, DDp(rtype::KUNDE, 11), MidPadded(AdresseSatz, DDp(rtype::ADRESSE, 6), 209));
+}
+
+long SCSLSDOC::KundeBelegSuchen() {
+  frame::LocalBlock blk;
+  const long k = KopfSatzart;
+  auto feldFlag = [&](long feld, long wert) {
+    FfDialog = 1;
+    FfWert = wert;
+    FfFeld = feld;
+    FfModus = 2;
+    FeldFlagSetzen();
+  };
+  const SCString kunde = MidPadded(FieldTextIfDefined(KopfSatz, k, 13), 1, 8);
+  auto vorgaben = [&]() {
+    VorbelegSchritt = 0;
+    KopfVorbelegen();
+    PutFieldIfDefined(KopfSatz, k, 13, kunde);
+  };
+  if (IsBlank(kunde)) {
+    feldFlag(13, 2);
+    feldFlag(1, 1);
+    vorgaben();
+    IsnKopf = 0;
+    IsnKunde = 0;
+    return AusgangUebernommen();
+  }
+  if (IsnKopf != 0) {
+    if (FieldTextIfDefined(KundenSatz, rtype::KUNDE, 3) == FitLeft(kunde, DDl(rtype::KUNDE, 3)) && IsnKunde != 0)
+      return BelegOeffnen();
+    vorgaben();
+  }
+  KundenSatz = BlankRecord(rtype::KUNDE);
+  PutFieldIfDefined(KundenSatz, rtype::KUNDE, 3, kunde);
+  KundeLesen();
+  if (Antwort < 0) return sEnde;
+  if (DbStatus != dbs::kOk) {
+    KundenSatz = BlankRecord(rtype::KUNDE);
+    Interaktion.sMeldung = "F000152";
+    MeldungZeigen();
+    feldFlag(13, 1);
+    vorgaben();
+    return AusgangNeueingabe();
+  }
+  const SCString status = MidPadded(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 1), 1, 1);
+  if (status != " ") {
+    ParameterSetzen(Interaktion.sPar1, status);
+    Interaktion.sMeldung = "F000254";
+    Interaktion.appl = static_cast<long>(appl);
+    SvcConfirmBox(Interaktion);
+  }
+  IsnKunde = LetzteIsn;
+  OverwriteAt(RestKennungen, 45, FitLeft(kunde, DDl(k, 13)));
+  // The customer's latest document: behind its last number on the index
+  // (customer, number), then one back.
+  IsnKopf = 0;
+  KopfPuffer = BlankRecord(k);
+  PutFieldIfDefined(KopfPuffer, k, 13, kunde);
+  OverwriteAt(KopfPuffer, DDp(k, 1), STRINGS(DDl(k, 1), 255));
+  IndexKopf = 2;
+  OpKopf = 0;
+  KopfIO();
+  if (Antwort < 0) return sEnde;
+  const SCString gesucht = FitLeft(kunde, DDl(k, 13));
+  long st = DbStatus;
+  for (;;) {
+    // Nothing behind the number: the customer may hold the last entries
+    // of the index, so the search goes back from its end.
+    bool zurueck = st == dbs::kNotFound;
+    if (!zurueck) {
+      if (st != dbs::kOk && st != dbs::kNextDelivered && st != dbs::kOutsideRange) break;
+      const SCString gefunden = FieldTextIfDefined(KopfPuffer, k, 13);
+      if (gefunden.str() < gesucht.str()) break;
+      zurueck = gefunden.str() > gesucht.str();
+    }
+    if (zurueck) {
+      OpKopf = 7;
+      KopfIO();
+      if (Antwort < 0) return sEnde;
+      st = DbStatus;
+      continue;
+    }
+    if (StandortBerechtigungPruefen() == 0) {
+      IndexKopf = 1;
+      KopfPuffer = KopfSatz;
+      return AusgangZurueckZumFeld();
+    }
+    KopfSatz = KopfPuffer;
+    IsnKopf = LetzteIsn;
+    IndexKopf = 1;
+    OpKopf = 2;
+    KopfIO();
+    if (Antwort < 0) {
+      Antwort = 0;
+      feldFlag(1, 1);
+      return AusgangWeiterfeld();
+    }
+    if (DbStatus != dbs::kOk) break;
+    KopfSatz = KopfPuffer;
+    KopfGesichert = KopfPuffer;
+    GesonderteAdresseLesen();
+    VorbelegSchritt = 1;
+    KopfVorbelegen();
+    return BelegOeffnen();
+  }
+  IndexKopf = 1;
+  KopfPuffer = KopfSatz;
+  Interaktion.sMeldung = "M435001";
+  Interaktion.appl = static_cast<long>(appl);
+  SvcConfirmBox(Interaktion);
+  return AusgangZurueckZumFeld();
+}
+
 long SCSLSDOC::BelegOeffnen() {
   frame::LocalBlock blk;
+  KundenStatusPruefen();
   // Document type and status texts in the display line.
   SchluesselSatz = BlankRecord(rtype::SCHLUESSELTEXT);
   OverwriteAt(SchluesselSatz, 1, "7");
@@ -316,9 +477,42 @@ long SCSLSDOC::BelegOeffnen() {
   FfFeld = 13;
   FfModus = 2;
   FeldFlagSetzen();
+  InternerTextLesen();
   if (BelegVorhanden) {
     FfFeld = 1;
     FeldFlagSetzen();
   }
   return AusgangUebernommen();
+}
+
+void SCSLSDOC::InternerTextLesen() {
+  frame::LocalBlock blk;
+  // The internal text (header field 47): its first line in the header mask,
+  // the whole text in its holder; a new document with RegBestell shows it.
+  TextArt = "INT";
+  TextFeld = 47;
+  TextSpalte1 = 650;
+  TextSpalte2 = 0;
+  AttributSpalte = 40;
+  OpText = 0;
+  TexteIO();
+  if (Antwort < 0) Antwort = 0;
+  TextSpalte1 = 0;
+  AttributSpalte = 0;
+  TextSchluesselBilden();
+  // Without a text number no text of a former document stays behind.
+  InternerText = SPACE(3000);
+  if (TextSchluesselErgebnis != 0) return;
+  EASvcText anfrage;
+  anfrage.appl = static_cast<long>(appl);
+  anfrage.sSchluessel = TextAnfrageSchluessel();
+  anfrage.lOperation = 8;
+  if (SvcTextOperation(anfrage) != 0) return;
+  if (!BelegVorhanden && RegBestell) {
+    SCString klartext = anfrage.sText;
+    RtfTextAufloesen(klartext);
+    klartext = TrimBlanks(klartext);
+    SvcMsgBox(static_cast<long>(appl), "M435066", klartext.c_str(), nullptr, nullptr, nullptr, nullptr, 0);
+  }
+  InternerText = FitLeft(anfrage.sText, 3000);
 }

@@ -3,6 +3,8 @@
 // sum per part under contract type 2 and the transferred mark.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fixture.h"
 #include "frame/fields.h"
 #include "runlib/dbs.h"
@@ -41,6 +43,7 @@ TEST(EdioutRechnung, AmountsUnitPriceAddressesAndTransferredMark) {
   auto& p = *r.prog;
   p.rechnungsZeileAufbauen();
   EXPECT_EQ(p.rechnungsZeile.GetLength(), 979);
+  const std::string nullen(26, '0');
   const struct {
     long pos, len;
     const char* text;
@@ -49,7 +52,7 @@ TEST(EdioutRechnung, AmountsUnitPriceAddressesAndTransferredMark) {
       {77, 8, "00005001"},     {91, 11, "Muster GmbH"}, {235, 3, "T-1"},         {257, 4, "KT-1"},
       {279, 3, "004"},         {284, 15, "0000000010000ST"},
       {582, 26, "00000000100000000000011900"}, {608, 3, "978"}, {621, 3, "190"},
-      {625, 13, "0000000010000"}, {638, 26, std::string(26, '0').c_str()}, {664, 2, "03"},
+      {625, 13, "0000000010000"}, {638, 26, nullen.c_str()}, {664, 2, "03"},
       {666, 13, "0000000001000"}, {679, 13, "0000000010000"}, {880, 13, "Empfaenger AG"},
   };
   for (const auto& f : felder) EXPECT_EQ(r.Z(f.pos, f.len), f.text) << f.pos;

@@ -124,3 +124,41 @@ TEST_F(Zuordnung, BereichOhneNutzbarenPlatz) {
 }
 
 }  // namespace
+
+namespace {
+
+// Storing a changed position: a new quantity or unit of a position with an
+// open allocation is pointed out (M435041), the record is stored all the
+// same; a price change alone says nothing.
+TEST_F(Zuordnung, GeaenderteMengeMitZuordnungWirdGemeldet) {
+  Auftrag();
+  Teil("", "", "1");
+  recs.Rec(rtype::ZUORDNUNG, {{1, " "}, {2, "W-100"}, {10, "K"}, {11, kBeleg}, {12, "10"}, {13, "0"}, {6, "1"}, {22, "2"}});
+  struct Fall {
+    long feld;
+    const char* wert;
+    const char* meldung;
+  };
+  const Fall faelle[] = {{36, "9.5", ""}, {22, "7", "M435041"}, {33, "KG", "M435041"}};
+  SCSLSDOC& p = Offen();
+  p.TeilSatz = SCString(*recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}));
+  p.PositionVorhanden = 1;
+  p.ZeilenArt = 4;
+  for (const auto& f : faelle) {
+    const size_t vorher = Boxen().size();
+    p.DispoAlt = Dispo();
+    ULONG isn = 0;
+    SCString suche = p.DispoAlt;
+    ASSERT_EQ(DbsSelect(co.App("TEST"), rtype::DISPOSATZ, 0, 4, suche, isn), dbs::kOk);
+    p.IsnDispo = static_cast<long>(isn);
+    p.DispoSatz = p.DispoAlt;
+    PutField(p.DispoSatz, rtype::DISPOSATZ, f.feld, f.wert);
+    EXPECT_EQ(p.DispoSatzSchreiben(0), 0) << f.feld;
+    std::string neu;
+    for (size_t i = vorher; i < Boxen().size(); ++i) neu += Boxen()[i].data.at("key");
+    EXPECT_EQ(neu, f.meldung) << f.feld;
+    EXPECT_EQ(Records::Field(rtype::DISPOSATZ, Dispo().str(), f.feld), f.wert) << "stored in any case";
+  }
+}
+
+}  // namespace

@@ -27,7 +27,7 @@ class Erledigung : public slsdoctest::Programm {
     // The folder of the change file, inside the company.
     std::filesystem::create_directories(std::filesystem::path(co.root()) / "io");
     std::string ini = co.ReadFile("ini/ERP.INI");
-    co.File("ini/ERP.INI", ini + "\n[DIVERSIOFILES]\nPATH=io\n");
+    co.File("ini/ERP.INI", ini + "\n[PATH]\nDIVERSIOFILES=io\n");
     rt::IniFlushCache();
     ASSERT_EQ(co.Run("SLSDOC", {.menu = "435"},
                      "event 106\nenter 13=\"10001\"\nevent 0 field 13\nend\nenter 19=\"R\"\nevent 0 field 19\nend\nend\n"
@@ -125,7 +125,8 @@ TEST_F(Erledigung, UnsettledLineOfStatus40StaysOpen) {
 
 TEST_F(Erledigung, ChangeFileThatCannotBeOpenedLosesNoDocumentData) {
   std::string ini = co.ReadFile("ini/ERP.INI");
-  co.File("ini/ERP.INI", ini + "\n[DIVERSIOFILES]\nPATH=fehlt\n");
+  ini.replace(ini.find("DIVERSIOFILES=io"), 16, "DIVERSIOFILES=fehlt");
+  co.File("ini/ERP.INI", ini);
   rt::IniFlushCache();
   SCSLSDOC& p = Geladen("box Q435004 1\n");
   p.PositionManuellErledigen(1);

@@ -49,17 +49,20 @@ class Kopfaenderung : public Programm {
     Position("10", "K", " ", "10", "W-100");
     Position("20", "K", "E", "10", "W-100");
     Position("30", "A", " ", "10", "");
-    Dispo("10", "10", "5", "W-100", "001");
+    Dispo("10", "10", "5", "W-100", "001", offen10);
     Dispo("20", "10", "3", "W-100", "001");
   }
   void Position(const char* nr, const char* art, const char* erledigt, const char* status, const char* teil) {
     recs.Rec(rtype::POSITION, {{1, art}, {2, erledigt}, {3, status}, {9, "K"}, {10, kBeleg}, {11, nr}, {12, "0"},
                                {13, teil}, {52, "001"}, {54, "20270110"}});
   }
-  void Dispo(const char* nr, const char* status, const char* menge, const char* teil, const char* lager) {
+  // The open quantity (23) is the ordered one unless given.
+  void Dispo(const char* nr, const char* status, const char* menge, const char* teil, const char* lager,
+             const char* offen = nullptr) {
     recs.Rec(rtype::DISPOSATZ, {{2, status}, {7, teil}, {8, lager}, {9, "K"}, {11, kBeleg}, {12, nr}, {40, "0"},
-                                {22, menge}, {24, "2"}, {31, "20270110"}});
+                                {22, menge}, {23, offen ? offen : menge}, {24, "2"}, {31, "20270110"}});
   }
+  const char* offen10 = nullptr;  // open quantity of position 10 when partly delivered
   std::string Pos(const char* nr, long feld) {
     return Records::Field(rtype::POSITION, *recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, nr}, {12, "0"}}), feld);
   }
@@ -297,6 +300,8 @@ TEST_F(Kopfaenderung, FreigabeDialogVerlassenAendertNichts) {
 // ---- Warehouse change ----
 
 TEST_F(Kopfaenderung, LagerwechselMitMengeOderGarNicht) {
+  // Position 10 ordered 5, 1 delivered: the open 4 move with the warehouse.
+  offen10 = "4";
   Auftrag();
   recs.Rec(rtype::LAGERSATZ, {{3, "W-100"}, {4, "002"}, {12, "1"}});
   auto bestand = [&](const char* lager) {
@@ -310,8 +315,8 @@ TEST_F(Kopfaenderung, LagerwechselMitMengeOderGarNicht) {
   EXPECT_EQ(p.Unveraendert, 0);
   EXPECT_EQ(Pos("10", 52), "002");
   EXPECT_EQ(Disp("10", 8), "002");
-  EXPECT_DOUBLE_EQ(bestand("002"), 6);
-  EXPECT_DOUBLE_EQ(bestand("001"), vorher001 - 5);
+  EXPECT_DOUBLE_EQ(bestand("002"), 5);
+  EXPECT_DOUBLE_EQ(bestand("001"), vorher001 - 4);
   EXPECT_EQ(Pos("20", 52), "001") << "completed";
 
   // To warehouse 003 whose old stock record (002) is gone: neither the
@@ -372,6 +377,78 @@ TEST_F(Kopfaenderung, StatuskaestchenUndNummernfeld) {
   OverwriteAt(p.Maskenpuffer, 762, "?");
   p.KopfFeld();
   EXPECT_EQ(Meldungen(), "F000046");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Header value 172 (mode 16) ----
+
+TEST_F(Kopfaenderung, Kopfwert172BewertetOffenePositionenNeu) {
+  Auftrag();
+  // Position 10: 5 pieces at 20.00 (status 10); position 40 of status 20 is
+  // left alone.
+  recs.Rec(rtype::POSITION, {{1, "K"}, {3, "20"}, {9, "K"}, {10, kBeleg}, {11, "40"}, {12, "0"}, {13, "W-100"}, {23, "20"}});
+  Dispo("40", "10", "2", "W-100", "001");
+  SCString pos(*recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}}));
+  ULONG isn = 0;
+  long a = co.App("TEST");
+  ASSERT_EQ(DbsSelect(a, rtype::POSITION, 1, 1, pos, isn), dbs::kOk);
+  PutField(pos, rtype::POSITION, 23, "20");
+  ASSERT_EQ(DbsUpdate(a, rtype::POSITION, pos, isn), dbs::kOk);
+
+  // The same value in another spelling: no question, nothing changes.
+  SCSLSDOC& p = Offen("box Q435028 1\n");
+  PutField(p.KopfPuffer, rtype::AUFTRAGSKOPF, 172, "5");
+  p.KopfSatz = p.KopfPuffer;
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 172, "5.0");
+  p.LieferterminAendern(16);
+  EXPECT_EQ(Meldungen(), "");
+
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 172, "10");
+  p.LieferterminAendern(16);
+  EXPECT_EQ(Meldungen(), "Q435028,M435020");
+  EXPECT_DOUBLE_EQ(DispZahl("10", 39), 10);
+  EXPECT_DOUBLE_EQ(DispZahl("10", 36), 18) << "net price after the discount";
+  EXPECT_DOUBLE_EQ(Records::Number(rtype::POSITION, *recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}}), 25), 90);
+  SCString gespeichert(*recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}}));
+  EXPECT_EQ(FieldText(gespeichert, rtype::POSITION, 4).str().substr(8, 1), "1") << "net price changed";
+  EXPECT_DOUBLE_EQ(DispZahl("40", 39), 0) << "status 20";
+  EXPECT_DOUBLE_EQ(DispZahl("20", 39), 0) << "completed";
+}
+
+TEST_F(Kopfaenderung, Kopfwert172OhneJaOderBeiNeuemBeleg) {
+  Auftrag();
+  SCSLSDOC& p = Offen("box Q435028 2\n");
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 172, "10");
+  p.LieferterminAendern(16);
+  EXPECT_EQ(Meldungen(), "Q435028");
+  EXPECT_DOUBLE_EQ(DispZahl("10", 39), 0);
+  p.KopfDialogModus = 0;
+  p.LieferterminAendern(16);
+  EXPECT_EQ(Meldungen(), "Q435028") << "a new document asks nothing";
+}
+
+// ---- The change file through the module's file procedures ----
+
+TEST_F(Kopfaenderung, AenderungsdateiBehaeltIhrenVollstaendigenNamen) {
+  Auftrag();
+  IniZeilen("ERP.INI", "PATH", "DIVERSIOFILES=export\\\n");
+  std::filesystem::create_directories(co.root() / "export");
+  SCSLSDOC& p = Offen();
+  p.BelegSchalter(2) = 1;
+  p.GV_loginname = "mueller";
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270220");
+  p.LieferterminAendern(4);
+  EXPECT_EQ(p.Datendatei.str(), "export\\435.DAT") << "no second backslash";
+  PutField(p.KopfPuffer, rtype::AUFTRAGSKOPF, 28, "20270220");
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270301");
+  p.LieferterminAendern(4);
+  EXPECT_EQ(p.Datendatei.str(), "export\\435.DAT");
+  EXPECT_EQ(Aenderungsdatei(),
+            " 4600001 Liefertermin geaendert von 20270110 nach 20270220 mueller        \r\n"
+            " 4600001 Liefertermin geaendert von 20270220 nach 20270301 mueller        \r\n");
 }
 
 }  // namespace
