@@ -889,6 +889,23 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 
+  // ======== Header changes and line steps completed on the item-line helpers ========
+  // positiondates.cpp: mode 14 weights and mode 24 delivery date of a position.
+  long PositionGewichtNeuRechnen();  // 0: dispo record or part missing, the run ends
+  long LieferterminNeuBerechnen();   // 1: the position's delivery date changed
+  // headerdates.cpp: header fields 100 and 174, the steps after a header
+  // delivery date, the delivery date from the base date 236.
+  void KopfWocheAnzeigen();
+  void KopfWocheAusDatum();
+  long LieferdatumKopfFolgeschritte();
+  long LieferwocheFeldKopf();
+  long Termin174FeldKopf();
+  long Basisdatum236Liefertermin();  // -1: the question was left
+  // changeline.cpp: the position line of "435.DAT".
+  long AenderungsZeilenArt = 0;  // 1 new, 2 changed, 3 deleted; 0 clear (set from PositionVorhanden)
+  // textlines.cpp: the TEXTGENIDK text lines of a new document.
+  void TextzeilenNeuerBeleg();
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
