@@ -502,7 +502,11 @@ void SCSLSDOC::PositionswertBerechnen() {
 long SCSLSDOC::PositionsebeneBetreten() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  if (!BelegVorhanden) TabellenZeile = 1;
+  if (!BelegVorhanden) {
+    TabellenZeile = 1;
+    TextzeilenNeuerBeleg();
+    if (Antwort < 0) return sEnde;
+  }
   for (long ebene = 1; ebene <= 5; ++ebene) MimDestroyDialog(a, ebene, 0, 1);
   SCString praefix = "R" + Menuecode + (MID(Belegart, 1, 1) == GutschriftKennung ? "G_" : "_");
   GuiApplSetRollPrefix(a, praefix.c_str());
