@@ -905,6 +905,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long AenderungsZeilenArt = 0;  // 1 new, 2 changed, 3 deleted; 0 clear (set from PositionVorhanden)
   // textlines.cpp: the TEXTGENIDK text lines of a new document.
   void TextzeilenNeuerBeleg();
+  // partchecks.cpp: sales blocks, own parts and the site warning of a part.
+  long TeilSperrenPruefen();  // 0 go on, 1 replacement part in field 13, 2 refused
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
@@ -1085,7 +1087,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TermineAusKopfUebernehmen();
   void UnterpositionErmitteln();
   void VKPreisAusVPBerechnen();
-  void VerkaufssperrePruefen(SCString& teil);
+  long VerkaufssperrePruefen(SCString& teil);  // 1: the replacement part in teil
   void VersandplatzZuordnen();
   long WaageLesen();
   SCString WertInFeldformat(double betrag, long zeigen, const SCString& format, long laenge, const SCString& meldung,

@@ -1,0 +1,131 @@
+// Checks of a part typed into an item line: the same part on another item
+// line (CheckDoubleArtNr warn and block), the sales block of the part's
+// warehouse record with its replacement part, the customer's own parts and
+// the site warning.
+#include <string>
+
+#include "fixture.h"
+#include "frame/fields.h"
+#include "runlib/company_setup.h"
+#include "runlib/dbs.h"
+#include "runlib/ini.h"
+#include "runlib/paths.h"
+
+using namespace frame::fields;
+using erptest::Records;
+using slsdoctest::Programm;
+
+namespace {
+
+constexpr const char* kBeleg = "4600001";
+
+class Teilpruefung : public Programm {
+ protected:
+  void SetUp() override {
+    rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
+    rt::IniFlushCache();
+    for (long satzart : {rtype::AUFTRAGSKOPF, rtype::POSITION, rtype::DISPOSATZ}) DbsDeleteAll(0, satzart);
+    recs.Rec(rtype::AUFTRAGSKOPF, {{1, kBeleg}, {13, "10001"}});
+    recs.Rec(rtype::POSITION, {{1, "K"}, {9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}, {13, "W-100"}});
+  }
+  void Einstellungen(const std::string& zeilen) {
+    std::string ini = co.ReadFile("ini/SLSDOC.INI");
+    ini += "\n" + zeilen;
+    co.File("ini/SLSDOC.INI", ini);
+    rt::IniFlushCache();
+  }
+  // The program with a new line of part `teil` under position 20.
+  SCSLSDOC& Zeile(const char* teil) {
+    SCSLSDOC& p = Start("435");
+    p.VbStartKonfig();
+    p.KopfSatz = SCString(*recs.Find(rtype::AUFTRAGSKOPF, 1, {{1, kBeleg}}));
+    p.KopfGesichert = p.KopfSatz;
+    p.PosSatz = BlankRecord(rtype::POSITION);
+    PutFieldByFormatIfDefined(p.PosSatz, rtype::POSITION, 11, "20");
+    PutFieldByFormatIfDefined(p.PosSatz, rtype::POSITION, 12, "0");
+    PutField(p.PosSatz, rtype::POSITION, 13, teil);
+    p.TeilSatz = SCString(*recs.Find(rtype::TEILESTAMM, 1, {{3, teil}}));
+    p.KundenSatz = SCString(*recs.Find(rtype::KUNDE, 1, {{3, "10001"}}));
+    p.Teil27Satz = BlankRecord(rtype::TEILEDISPO);
+    p.ZeilenArt = 4;
+    co.company().ClearCapture();
+    return p;
+  }
+  std::string Meldungen() const {
+    std::string k;
+    for (const auto& b : Boxen()) k += (k.empty() ? "" : ",") + b.data.at("key");
+    return k;
+  }
+};
+
+TEST_F(Teilpruefung, GleichesTeilInEinerAnderenPosition) {
+  struct Fall {
+    const char* name;
+    const char* einstellung;
+    const char* teil;
+    const char* posnr;
+    long ergebnis;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"check off", "", "W-100", "20", 1, ""},
+      {"warn", "CheckDoubleArtNr=1\n", "W-100", "20", 1, "F435733"},
+      {"block", "CheckDoubleArtNr=2\n", "W-100", "20", 0, "F435733"},
+      {"block, the line itself", "CheckDoubleArtNr=2\n", "W-100", "10", 1, ""},
+      {"block, another part", "CheckDoubleArtNr=2\n", "A-100", "20", 1, ""},
+  };
+  const std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    co.File("ini/SLSDOC.INI", ini);
+    rt::IniFlushCache();
+    if (*f.einstellung) Einstellungen(std::string("[SLSDOC]\n") + f.einstellung);
+    SCSLSDOC& p = Zeile(f.teil);
+    PutFieldByFormatIfDefined(p.PosSatz, rtype::POSITION, 11, f.posnr);
+    EXPECT_EQ(p.DoppelteTeilenummerPruefen(), f.ergebnis);
+    EXPECT_EQ(Meldungen(), f.meldung);
+    TearDown();
+  }
+}
+
+TEST_F(Teilpruefung, SperreEigeneTeileUndStandort) {
+  Einstellungen("[AUF]\nSperrV3=1\nSperrV4=2\n");
+  {
+    // Block code 3 with replacement: the successor part comes into the line.
+    SCSLSDOC& p = Zeile("W-100");
+    PutField(p.Teil27Satz, rtype::TEILEDISPO, 101, "3");
+    PutField(p.TeilSatz, rtype::TEILESTAMM, 108, "A-100");
+    EXPECT_EQ(p.TeilSperrenPruefen(), 1);
+    EXPECT_EQ(Meldungen(), "MSPV003");
+    EXPECT_EQ(Records::Field(rtype::POSITION, p.PosSatz.str(), 13), "A-100");
+    EXPECT_EQ(p.IsnTeil, 0);
+    // Block code 4 only shows its message.
+    PutField(p.Teil27Satz, rtype::TEILEDISPO, 101, "4");
+    co.company().ClearCapture();
+    EXPECT_EQ(p.TeilSperrenPruefen(), 0);
+    EXPECT_EQ(Meldungen(), "MSPV004");
+    TearDown();
+  }
+  {
+    // Program switch 18: a part of another customer is refused.
+    SCSLSDOC& p = Zeile("W-100");
+    p.BelegSchalter(18) = 1;
+    EXPECT_EQ(p.TeilSperrenPruefen(), 2);
+    EXPECT_EQ(Meldungen(), "F435049");
+    EXPECT_EQ(Records::Field(rtype::POSITION, p.PosSatz.str(), 13), "");
+    TearDown();
+  }
+  // The site warning: a part without site mark "1".
+  Einstellungen("[SLSDOC]\nWARNVKTEIL=Y\n");
+  {
+    SCSLSDOC& p = Zeile("W-100");
+    EXPECT_EQ(p.TeilSperrenPruefen(), 0);
+    EXPECT_EQ(Meldungen(), "M435025");
+    PutField(p.TeilSatz, rtype::TEILESTAMM, 52, "1");
+    co.company().ClearCapture();
+    EXPECT_EQ(p.TeilSperrenPruefen(), 0);
+    EXPECT_EQ(Meldungen(), "");
+  }
+}
+
+}  // namespace
