@@ -907,6 +907,10 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TextzeilenNeuerBeleg();
   // partchecks.cpp: sales blocks, own parts and the site warning of a part.
   long TeilSperrenPruefen();  // 0 go on, 1 replacement part in field 13, 2 refused
+  // linequantities.cpp: quantity fields 146-149, price unit 137.
+  bool AlternativmengeSetzen(long faktorFeld, long zielFeld, double basis);
+  long AlternativmengeFeld();
+  long PreiseinheitFeld();
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog

@@ -129,3 +129,56 @@ TEST_F(Teilpruefung, SperreEigeneTeileUndStandort) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Text lines of a new document (TEXTGENIDK "KOP,FU1" in the demo) ----
+
+TEST_F(Teilpruefung, TextzeilenDesNeuenBelegsAusDenKundentexten) {
+  DbsDeleteAll(0, rtype::POSITION);
+  // The customer has a text of kind "FU1" only.
+  {
+    SCString text = BlankRecord(rtype::TEXTE);
+    PutField(text, rtype::TEXTE, 1, "FU1");
+    PutField(text, rtype::TEXTE, 2, "10001");
+    PutField(text, rtype::TEXTE, 10, "000001");
+    PutField(text, rtype::TEXTE, 11, "Lieferung frei Haus");
+    PutField(text, rtype::TEXTE, 12, "1000");
+    recs.Raw(rtype::TEXTE, text.str());
+  }
+  SCSLSDOC& p = Zeile("W-100");
+  // An order ("KN") with its mask table.
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 6, "KN");
+  p.AusliefernVorbelegen();
+  p.KopfPuffer = p.KopfSatz;
+  p.BelegVorhanden = 0;
+  p.PosNrErste = 10;
+  p.Nummernschritt = 10;
+  // Text lines are allowed in status class 1 of the document kind.
+  p.ZeilentypTabelle[5][1] = 1;
+  p.ZeilentypTabelle[5][2] = 7;
+  p.TextzeilenNeuerBeleg();
+  EXPECT_EQ(p.Antwort, 0);
+  EXPECT_EQ(p.BelegVorhanden, 1) << "a line was stored";
+  // One text line, numbered as the first position of the document.
+  const auto zeilen = recs.All(rtype::POSITION);
+  ASSERT_EQ(zeilen.size(), 1u);
+  EXPECT_EQ(Records::Field(rtype::POSITION, zeilen[0], 11), "10");
+  EXPECT_EQ(Records::Field(rtype::POSITION, zeilen[0], 10), kBeleg);
+  EXPECT_EQ(Records::Field(rtype::POSITION, zeilen[0], 40), "IND");
+  EXPECT_EQ(Records::Field(rtype::POSITION, zeilen[0], 42), "1000");
+  // The customer's text became the line's individual text.
+  bool ind = false;
+  for (const auto& r : recs.All(rtype::TEXTE))
+    ind = ind || (Records::Field(rtype::TEXTE, r, 1) == "IND" && Records::Field(rtype::TEXTE, r, 11) == "Lieferung frei Haus");
+  EXPECT_TRUE(ind);
+  // Without a customer text nothing is created.
+  DbsDeleteAll(0, rtype::POSITION);
+  DbsDeleteAll(0, rtype::TEXTE);
+  p.BelegVorhanden = 0;
+  p.TextzeilenNeuerBeleg();
+  EXPECT_EQ(p.BelegVorhanden, 0);
+  EXPECT_EQ(recs.Count(rtype::POSITION), 0);
+}
+
+}  // namespace
