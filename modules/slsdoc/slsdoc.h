@@ -907,6 +907,13 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TextzeilenNeuerBeleg();
   // partchecks.cpp: sales blocks, own parts and the site warning of a part.
   long TeilSperrenPruefen();  // 0 go on, 1 replacement part in field 13, 2 refused
+  // linekinds.cpp: the place of a new line under its head line. Result: 1
+  // refused, message prepared (F000027, F435016, F435032); 2 a called
+  // procedure failed; 3 no item line before a call-off Z line; 5 S-line
+  // prepared (NaechstesMaskenfeld); 6 no free sub-position; 7 prepared;
+  // 8 refused with F435015 shown; 9 Z line without an item line.
+  long NeueZeileZuordnen();
+  long KopfzeileFehlt = 0, NaechstesMaskenfeld = 1, KZeileEingegeben = 0, UposGescheitert = 0;
   // linequantities.cpp: quantity fields 146-149, price unit 137.
   bool AlternativmengeSetzen(long faktorFeld, long zielFeld, double basis);
   long AlternativmengeFeld();

@@ -182,3 +182,57 @@ TEST_F(Teilpruefung, TextzeilenDesNeuenBelegsAusDenKundentexten) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The place of a new line under its head line ----
+
+TEST_F(Teilpruefung, NeueZeileUnterIhrerHauptzeile) {
+  // Position 10 is an item line; position 20 a text line; 40 a completed
+  // item line.
+  recs.Rec(rtype::POSITION, {{1, "T"}, {9, "K"}, {10, kBeleg}, {11, "20"}, {12, "0"}});
+  recs.Rec(rtype::POSITION, {{1, "K"}, {2, "E"}, {9, "K"}, {10, kBeleg}, {11, "40"}, {12, "0"}, {13, "W-100"}});
+  struct Fall {
+    const char* name;
+    long art;
+    const char* nummer;
+    long ergebnis;
+    const char* meldung;  // prepared (1) or shown (8)
+  };
+  const Fall faelle[] = {
+      {"item line without number", 4, "0", 1, "F000027"},
+      {"item line on a used number", 4, "10", 1, "F435016"},
+      {"item line on a free number", 4, "30", 7, ""},
+      {"S-line without head line", 5, "30", 8, "F435015"},
+      {"S-line under an item line", 5, "10", 5, ""},
+      {"Z-line under an item line", 7, "10", 7, ""},
+      {"Z-line under a text line", 7, "20", 8, "F435015"},
+      {"percentage line on a used number", 9, "10", 1, "F435016"},
+      {"freight line under an item line", 10, "10", 7, ""},
+      {"freight line under a text line", 10, "20", 1, "F435016"},
+      {"S-line under a completed item line", 5, "40", 1, "F435032"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    SCSLSDOC& p = Zeile("W-100");
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 6, "KN");
+    p.AusliefernVorbelegen();
+    p.KopfPuffer = p.KopfSatz;
+    p.ZeilenArt = f.art;
+    p.MaskenArt = f.art;
+    p.Interaktion.sMeldung = "";
+    PutField(p.PosSatz, rtype::POSITION, 9, "K");
+    PutField(p.PosSatz, rtype::POSITION, 10, kBeleg);
+    PutFieldByFormatIfDefined(p.PosSatz, rtype::POSITION, 11, f.nummer);
+    co.company().ClearCapture();
+    EXPECT_EQ(p.NeueZeileZuordnen(), f.ergebnis);
+    const std::string gezeigt = Meldungen();
+    EXPECT_EQ(f.ergebnis == 1 ? std::string(p.Interaktion.sMeldung.str()) : gezeigt, f.meldung);
+    if (f.ergebnis == 7 && std::string(f.nummer) == "10") {
+      EXPECT_GT(Records::Number(rtype::POSITION, p.PosSatz.str(), 12), 0) << "a sub-position under the head line";
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
