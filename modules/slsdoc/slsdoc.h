@@ -891,6 +891,36 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 
+  // ======== Header changes and line steps completed on the item-line helpers ========
+  // positiondates.cpp: mode 14 weights and mode 24 delivery date of a position.
+  long PositionGewichtNeuRechnen();  // 0: dispo record or part missing, the run ends
+  long LieferterminNeuBerechnen();   // 1: the position's delivery date changed
+  // headerdates.cpp: header fields 100 and 174, the steps after a header
+  // delivery date, the delivery date from the base date 236.
+  void KopfWocheAnzeigen();
+  void KopfWocheAusDatum();
+  long LieferdatumKopfFolgeschritte();
+  long LieferwocheFeldKopf();
+  long Termin174FeldKopf();
+  long Basisdatum236Liefertermin();  // -1: the question was left
+  // changeline.cpp: the position line of "435.DAT".
+  long AenderungsZeilenArt = 0;  // 1 new, 2 changed, 3 deleted; 0 clear (set from PositionVorhanden)
+  // textlines.cpp: the TEXTGENIDK text lines of a new document.
+  void TextzeilenNeuerBeleg();
+  // partchecks.cpp: sales blocks, own parts and the site warning of a part.
+  long TeilSperrenPruefen();  // 0 go on, 1 replacement part in field 13, 2 refused
+  // linekinds.cpp: the place of a new line under its head line. Result: 1
+  // refused, message prepared (F000027, F435016, F435032); 2 a called
+  // procedure failed; 3 no item line before a call-off Z line; 5 S-line
+  // prepared (NaechstesMaskenfeld); 6 no free sub-position; 7 prepared;
+  // 8 refused with F435015 shown; 9 Z line without an item line.
+  long NeueZeileZuordnen();
+  long KopfzeileFehlt = 0, NaechstesMaskenfeld = 1, KZeileEingegeben = 0, UposGescheitert = 0;
+  // linequantities.cpp: quantity fields 146-149, price unit 137.
+  bool AlternativmengeSetzen(long faktorFeld, long zielFeld, double basis);
+  long AlternativmengeFeld();
+  long PreiseinheitFeld();
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
@@ -1060,6 +1090,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TermineAusKopfUebernehmen();
   void UnterpositionErmitteln();
   void VKPreisAusVPBerechnen();
+  long VerkaufssperrePruefen(SCString& teil);  // 1: the replacement part in teil
   void VersandplatzZuordnen();
   long WaageLesen();
   SCString WertInFeldformat(double betrag, long zeigen, const SCString& format, long laenge, const SCString& meldung,
@@ -1128,7 +1159,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   bool VerfuegbarkeitszahlenErmitteln();  // false after a database error (shown)
   SCString StaffelPuffer;                 // dialog buffer of the overview (to-date at 42-49, figures 100-360)
   // lastsale.cpp: sales block of a part, last sale in the part's sales data.
-  long VerkaufssperrePruefen(SCString& text);  // 1: switch the line to the part in `text` (ends with "@")
   void LetzteVerkaufsmengeSchreiben();
   // percentagelines.cpp: base, percentage and amount of a percentage line
   // (ProzentAusBetragRechnen, BetragAusProzentRechnen).
