@@ -596,7 +596,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void AlleSperrenAufheben();
   void DateiEntsperren(long satzart, long modus);
 
-  // ======== Header fields, header changes carried into the positions =  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
+  // ======== Header fields, header changes carried into the positions ========
+  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
   // delivery-date question step (Q435007).
   long KopfFeldWeitere();
   long LieferterminFrage(long grund, long meldung);
