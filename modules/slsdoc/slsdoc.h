@@ -791,6 +791,42 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long UnterpositionFeld();         // position field 12
   long LagerFeld();                 // mask field 108: the warehouse (dispo field 8)
 
+  // ======== Mobile data entry and the stock-posting exchange ========
+  // mde.cpp: postings handed over in GV_STKPST_xmldata (890-892, 900, 901,
+  // 903, 908), run in collect mode.
+  void MdeBuchungVerteilen();
+  void MdePositionBuchen(long code);
+  void MdePositionAnlegen();
+  void MdePositionAendern();
+  void MdePositionErledigen();
+  long MdeWerteUebernehmen();
+  void MdeZusatzfeldSetzen(const SCString& schluessel, const SCString& wert);
+  long PositionsnummerErmitteln();
+  long UnterpositionsnummerErmitteln();
+  void MdeMengeBuchen();
+  void MdeSeriennummerBuchen();
+  void MdeDruck908();
+  // Values of a position posting (890-892) as read by MdePositionBuchen.
+  struct MdePosting {
+    long Code = 0;
+    SCString Beleg, PosNr, UPos, Teil, Menge, Status, Preis, Benutzer, KopfZustand;
+    SCString Datum[4];     // items 1-3: YYYYMMDD or empty
+    SCString Zusatz[11];   // items 2-10: user strings
+    SCString HauptPosition;  // main position of a header in call-off state (890)
+  } Mde;
+  // Loads the position in PosPuffer (IsnPosition) with dispo, part and stock
+  // as the working copies of a change; -1 when the dispo record is missing.
+  long PositionFuerAenderungLaden();
+  // polledrun.cpp: the polled delivery-report interface run ("/Start=45J").
+  void AuslieferungsmengenEinlesen();
+  long AuslieferungssatzBuchen(const SCString& satz, long layout, long probe, const SCString& protokoll,
+                               long& ersteZeile);
+  long SchnittstellenProtokollSchreiben(long probe, SCString name, SCString text, long ersteZeile);
+  SCString Schnittstellendialog;  // dialog record of the interface run (1000 characters, buffer 4501)
+  // stkpstexchange.cpp: a stock transfer handed to STKPST (posting code 193).
+  long LagerUmbuchungStarten(const SCString& start, const SCString& vonLager, const SCString& nachLager,
+                             const SCString& menge);
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
@@ -880,7 +916,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void SZeilenDispoAnpassen();
   void P800ZaehlerZiehen();
   void SeriennummernZuordnen();
-  void MdeBuchungenVerarbeiten();
   void WartungsteileErzeugen();
   void SchnittstelleAbfragen();
   long LiefervertragSuchen(const SCString& kopf, SCString& vertrag);
