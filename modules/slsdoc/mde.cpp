@@ -455,7 +455,19 @@ long SCSLSDOC::UnterpositionsnummerErmitteln() {
 void SCSLSDOC::MdePositionAnlegen() {
   frame::LocalBlock blk;
   const long p = rtype::POSITION, d = rtype::DISPOSATZ;
-  const long schritt = Nummernschritt > 0 ? Nummernschritt : 10;
+  // Kind defaults of the document (mask table, delivery switch) and the
+  // position step of its number range; a stored document draws no number.
+  KopfSatz = KopfPuffer;
+  KopfDialogModus = 1;
+  AusliefernVorbelegen();
+  if (Nummernschritt == 0) {
+    Antwort = 0;
+    BelegnummerVergeben();
+    if (Antwort < 0) {
+      Antwort = 0;
+      Nummernschritt = 10;
+    }
+  }
   const long uposSchritt = UposSchritt >= 1 ? UposSchritt : 20;
   const long posNr = static_cast<long>(PostingZahl(Mde.PosNr));
   const long uposNr = static_cast<long>(PostingZahl(Mde.UPos));
@@ -471,7 +483,6 @@ void SCSLSDOC::MdePositionAnlegen() {
   } else {
     neuUpos = FitRight(TrimBlanks(STR(uposNr)), DDl(p, 12));
   }
-  (void)schritt;
   // The new line from the part, as the position line fills it.
   ZeilenArt = 4;
   PositionVorbelegen();

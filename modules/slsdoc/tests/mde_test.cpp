@@ -10,6 +10,7 @@
 #include "erptest/records.h"
 #include "erptest/script.h"
 #include "fixture.h"
+#include "frame/fields.h"
 #include "runlib/company_setup.h"
 #include "runlib/globals.h"
 #include "runlib/ini.h"
@@ -193,6 +194,63 @@ TEST_F(Mde, PrintPosting908) {
   auto druck = co.Captured("print");
   EXPECT_FALSE(druck.empty());
   EXPECT_NE(Buchen("postingcode=\"908\"").find("(FPC9081)"), std::string::npos);
+}
+
+TEST_F(Mde, NewPosition890NumberedAfterTheLastOne) {
+  const std::string text = Buchen("postingcode=\"890\" orderno=\"" + beleg +
+                                  "\" itemno=\"W-100\" bookquantity=\"4\" price=\"0\" usdate1=\"01.04.2026\"");
+  // Only the note that the part has no condition is collected.
+  EXPECT_EQ(text.find("(F"), std::string::npos) << text;
+  // Position step 10 after the last position, the sub-position step of the menu's record.
+  auto pos = recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "20"}, {12, "10"}});
+  ASSERT_TRUE(pos) << text;
+  EXPECT_EQ(Records::Field(47, *pos, 13), "W-100");
+  EXPECT_DOUBLE_EQ(Records::Number(47, *pos, 23), 0);
+  EXPECT_EQ(Records::Field(47, *pos, 54), "20260401");
+  auto dispo = recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, "20"}, {40, "10"}});
+  ASSERT_TRUE(dispo);
+  for (long f : {22L, 23L, 26L}) EXPECT_DOUBLE_EQ(Records::Number(23, *dispo, f), 4) << f;
+  // Named position and sub-position: created as given.
+  EXPECT_EQ(Buchen("postingcode=\"890\" " + Auftrag() + "usstring1=\"5\" itemno=\"W-100\" bookquantity=\"1\"").find("(F"),
+            std::string::npos);
+  EXPECT_TRUE(recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, beleg}, {11, "10"}, {12, "5"}}));
+}
+
+// The stock-posting exchange on the paths of the STKPST stand-in.
+TEST_F(Mde, StockTransferExchangePaths) {
+  const SCString start = "3193:/StartBV=311-4  /StartDialog=PGM139_4";
+  const SCString vorgabe = start + " konnte nicht gestartet werden";
+  struct Fall {
+    const char* name;
+    std::string skript;
+    std::string ini;
+    long ergebnis;
+    const char* text;
+  } faelle[] = {
+      {"ok", "", "", 0, ""},
+      {"error code", erptest::Script().Stkpst(-5, "Bestand fehlt"), "", -5, "Bestand fehlt"},
+      {"text untouched", erptest::Script().StkpstIgnore(), "", -1004, nullptr},
+      {"not startable", "", "[DENY]\nPROGRAMS=3193", -1003, nullptr},
+  };
+  for (const auto& f : faelle) {
+    if (!f.ini.empty()) Ini(f.ini);
+    SCSLSDOC& p = Start("435", f.skript);
+    p.VbStartKonfig();
+    p.TeilSatz = frame::fields::BlankRecord(rtype::TEILESTAMM);
+    frame::fields::PutField(p.TeilSatz, rtype::TEILESTAMM, 3, "W-100");
+    p.DispoSatz = frame::fields::BlankRecord(rtype::DISPOSATZ);
+    SCGlbVar::SetText("GV_STKPST_xmldata", 0, "vorher");
+    EXPECT_EQ(p.LagerUmbuchungStarten(start, "VIA", "001", "2"), f.ergebnis) << f.name;
+    EXPECT_EQ(SCGlbVar::GetText("GV_STKPST_xmldata", 0), "") << f.name;
+    const SCString text = SCGlbVar::GetText("GV_STKPST_errortext", 0);
+    if (f.text) EXPECT_EQ(text, f.text) << f.name;
+    else EXPECT_EQ(text, vorgabe) << f.name;
+    TearDown();
+  }
+  auto posting = co.Captured("posting");
+  ASSERT_FALSE(posting.empty());
+  EXPECT_EQ(posting[0].data["itemno"], std::string("W-100") + std::string(20, ' '));
+  EXPECT_EQ(posting[0].data["tostoreid"], "001");
 }
 
 }  // namespace
