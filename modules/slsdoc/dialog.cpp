@@ -166,7 +166,8 @@ void SCSLSDOC::VbHauptDialog() {
         if (Menuecode == "12S") {
           Menuecode = "435";
           GV_menue = "435" + MID(GV_menue.Get(), 4);
-          return ModulBeenden();  // the maintenance-part run comes with its own step
+          WartungslaufDialog();
+          return ModulBeenden();
         }
         if (Startdaten.Find("/Start=45J") >= 0) {
           AuslieferungsmengenEinlesen();

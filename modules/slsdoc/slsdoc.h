@@ -823,6 +823,16 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
                                long& ersteZeile);
   long SchnittstellenProtokollSchreiben(long probe, SCString name, SCString text, long ersteZeile);
   SCString Schnittstellendialog;  // dialog record of the interface run (1000 characters, buffer 4501)
+  // maintenancerun.cpp: the maintenance-part run (menu code "12S").
+  void WartungslaufDialog();
+  void WartungslaufAusfuehren();
+  void WartungslaufFehlerzeile(const SCString& code, const SCString& ref1, const SCString& ref2,
+                               const SCString& status, const SCString& text);
+  void WartungslisteOeffnen();
+  static long WartungNaechsterTermin(long letzterService, long intervall);
+  SCString Wartungswahl;           // selection buffer of the run (500 characters, buffer 4502)
+  bool WartungListeOffen = false;  // the run list was opened in this run
+  long WartungFehler = 0;          // error lines of this run
   // stkpstexchange.cpp: a stock transfer handed to STKPST (posting code 193).
   long LagerUmbuchungStarten(const SCString& start, const SCString& vonLager, const SCString& nachLager,
                              const SCString& menge);
