@@ -4,7 +4,9 @@
 // customer ranges and the due-date switch; the run walks the parts-list
 // lines by their index, checks owner, life span, validity, interval,
 // customer, ranges and the next due date of each line and prints every due
-// line (form "SLSDOC", line 100) and every error line (line 101).
+// line (form "SLSDOC", line 100) and every error line (line 101). A real run
+// creates one sales order per owner for its customer (header on the first
+// due line, line 110) and one position of the service article per due line.
 #include <cmath>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "runlib/mil.h"
 #include "runlib/mim.h"
 #include "runlib/pgi.h"
+#include "runlib/sil.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;
@@ -179,6 +182,7 @@ void SCSLSDOC::WartungslaufDialog() {
         continue;
       }
     }
+    WartungArtikel = artikel;
     WartungslaufAusfuehren();
     DbStatus = static_cast<long>(DbsUnlock(a, KopfSatzart, 3, 0));
     DateiEntsperren(KopfSatzart, DbStatus);
@@ -194,7 +198,8 @@ void SCSLSDOC::WartungslaufAusfuehren() {
   long faellig = 0;
   WartungFehler = 0;
   long auftraege = 0;
-  (void)auftraege;
+  const bool probe = MID(Wartungswahl, 1, 1) != "0";
+  bool kopfDa = false;  // an order exists for the current owner
   PgiAssociateBUFINDEX(7, SLZeile, a);
   PgiAssociateBUFINDEX(kWahlPuffer, Wartungswahl, a);
   auto ini = [](const char* key) {
@@ -240,6 +245,8 @@ void SCSLSDOC::WartungslaufAusfuehren() {
     }
     const SCString zeileOwner = FieldTextIfDefined(SLZeile, sl, 3);
     if (zeileOwner != owner) {
+      if (faellig > 0 && !probe && ownerGefunden && kundeOk && kopfDa) KopfAbgleichen();
+      kopfDa = false;
       if (WartungListeOffen) MilClosePrinter(a, 0, nullptr);
       faellig = 0;
       OverwriteAt(Wartungswahl, 300, WartungZahl(FormatAnfrage, a, 0, "N7", 15, 8));
@@ -357,8 +364,20 @@ void SCSLSDOC::WartungslaufAusfuehren() {
             }
           }
         }
-        if (weiter && faellig == 1 && !kundeOk)
-          WartungslaufFehlerzeile("02", zeilenNr, "", "0", FieldTextIfDefined(ownerSatz, t, 148));
+        if (weiter && faellig == 1) {
+          // The order header on the owner's first due line.
+          ++auftraege;
+          OverwriteAt(Wartungswahl, 308, WartungZahl(FormatAnfrage, a, auftraege, "N7", 15, 8));
+          const long k = WartungKopfAnlegen(ownerSatz, zeilenNr, kundeOk, probe);
+          if (k < 0) return ende();
+          kopfDa = k == 1;
+          if (!kundeOk) weiter = false;
+        } else if (weiter && !kundeOk) {
+          weiter = false;
+        }
+        if (weiter && (kopfDa || probe)) {
+          if (WartungPositionAnlegen(intervall, zeilenNr, probe) < 0) return ende();
+        }
       }
     }
     st = static_cast<long>(DbsFetchNext(a, sl, 0, 1, SLZeile, isn));
@@ -371,5 +390,175 @@ void SCSLSDOC::WartungslaufAusfuehren() {
     SvcConfirmBox("F000047", a);
     return;
   }
+  if (faellig > 0 && !probe && ownerGefunden && kundeOk && kopfDa) KopfAbgleichen();
   ende();
+}
+
+// The header of a maintenance order for the owner's customer. 1 stored (or
+// built in a trial run), 0 the owner gets no order (error 02/03), -1 the run
+// ends (error 06/07/04/05).
+long SCSLSDOC::WartungKopfAnlegen(const SCString& ownerSatz, const SCString& zeilenNr, bool& kundeOk, bool probe) {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  const long k = KopfSatzart, t = rtype::TEILESTAMM;
+  const SCString kunde = KundenSatz;
+  ZeilenArt = 1;
+  VorbelegSchritt = 0;
+  KopfDialogModus = 0;
+  BelegVorhanden = FALSCH;
+  Antwort = 0;
+  KopfVorbelegen();
+  AusliefernVorbelegen();
+  PutFieldIfDefined(KopfSatz, k, 13, FieldTextIfDefined(ownerSatz, t, 148));
+  KundenSatz = kunde;
+  if (!kundeOk) {
+    WartungslaufFehlerzeile("02", zeilenNr, "", "0", FieldTextIfDefined(ownerSatz, t, 148));
+    return 0;
+  }
+  const SCString sperre = MID(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 1), 1, 1);
+  if (!IsBlank(sperre)) {
+    WartungslaufFehlerzeile("03", zeilenNr, "", "0", sperre);
+    kundeOk = false;
+    return 0;
+  }
+  KopfAusKunde();
+  PutFieldIfDefined(KopfSatz, k, 5, MidPadded(Artschalter, 1, 10));
+  VorbelegSchritt = 1;
+  KopfVorbelegen();
+  SCString such;
+  const bool suchDa = IniQueryValue("PGM154", "SUCHBEGRIFF", such) == 0;
+  PutFieldIfDefined(KopfSatz, k, 14, BlankField(k, 14));
+  PutFieldIfDefined(KopfSatz, k, 14, suchDa ? UCASE(TrimBlanks(such)) : SCString("WARTUNG"));
+  PutFieldIfDefined(KopfSatz, k, 41, BlankField(k, 41));
+  PutFieldIfDefined(KopfSatz, k, 41, FieldTextIfDefined(KundenSatz, rtype::KUNDE, 145));
+  PutFieldIfDefined(KopfSatz, k, 43, BlankField(k, 43));
+  const SCString iv = MID(Wartungswahl, 2, 3);
+  const char* kennung = iv == "  1" ? "M" : iv == "  3" ? "Q" : iv == "  6" ? "H" : iv == " 12" ? "J" : "";
+  OverwriteFieldStartIfDefined(KopfSatz, k, 43, kennung);
+  // Header presets "VBKOPF": pairs of field number and value.
+  SCString vorgaben;
+  if (IniQueryValue("PGM154", "VBKOPF", vorgaben) != 0) IniQueryValue("SLSDOC", "VBKOPF", vorgaben);
+  if (!TrimBlanks(vorgaben).IsEmpty()) {
+    SilResolveString(vorgaben, nullptr, a, 1);
+    const SCString liste = "(" + vorgaben + ")";
+    long stelle = 0;
+    for (;;) {
+      const long n = WholeNumber(TrimBlanks(liste.XprArgument(stelle)));
+      SCString wert = TrimBlanks(liste.XprArgument(stelle));
+      if (n <= 0) break;
+      if (wert.GetLength() > 2) {
+        if (MID(wert, 1, 1) == "\"") wert = MID(wert, 2);
+        if (MID(wert, wert.GetLength(), 1) == "\"") wert = wert.Left(wert.GetLength() - 1);
+      }
+      PutFieldIfDefined(KopfSatz, k, n, BlankField(k, n));
+      PutFieldIfDefined(KopfSatz, k, n, wert);
+    }
+  }
+  SCString datum = MidPadded(GV_termin.Get(), 1, 8);
+  OverwriteAt(datum, 7, "01");
+  PutFieldIfDefined(KopfSatz, k, 28, datum);
+  SCString tnr;
+  long refFeld = 116;
+  if (IniQueryValue("PGM154", "TNRzu12S", tnr) == 0) {
+    refFeld = WholeNumber(TrimBlanks(tnr));
+    if (!DDFeldDefiniert(k, refFeld)) refFeld = 116;
+  }
+  PutFieldIfDefined(KopfSatz, k, refFeld, FieldTextIfDefined(SLZeile, rtype::STUECKLISTE, 3));
+  if (probe) return 1;
+  Antwort = 0;
+  BelegnummerVergeben();
+  if (Antwort < 0) {
+    WartungslaufFehlerzeile("06", zeilenNr, "", "0", "Auftragsnummer");
+    return -1;
+  }
+  KopfPuffer = KopfSatz;
+  OpKopf = 5;
+  KopfIO();
+  NummernkreisFreigeben();
+  if (Antwort < 0) {
+    WartungslaufFehlerzeile("07", zeilenNr, "", SCString(std::to_string(DbStatus).c_str()), "Schreibe Kopf");
+    return -1;
+  }
+  KopfSatz = KopfGesichert = KopfPuffer;
+  IsnKopf = LetzteIsn;
+  BelegVorhanden = WAHR;
+  MilPrint(a, 110, nullptr);
+  SCString feldText;
+  IniQueryValue("PGM154", "FeldLtzGen", feldText);
+  const long n = WholeNumber(TrimBlanks(feldText));
+  if (n > 0 && DDFeldDefiniert(t, n)) {
+    SCString owner = ownerSatz;
+    ULONG isn = 0;
+    const SCString ownerNr = TrimBlanks(FieldTextIfDefined(ownerSatz, t, 3));
+    if (DbsSelect(a, t, 1, 1, owner, isn) != dbs::kOk) {
+      WartungslaufFehlerzeile("05", ownerNr, "", "0", "Teil Owner fehlt bei Lock");
+      return -1;
+    }
+    PutFieldIfDefined(owner, t, n, GV_termin.Get());
+    const long st = static_cast<long>(DbsUpdate(a, t, owner, isn, 0));
+    if (st != dbs::kOk && st != 42 && st != 44) {
+      WartungslaufFehlerzeile("04", ownerNr, "", "0", "Update Teil Owner");
+      return -1;
+    }
+    DbsUnlock(a, t, 1, isn);
+  }
+  return 1;
+}
+
+// A position of the service article for a due line: the quantity is the
+// interval in months. 0 done, -1 the run ends (error 04/08/09).
+long SCSLSDOC::WartungPositionAnlegen(long intervall, const SCString& zeilenNr, bool probe) {
+  frame::LocalBlock blk;
+  const long p = rtype::POSITION, d = rtype::DISPOSATZ, k = KopfSatzart;
+  const SCString slZeile = SLZeile;
+  Mde = MdePosting{};
+  Mde.Beleg = FieldTextIfDefined(KopfSatz, k, 1);
+  if (probe) return 0;  // a trial run builds no position
+  if (PositionsnummerErmitteln() == 0) {
+    WartungslaufFehlerzeile("08", zeilenNr, "", "0", "Pos. versorgen");
+    return -1;
+  }
+  ZeilenArt = 4;
+  PositionVorbelegen();
+  const SCString upos = FitRight(TrimBlanks(STR(UposSchritt >= 1 ? UposSchritt : 20)), DDl(p, 12));
+  PutFieldIfDefined(PosSatz, p, 1, MID(RestKennungen, 1, 1));
+  PutFieldIfDefined(PosSatz, p, 9, Belegbuchstabe);
+  PutFieldIfDefined(PosSatz, p, 10, Mde.Beleg);
+  PutFieldIfDefined(PosSatz, p, 11, Mde.PosNr);
+  PutFieldIfDefined(PosSatz, p, 12, upos);
+  PutFieldIfDefined(PosSatz, p, 13, WartungArtikel);
+  PutFieldIfDefined(DispoSatz, d, 9, Belegbuchstabe);
+  PutFieldIfDefined(DispoSatz, d, 11, Mde.Beleg);
+  PutFieldIfDefined(DispoSatz, d, 12, Mde.PosNr);
+  PutFieldIfDefined(DispoSatz, d, 40, upos);
+  Antwort = 0;
+  PositionAusTeil();
+  SLZeile = slZeile;
+  if (Antwort < 0 || UebernahmeErgebnis != 0) {
+    WartungslaufFehlerzeile("08", zeilenNr, "", "0", "Pos. versorgen");
+    return -1;
+  }
+  Mde.Code = 890;
+  Mde.Menge = SCString(std::to_string(intervall).c_str());
+  Mde.KopfZustand = MID(FieldTextIfDefined(KopfSatz, k, 6), 1, 2);
+  Mde.Preis = SCString(std::to_string(FieldNumberIfDefined(PosSatz, p, 23)).c_str());
+  PositionVorhanden = FALSCH;
+  MdeWerteUebernehmen();
+  WertModus = 1;
+  PositionswertBerechnen();
+  if (PositionBedarfBuchen() == -1) {
+    WartungslaufFehlerzeile("04", zeilenNr, "", "0", "Update Teil/Lag");
+    return -1;
+  }
+  if (DispoSatzSchreiben(1) == -1) {
+    WartungslaufFehlerzeile("09", zeilenNr, "   23", "0", "Insert Dispo");
+    return -1;
+  }
+  if (PositionSatzSchreiben(1) == -1) {
+    WartungslaufFehlerzeile("09", zeilenNr, "   47", "0", "Insert Dispo");
+    return -1;
+  }
+  AlleSperrenAufheben();
+  SLZeile = slZeile;
+  return 0;
 }

@@ -830,6 +830,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
                                const SCString& status, const SCString& text);
   void WartungslisteOeffnen();
   static long WartungNaechsterTermin(long letzterService, long intervall);
+  long WartungKopfAnlegen(const SCString& ownerSatz, const SCString& zeilenNr, bool& kundeOk, bool probe);
+  long WartungPositionAnlegen(long intervall, const SCString& zeilenNr, bool probe);
+  SCString WartungArtikel;         // service article of the run ("PFLEGE" or the water article)
   SCString Wartungswahl;           // selection buffer of the run (500 characters, buffer 4502)
   bool WartungListeOffen = false;  // the run list was opened in this run
   long WartungFehler = 0;          // error lines of this run

@@ -99,4 +99,43 @@ TEST_F(Wartung, NothingDueShowsF000047) {
   EXPECT_EQ(Boxen().back().data.at("key"), "F000047");
 }
 
+TEST_F(Wartung, RealRunCreatesOneOrderPerOwner) {
+  recs.Rec(rtype::TEILESTAMM, {{3, "PFLEGE"}});
+  recs.Rec(rtype::TEILEVERKAUF, {{1, "PFLEGE"}});
+  recs.Rec(rtype::LAGERSATZ, {{3, "PFLEGE"}, {4, "001"}});
+  SCSLSDOC& p = Start("435", "");
+  p.VbStartKonfig();
+  p.WartungArtikel = "PFLEGE";
+  p.Wartungswahl = SCString(std::string(500, ' ').c_str());
+  frame::fields::OverwriteAt(p.Wartungswahl, 1, "0");
+  frame::fields::OverwriteAt(p.Wartungswahl, 2, "  1");
+  frame::fields::OverwriteAt(p.Wartungswahl, 35, SCString(std::string(10, '\xfe').c_str()));
+  frame::fields::OverwriteAt(p.Wartungswahl, 73, SCString(std::string(8, '\xfe').c_str()));
+  frame::fields::OverwriteAt(p.Wartungswahl, 81, "1");
+  const long vorher = recs.Count(rtype::AUFTRAGSKOPF);
+  p.WartungslaufAusfuehren();
+  // OW-JAN31 and OW-DEZ get an order each: 2 and 1 positions of PFLEGE.
+  ASSERT_EQ(recs.Count(rtype::AUFTRAGSKOPF), vorher + 2);
+  std::vector<std::string> neu;
+  for (const auto& k : recs.All(rtype::AUFTRAGSKOPF))
+    if (Records::Field(38, k, 14) == "WARTUNG") neu.push_back(k);
+  ASSERT_EQ(neu.size(), 2u);
+  long positionen = 0;
+  for (const auto& k : neu) {
+    EXPECT_EQ(Records::Field(38, k, 13), "10001");
+    EXPECT_EQ(Records::Field(38, k, 43), "M");
+    EXPECT_EQ(Records::Field(38, k, 28), "20260301");
+    const std::string nr = Records::Field(38, k, 1);
+    for (const auto& pos : recs.All(rtype::POSITION))
+      if (Records::Field(47, pos, 10) == nr) {
+        ++positionen;
+        EXPECT_EQ(Records::Field(47, pos, 13), "PFLEGE");
+      }
+  }
+  EXPECT_EQ(positionen, 3);
+  // The owner's last generation is the processing date.
+  EXPECT_EQ(Records::Field(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "OW-DEZ"}}), 63), "20260316");
+  EXPECT_EQ(Records::Field(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "OW-FEB20"}}), 63), "20260101");
+}
+
 }  // namespace
