@@ -903,7 +903,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void EmailAdressenSetzen();
   void EmailSpezAuswerten();
   void AdressHinweiseZeigen();
-  void KreditlimitPruefen(long art);
+  long KreditlimitPruefen(long art);
   void VerfuegbarkeitPruefen(long modus);
   void LeerfeldWarnungStandort();
   void PositionRohertragPruefen();
