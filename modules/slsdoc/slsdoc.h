@@ -836,6 +836,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   SCString Wartungswahl;           // selection buffer of the run (500 characters, buffer 4502)
   bool WartungListeOffen = false;  // the run list was opened in this run
   long WartungFehler = 0;          // error lines of this run
+  // renumber.cpp: renumbering of all positions of the current document.
+  long PositionenNeuNummerieren();
   // stkpstexchange.cpp: a stock transfer handed to STKPST (posting code 193).
   long LagerUmbuchungStarten(const SCString& start, const SCString& vonLager, const SCString& nachLager,
                              const SCString& menge);
