@@ -13,7 +13,9 @@
 using namespace frame::fields;
 
 // The K lines of the document are read through the position index of the
-// document (kind letter, number); the line in hand does not count.
+// document (kind letter, number); the line in hand does not count. A
+// statement configured under "CheckDoubleArtNr_SQL" counts them through the
+// SQL plug-in instead (sqlsearches.cpp).
 long SCSLSDOC::DoppelteTeilenummerPruefen() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl), p = rtype::POSITION;
@@ -23,23 +25,30 @@ long SCSLSDOC::DoppelteTeilenummerPruefen() {
   if (modus != 1 && modus != 2) return 1;
   const SCString teil = FitLeft(FieldTextIfDefined(PosSatz, p, 13), DDl(p, 13));
   if (IsBlank(teil)) return 1;
-  SCString satz = BlankRecord(p);
-  PutField(satz, p, 9, MidPadded(Belegbuchstabe, 1, 1));
-  PutField(satz, p, 10, FieldTextIfDefined(KopfSatz, KopfSatzart, 1));
-  const SCString beleg = FieldText(satz, p, 9) + FieldText(satz, p, 10);
-  const SCString kLetter = MID(RestKennungen, 1, 1);
-  ULONG isn = 0;
+  SCString anweisung;
+  IniQueryValue("SLSDOC", "CheckDoubleArtNr_SQL", anweisung);
+  anweisung = TrimBlanks(anweisung);
   long anzahl = 0;
-  long st = static_cast<long>(DbsSelect(a, p, 0, 1, satz, isn));
-  while (st == dbs::kOk || st == dbs::kNextDelivered || st == dbs::kOutsideRange) {
-    if (FieldText(satz, p, 9) + FieldText(satz, p, 10) != beleg) break;
-    if (MidPadded(FieldText(satz, p, 1), 1, 1) == kLetter && FieldText(satz, p, 13) == teil &&
-        (FieldText(satz, p, 11) != FieldTextIfDefined(PosSatz, p, 11) ||
-         FieldText(satz, p, 12) != FieldTextIfDefined(PosSatz, p, 12)))
-      ++anzahl;
-    st = static_cast<long>(DbsFetchNext(a, p, 0, 1, satz, isn));
+  if (!anweisung.IsEmpty()) {
+    anzahl = DoppelteTeileSqlZaehlen(anweisung);
+  } else {
+    SCString satz = BlankRecord(p);
+    PutField(satz, p, 9, MidPadded(Belegbuchstabe, 1, 1));
+    PutField(satz, p, 10, FieldTextIfDefined(KopfSatz, KopfSatzart, 1));
+    const SCString beleg = FieldText(satz, p, 9) + FieldText(satz, p, 10);
+    const SCString kLetter = MID(RestKennungen, 1, 1);
+    ULONG isn = 0;
+    long st = static_cast<long>(DbsSelect(a, p, 0, 1, satz, isn));
+    while (st == dbs::kOk || st == dbs::kNextDelivered || st == dbs::kOutsideRange) {
+      if (FieldText(satz, p, 9) + FieldText(satz, p, 10) != beleg) break;
+      if (MidPadded(FieldText(satz, p, 1), 1, 1) == kLetter && FieldText(satz, p, 13) == teil &&
+          (FieldText(satz, p, 11) != FieldTextIfDefined(PosSatz, p, 11) ||
+           FieldText(satz, p, 12) != FieldTextIfDefined(PosSatz, p, 12)))
+        ++anzahl;
+      st = static_cast<long>(DbsFetchNext(a, p, 0, 1, satz, isn));
   }
-  if (anzahl == 0) return 1;
+  }
+  if (anzahl <= 0) return 1;
   ParameterSetzen(Interaktion.sPar1, TrimBlanks(teil));
   Interaktion.sMeldung = "F435733";
   MeldungZeigen();

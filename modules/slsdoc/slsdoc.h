@@ -921,6 +921,56 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   bool AlternativmengeSetzen(long faktorFeld, long zielFeld, double basis);
   long AlternativmengeFeld();
   long PreiseinheitFeld();
+  // ======== Mobile data entry and the stock-posting exchange ========
+  // mde.cpp: postings handed over in GV_STKPST_xmldata (890-892, 900, 901,
+  // 903, 908), run in collect mode.
+  void MdeBuchungVerteilen();
+  void MdePositionBuchen(long code);
+  void MdePositionAnlegen();
+  void MdePositionAendern();
+  void MdePositionErledigen();
+  long MdeWerteUebernehmen();
+  void MdeZusatzfeldSetzen(const SCString& schluessel, const SCString& wert);
+  long PositionsnummerErmitteln();
+  long UnterpositionsnummerErmitteln();
+  void MdeMengeBuchen();
+  void MdeSeriennummerBuchen();
+  void MdeDruck908();
+  // Values of a position posting (890-892) as read by MdePositionBuchen.
+  struct MdePosting {
+    long Code = 0;
+    SCString Beleg, PosNr, UPos, Teil, Menge, Status, Preis, Benutzer, KopfZustand;
+    SCString Datum[4];     // items 1-3: YYYYMMDD or empty
+    SCString Zusatz[11];   // items 2-10: user strings
+    SCString HauptPosition;  // main position of a header in call-off state (890)
+  } Mde;
+  // Loads the position in PosPuffer (IsnPosition) with dispo, part and stock
+  // as the working copies of a change; -1 when the dispo record is missing.
+  long PositionFuerAenderungLaden();
+  // polledrun.cpp: the polled delivery-report interface run ("/Start=45J").
+  void AuslieferungsmengenEinlesen();
+  long AuslieferungssatzBuchen(const SCString& satz, long layout, long probe, const SCString& protokoll,
+                               long& ersteZeile);
+  long SchnittstellenProtokollSchreiben(long probe, SCString name, SCString text, long ersteZeile);
+  SCString Schnittstellendialog;  // dialog record of the interface run (1000 characters, buffer 4501)
+  // maintenancerun.cpp: the maintenance-part run (menu code "12S").
+  void WartungslaufDialog();
+  void WartungslaufAusfuehren();
+  void WartungslaufFehlerzeile(const SCString& code, const SCString& ref1, const SCString& ref2,
+                               const SCString& status, const SCString& text);
+  void WartungslisteOeffnen();
+  static long WartungNaechsterTermin(long letzterService, long intervall);
+  long WartungKopfAnlegen(const SCString& ownerSatz, const SCString& zeilenNr, bool& kundeOk, bool probe);
+  long WartungPositionAnlegen(long intervall, const SCString& zeilenNr, bool probe);
+  SCString WartungArtikel;         // service article of the run ("PFLEGE" or the water article)
+  SCString Wartungswahl;           // selection buffer of the run (500 characters, buffer 4502)
+  bool WartungListeOffen = false;  // the run list was opened in this run
+  long WartungFehler = 0;          // error lines of this run
+  // renumber.cpp: renumbering of all positions of the current document.
+  long PositionenNeuNummerieren();
+  // stkpstexchange.cpp: a stock transfer handed to STKPST (posting code 193).
+  long LagerUmbuchungStarten(const SCString& start, const SCString& vonLager, const SCString& nachLager,
+                             const SCString& menge);
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
@@ -984,7 +1034,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void EmailAdressenSetzen();
   void EmailSpezAuswerten();
   void AdressHinweiseZeigen();
-  void KreditlimitPruefen(long art);
+  long KreditlimitPruefen(long art);
   void VerfuegbarkeitPruefen(long modus);
   void LeerfeldWarnungStandort();
   void PositionRohertragPruefen();
@@ -1005,7 +1055,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void SZeilenDispoAnpassen();
   void P800ZaehlerZiehen();
   void SeriennummernZuordnen();
-  void MdeBuchungenVerarbeiten();
   void WartungsteileErzeugen();
   void SchnittstelleAbfragen();
   long LiefervertragSuchen(const SCString& kopf, SCString& vertrag);
@@ -1024,6 +1073,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void DispoLesen();
   void DispoMengenPruefen();
   long DoppelteTeilenummerPruefen();
+  long DoppelteTeileSqlZaehlen(SCString anweisung);  // sqlsearches.cpp
   void EinheitUmrechnungLesen(long modus, const SCString& einheit);
   void EmailAnsprechpartnerFragen();
   void EmailUebernahmeFragen();
