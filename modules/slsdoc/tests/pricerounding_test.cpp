@@ -112,4 +112,32 @@ TEST_F(Preisrundung, FaultyRulesShowTheirKeyAndChangeNothing) {
   EXPECT_NE(boxen.back().text.find("XX"), std::string::npos);
 }
 
+// The condition lookup of a line rounds at its end when it took the
+// condition's discount into the line (without a rounding key the line keeps
+// price and discount, as the pricing tests show).
+TEST_F(Preisrundung, ConditionLookupRoundsTheLineItPrices) {
+  recs.Rec(K, {{3, "1"}, {5, "10002"}, {6, "W-100"}, {8, "1"}, {13, "18.00"}, {14, "3"}, {15, "1"}, {18, "1"},
+               {19, "EUR"}, {20, "00000000"}, {22, "99999999"}, {26, "2"}, {98, "R2"}});
+  SCSLSDOC& p = *prog;
+  p.KopfSatz = ff::BlankRecord(rtype::AUFTRAGSKOPF);
+  ff::PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 13, "10002");
+  p.KopfPuffer = p.KopfSatz;
+  p.KundenSatz = ff::BlankRecord(rtype::KUNDE);
+  ff::PutField(p.KundenSatz, rtype::KUNDE, 3, "10002");
+  p.KundeLesen();
+  p.AusliefernVorbelegen();
+  p.ZeilenArt = p.MaskenArt = 4;
+  p.PositionVorbelegen();
+  ff::PutField(p.PosSatz, P, 13, "W-100");
+  p.PositionAusTeil();
+  ASSERT_EQ(p.UebernahmeErgebnis, 0);
+  ff::PutField(p.DispoSatz, D, 22, "5");
+  p.MengePruefen();
+  // 18.00 less 3 %: 17.46, rounded down to the step 0.1.
+  EXPECT_NEAR(Preis(), 17.4, 1e-9);
+  EXPECT_EQ(Rabatt(), 0);
+  EXPECT_DOUBLE_EQ(ff::Number(ff::FieldText(p.PosSatz, P, 41)), 18);
+  EXPECT_EQ(Fehler(), 0u);
+}
+
 }  // namespace
