@@ -1159,6 +1159,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void PreisStaffelListeAufbauen();
   bool StaffelPreiseinheitErmitteln();  // false: no unit conversion (F000244 shown)
   void StaffelZeileListen(const SCString& zeile);
+  // headerpercentages.cpp: header fields 248 and 249 after an entry.
+  long KopfProzentePruefen(long argument);  // 1 field 248, 2 field 249; 0: refused
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);
