@@ -157,6 +157,9 @@ long SCSLSDOC::KopfFeldNachtrag() {
     case 229:
     case 230:
       return Ansprechpartner2FeldKopf(VorigesFeld);
+    case 248:
+    case 249:
+      return KopfProzentePruefen(VorigesFeld == 248 ? 1 : 2) != 0 ? AusgangWeiterfeld() : AusgangAbgelehnt();
     case 1000:
       if (FieldNumberIfDefined(KopfSatz, KopfSatzart, 92) != 0 &&
           MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 100), 1, 1) == "1") {

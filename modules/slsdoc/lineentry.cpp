@@ -111,10 +111,33 @@ void SCSLSDOC::MaskeErmitteln() {
 void SCSLSDOC::PositionVorbelegen() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
+  // The operation the caller set is used once.
+  const long operation = VorbelegOperation;
+  VorbelegOperation = 1;
   VorbelegAblehnung = 0;
   Antwort = 0;
   KondErzwingen = FALSCH;
   MaskenSpalte = 1;
+  auto maske = [&]() {
+    if (ZeilenArt != 5 || TeilGelesen) {
+      MaskenArt = ZeilenArt;
+      MaskeErmitteln();
+      if (Antwort < 0) return;
+      MaskePosition = MaskenName;
+    }
+  };
+  // Take-over into the line as it stands: a call-off line from the position
+  // buffer (2), the completion from the item line (3).
+  if (operation == 2) {
+    if (AbrufUebernahme(operation) && VorbelegAblehnung == 0) maske();
+    return;
+  }
+  if (operation == 3) {
+    AusErsterZeileVervollstaendigen();
+    maske();
+    return;
+  }
+  UebernahmeMerkwert = SPACE(6);
   if (ZeilenArt >= 4 && ZeilenArt <= 12) {
     long zeile = ZeilenArt - 3;
     if (1 < ZeilentypTabelle[zeile][1] || 1 > ZeilentypTabelle[zeile][2]) {
@@ -206,16 +229,16 @@ void SCSLSDOC::PositionVorbelegen() {
     if (StandortFelderDefiniert) PutFieldIfDefined(DispoSatz, d, 75, FieldTextIfDefined(KopfSatz, k, 171));
     for (long f : {22L, 23L, 24L, 26L}) PutFieldIfDefined(DispoSatz, d, f, FormNull);
   }
+  // A text or parts-list line below a call-off item line takes the values of
+  // the position buffer over.
+  if (operation == 7 && (!AbrufUebernahme(operation) || VorbelegAblehnung)) return;
   // Check boxes of the mask buffer.
   const long boxen[][2] = {{1127, 47}, {1128, 17}, {1129, 18}, {1145, 26}};
   for (const auto& b : boxen)
     OverwriteAt(Maskenpuffer, b[0], FieldTextIfDefined(PosSatz, p, b[1]) == "1" ? JaZeichen : NeinZeichen);
-  if (ZeilenArt != 5 || TeilGelesen) {
-    MaskenArt = ZeilenArt;
-    MaskeErmitteln();
-    if (Antwort < 0) return;
-    MaskePosition = MaskenName;
-  }
+  // A sub-line inherits from its item line.
+  if (operation == 4) AusErsterZeileVervollstaendigen();
+  maske();
 }
 
 long SCSLSDOC::NeuePositionsnummer(long schritt) {
@@ -416,6 +439,14 @@ void SCSLSDOC::PositionAusTeil() {
   SCString einheit = FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 13);
   SCString vkEinheit = FieldTextIfDefined(Teil28Satz, rtype::TEILEVERKAUF, 2);
   PutFieldIfDefined(DispoSatz, d, 35, einheit);
+  // A line taken over from another keeps its warehouse, units and prices.
+  if (UebernahmeModus == 2) {
+    PutFieldIfDefined(DispoSatz, d, 8, FieldTextIfDefined(DispoAlt, d, 8));
+    NeuBepreisen = FALSCH;
+    TeilGelesen = WAHR;
+    Teilnummer3 = teil;
+    return;
+  }
   PutFieldIfDefined(DispoSatz, d, 33, IsBlank(vkEinheit) ? einheit : vkEinheit);
   double preiseinheit = FieldNumberIfDefined(TeilSatz, rtype::TEILESTAMM, 23);
   SCString text;

@@ -382,7 +382,9 @@ void SCSLSDOC::KonditionSatzSuchen() {
       else break;
     }
   }
-  // Finish: the price rounding of a line comes with the rounding rules.
+  // Finish: a condition discount taken into the line is folded into its
+  // price by the condition's rounding rule.
+  if (KondRundung) PreisRundungAnwenden();
   NeuBepreisen = FALSCH;
 }
 

@@ -21,6 +21,7 @@
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "frame/program.h"
 #include "frame/standard_globals.h"
@@ -1221,6 +1222,26 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // ringweights.cpp: ring weight (RinggewichtBerechnen) and the metal weight
   // check of a loaded metal surcharge line.
   void ZZeileMetallgewichtPruefen(const SCString& dispo);
+  // linetakeover.cpp: the take-over steps of PositionVorbelegen.
+  long VorbelegOperation = 1;    // set by the caller: 1 new line, 2 call-off take-over, 3 completion from the
+                                 // item line, 4 sub-line, 5 generated line, 7 sub-line of a call-off; back to 1 after
+  SCString UebernahmeMerkwert;   // first six characters of dispo field 33 of a taken-over line
+  long ErsatzteilRaster = 0;     // lines are being generated from the spare-parts grid
+  bool AbrufUebernahme(long operation);  // false: the pre-fill ends (Antwort negative)
+  void AusErsterZeileVervollstaendigen();
+  // pricescalelist.cpp: the list "PGM108_1_LBOX" of the price-scale overview.
+  SCString StaffelParameter;            // parameter record "P447": "per" word at 9-11, list header from 12
+  SCString StaffelTeil, StaffelTeil28;  // part (6) and part sales data (28) of the overview
+  SCString StaffelKunde;                // customer (41) of the overview
+  SCString StaffelAnzeige;              // display copy of the condition listed (43)
+  SCString StaffelDezimal = ",";        // decimal character of the list lines
+  double StaffelPreiseinheit = 1;
+  std::vector<SCString> StaffelZeilen;  // the lines listed, at most 999 kept
+  void PreisStaffelListeAufbauen();
+  bool StaffelPreiseinheitErmitteln();  // false: no unit conversion (F000244 shown)
+  void StaffelZeileListen(const SCString& zeile);
+  // headerpercentages.cpp: header fields 248 and 249 after an entry.
+  long KopfProzentePruefen(long argument);  // 1 field 248, 2 field 249; 0: refused
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

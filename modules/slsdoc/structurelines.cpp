@@ -98,6 +98,7 @@ void SCSLSDOC::StrukturZeilenErzeugen() {
   // The new line: preset from the header, under the item's position number.
   ZeilenArt = 5;
   MaskenArt = 5;
+  VorbelegOperation = 4;
   PositionVorbelegen();
   if (Antwort < 0) return;
   if (VorbelegAblehnung) return ende();

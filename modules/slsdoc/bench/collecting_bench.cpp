@@ -1,7 +1,8 @@
-// Collecting and re-valuing an order of 1,000 item lines over 500 parts
-// (two lines each), beside the bare keyed reads of the same positions and
-// dispo records: the merge should cost a few indexed reads and writes per
-// line (work table, position, dispo record), never a walk per line.
+// Collecting and re-valuing an order of item lines over half as many parts
+// (two lines each), at 1,000 and 2,000 lines, beside the bare keyed reads of
+// the same positions and dispo records: the merge should cost a few indexed
+// reads and writes per line (work table, position, dispo record), never a
+// walk per line, so the time per line stays the same at both sizes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kZeilen = 1000;
-constexpr int kTeile = 500;
 
 struct Sammelwelt {
   erptest::TestCompany co;
@@ -39,13 +38,14 @@ struct Sammelwelt {
     prog->VbVariablenInit();
     prog->VbStartKonfig();
   }
-  // A new order of kZeilen lines; the program stands on its header.
-  std::string NeuerBeleg() {
+  // A new order of `zeilen` lines; the program stands on its header.
+  std::string NeuerBeleg(int zeilen) {
+    const int teile = zeilen / 2;
     const std::string beleg = std::to_string(++naechsterBeleg);
     erptest::Records r(co);
     r.Rec(rtype::AUFTRAGSKOPF, {{1, beleg}, {13, "10001"}});
-    for (int i = 1; i <= kZeilen; ++i) {
-      const std::string pos = std::to_string(i * 10), teil = "P-" + std::to_string(i % kTeile);
+    for (int i = 1; i <= zeilen; ++i) {
+      const std::string pos = std::to_string(i * 10), teil = "P-" + std::to_string(i % teile);
       r.Rec(rtype::POSITION, {{1, "K"}, {3, "10"}, {9, "K"}, {10, beleg}, {11, pos}, {12, "0"}, {13, teil}, {23, "2.00"},
                               {46, "2"}});
       r.Rec(rtype::DISPOSATZ, {{2, "10"}, {9, "K"}, {11, beleg}, {12, pos}, {40, "0"}, {22, "1"}, {26, "1"}, {34, "1"},
@@ -57,28 +57,30 @@ struct Sammelwelt {
   }
 };
 
-void BM_PositionenSammelnUndNeuBewerten_1000Zeilen(benchmark::State& state) {
+void BM_PositionenSammelnUndNeuBewerten(benchmark::State& state) {
+  const int zeilen = static_cast<int>(state.range(0));
   // A world of its own, gone when the benchmark ends, so that the other
   // benchmarks of the executable keep their application.
   Sammelwelt w;
   for (auto _ : state) {
     state.PauseTiming();
-    w.NeuerBeleg();
+    w.NeuerBeleg(zeilen);
     state.ResumeTiming();
     if (w.prog->PositionenSammeln() != 1 || w.prog->PositionenNeuBewerten() != 1) {
       state.SkipWithError("collecting failed");
       break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * kZeilen);
+  state.SetItemsProcessed(state.iterations() * zeilen);
 }
-BENCHMARK(BM_PositionenSammelnUndNeuBewerten_1000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PositionenSammelnUndNeuBewerten)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same lines read bare: the position walk and one keyed read of each
 // dispo record.
-void BM_BareReads_1000Zeilen(benchmark::State& state) {
+void BM_BareReads(benchmark::State& state) {
+  const int zeilen = static_cast<int>(state.range(0));
   Sammelwelt w;
-  const std::string beleg = w.NeuerBeleg();
+  const std::string beleg = w.NeuerBeleg(zeilen);
   for (auto _ : state) {
     SCString pos(erptest::KeyRecord(rtype::POSITION, {{9, "K"}, {10, beleg}}));
     ULONG isn = 0;
@@ -94,8 +96,8 @@ void BM_BareReads_1000Zeilen(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(n);
   }
-  state.SetItemsProcessed(state.iterations() * kZeilen);
+  state.SetItemsProcessed(state.iterations() * zeilen);
 }
-BENCHMARK(BM_BareReads_1000Zeilen)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareReads)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
