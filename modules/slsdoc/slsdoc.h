@@ -828,6 +828,9 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // of a new parent part (TeilSatz), replacing its old list in one unit of work.
   long StuecklisteAusBelegSchreiben(long zeilen);  // records written; -1 nothing written after a failure
   long SLErsetzen = 0;              // 1: the user agreed to replace the existing list
+  // bomdialog.cpp: the parts-list creation dialog (mask ",SL#", data in buffer 206).
+  long StuecklisteAusBelegAnlegen();  // 0 left with event 106, else 1
+  SCString SLDialogDaten;
   // spareparts.cpp: the spare-parts table of a machine (4 columns: line
   // record number, kind 2/1 group 0 spare part, quantity, part).
   long ErsatzteileAufloesen(const SCString& teil);  // 0 filled, 1 part missing, 2 contains itself, 3 walk, 4 table, 5 none/cancelled

@@ -16,6 +16,8 @@
 #include "runlib/gui.h"
 #include "runlib/ini.h"
 #include "runlib/paths.h"
+#include "runlib/script.h"
+#include "erptest/script.h"
 
 using namespace frame::fields;
 using erptest::Records;
@@ -239,8 +241,9 @@ class Aufloesung : public ::testing::Test {
     rt::IniFlushCache();
   }
   // A program object started on the order.
-  void Oeffnen() {
+  void Oeffnen(const std::string& skript = "") {
     h = co.App("SLSDOC", {.menu = "435"});
+    if (!skript.empty()) rt::SetInputScript(h, skript);
     scope = std::make_unique<rt::ApplScope>(h);
     p = std::make_unique<SCSLSDOC>();
     p->appl = static_cast<unsigned long>(h);
@@ -380,6 +383,39 @@ TEST_F(Aufloesung, ListFromDocumentLinesReplacesTheOldListInOneUnitOfWork) {
   EXPECT_EQ(Meldungen(co), "F000117,M435060");
   EXPECT_EQ(liste(7), (V{"10/1 K-3 1.000 S"}));
   EXPECT_TRUE(liste(8).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Aufloesung, CreationDialogReplacesTheListOnlyAfterConsent) {
+  recs.Rec(7, {{3, "NEU"}, {4, "10"}, {7, "K-5"}, {8, "9"}});
+  auto liste = [&] {
+    std::vector<std::string> r;
+    for (const auto& s : recs.All(7))
+      if (Records::Field(7, s, 3) == "NEU") r.push_back(Records::Field(7, s, 4) + " " + Records::Field(7, s, 7));
+    return r;
+  };
+  using V = std::vector<std::string>;
+  // Answered no: the part is entered again, nothing is deleted; an unknown
+  // part gives F000049; event 110 leaves with 1.
+  erptest::Script nein;
+  nein.Event(10).Enter(1, "NEU").Event(0, 1).Box("Q435035", 2).Enter(1, "NIX").Event(0, 1).Event(110);
+  Oeffnen(nein);
+  EXPECT_EQ(p->StuecklisteAusBelegAnlegen(), 1);
+  EXPECT_EQ(Meldungen(co), "Q435035,F000049");
+  EXPECT_EQ(liste(), V{"10 K-5"});
+  TearDown();
+  // Answered yes, every row taken over, end of input: the document's line
+  // K-1 is the new list; event 106 leaves with 0.
+  co.company().ClearCapture();
+  erptest::Script ja;
+  ja.Event(10).Enter(1, "NEU").Event(0, 1).Box("Q435035", 1).Enter(8, "J").Event(0, 8).End().Event(106);
+  Oeffnen(ja);
+  EXPECT_EQ(p->StuecklisteAusBelegAnlegen(), 0);
+  EXPECT_EQ(Meldungen(co), "Q435035,M435060");
+  EXPECT_EQ(liste(), V{"10 K-1"});
 }
 
 }  // namespace
