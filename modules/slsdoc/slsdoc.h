@@ -838,6 +838,11 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long ErsatzteilZeilen = 0;
   SCString ErsatzteilKlasse = "3";  // class filter of the spare-parts dialog
   SCString ErsatzteilStichtag;      // its reference date (YYYYMMDD)
+  long ErsatzteilzeileAnlegen(long modus, const SCString& teil);  // 0 a line made
+  long ErsatzteilGruppentextAnlegen(const SCString& teil, long art);
+  static void PlatzhalterErsetzen(const SCString& platzhalter, SCString& text, const SCString& ersatz);
+  long ErsatzteilLauf = 0;          // lines are being made from the table
+  long ErsatzteilAktZeile = 0;      // the current row of the table
   // dimensions.cpp: quantity from the dimensions of the detail mask and waste.
   void MengeAusAbmessungen();
   void MengeMitVerschnitt();

@@ -419,3 +419,57 @@ TEST_F(Aufloesung, CreationDialogReplacesTheListOnlyAfterConsent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Aufloesung, SparePartsBecomeLinesBelowTheMachine) {
+  // The machine W-300 (fixture list): group K-1 with the spare part SUB
+  // (class 1, x2) and group SUB itself ("S" line, with K-4 and K-5 below it,
+  // no spare parts).
+  SCString sub = BlankRecord(6);
+  ULONG isn = 0;
+  Oeffnen();
+  PutField(sub, 6, 3, "SUB");
+  ASSERT_EQ(DbsSelect(h, 6, 0, 1, sub, isn), dbs::kOk);
+  PutField(sub, 6, 58, "1");
+  ASSERT_EQ(DbsUpdate(h, 6, sub, isn, 0), dbs::kOk);
+  recs.Rec(7, {{3, "K-1"}, {4, "10"}, {7, "SUB"}, {8, "2"}});
+  SCString m = BlankRecord(6);
+  PutField(m, 6, 3, "W-300");
+  ASSERT_EQ(DbsSelect(h, 6, 0, 1, m, isn), dbs::kOk);
+  p->ErsatzteilKlasse = "3";
+  p->TabellenZeile = 1;
+  // Text lines (kind 8) admitted for status class 1 in this menu.
+  p->ZeilentypTabelle[5][1] = 1;
+  p->ZeilentypTabelle[5][2] = 9;
+  ASSERT_EQ(p->ErsatzteileAufloesen(m), 0);
+  std::vector<std::string> zeilen;
+  auto merken = [&] {
+    zeilen.push_back(std::string(TrimBlanks(FieldTextIfDefined(p->PosSatz, 47, 1)).c_str()) + " " +
+                     TrimBlanks(FieldTextIfDefined(p->PosSatz, 47, 11)).c_str() + "/" +
+                     TrimBlanks(FieldTextIfDefined(p->PosSatz, 47, 12)).c_str() + " " +
+                     TrimBlanks(FieldTextIfDefined(p->PosSatz, 47, 13)).c_str());
+  };
+  ASSERT_EQ(p->ErsatzteilzeileAnlegen(0, m), 0);
+  merken();
+  for (p->ErsatzteilAktZeile = 0; p->ErsatzteilAktZeile < p->ErsatzteilZeilen; ++p->ErsatzteilAktZeile) {
+    ASSERT_EQ(p->ErsatzteilzeileAnlegen(1, m), 0) << Meldungen(co);
+    merken();
+  }
+  // The item line, then per group (K-1, K-2, SUB; K-3 is not valid yet) a
+  // text line and below K-1 the spare part SUB as an S-line.
+  std::string alle;
+  for (const auto& z : zeilen) alle += z.substr(0, 2) + z.substr(z.rfind(' ') + 1) + ";";
+  EXPECT_EQ(alle, "K W-300;T ;S SUB;T ;T ;");
+  // The group texts: a banner, "Ohne Ersatzteile" for the groups without spare parts.
+  std::vector<std::string> texte;
+  for (const auto& t : recs.All(46))
+    if (Records::Field(46, t, 1) == "IND") texte.push_back(Records::Field(46, t, 11).substr(0, 25));
+  EXPECT_EQ(texte, (std::vector<std::string>{"===================== K-1", "===Ohne Ersatzteile== K-2",
+                                             "===Ohne Ersatzteile== SUB"}));
+  SCString s = "a %1 b %1 c      ";
+  SCSLSDOC::PlatzhalterErsetzen("%1", s, "  XY ");
+  EXPECT_EQ(s, SCString("a XY b XY c      "));
+}
+
+}  // namespace
