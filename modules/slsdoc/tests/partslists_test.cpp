@@ -473,3 +473,33 @@ TEST_F(Aufloesung, SparePartsBecomeLinesBelowTheMachine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Aufloesung, ReplacementEndsWhenTheOldListCannotBeDeleted) {
+  recs.Rec(7, {{3, "NEU"}, {4, "10"}, {7, "K-5"}, {8, "9"}});
+  recs.Rec(7, {{3, "NEU"}, {4, "20"}, {7, "K-4"}, {8, "9"}});
+  // Another application holds the first line of the old list.
+  long andere = co.App("TEST");
+  SCString gesperrt = BlankRecord(7);
+  PutField(gesperrt, 7, 3, "NEU");
+  ULONG isn = 0;
+  ASSERT_EQ(DbsSelect(andere, 7, 0, 1, gesperrt, isn), dbs::kNextDelivered);
+  ASSERT_EQ(DbsLockSelected(andere, 7, 1, 1, gesperrt, isn), dbs::kOk);
+  Oeffnen();
+  GuiScrollAddItem(h, "SLSDOC_SL_LB", "10|||K-1|||||||J|2|");
+  SCString neu = BlankRecord(6);
+  PutField(neu, 6, 3, "NEU");
+  p->TeilSatz = neu;
+  p->SLErsetzen = 1;
+  co.company().ClearCapture();
+  EXPECT_EQ(p->StuecklisteAusBelegSchreiben(1), -1);
+  // Ended with the system error, once; the old list is whole.
+  std::vector<std::string> liste;
+  for (const auto& s : recs.All(7))
+    if (Records::Field(7, s, 3) == "NEU") liste.push_back(Records::Field(7, s, 7));
+  EXPECT_EQ(liste, (std::vector<std::string>{"K-5", "K-4"}));
+  EXPECT_EQ(Meldungen(co), "");
+}
+
+}  // namespace
