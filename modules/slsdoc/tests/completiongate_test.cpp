@@ -243,3 +243,30 @@ TEST_F(Abschlussmarken, OpenLinesMarkedAndRaisedTo25) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new order entered by a scripted user gets its entry in the order index
+// (INI INDDATEI38) with the data of the customer's entry (INDDATEI41).
+TEST(Belegindex, NewOrderEntersTheIndexFile) {
+  erptest::TestCompany co;
+  Records recs{co};
+  rt::CreateCompanyFromTemplate(rt::SourceRoot() / "data" / "demo", co.root());
+  std::string ini = co.ReadFile("ini/SLSDOC.INI");
+  ini.replace(ini.find("INDDATEI38=0"), 12, "INDDATEI38=481\nINDDATEI41=480");
+  co.File("ini/SLSDOC.INI", ini);
+  rt::IniFlushCache();
+  recs.Rec(480, {{1, "10001"}, {2, "A"}, {3, "Gebiet Nord"}});
+  ASSERT_EQ(co.Run("SLSDOC", {.menu = "435"},
+                   "event 106\nenter 13=\"10001\"\nevent 0 field 13\nend\nenter 19=\"R\"\nevent 0 field 19\nend\nend\n"
+                   "event 106\nevent 110\n"),
+            0);
+  const std::string beleg = recs.Parameter("NK400dis")->substr(8, 7);
+  auto eintrag = recs.All(481);
+  ASSERT_EQ(eintrag.size(), 1u);
+  EXPECT_EQ(Records::Field(481, eintrag[0], 1), "10001");
+  EXPECT_EQ(Records::Field(481, eintrag[0], 2), beleg);
+  EXPECT_EQ(Records::Field(481, eintrag[0], 3), "Gebiet Nord");
+}
+
+}  // namespace
