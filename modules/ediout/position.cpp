@@ -215,7 +215,16 @@ SCEDIOUT::Schritt SCEDIOUT::produktPosition() {
   nettoEinzelGewicht = einzelGewicht;
   mengeProPack = 0;
   mengeProLadung = packMenge;
-  for (long i = 0; i < 10; ++i) teileTexte[i] = Feld(Teil, 6, 70 + i);
+  // The "part:quantity" texts come only from fields 70-79 that the
+  // dictionary keeps as texts: in ours they are numeric dimensions and ring
+  // diameters of the part (or other programs' fields), which never name a
+  // quantity per package.
+  for (long i = 0; i < 10; ++i) {
+    long typ = -1;
+    const bool text = DbsDDQueryField(6, 70 + i, nullptr, nullptr, nullptr, nullptr, nullptr, &typ) == 0 && typ == 0;
+    teileTexte[i] = text ? Feld(Teil, 6, 70 + i) : SCString();
+  }
+  const SCString feld70 = Feld(Teil, 6, 70);
   if (gruppierungAus == 1) {
     // packaging from the delivery-contract buffer; blank fields count as 0
     const double f25 = Number(Feld(Vertrag, 143, 25));
@@ -233,8 +242,8 @@ SCEDIOUT::Schritt SCEDIOUT::produktPosition() {
     volleLadungen = static_cast<long>(std::floor(packMenge / mengeProLadung));
   } else if (vertragsTyp == 2) {
     mengeProPack = 18;
-  } else if (teileTexte[0].Find(':') < 0) {
-    mengeProPack = Number(TrimBlanks(teileTexte[0]));
+  } else if (feld70.Find(':') < 0) {
+    mengeProPack = Number(TrimBlanks(feld70));
   }
   if (vertragsPackung == 0) {
     lfdZeileAufbauen();

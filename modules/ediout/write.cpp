@@ -65,7 +65,12 @@ long SCEDIOUT::transferZeilenSchreiben() {
       // the mode is the previous line's position number: a stored line is fetched
       const SCString modus = vorigePositionsNr.IsEmpty() ? SCString(" ") : vorigePositionsNr;
       historieLesen("LFD", modus, pos);
-      if (r == 0 && archivStatus != 2) Setzen(390, 13, zahlMitNullen(zeilenMenge * 1000, 13));
+      // The first line carries the quantity of the whole line, except under
+      // load-carrier splitting, where each line already holds the quantity
+      // of its own load carrier (the whole quantity there would count the
+      // first carrier's share twice over).
+      if (r == 0 && archivStatus != 2 && ladungsTeilung == 0)
+        Setzen(390, 13, zahlMitNullen(zeilenMenge * 1000, 13));
       if (vertragsTyp == 3) Setzen(331, 1, "J");
       if (!ZeileAusgeben(ausgabeZeile)) {
         ergebnis = -2;

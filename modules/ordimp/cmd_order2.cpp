@@ -233,9 +233,19 @@ void SCORDIMP::BefehlAuftrag2() {
       if (b >= d) d = 0;
       if (d == 0) cc = 0;
       if (!(e > d + 1)) e = d + 1;
+      // A field the dictionary keeps as text (header field 53) takes the
+      // number as plain digits, right-aligned in its width.
+      auto schreiben = [&](long feld, double wert) {
+        const SCString f = DDf(ZielPuffer, feld);
+        if (f.IsEmpty() || (f[0] != 'C' && f[0] != 'c')) return ZahlfeldFormatieren(ZielPuffer, feld, 0, wert, SCString());
+        SCString& satz = Satzpuffer(ZielPuffer);
+        const double alt = FieldNumber(satz, ZielPuffer, feld);
+        PutField(satz, ZielPuffer, feld, FitRight(TrimBlanks(STR(wert)), DDl(ZielPuffer, feld)));
+        return alt;
+      };
       long n = 0;
       for (long i = 0; i < 5; ++i)
-        if (ZahlfeldFormatieren(ZielPuffer, felder[i], 0, w[i], SCString()) != w[i]) ++n;
+        if (schreiben(felder[i], w[i]) != w[i]) ++n;
       if (n != 0) Befehlsstatus = 2120 + n;
       return;
     }

@@ -20,6 +20,7 @@ void SCORDIMP::EingabedateiVerarbeiten() {
   XslSchalter = CsvSchalter = 0;
   Tabellenbaum.reset();
   UnkonvertierteDatei = Eingabedatei;
+  EingabedateiKonvertieren();
   SicherungsKopie();
   try {
     OPEN("I", 1, Eingabedatei);

@@ -160,6 +160,7 @@ void SCORDIMP::FuehreBefehlAus() {
   else if ((c >= 100 && c <= 105) || c == 109) BefehlSatz();
   else if ((c >= 201 && c <= 205) || (c >= 218 && c <= 229)) BefehlAuftrag();
   else if ((c >= 206 && c <= 212) || (c >= 214 && c <= 217)) BefehlAuftrag2();
+  else if (c == 213 || (c >= 250 && c <= 282)) BefehlLieferplan();
   else if (c >= 900 && c <= 999) BefehlSteuerung();
   else Befehlsstatus = -1;  // no command with this code
   BefehlAbschliessen();

@@ -508,6 +508,56 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   long PackmengePruefen(double& menge);
   long BucheBedarfsmenge(long modus, const SCString& art);
 
+  // ======== Delivery schedules ========
+  SCString FrozenZoneCursor;  // the position of the frozen-zone walk (first one in the zone)
+  long FrozenZoneEnde = 0;    // day number of the zone's last day
+  long FrozenZoneZeilen = 0;  // numbers the cleared and updated protocol lines
+  long Abrufzeilen = 0;       // schedule-line counter
+
+  // ================= schedule.cpp =================
+  void BefehlLieferplan();  // 213, 250-282
+  void StandortVorgaben();  // 254
+  long AktualisiereSatz134(long ohneUpdate);
+  long UebersetzeMitSatz103(const SCString& wert);  // 257
+  long ErhoeheZaehlerpaar();
+  SCString SucheAuftragZuFeld(const SCString& wert, const SCString& wert2, long feld, long feld2);
+  SCString EindeutigeBestellnummer(const SCString& referenz);
+  long NaechsteNummer();
+
+  // ================= orderchoice.cpp =================
+  SCString GemerkteAuswahl;   // order chosen in a trial run, preselected in the next run
+  void AuftragAuswahlListe();  // 275
+
+  // ================= takeover.cpp =================
+  void SuchePositionGleichesTeil(const SCString& parameter);  // 263
+  void UebernehmePosition();                                  // 264
+  void VerdichteUnterposition();                              // 269
+  void ErgaenzeAbrufnummer();                                 // 270
+  SCString DispoSchluessel(const SCString& pos);  // disposition key (index 4) of a position
+
+  // ================= scheduledates.cpp =================
+  long PruefeLiefertermin(const SCString& datum);  // 268
+  long DatumAusWoche();                            // 279
+  long PruefeVorlaufzeit();                        // 280
+  long PrioritaetVorlaufzeit(long feld, const SCString& datum, long vorgabe);
+
+  // ================= conversion.cpp =================
+  long KonvertiereBestelldatei(SCString eingabe, SCString art, SCString ausgabe);
+  void EingabedateiKonvertieren();  // the interface kind's conversion before an input file is read
+
+  // ================= frozenzone.cpp =================
+  long FrozenZoneBearbeiten(const SCString& auftrag, const SCString& position, long modus);
+  long SchliessePositionAb(SCString position, long modus);
+  long AuftragspositionenAbschliessen(const SCString& auftrag);
+  long VerarbeiteFrozenZone();
+  long LoescheZZeile();
+  // Day number and week (as GV_woche) of a date YYYYMMDD; the date operation's error.
+  long Tagesnummer(const SCString& datum, long& tag, SCString& woche);
+  bool Hauptposition(const SCString& pos) const;
+  bool MitMenge0Abgerufen(const SCString& pos) const;  // marker field (INI SB281feldMng0) holds "1"
+  // A frozen-zone protocol text: the text, the position's columns and date, the quantity of buffer 23.
+  SCString FrozenZoneZeile(const SCString& text, const SCString& pos);
+
   // ======== SQL interfaces (posting codes 894-897) ========
   SCString ExterneId, ExterneTabelle, ExternePosId;  // outside order id, order table, position id
   SCString IniWert;

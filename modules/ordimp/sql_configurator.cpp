@@ -12,11 +12,13 @@
 //
 // The whole quote is one unit of work: a failure leaves no quote and no
 // drawn number behind.
+#include <clocale>
 #include <cmath>
 
 #include "frame/fields.h"
 #include "ordimp.h"
 #include "runlib/ini.h"
+#include "runlib/prot.h"
 
 using namespace frame::fields;
 using ordimp::SqlErgebnis;
@@ -218,7 +220,11 @@ long SCORDIMP::ErmittlePresskosten(SCString& pos, const SCString& dispo) {
         if (einheit == 'M') satz /= 60;
         else if (einheit == 'S') satz /= 3600;
         const double stueck = FieldNumber(ag, 10, 12), ruest = FieldNumber(ag, 10, 11);
-        const double z1 = FieldNumber(ag, 10, 23), z2 = FieldNumber(ag, 10, 24);
+        // An operation without a first surcharge takes the one that its
+        // catalogue operation suggests (field 44).
+        double z1 = FieldNumber(ag, 10, 23);
+        if (z1 == 0) z1 = FieldNumberIfDefined(katalog, 9, 44);
+        const double z2 = FieldNumber(ag, 10, 24);
         zeit += (stueck * q + ruest) / q;
         double lauf = stueck * satz * FieldNumber(ag, 10, 7);
         lauf += lauf / 100 * z1;
@@ -227,6 +233,12 @@ long SCORDIMP::ErmittlePresskosten(SCString& pos, const SCString& dispo) {
         ruestkosten += ruestkosten / 100 * z1;
         ruestkosten += ruestkosten / 100 * z2;
         kosten += lauf + ruestkosten;
+        // The decimal points of the client and of the C runtime, for
+        // tracing costs that come out scaled wrongly.
+        SCSysLog::Output((SCString("DecPoint: ") + SCString(SCCfg::DecPoint())).c_str(), "ORDIMP", 0, 0);
+        const std::lconv* lc = std::localeconv();
+        SCSysLog::Output((SCString("localeconv: ") + SCString(lc && lc->decimal_point ? lc->decimal_point : "")).c_str(),
+                         "ORDIMP", 0, 0);
       }
     }
     LetzterStatus = static_cast<long>(DbsFetchNext(a, 10, 0, 1, ag));

@@ -61,8 +61,12 @@ long SCORDIMP::ErmittleKalkulationsdaten(SCString& pos, unsigned long applHandle
 long SCORDIMP::KalkPos() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
+  // The procedure's own script-hook instance: it records a failure of the
+  // recalculation and serves the reconciliation at the end.
+  HookRtInstance instanz;
   auto fehler = [&](const char* text) {
     LetzterStatus = 7;
+    instanz.SetGeneralError(23, "PC895", "KalkPos", "7", "", "", "");
     SqlFehler("7", text);
     return 0L;
   };
@@ -99,7 +103,6 @@ long SCORDIMP::KalkPos() {
   if (LetzterStatus != 0 && LetzterStatus != 42 && LetzterStatus != 44) return fehler("Fehler bei Update Datei 47");
   LetzterStatus = static_cast<long>(DbsUpdate(a, 23, dispo, dispoIsn, 0));
   if (LetzterStatus != 0 && LetzterStatus != 42 && LetzterStatus != 44) return fehler("Fehler bei Update Datei 23");
-  HookRtInstance instanz;
   HookRtDataMWI daten(7201);
   SCString text1, text2;
   long zahl = 0;

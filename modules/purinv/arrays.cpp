@@ -179,6 +179,7 @@ long SCPURINV::anzVerw(long anzahl, long bpZeile, long reZeile) {
 
 long SCPURINV::anzPos(long) {
   if (getS(128, 16) == leer(128, 16)) return 0;
+  if (reIndexZeilen_ >= 0) return anzPosIndex();
   SCString schl = getS(128, 16) + getS(128, 17) + getS(128, 18);
   long n = 0;
   for (long i = 0; i < RE.row_count(); ++i) {

@@ -72,6 +72,7 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
   GV_mostfeld = 0;
   long f = 0, e = 0, z = 0;
   dlgErgebnis = MimBeginDialog(a, 1, 0, 0, hilfeId.c_str(), &f, &e, &z);
+  if (pgmNr == 745) setEingabePRK("nichtEingabeVorDia");
   if (pgmNr == 751 || pgmNr == 752) {
     DialogKopfEinAus();
     zeigeStatus();
@@ -213,7 +214,7 @@ long SCPURINV::befehlVerteilen() {
   if (long rc = 0; pruefBefehl(rc)) return rc;
   switch (ereignisCode) {
     case 110:
-      return -9;
+      return befehlEnde();
     case 100:
       if (pgmNr == 753 || pgmNr == 755 || pp == 1) return -8;
       break;
@@ -296,7 +297,7 @@ long SCPURINV::dialogStufeEnde() {
       for (long k = 0; k < 4; ++k) {
         insAbschlZuAb(k, "");
         const SCString steuer = ff::TrimBlanks(getS(255, 707));
-        ausKopfNach129(steuer);
+        if (ausKopfNach129(steuer) < 0) return -9;
         if (!steuer.IsEmpty()) setToScs(129, 6, steuer);
         setToFeld(255, 304, 129, 31);
         if (setArrayD129(-1, 0, "") < 0) return -9;
@@ -363,7 +364,8 @@ long SCPURINV::speichern(long ereignisNr) {
     else if (getS(125, 10) == leer(125, 10)) geaendert = 0;
     else geaendert = MsgFrage("Q751011") == 1 ? 1 : 0;
   }
-  if (geaendert == 0 && rechGespeichert && b125 != bM125) geaendert = 1;
+  // A stored invoice whose header was changed since it was opened.
+  if (geaendert == 0 && rechGespeichert && b125 != b125Gelesen) geaendert = 1;
   if (ereignisNr == 1031 && geaendert == 1) {
     if (MsgFrage("Q751005") != 1) {
       weiter();

@@ -401,8 +401,16 @@ long SCPURINV::vonBisFeld(long feld) {
 }
 
 long SCPURINV::kopfLiefGespeichert() {
-  // A stored invoice keeps its number: the new supplier is taken only when
-  // the clerk confirms it and its tax and currency fit the invoice.
+  // An invoice stored under the new key is opened instead. Otherwise the
+  // invoice keeps its number: the new supplier is taken only when the clerk
+  // confirms it and its tax and currency fit the invoice; a transferred or
+  // checked invoice, or a refused change, leaves it for a new invoice of the
+  // new supplier.
+  SCString gefunden;
+  long isnGef = 0;
+  const long vorhanden = kopfNeuerSchluesselSuchen(gefunden, isnGef);
+  if (vorhanden < 0) return -9;
+  if (vorhanden == 1) return rechNeuerSchluessel(&gefunden, isnGef);
   msg.sPar1 = ff::TrimBlanks(getS(-125, 10));
   msg.sPar2 = ff::TrimBlanks(getS(125, 13));
   msg.sPar3 = ff::TrimBlanks(getS(125, 10));
@@ -416,10 +424,7 @@ long SCPURINV::kopfLiefGespeichert() {
     q10 = true;
   }
   msg.sPar1 = p1, msg.sPar2 = p2, msg.sPar3 = p3;
-  if (!q10 && MsgFrage("Q751009") != 1) {
-    setToFeld(125, 10, -125, 10);
-    return bleiben(), 0;
-  }
+  if (q10 || MsgFrage("Q751009") != 1) return rechNeuerSchluessel(nullptr, 0);
   SCString waehrung = ff::FieldTextIfDefined(b100, 100, 59);
   if (ff::IsBlank(waehrung)) waehrung = lwkz;
   auto anders = [&](long lf, long kf) {

@@ -11,6 +11,7 @@
 #include "runlib/dd.h"
 #include "runlib/gui.h"
 #include "runlib/mim.h"
+#include "runlib/svc.h"
 
 namespace ff = frame::fields;
 using modutil::DDFeldDefiniert;
@@ -116,7 +117,10 @@ long SCPURINV::feldRechNr() {
   wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
   for (long rt : {128L, 125L, 114L}) DbsUnlockChk(rt, 3, 0);
   kopfSperre = 0;
-  long st = suchKopf125();
+  return rechOeffnen(suchKopf125(), nr, schalter);
+}
+
+long SCPURINV::rechOeffnen(long st, const SCString& nr, char schalter) {
   if (st == 0) {
     if (!DbsTestLockOnISNChk(125, isn125, 1, "F751018")) return -9;
     if (dbStatus != 0) {
@@ -176,12 +180,15 @@ long SCPURINV::feldRechNr() {
     if (!einReNrint) setFokusFeld(1, 125012, "", "");
   }
   kopfAkzeptiert();
+  b125Gelesen = b125;
   return 0;
 }
 
 long SCPURINV::suchKopf125() {
-  // Headers by invoice number (index 3: number, supplier); the first one
-  // whose credit-note switch equals the mask's is taken.
+  // Headers by invoice number (index 3: number, supplier) whose credit-note
+  // switch equals the mask's. One such header is taken; when several
+  // suppliers have stored that number the clerk picks one in the database
+  // view, and a view closed without a choice takes the first of them.
   SCString such = ff::BlankRecord(125);
   ff::PutField(such, 125, 13, getS(255, pf125_13a));
   long isnLesen = 0;
@@ -190,30 +197,42 @@ long SCPURINV::suchKopf125() {
   const SCString nr = ff::FitLeft(getS(255, pf125_13a), DDl(125, 13));
   const bool mit85 = DDFeldDefiniert(125, 85);
   const SCString schalter = SCString(1, ff::CharAt(dd255satz, 421));
-  long anzahl = 0;
-  bool gefunden = false;
-  SCString letzterSchalter;
+  long anzahl = 0, passend = 0;
+  SCString kandidat, letzterSchalter;
+  long isnKandidat = 0;
   while ((dbStatus == 0 || dbStatus == 10) && ff::FieldText(such, 125, 13) == nr) {
     ++anzahl;
     SCString d = mit85 ? ff::FieldText(such, 125, 85) : SCString(" ");
     letzterSchalter = d;
     if (!mit85 || d == schalter || (ff::IsBlank(d) && schalter == "0") || ff::IsBlank(schalter)) {
-      b125 = such;
-      isn125 = isnLesen;
-      gefunden = true;
-      break;
+      if (++passend == 1) kandidat = such, isnKandidat = isnLesen;
     }
     if (!DbsFetchNextChk(such, 125, 0, 3, isnLesen)) return -9;
   }
-  if (gefunden) {
-    dbStatus = 0;
-    return 0;
-  }
-  if (anzahl > 0) {
+  if (passend == 0) {
+    if (anzahl == 0) return dbStatus = 10;
     ff::OverwriteAt(dd255satz, 421, ff::FitLeft(letzterSchalter, 1));
-    return -1;
+    return dbStatus = -1;
   }
-  return 10;
+  b125 = kandidat;
+  isn125 = isnKandidat;
+  if (passend > 1) {
+    EASvcDBView ansicht;
+    ansicht.appl = ApplHandle();
+    ansicht.lModus = 1;
+    ansicht.lFeld = 1;
+    ansicht.lProgTeil = 10002;
+    ansicht.tabellen[0].lSatzart = 125;
+    ansicht.tabellen[0].lIndex = 3;
+    GV_auskeing = 2;
+    MimQueryActiveFrame(ApplHandle(), &ansicht.lRahmen);
+    if (SvcDBView(ansicht) == 6 && ansicht.lSatzartGewaehlt == 125) {
+      b125 = ansicht.sSatz.Left(b125.GetLength());
+      isn125 = static_cast<long>(ansicht.ulIsn);
+      setToScs(255, pf125_13a, ff::FieldText(b125, 125, 13));
+    }
+  }
+  return dbStatus = 0;
 }
 
 long SCPURINV::leseRech(long, long) {

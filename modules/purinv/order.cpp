@@ -546,17 +546,50 @@ long SCPURINV::insAbschlZuAb(long k, const SCString& bestNr) {
 }
 
 long SCPURINV::ausKopfNach129(const SCString& steuerSchl) {
-  // Defaults of a closing entry from the header: tax key of the invoice
-  // (first order's key when none is given), currency and rate, tax rate.
-  if (ff::IsBlank(steuerSchl) && !ff::IsBlank(getS(255, 707))) setToFeld(129, 6, 255, 707);
-  setToFeld(129, 16, 125, 18);
-  setToFeld(129, 17, 125, 19);
+  // A new link from the header: transfer mark, internal number (the link's
+  // key), country and tax group, check date and clerk, currency and rate;
+  // then the blank fields from the surcharge's part or, without one, from
+  // the account settings of its additional-cost kind; then its tax. The
+  // part reading borrows buffer 104, which gets its record back.
+  const SCString kopie104 = b104;
+  auto kopiere = [&](long zf, long qf) {
+    if (DDFeldDefiniert(129, zf) && DDFeldDefiniert(125, qf)) setToFeld(129, zf, 125, qf);
+  };
+  kopiere(1, 1);
+  kopiere(2, 12);
+  kopiere(7, 70);
+  kopiere(10, 17);
+  kopiere(32, 56);
+  kopiere(33, 57);
+  for (long i = 0; i < 4; ++i) kopiere(16 + i, 18 + i);
+  const long r = ausTeilNach129(getS(129, 9), "", "");
+  if (r == -9) {
+    b104 = kopie104;
+    return -9;
+  }
+  if (r != 1) ausZASNach129(getL(129, 78), "");
+  if (!steuerSchl.IsEmpty()) setToScs(129, 6, steuerSchl);
+  // Without a key of its own the link takes the tax key of the invoice.
+  if (ff::IsBlank(getS(129, 6)) && !ff::IsBlank(getS(255, 707))) setToFeld(129, 6, 255, 707);
   SCString kz, satz, flag, vst, text;
-  if (!ff::IsBlank(getS(129, 6)) && getMwstVSt(getS(125, 17), getS(129, 6), getS(125, 70), kz, satz, flag, vst, text) == 1) {
+  if (!ff::IsBlank(getS(129, 6)) &&
+      getMwstVSt(getS(125, 17), getS(129, 6), getS(129, 7), kz, satz, flag, vst, text) == 1) {
     setToScs(129, 30, kz);
     SetToDOUBLE(129, 31, ff::Number(satz));
+    setToScs(129, 41, vst);
     if (DDFeldDefiniert(129, 79)) setToScs(129, 79, text);
+    long m = -129;
+    MultiSteuerAnzahl = MultiSteuer(getS(129, 6), m, getS(129, 30), getS(129, 31), getS(129, 41));
+    MultiSteuerVStSchl(getS(125, 12), 129, getS(129, 6), getS(129, 41), getS(129, 79));
+    // The marker of a link whose tax was determined (where the field is
+    // long enough to carry it).
+    if (DDl(129, 11) >= 20) {
+      SCString f = getS(129, 11);
+      ff::OverwriteAt(f, 20, "1");
+      setToScs(129, 11, f);
+    }
   }
+  b104 = kopie104;
   dbStatus = 0;
   return 1;
 }

@@ -151,13 +151,10 @@ bool SCPURINV::pruefFeld745(long& rc) {
         return true;
       }
       if (getS(125, 19) == getS(-125, 19)) return weiter(), true;
+      // The rate of today into every receipt row: a row whose receipt was
+      // booked at another rate is marked for the price correction.
       setToScs(125, 20, GV_termin.Get());
-      for (long r = 0; r < STL_GAL.row_count(); ++r) {
-        SCString satz = STL_GAL.row(r).get_data(1);
-        ff::PutField(satz, 128, 27, getS(125, 19));
-        if (!STL_GAL.row(r).set_data(1, satz)) return Spur("updaPosit:", "GAL,set_data,1"), rc = -9, true;
-      }
-      ff::PutField(b128, 128, 27, getS(125, 19));
+      if (!updaPosit("Kurs", 3, STLfld_GAL)) return rc = -9, true;
       bM125 = b125;
       bM128 = b128;
       naechstesFeld();
@@ -202,4 +199,15 @@ bool SCPURINV::pruefFeld745(long& rc) {
   }
   rc = ende("");
   return true;
+}
+
+void SCPURINV::setEingabePRK(const SCString& modus) {
+  // The list and the correction fields of a position are enterable only
+  // while the list has rows; before the mask is begun the state is prepared
+  // ("nichtEingabeVorDia").
+  for (long f : {527L, 128531L, 128551L, 128604L, 128601L}) {
+    if (modus == "aufEingabe") setFeldFlag2(1, f);
+    else if (modus == "nichtEingabeVorDia") prepFeldFlag(1, f);
+    else setFeldFlag1(1, f);
+  }
 }

@@ -475,6 +475,61 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long holeNummer(const SCString& schl, long& nummer);
   long rechGeaendert = 0, aenderModus = 0, isnSatz = 0, isn128 = 0;
 
+  // ======== Financial transfer and Intrastat (fibu_params.cpp, fibu_file.cpp, fibu_checks.cpp, fibu_tax.cpp, fibu_sums.cpp, intrastat.cpp) ========
+  // Target list FIBU from the parameter records of program 755 or 754 with
+  // the run lock: the last row index, or -1, -2, -3, -9.
+  long leseFIBUpar(const SCString& pgm);
+  // Selects a target row (its kind, settings and texts): the row, or -1, -2, -9.
+  long holeFIBU(long zeile, long dialog);
+  void initFIBUauswahl();
+  void leseParameterPG157();
+  long leseParSatz(SCString& puffer, const SCString& schl, long& isn, long zeigen);
+  // One line of the target's transfer script into its file: 0, 1 script
+  // failed, -1 file not opened, -2 not written, -3 no such file.
+  long schreibFIBUzeile(const SCString& art, long zeile, long probe, long ueberspringen);
+  long dateiOeffnen(const SCString& ordner, const SCString& name);
+  long dateiSchliessen();
+  void resetSteuerSatz();
+  SCString pruefeErsteDatei(long zeile);
+  SCString laufendeNr(long pos);
+  long pruefeOKDatei();
+  long schreibOKDatei();
+  // Amount slots of work records 260/1260 for "Sx" line half 1 (full tax) or 2 (difference).
+  void steuerZeileFIBU(long steuerZeile, long haelfte);
+  // Consolidation by account and tax indicator (0, -9), the transfer totals
+  // of block 0 of fibuSummen (the count, -9, -1), the transferred state.
+  long verdichtRech(long listeNr);
+  long summeFIBU(long listeNr, const SCString& modus, long& letztePos, long& letzteZuAb);
+  long setZustandInFIBU(long listeNr, long endgueltig, long ohneAnz);
+  // Header totals from the tax table (with or without down payments): 1.
+  long summeKopfFIBU(const SCString& modus);
+  // The link record in 129/1129 as a position in 128/1128 and its print copies.
+  void posAusZuAb();
+  double rundFeld(double x, long satz, long feld);
+  double fibuSummen[3][2][7] = {};  // blocks of rows 0 invoice / 1 local currency
+  // Account checks of positions, link records and down payments: the error
+  // level (0, 1 input-tax account, 2 account, 3 both; "???" in the record), -9.
+  long testPos(long listeNr, long& stufe);
+  long testZuAb(long stufe, long start);
+  long testANZ(long& stufe);
+  long kostenAus104();
+  void setzeKontoZuAb();
+  bool vstAusSchluessel(long satz, long fSchl, long fKonto, long fText);
+  // Intrastat arrivals (record 61) of the invoice's foreign positions.
+  long intrastat(long listeNr, long probe);
+  // Shows a message with exactly these parameters (none left from before).
+  void meldung(const SCString& key, const SCString& p1 = "", const SCString& p2 = "", const SCString& p3 = "");
+  // Work-record text by position (pseudo-field number) and length.
+  SCString pfText(long nr, long len) const;
+  void pfSetzen(long nr, long len, const SCString& text);
+  SCString fibuPar = SCString(128, ' ');       // settings record of the selected target
+  SCString parSatzPG157 = SCString(128, ' ');  // parameter record PG157
+  SCString steuerSatzFIBU = SCString(300, ' ');  // control record of the transfer script
+  SCString zeilenPuffer = SCString(3000, ' ');   // line buffer of the transfer script
+  SCString dateiZusatz;                        // file-name suffix of kind 3
+  long dateiNr = 0, dateiHandle = 0, okDateiErlaubt = 1;
+  SCString dateiName;                          // name of the open transfer file
+
 
   // ======== Verification of an invoice (detail.cpp, headerchecks.cpp,
   // poschecks.cpp, checked.cpp, pricecheck.cpp, subdialogs.cpp) ========
@@ -577,6 +632,33 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long textListe(long feld);
   // Value selection from a database view (command 104).
   long wertAuswahl();
+
+  // ======== Re-keying by supplier, program end, rate of 745
+  // (rekey.cpp, programend.cpp, ratefield.cpp) ========
+  // The opening of an invoice after the header search (its status st).
+  long rechOeffnen(long st, const SCString& nr, char schalter);
+  // Header of the invoice number and the new supplier: 1 found (into
+  // gefunden with its record number), 0 none, -9.
+  long kopfNeuerSchluesselSuchen(SCString& gefunden, long& isnGef);
+  // Leaves the invoice for the one stored under the new key (gefunden) or
+  // for a new one of the new supplier (nullptr).
+  long rechNeuerSchluessel(const SCString* gefunden, long isnGef);
+  // Command 110; whether the invoice has changes not saved (1), 0, -9.
+  long befehlEnde();
+  // Program 745: list and correction fields enterable ("aufEingabe") or not
+  // ("nichtEingabe"; "nichtEingabeVorDia" before the mask is begun).
+  void setEingabePRK(const SCString& modus);
+  long rechHatAenderungen();
+  SCString b125Gelesen;          // the header as the stored invoice was opened
+  // anzPos through an index of RE by order-position key while the receipts
+  // of a selection are read (reindex.cpp); -1 rows indexed: index off.
+  void reIndexAn();
+  void reIndexAus();
+  long anzPosIndex();
+  std::unordered_map<std::string, std::vector<long>> reIndex_;
+  long reIndexZeilen_ = -1;
+  SCString reMemo_;
+  long einAbboFragen = 0;
 
   static constexpr long WAHR = 1;
   static constexpr long FALSCH = 0;

@@ -84,6 +84,7 @@ long SCPURINV::initLiefersch(long gal, long ral, long rem, GridRtBase& texte, co
     if (!gl.delete_all_rows()) return Spur(proz, "STL_GAL,delete_all_rows"), 0;
   }
   if (!listeAbbauen(ral, "PURINV_3_RAL", proz)) return 0;
+  if (pgmNr == 745) setEingabePRK("nichtEingabe");
   if (flag == 1 && liste(rem).row_count() == 0) liefAkzeptiert = 0;
   bepoGefunden = 0;
   aktZeile = -1;
@@ -165,6 +166,12 @@ long SCPURINV::wareneingangAuswahl(bool zuruecksetzen, long ausFeld) {
     remNachBp_[ff::WholeNumber(STL_REM.row(lz).get_data(0))].push_back(lz);
   ralRe_.clear();
   for (long r = 0; r < STL_RAL.row_count(); ++r) ralRe_.insert(ff::WholeNumber(STL_RAL.row(r).get_data(1)));
+  // Invoice positions by order position for anzPos while the receipts are read.
+  struct IndexAus {
+    SCPURINV& p;
+    ~IndexAus() { p.reIndexAus(); }
+  } indexAus{*this};
+  reIndexAn();
   if (!leseWE("start", p745 ? SCString() : getS(125, 72))) return -9;
   SCString bestSchl;
   while (weStatus < 1) {
@@ -369,6 +376,7 @@ long SCPURINV::weAuswahlEnde(const SCString& bestSchl, long ausFeld) {
     const SCString kz = ff::TrimBlanks(bestKz);
     const SCString p800 = ff::TrimBlanks(getS(255, 800)), p840 = ff::TrimBlanks(getS(255, 840));
     if (p745) {
+      setEingabePRK("nichtEingabe");
       msg.sPar1 = p800;
       if (!p840.IsEmpty() && ff::WholeNumber(p840) != 0) msg.sPar1 += "/" + kz + p840;
       MsgZeigen(ausFeld == 525 && bestFlag == 0 ? "F751032" : "F751028");
@@ -390,6 +398,7 @@ long SCPURINV::weAuswahlEnde(const SCString& bestSchl, long ausFeld) {
     aktListe = 3;
     stlGalZeile = 0;
     if (!getCursorPos()) return -9;
+    setEingabePRK("aufEingabe");
     GuiControlSetFocus(ApplHandle(), "PGM120_1_F128551");
     kopfAkzeptiert();
     return 0;

@@ -76,6 +76,7 @@ void SCPURINV::ausINI_Einstellungen() {
   }
   if (pgmNr == 751 || pgmNr == 752) {
     einReNrint = ausINI_Long("PURINV", "ReNrint", 0);
+    einAbboFragen = ausINI_Bool("PURINV", "AbboFragen", 0);
     einVbRechDat = ausINI_Long("PURINV", "VbRechDat", 0);
     einTLB_Auto = ausINI_Bool("PURINV", "TLB_Auto", 0);
     ausINI_Test("TestPosWert", einTestPosWert, einTestFlag[0][0], einTestFlag[0][1]);

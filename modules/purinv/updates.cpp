@@ -55,8 +55,10 @@ long SCPURINV::updaPosit(const SCString&, long listeNr, GridRtBase& felder) {
     if (!D129.row(k).set_data(0, 0, b129)) return Spur(proz, "D129,set_data0,0"), 0;
   }
   if (listeNr == 3) {
+    // Back to the row the clerk stood on; none while the list was empty.
     aktZeile = r0;
     stlGalZeile = r0;
+    if (r0 < 0) return 1;
     return getCursorPos() ? 1 : 0;
   }
   ff::OverwriteAt(dd255satz, 1441, block);

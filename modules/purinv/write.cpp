@@ -376,8 +376,9 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
   msg.sPar1 = "125";
   msg.sPar2 = ff::TrimBlanks(getS(125, 13));
   if (isn125 != 0) {
-    setToScs(125, 58, GV_termin.Get());
-    setToScs(125, 60, GV_sbkurz.Get());
+    // Date and clerk of the change, where the dictionary has them.
+    if (DDFeldDefiniert(125, 58)) setToScs(125, 58, GV_termin.Get());
+    if (DDFeldDefiniert(125, 60)) setToScs(125, 60, GV_sbkurz.Get());
     if (!DbsUpdateChk(b125, 125, isn125)) return -1;
   } else if (!(ereignisNr == 461 && posRest == 0)) {
     if (nummerGegeben == 0) {

@@ -74,6 +74,18 @@ long SCSLSDOC::PositionLoeschen() {
         MeldungSammelnOderZeigen();
       }
     }
+    // The order requirement of an item line loses the deleted quantity.
+    if (ZeilenArt == 4 && !MwiSchalter) {
+      st = BedarfssatzVermindern();
+      if (st != dbs::kOk) return fehler(st);
+    }
+  } else if (ZeilenArt <= 8 && FieldTextIfDefined(PosGelesen, p, 40) == "IND") {
+    // A text line takes its individual text with it.
+    const SCString pos = PosSatz;
+    PosSatz = PosGelesen;
+    PositionstexteLoeschen();
+    PosSatz = pos;
+    Antwort = 0;
   }
   if (KopfSatzart == rtype::AUFTRAGSKOPF)
     AEstatAUF(appl, 3, PosPuffer, DispoPuffer, KopfPuffer, PosPuffer, DispoPuffer, KopfPuffer, KundenSatz, TeilSatz,
@@ -83,6 +95,45 @@ long SCSLSDOC::PositionLoeschen() {
   AlleSperrenAufheben();
   NachPositionLoeschen();
   return 1;
+}
+
+// The order-requirement record (file 36, kind "2", index 3) of the deleted
+// item line: its quantity (field 16) less the line's base quantity; the
+// record goes when nothing is left. A missing record is no error.
+ULONG SCSLSDOC::BedarfssatzVermindern() {
+  frame::LocalBlock blk;
+  const long a = static_cast<long>(appl);
+  const long b = rtype::DISPOINDEX, d = rtype::DISPOSATZ;
+  SCString satz = BlankRecord(b);
+  PutField(satz, b, 3, "2");
+  PutField(satz, b, 9, MidPadded(Belegbuchstabe, 1, 1));
+  PutFieldRightIfDefined(satz, b, 10, TrimBlanks(FieldTextIfDefined(DispoAlt, d, 11)));
+  PutField(satz, b, 11, FieldTextIfDefined(DispoAlt, d, 12));
+  PutFieldIfDefined(satz, b, 26, FieldTextIfDefined(DispoAlt, d, 40));
+  const SCString schluessel = satz;
+  ULONG isn = 0;
+  ULONG st = DbsSelect(a, b, 0, 3, satz, isn);
+  if (st != dbs::kOk) return dbs::kOk;
+  for (long f : {3L, 9L, 10L, 11L, 26L})
+    if (FieldTextIfDefined(satz, b, f) != FieldTextIfDefined(schluessel, b, f)) return dbs::kOk;
+  st = DbsLockSelected(a, b, 1, 3, satz, isn);
+  if (st != dbs::kOk) return st;
+  const SCString dispo = DispoSatz;
+  DispoSatz = DispoAlt;
+  DispoMengenfeld = 22;
+  DispoMengeUmrechnen();
+  DispoSatz = dispo;
+  Antwort = 0;
+  const double rest = FieldNumberIfDefined(satz, b, 16) - MengeAktuell;
+  if (rest <= 0 || (!FK821Schalter && MID(FieldTextIfDefined(satz, b, 4), 1, 2) == MID(P800Wert9 + "  ", 1, 2)))
+    return DbsDelete(a, b, satz, isn);
+  FormatAnfrage.appl = a;
+  FormatAnfrage.lModus = 1;
+  FormatAnfrage.dWert = rest;
+  FormatAnfrage.sFormat = DDf(rtype::TEILESTAMM, 15);
+  SvcFormatValue(FormatAnfrage);
+  PutFieldRightIfDefined(satz, b, 16, RIGHT(TrimBlanks(FormatAnfrage.sErgebnis), DDl(d, 22)));
+  return DbsUpdate(a, b, satz, isn, 0);
 }
 
 void SCSLSDOC::NachPositionLoeschen() {

@@ -392,6 +392,15 @@ long SCSLSDOC::EreignisVerteilen() {
       return AbschlussDialogAufrufen();
     case 110:
       return ModulVerlassen();
+    case 657:
+    case 658:
+    case 659:
+    case 660:
+    case 661:
+    case 662:
+    case 663:
+      if (ProgrammModus == 4) return ZeilenartEreignis(e);
+      return AusgangFortfahren();
     case 517:
       // The stock of the shipping stock place to the positions.
       if (IsnKopf > 0 && GV_mostpp.Get() > 1) VersandlagerplatzZuordnen();
@@ -406,6 +415,8 @@ long SCSLSDOC::EreignisVerteilen() {
 long SCSLSDOC::FeldEreignis() {
   frame::LocalBlock blk;
   const bool positionsMaske = ProgrammModus > 3 && ProgrammModus != 9 && ProgrammModus != 10;
+  // The action field of the position line: its choice comes first.
+  if (positionsMaske && VorigesFeld == 150) return AuswahlFeld();
   // Completed documents and positions (mask column 7) take no entries; the
   // first header mask keeps fields 1 and 13 open to find another document.
   bool ersterKopf = ProgrammModus == 1 && (VorigesFeld == 1 || VorigesFeld == 13);
@@ -435,7 +446,7 @@ long SCSLSDOC::FeldEreignis() {
       case 122:
         return MengenFeld();
       case 54:
-        return LieferterminFeld();
+        return LieferdatumFeld();
       case 3:
         return PositionsStatusFeld();
       case 7:
@@ -447,7 +458,7 @@ long SCSLSDOC::FeldEreignis() {
       case 108:
         return LagerFeld();
       default:
-        return AusgangWeiterfeld();
+        return WertePositionsfelder();
     }
   }
   if (PflichtfelderPruefen(2, VorigesFeld) == 10) {
@@ -486,7 +497,10 @@ long SCSLSDOC::VerlassenEreignis() {
   frame::LocalBlock blk;
   const long e = Ereignis;
   if (ProgrammModus == 4) {
+    ZeilenwahlMerken();
     if (PositionVorhanden) return PositionPruefenVorVerlassen();
+    // A new line left for a stored row: the unstored line is dropped.
+    if (GewaehlteZeile > 0 && ZeilenTabelle(GewaehlteZeile, 2) != 0) return ZeileNachTabelle();
     // A new line not yet stored: on the empty first line the document ends.
     if (TabellenZeile == 1) return sBelegEndePos;
     // Closing up the table after an unstored line comes with the table

@@ -120,10 +120,7 @@ void SCSLSDOC::DialogBeginnen() {
 
 void SCSLSDOC::VerfuegbarkeitBeiFeld() {
   if (VorigesFeld != 122) return;
-  if ((PositionVorhanden && VRFAUTOAEND[1]) || (!PositionVorhanden && VRFAUTOERF[1])) {
-    // The automatic availability check (VerfuegbarkeitPruefen, mode 2)
-    // comes with the availability step; nothing is checked before it.
-  }
+  if ((PositionVorhanden && VRFAUTOAEND[1]) || (!PositionVorhanden && VRFAUTOERF[1])) VerfuegbarkeitPruefen(2);
 }
 
 void SCSLSDOC::GlobalwertSichern() { MostppGesichert = GV_mostpp.Get(); }

@@ -1,6 +1,7 @@
-// The lines that follow a new item line once it is stored: its surcharge
-// lines (from the condition taken over for it) and then its S-lines (from
-// its part's parts list). Each generator prepares one line per call; the
+// The lines that follow a new item line once it is stored: its metal
+// surcharge lines, its surcharge lines (from the condition taken over for
+// it) and then its S-lines (from its part's parts list). Each generator
+// prepares one line per call; the
 // line is stored like a new line the user completed and enters the position
 // table, and the generator is called again until it reports that nothing is
 // left. Afterwards the next new line is an item line again.
@@ -38,12 +39,34 @@ long SCSLSDOC::NeuePositionFolgezeilen() {
   const long kopfArt = ZeilenArt;
   StrukturZeilenOffen = Sondermaske;
 
+  // Metal surcharge lines, one per call of the run.
+  MetallDispo = ErsteDispoSatz;
+  MetallFortsetzung = MetallDurchlauf = FALSCH;
+  for (;;) {
+    MetallzuschlagErmitteln();
+    if (Antwort < 0) return -1;
+    if (!MetallFortsetzung) break;
+    if (FolgezeileSpeichern() < 0) return -1;
+  }
+  ZeilenArt = kopfArt;
+
   // Surcharge lines, one per call.
   ZuschlagSchritt = 0;
   for (;;) {
     ZuschlagszeilenErzeugen();
     if (Antwort < 0) return -1;
     if (ZuschlagSchritt < 1 || ZuschlagSchritt > 7) break;
+    if (FolgezeileSpeichern() < 0) return -1;
+  }
+  ZeilenArt = kopfArt;
+
+  // Text lines from the part's texts, one per call.
+  TextStart = 1;
+  ErsteAusGeladen = 0;
+  for (;;) {
+    TeiletexteUebernehmen(1);
+    if (Antwort < 0) return -1;
+    if (TexteFertig) break;
     if (FolgezeileSpeichern() < 0) return -1;
   }
   ZeilenArt = kopfArt;

@@ -494,6 +494,7 @@ void SCSLSDOC::PositionswertBerechnen() {
   schreiben(PosSatz, p, 78, brutto);
   schreiben(PosSatz, p, 112, netto);
   schreiben(DispoSatz, d, 36, nettoPreis);
+  GV_NettPrsFW = FieldTextIfDefined(DispoSatz, d, 36);  // the net price the metal surcharge takes its percentage of
   schreiben(DispoSatz, d, 26, menge);
 }
 
@@ -524,8 +525,14 @@ long SCSLSDOC::PositionslisteNeu() {
   if (MID(Belegart, 1, 1) == AbrufKennung && AbrufKennung != " ") ZeilenArt = 6;
   MaskenArt = ZeilenArt;
   MaskenSpalte = 1;
-  // Loading the stored positions of a document into the table comes with
-  // the position loading (PositionLaden); a new document gets a new line.
+  // A stored document lists its positions and opens the line of the first
+  // row; a new document gets a new line.
+  if (BelegVorhanden && IsnKopf > 0) {
+    OverwriteAt(Arbeit257, 1, SPACE(5));
+    AktZeile = TabellenZeile;
+    LadeModus = 1;
+    return TabellenzeileLaden();
+  }
   return sNeueZeile;
 }
 
@@ -539,6 +546,8 @@ long SCSLSDOC::NeueZeileVorbereiten() {
     return sBelegEndePos;
   }
   if (VorbelegAblehnung) return sBelegEndePos;
+  if (ZeilenArt >= 4 && ZeilenArt <= 6) PositionIniVorbelegen(ZeilenArt - 3);
+  MengenwerteMerken();
   MimSetHideState(static_cast<long>(appl), 1, 0);
   return sZeileOeffnen;
 }
@@ -597,6 +606,8 @@ long SCSLSDOC::PositionszeileFertig() {
     long ausgang = MengePruefen();
     if (!Feld122Offen) return ausgang;
   }
+  // The check after the entry of a new line (VRFNACHOK).
+  if (!PositionVorhanden) VerfuegbarkeitPruefen(3);
   return sSpeichern;
 }
 
@@ -612,9 +623,9 @@ long SCSLSDOC::ZurueckZurTabelle() {
   }
   MimDestroyDialog(a, 3, 0, 1);
   MimDestroyDialog(a, 2, 0, 1);
-  // An existing position is loaded again by the position loading of a
-  // later step; the position line opens again.
-  return sZeileOeffnen;
+  // A stored line is loaded again (or the row the user picked); a new line
+  // opens again.
+  return ZeileNachTabelle();
 }
 
 long SCSLSDOC::BelegEndeAusPosition() {
@@ -669,7 +680,10 @@ long SCSLSDOC::ZeilenartFeld() {
   if (neu == vorher) return AusgangWeiterfeld();
   PositionVorbelegen();
   if (Antwort < 0) return sEnde;
-  if (VorbelegAblehnung != 1) return sZeileOeffnen;
+  if (VorbelegAblehnung != 1) {
+    if (neu >= 4 && neu <= 6) PositionIniVorbelegen(neu - 3);
+    return sZeileOeffnen;
+  }
   ZeilenArt = vorher;
   MaskenArt = vorher;
   PutFieldIfDefined(PosSatz, rtype::POSITION, 1, MID(RestKennungen, vorher - 3, 1));
@@ -684,6 +698,30 @@ long SCSLSDOC::TeilnummerFeld() {
     TeilGelesen = FALSCH;
     return AusgangWeiterfeld();
   }
+  // The part already held with its stock record: nothing to do again.
+  if (IsnTeil > 0 && IsnLagerBestand > 0 && MidPadded(TeilSatz, DDp(rtype::TEILESTAMM, 3), 25) == teil)
+    return AusgangWeiterfeld();
+  // An S-line may not carry the part of its own item line.
+  if (ZeilenArt == 5) {
+    const SCString pos = PosSatz;
+    ErstePositionLesen();
+    PosPuffer = pos;
+    if (Antwort < 0) return sEnde;
+    if (PositionFremd == 0 && MidPadded(ErstePosSatz, DDp(rtype::POSITION, 13), 25) == teil) {
+      Interaktion.sMeldung = "F435028";
+      MeldungZeigen();
+      return AusgangZurueckZumFeld();
+    }
+  }
+  // A part being replaced: its successor comes into the field and the
+  // line is filled from that part when the field is left again.
+  SCString ersatz;
+  if (ErsatzteilMelden(teil, ersatz) == 1) {
+    PutFieldIfDefined(PosSatz, rtype::POSITION, 13, MID(ersatz, 1, ersatz.GetLength() - 1));
+    IsnTeil = 0;
+    TeilGelesen = FALSCH;
+    return AusgangNeueingabe();
+  }
   UebernahmeModus = 1;
   PositionAusTeil();
   if (Antwort < 0) return sEnde;
@@ -693,6 +731,7 @@ long SCSLSDOC::TeilnummerFeld() {
     return AusgangAbgelehnt();
   }
   if (UebernahmeErgebnis == 1) return AusgangNeueingabe();
+  PutFieldIfDefined(PosSatz, rtype::POSITION, 77, VBverdeckt == "Y" ? "1" : "0");
   SondermaskeSetzen();
   // Quantity known already (typed before the part): price it now.
   if (FieldNumberIfDefined(DispoSatz, rtype::DISPOSATZ, 22) != 0) {
@@ -748,9 +787,27 @@ long SCSLSDOC::MengePruefen() {
     return AusgangAbgelehnt();
   }
   menge = FieldNumberIfDefined(DispoSatz, d, 22);
-  // Open quantity of a line not yet delivered.
-  double geliefert = FieldNumberIfDefined(DispoSatz, d, 24);
-  if (Formatieren(FormatAnfrage, static_cast<long>(appl), menge - geliefert, d, 23, text)) PutFieldIfDefined(DispoSatz, d, 23, text);
+  // A new line takes its open, delivery and invoice quantity from the
+  // ordered quantity; a stored line keeps what was delivered.
+  if (!PositionVorhanden) {
+    DispoMengenVorbelegen();
+  } else if (menge != VorherMenge) {
+    // A stored line: the open quantity moves by the change of the ordered
+    // quantity; it may not fall below zero.
+    const double offen = FieldNumberIfDefined(DispoSatz, d, 23) + menge - VorherMenge;
+    if (offen < 0) {
+      Formatieren(FormatAnfrage, static_cast<long>(appl), VorherMenge, d, 22, text);
+      PutFieldIfDefined(DispoSatz, d, 22, text);
+      Feld122Offen = FALSCH;
+      Interaktion.sMeldung = "F435017";
+      MeldungSammelnOderZeigen();
+      return BelegSchalter(24) == 1 ? AusgangZurueckZumFeld() : AusgangAbgelehnt();
+    }
+    if (Formatieren(FormatAnfrage, static_cast<long>(appl), offen, d, 23, text)) PutFieldIfDefined(DispoSatz, d, 23, text);
+    Interaktion.sMeldung = "M435017";
+    MeldungSammelnOderZeigen();
+    VorherMenge = menge;
+  }
   Menge = menge;
   if (TeilGelesen) {
     KondKontext = PositionVorhanden ? 3 : 4;
@@ -758,7 +815,15 @@ long SCSLSDOC::MengePruefen() {
     if (Antwort < 0) return sEnde;
     PositionswertBerechnen();
   }
+  // The weights follow the quantity in the stock unit.
+  if (TeilGelesen) {
+    DispoMengenfeld = 22;
+    DispoMengeUmrechnen();
+    if (Antwort < 0) Antwort = 0;
+    else GewichtVolumenBerechnen(1);
+  }
   VerfuegbarkeitBeiFeld();
+  if ((PositionVorhanden && VRFAUTOAEND[2]) || (!PositionVorhanden && VRFAUTOERF[2])) VerfuegbarkeitPruefen(2);
   return AusgangUebernommen();
 }
 

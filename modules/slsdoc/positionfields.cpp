@@ -171,5 +171,6 @@ long SCSLSDOC::LagerFeld() {
   IsnLagerBestand = static_cast<long>(isn);
   PutFieldIfDefined(PosSatz, p, 53, FieldTextIfDefined(satz, l, 5));
   PutFieldIfDefined(PosSatz, p, 16, lager);
+  if ((PositionVorhanden && VRFAUTOAEND[4]) || (!PositionVorhanden && VRFAUTOERF[4])) VerfuegbarkeitPruefen(2);
   return AusgangUebernommen();
 }

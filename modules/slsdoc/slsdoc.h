@@ -20,6 +20,8 @@
 // working copy), PosPuffer (buffer of PositionIO) and PosSatz (the position
 // being edited), DispoPuffer and DispoSatz.
 #pragma once
+#include <functional>
+
 #include "frame/program.h"
 #include "frame/standard_globals.h"
 #include "frame/rounding.h"
@@ -769,6 +771,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // deletion.cpp: deleting the stored line of the current row.
   long PositionLoeschen();          // 1 deleted, 0 refused or not confirmed, -1 the module ends
   void NachPositionLoeschen();
+  ULONG BedarfssatzVermindern();    // the order requirement of a deleted item line
 
   // linedates.cpp: date entry of a line.
   long WochenEingabe = 0;           // 1: the date was entered as a week
@@ -860,6 +863,102 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long AbschlussVeto = 0;           // 1: the user stays in the document
   long PosGespeichert = 0;          // the loaded line has been stored again
   long KennzeichenFehler = 0;       // KennzeichenListePruefen refused the document type
+  // positionload.cpp: the position list and a stored line loaded for editing.
+  long LadeModus = 1;               // PositionLaden: 1 the list, 2 for editing, 3 refresh a row, 4 row AktZeile
+  long AktZeile = 1;                // the row to load (modes 2 and 4)
+  long LadeIsn = 0;                 // ISN of the line loaded; the row to refresh (mode 3)
+  long LadeZeile = 1;               // the row being filled
+  long ListeLeer = 0;               // 1: the list build found no line (F435004)
+  long LadenOhneDialog = 0;         // loading for an interface, without a dialog
+  long ErsteLesen = 0;              // ErstePositionLesen also for lines other than S-lines
+  long TabZeileAendern = 1;         // TeilPruefungWiederholen: the row rewritten
+  long VersteckteNummer = -1, LetzteKZeile = -1;  // list filters: hidden position, last item line taken
+  long TZnachKAktiv = 0;            // T-after-K request of a list from a start position
+  SCString LagerFilter, DispoFilter, TeilFilter;  // list filters taken out of the start key
+  long Wochenwert = 0;              // delivery week shown when the line was loaded
+  double MengeGeladen = 0, LadewertMaterial = 0;
+  SCString LadewertPos18, LadewertPos25, LadewertPos28, LadewertPos39, LadewertPos50, LadewertPos51, LadewertPos88,
+      LadewertDispo22, LadewertDispo33, MengeFeld24, MengeFeld26;  // values kept at load
+  bool PositionNachIsnLesen(long isn);
+  void PositionBearbeitenLaden();
+  void BearbeitungEinrichten();
+  void ListenzeileErneuern();
+  void ListenzeileLaden();
+  void ListenzeileZeigen();
+  void PositionslisteAufbauen();
+  long ZeileVorbereiten(long modus);   // 0 prepared, 1 skipped by a list filter, -1 stop
+  long LadeStatusPruefen();
+  SCString LieferwocheText(const SCString& datum);
+  SCString FormatiertRechts(double wert, const SCString& format, long laenge);
+  // positionlevel.cpp: stored lines on the position level, the action field.
+  long GewaehlteZeile = 0;          // the table row picked with a leave event (0 none)
+  long TabellenzeileLaden();        // loads row AktZeile (load mode set by the caller), opens the line
+  void ZeilenwahlMerken();
+  long ZeileNachTabelle();
+  long AuswahlFeld();               // mask field 150
+  long PositionEinfuegenAktion();
+  long NeueZeileEinfuegen();
+  long PositionLoeschenAktion();
+  long TabelleNachLoeschen(long zeile);
+  long PositionErledigenAktion();
+  long ZeilenartEreignis(long ereignis);  // events 657-663
+  // paging.cpp: inputs and results of PositionenBlaettern and the neighbour searches.
+  long BlaetterRichtung = 0, BlaetterStartzeile = 1, BlaetterWeiter = 0, BlaetterPruefung = 0, BlaetterUmlauf = 0,
+       BlaetterStill = 0, BlaetterEnde = 0, SchiebeStart = 1, SchiebeEnde = 1;
+  long PosLeseArt = 0, PosLeseErgebnis = 0;
+  // linefields.cpp: further fields of the position masks.
+  long DispoMengenfeld = 22;        // DispoMengeUmrechnen: the dispo quantity field converted
+  double VorherMenge = 0, VorherLiefermenge = 0, FakturMengeWert = 0;  // quantities as last accepted
+  SCString GemerkteEinheit;         // the sales unit last accepted (blank: none)
+  long FreieSeriennummer = 0;       // a serial number typed by hand for a quantity of 1
+  SCString LieferantSatzPos;        // supplier record (100) named by position field 188
+  void MengenwerteMerken();
+  bool EinheitenmengeSetzen(long faktorFeld, long zielFeld);
+  static bool DatumLesbar(const SCString& datum);
+  long WeiterePositionsfelder();    // the fields below, by VorigesFeld
+  long KontrollkaestchenFeld();     // 153-156
+  long LiefermengeFeld();           // 124, 159
+  long EinheitFeld();               // 133
+  long LieferdatumFeld();           // 54, 132
+  long LieferwocheFeld();           // 152
+  long LieferdatumUebernehmen();
+  void LiefertermineNachLieferzeit(const SCString& datum);
+  long SeriennummerFeld();          // 19
+  bool SeriennummerErlaubt(const SCString& feld, const SCString& vorschlag) const;
+  long LagerplatzFeld();            // 265
+  long KostenstelleFeld();          // 275
+  long TeillieferungFeld();         // 1127
+  long Verweis100Feld();            // 1188
+  long KundenteilFeld();            // 163
+  long MetallsatzFeld();            // 1028
+  void DispoMengenVorbelegen();     // open, delivery and invoice quantity of a new line
+  // availability.cpp: the line checked last by the automatic availability check.
+  double VrfMenge = 0;
+  SCString VrfTeil, VrfLager, VrfFeld32;
+  void VerfuegbarkeitZuruecksetzen();
+  // serialassign.cpp: the serial-number record of a line; 1 accepted or
+  // nothing to do, 0 refused or failed (message shown).
+  long SeriennummernZuordnen(long modus, const SCString& nummer);  // 1 check, 4 assign
+  SCString Seriennummer124Satz;     // the serial-number record (124) checked or created last
+  // linevalues.cpp: price, discount and tax fields of the position masks.
+  long WertePositionsfelder();      // the fields below, then those of linefields.cpp
+  long PreisFeld();                 // 23, 139
+  long RollrabattFeld();            // 66
+  long LieferscheinFeld();          // 34, 36, 88
+  long SteuerFeld();                // 48, 49
+  // linecustomers.cpp: the line's own customers, replacement parts, the
+  // available quantity shown.
+  SCString KundeSatz147, AdresseSatz147, KundeSatz201, AdresseSatz201;
+  void AdresseAusKundeFuellen(const SCString& kunde, SCString& adresse);
+  long PosKundePruefen(long kundenFeld, long adressFeld, SCString& kunde, SCString& adresse);
+  long ErsatzteilMelden(const SCString& teil, SCString& ersatz);  // 1 replaced (F731122)
+  // lineweights.cpp: weights of a line, the class of its part number.
+  long Teileklasse = 2;             // TeilenummerKlassifizieren: 0 sundry, 1 part rule, 2 other
+  long GewichtErgebnis = 1;         // GewichtVolumenBerechnen: 0 a weight did not fit (F000198)
+  // parttexts.cpp: text lines of a new item line from the part's texts.
+  long TextStart = 0, TexteFertig = 1, TextartZaehler = 0, ZeilenartGemerkt = 4, ErsteAusGeladen = 0, UrsTextKz = 0;
+  // linepresets.cpp: presets of a new line from the INI lists.
+  void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
@@ -917,7 +1016,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void KundenKennzeichenUebernehmen();
   void BelegUmnummerieren();
   void FrachtpositionAnlegen();
-  void ProzentpositionAnlegen();
   void AdresseInKopf();
   void KopfAusKunde34(long art);
   void LieferdatenPruefen(long art);
@@ -930,7 +1028,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void PositionRohertragPruefen();
   void Satz83Fortschreiben();
   void PositionAenderungSchreiben();
-  void PosAenderungenErmitteln();
   void KonditionAusPositionAendern();
   void KonditionGenerieren();
   void KonditionZeigen();
@@ -942,11 +1039,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TeilWertNullWarnen();
   void LetzteMengeInVerkaufsdaten();
   void NeuePositionFolgeschritte();
-  void MetallzuschlagErmitteln();
   void ZuschlagszeilenErzeugen();
-  void MetallteilPruefen();
-  void WasserteilMetall();
-  void UnterpositionenAngleichen();
   void SZeilenDispoAnpassen();
   void P800ZaehlerZiehen();
   void SeriennummernZuordnen();
@@ -991,8 +1084,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long MengeEinheitDialog();
   void MengeGegenBestandPruefen(long art);
   void MengenVorgabeUebernehmen();
-  void MetallzuschlagBerechnen(long modus, const SCString& text);
-  void MetallzuschlagZeileRechnen(long modus, SCString& position);
   void MindestbestellwertPruefen(SCString& kopf);
   long MindestmengeVergleichen();
   void NeueLieferadresseAnlegen();
@@ -1020,8 +1111,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void ProzentAusBetragRechnen();
   long ProzentPaarPruefen(long art);
   long ReservierungVorhanden(long operation, const SCString& dispo, long vorhanden);
-  void RohertragNegativPruefen(const SCString& modus, const SCString& text);
-  void RohpreisErmitteln();
   long SeriennummerSperrePruefen();
   void SeriennummerVorhanden();
   void SeriennummernFolgeZuordnen();
@@ -1040,13 +1129,86 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TermineAusKopfUebernehmen();
   void UnterpositionErmitteln();
   void VKPreisAusVPBerechnen();
-  void VerkaufssperrePruefen(SCString& teil);
   void VersandplatzZuordnen();
   long WaageLesen();
   SCString WertInFeldformat(double betrag, long zeigen, const SCString& format, long laenge, const SCString& meldung,
                             const SCString& feldname);
   void ZZeileMetallanteilPruefen(const SCString& dispo);
   void Zusatzfelder100Vorbelegen();
+
+  // ======== Metal surcharge lines and the storing side steps of a line ========
+  // metalsurcharge.cpp: the metal surcharge run after a new item line, the
+  // metal lines per metal record, their recomputation and rounding.
+  void MetallzuschlagErmitteln();
+  long MetallzuschlagBerechnen(long modus, const SCString& metall);  // 0 the line was filled, 1 not
+  void MetallzuschlagZeileRechnen(long modus, SCString& position);
+  SCString AufFeldformatRunden(const SCString& betrag, double schritt);
+  void MetallListeFuellen();
+  long MetallFortsetzung = 0;   // a metal line was made: call the run again once it is stored
+  long MetallDurchlauf = 0;     // a walk over the metal records of the item part is in progress
+  long MetallZeilenart = 0;     // line kind saved when the run started
+  long WartungsLauf = 0;        // the maintenance-part run is working
+  SCString Metallcode;          // metal code of the item part (one character)
+  double Metallgewicht = 0;     // metal weight of the last line computation
+  SCString MetallAuswahl;       // metal selection field of the surcharge-line mask (15 characters)
+  SCString MetallSatz;          // the metal record (151) the walk stands on
+  SCString MetallDispo;         // dispo record of the stored item line the metal lines follow
+  // linesidesteps.cpp: change switches of a stored line, the metal lines
+  // after a change, tax fields of the surcharge lines.
+  void PosAenderungenErmitteln();
+  void MetallteilPruefen();
+  void WasserteilMetall();
+  void UnterpositionenAngleichen();
+  void PositionNebenschritte();  // the side steps after the position record was written
+  long DatumGeaendert = 0, Pos126Geaendert = 0, Pos125Geaendert = 0, MengeGeaendert = 0;
+  long Feld24Geaendert = 0, Feld26Geaendert = 0;
+  double MengenVerhaeltnis = 1, Feld24Verhaeltnis = -1;
+  // margins.cpp: negative gross margin of item lines and the header mark.
+  void RohertragKennzeichnen();
+  void RohertragNegativPruefen(const SCString& marke);
+  // generated.cpp: freight and percentage positions.
+  void ProzentpositionAnlegen(long abschluss);  // 1: only when the document has none yet
+  bool PositionsartDurchlaufen(const SCString& buchstabe, const std::function<bool(SCString& satz, ULONG isn)>& schritt);
+  bool GenerierteWertzeileVorbereiten(long art);
+  bool GenerierteWertzeileSpeichern(double wert, bool mitWert);
+  // collecting.cpp: merging the item lines of a part (PositionenSammeln,
+  // PositionenNeuBewerten) with the selection of the dialog.
+  long SammelPosVon = 0, SammelPosBis = 99999;
+  SCString SammelTeilVon, SammelTeilBis = SCString(25, '~');
+  SCString SammelFuehrung;  // the group lead being processed (F435068 names its position)
+  // minimumvalue.cpp: the customer's minimum order value.
+  long MindestauftragswertPruefen(SCString& kopf);  // 0: the user declined the surcharge line
+  long MindestwertpositionSuchen(double& belegwert, double& differenzwert, long& isn, SCString& position,
+                                 SCString& zeile);  // 0 fixed line, 1 difference line, 2 none
+  long MindestwertpositionAnlegen(double betrag, const SCString& teil);
+  SCString DatumEingabeUmwandeln(const SCString& text, long satzart, long feld);
+  // conditions.cpp: conditions that follow typed prices (COUPD).
+  SCString KundenTeilSchluessel();
+  void KonditionAusPositionFuellen(SCString& kond);
+  // rawprice.cpp: raw cost and gross margin of a line (position field 51).
+  long RohpreisErmitteln();      // 0: the margin notice M435009 was shown
+  long RohTeileingabe = 0;       // the line is in its part-entry phase (a new line)
+  long RohTeilBehalten = WAHR;   // off after the part number was changed in the line detail
+  long RohLeise = 0;             // no notices, any margin accepted
+  double RohKosten = 0, RohErtrag = 0, RohFaktor = 1;
+  // pricescales.cpp: condition search and availability figures of the
+  // price-scale overview.
+  long StaffelKonditionSuchen(SCString& kond, const SCString& kunde, const SCString& teil, const SCString& teil28);
+  bool VerfuegbarkeitszahlenErmitteln();  // false after a database error (shown)
+  SCString StaffelPuffer;                 // dialog buffer of the overview (to-date at 42-49, figures 100-360)
+  // lastsale.cpp: sales block of a part, last sale in the part's sales data.
+  long VerkaufssperrePruefen(SCString& text);  // 1: switch the line to the part in `text` (ends with "@")
+  void LetzteVerkaufsmengeSchreiben();
+  // percentagelines.cpp: base, percentage and amount of a percentage line
+  // (ProzentAusBetragRechnen, BetragAusProzentRechnen).
+  long ProzentBearbeitet = 1;              // what was edited (mode 7: 2 amount; mode 9: 2 base, 3 amount, 1 percentage)
+  long ProzentFehler = 0;                  // 1 after a failed recalculation
+  double AenderungsRegister = -1111111111; // the value the last recalculation worked from (none)
+  bool ProzentzeileSchreiben(long feld, double wert, const SCString& format);
+  bool ProzentzeileHauswert(long feld, double betrag);
+  // ringweights.cpp: ring weight (RinggewichtBerechnen) and the metal weight
+  // check of a loaded metal surcharge line.
+  void ZZeileMetallgewichtPruefen(const SCString& dispo);
 };
 
 ERP_EXPORT_C int SLSDOC(int appl);

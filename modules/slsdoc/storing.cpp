@@ -226,12 +226,28 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   const long d = rtype::DISPOSATZ;
   PosVorher = PosPuffer;
   DispoVorher = DispoAlt;
+  // Change switches of the side steps: reset here, set by
+  // PosAenderungenErmitteln when the dispo record changed.
+  DatumGeaendert = Pos126Geaendert = Pos125Geaendert = MengeGeaendert = 0;
+  Feld24Geaendert = Feld26Geaendert = 0;
+  MengenVerhaeltnis = 1;
+  Feld24Verhaeltnis = -1;
   // Allocation notice, dispo quantity reconciliation and the zero-value
   // warning come with their own steps.
   ReservierungAenderungPruefen();  // changed quantity or unit with open allocations: M435041
   if (ZeilenArt > 6) return 0;  // text, percentage and freight lines have no dispo record
   DispoVorgaenger = DispoAlt;
   if (DispoSatz == DispoAlt) return 0;
+  PosAenderungenErmitteln();
+  // The customer's condition follows a typed price (COUPD); the position is
+  // stored whatever happens to the condition.
+  KonditionAusPositionAendern();
+  Antwort = 0;
+  if (!PositionVorhanden) {
+    KonditionGenerieren();
+    Antwort = 0;
+  }
+  LetzteVerkaufsmengeSchreiben();
   if (AENDUNSZEICH) {
     PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
     PutFieldIfDefined(KopfGesichert, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
@@ -288,7 +304,24 @@ long SCSLSDOC::PositionSatzSchreiben(long) {
       IsnPosition = LetzteIsn;
     }
     PosGelesen = PosPuffer;
+    // A serial number of the line that the serial-number file does not
+    // hold yet gets its record, in the same unit of work as the line.
+    const SCString nummer = FieldTextIfDefined(PosSatz, p, 19);
+    if (SERIENNR >= 1 && SERIENNR <= 3 && !IsBlank(nummer) &&
+        MID(FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 93), 1, 1) == "1") {
+      SCString satz = BlankRecord(rtype::SERIENNR);
+      PutFieldIfDefined(satz, rtype::SERIENNR, 1, nummer);
+      PutFieldIfDefined(satz, rtype::SERIENNR, 70, FieldTextIfDefined(PosSatz, p, 13));
+      const SCString schluessel = satz;
+      const ULONG st = DbsSelect(static_cast<long>(appl), rtype::SERIENNR, 0, 1, satz);
+      const bool vorhanden = st == dbs::kOk && FieldTextIfDefined(satz, rtype::SERIENNR, 1) == FieldTextIfDefined(schluessel, rtype::SERIENNR, 1) &&
+                             FieldTextIfDefined(satz, rtype::SERIENNR, 70) == FieldTextIfDefined(schluessel, rtype::SERIENNR, 70);
+      if (!vorhanden && SeriennummernZuordnen(4, nummer) == 0) return -1;
+    }
   }
+  // A changed item line brings its metal and surcharge lines up to date.
+  PositionNebenschritte();
+  if (Antwort < 0) return -1;
   // Order statistics (orders only).
   if (KopfSatzart == rtype::AUFTRAGSKOPF) {
     long art = neu ? 1 : 2;
@@ -325,6 +358,17 @@ long SCSLSDOC::PositionSpeichern() {
       return sNeueZeile;
     }
   }
+  // Gross margin of item and structure lines (quietly: the notices belong to
+  // the price and quantity fields), then the negative-margin mark of an item
+  // line and the header's summary mark.
+  if (ZeilenArt == 4 || ZeilenArt == 5) {
+    RohTeileingabe = !PositionVorhanden;
+    RohLeise = WAHR;
+    RohpreisErmitteln();
+    RohLeise = FALSCH;
+    if (Antwort < 0) Antwort = 0;
+  }
+  if (ZeilenArt == 4) RohertragKennzeichnen();
   bool speichern = !PositionVorhanden ||
                    (MaskenSpalte != 7 && (PosSatz != PosGelesen || (ZeilenArt <= 6 && DispoSatz != DispoAlt)));
   if (speichern) {
@@ -354,10 +398,7 @@ long SCSLSDOC::PositionSpeichern() {
   // a failure there leaves the position stored.
   AuftragsbedarfSchreiben();
   if (Antwort < 0) Antwort = 0;
-  if (PositionVorhanden) {
-    // Moving to another row of the table comes with the table paging.
-    return sNeueZeile;
-  }
+  if (PositionVorhanden) return sZurTabelle;
   // The new position enters the table; its dependent lines follow it.
   NeueZeileInTabelle();
   Antwort = 0;

@@ -101,6 +101,7 @@ void SCSLSDOC::StrukturZeilenErzeugen() {
   PositionVorbelegen();
   if (Antwort < 0) return;
   if (VorbelegAblehnung) return ende();
+  PositionIniVorbelegen(2);
   PutFieldIfDefined(PosSatz, p, 11, FieldTextIfDefined(ErstePosSatz, p, 11));
   PutFieldIfDefined(DispoSatz, d, 12, FieldTextIfDefined(ErstePosSatz, p, 11));
   PutFieldIfDefined(PosSatz, p, 13, komponente);

@@ -3,7 +3,9 @@
 // packages follow as 650 lines, a second order), an invoice with a surcharge
 // line and a freight line; the transfer files against their golden copies,
 // the transferred marks, the protocol list and the traces. Then the position
-// kinds, the invoice-line lookup and the repeat question.
+// kinds, the invoice-line lookup and the repeat question; a delivery contract
+// with packaging levels 24/27/38, with and without load-carrier splitting
+// (customer field 260), against golden files of their own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,14 +65,19 @@ void Bereich(Records& recs, const char* key, const char* letzte) {
   recs.Raw(1, satz);
 }
 
-void Stammdaten(Records& recs) {
+// t100: the packaging fields of part T-100; kunde: further fields of K100.
+void Stammdaten(Records& recs, const FieldValuesList& t100 = {{70, "100"}}, const FieldValuesList& kunde = {}) {
   Bereich(recs, "NK488PN", "000000040");
-  recs.Rec(41, {{3, "K100"}, {4, "Muster GmbH"}, {8, "A"}, {13, "Hauptstr. 1"}, {14, "D"}, {15, "89073"},
-                {16, "Ulm"}, {58, "LIEF-77"}});
+  FieldValuesList k100 = {{3, "K100"}, {4, "Muster GmbH"}, {8, "A"}, {13, "Hauptstr. 1"}, {14, "D"}, {15, "89073"},
+                          {16, "Ulm"}, {58, "LIEF-77"}};
+  k100.insert(k100.end(), kunde.begin(), kunde.end());
+  recs.Rec(41, k100);
   for (const char* auftrag : {"4711", "4712"})
     recs.Rec(38, {{1, auftrag}, {13, "K100"}, {19, "BESTELL-1"}, {148, " "}, {162, "W1"}, {163, "TOR5"},
                   {167, "20260320"}, {168, "0800"}});
-  recs.Rec(6, {{3, "T-100"}, {4, "Welle"}, {24, "2"}, {57, "Stahl"}, {70, "100"}});
+  FieldValuesList teil = {{3, "T-100"}, {4, "Welle"}, {24, "2"}, {57, "Stahl"}};
+  teil.insert(teil.end(), t100.begin(), t100.end());
+  recs.Rec(6, teil);
   recs.Rec(6, {{3, "T-200"}, {4, "Flansch"}, {24, "1.5"}});
   recs.Rec(6, {{3, "PAL"}, {4, "Palette"}, {24, "20"}});
   for (const char* teil : {"T-100", "T-200"}) recs.Rec(27, {{1, teil}, {36, "PROD"}});
@@ -130,6 +137,15 @@ std::vector<std::string> Firma::Lauf(const std::string& script) {
   std::vector<std::string> out;
   for (const auto& b : co.Captured("box")) out.push_back(b.data.at("key"));
   return out;
+}
+
+// The transfer file of a run against its golden copy (EDIOUT_GOLDEN set:
+// the file is copied there instead, to renew the golden copy).
+void WieGolden(const TestCompany& co, const std::string& name, const std::string& golden) {
+  if (std::getenv("EDIOUT_GOLDEN"))
+    std::filesystem::copy_file(co.root() / "EDI" / name, std::string(std::getenv("EDIOUT_GOLDEN")) + "/" + golden,
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(co.ReadFile("EDI/" + name), Golden(golden));
 }
 
 const char* const kBereich = "enter 1=\"   5001\" 2=\"   5002\"\nend\nevent 110\n";
@@ -275,26 +291,36 @@ TEST(EdioutLauf488, PositionFaultsShowTheirMessagesAndDropOrSkip) {
 }
 
 
+// A delivery note of one position (T-100, 100 pieces, order 4713) under the
+// delivery contract of K100 with package data: mesh boxes GIBO (4 boxes
+// each), boxes KART (10 pieces each), covers DECK; the contract's call-off
+// order reference ABRUF-0815. kunde: further fields of K100.
+struct Vertragslauf {
+  explicit Vertragslauf(const FieldValuesList& kunde = {}) {
+    co.Ini("ERP.INI",
+           "[GLOBALS]\nGV_bukennz=\"-+        K\"\nGV_rest=\"KSGZTAF\"\n[EDIOUT]\nDFUE-SW=1\nPath1=EDI\n"
+           "WaUnterVerpackung=1\nWaZusatzVerpackung=1\n");
+    std::filesystem::create_directories(co.root() / "EDI");
+    Stammdaten(recs, {{70, "100"}}, kunde);
+    recs.Rec(38, {{1, "4713"}, {13, "K100"}, {148, "A"}, {161, "T-100"}, {162, "W1"}, {163, "TOR5"}});
+    for (const char* teil : {"GIBO", "KART", "DECK"}) recs.Rec(6, {{3, teil}, {4, teil}, {24, "5"}});
+    recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "TOR5"}, {4, "T-100"}, {6, "ABRUF-0815"}, {24, "GIBO"}, {25, "4"},
+                   {27, "KART"}, {28, "10"}, {38, "DECK"}, {41, "1"}});
+    Position(recs, "4713", "10", "T-100");
+    Bewegung(recs, "6001", "4713", "10", "T-100", "100");
+    co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   6001\" 2=\"   6001\" 22=\"0\"\nend\nevent 110\n");
+    for (const auto& b : co.Captured("box")) boxen.push_back(b.data.at("key"));
+  }
+  TestCompany co;
+  Records recs{co};
+  std::vector<std::string> boxen;
+};
+
 TEST(EdioutLauf488, ContractWithPackageDataListsItsLoadCarrierInnerAndAdditionalPackaging) {
   // no product groups set: the packaging comes from the delivery contract
-  TestCompany co;
-  co.Ini("ERP.INI",
-         "[GLOBALS]\nGV_bukennz=\"-+        K\"\nGV_rest=\"KSGZTAF\"\n[EDIOUT]\nDFUE-SW=1\nPath1=EDI\n"
-         "WaUnterVerpackung=1\nWaZusatzVerpackung=1\n");
-  std::filesystem::create_directories(co.root() / "EDI");
-  Records recs(co);
-  Stammdaten(recs);
-  recs.Rec(38, {{1, "4713"}, {13, "K100"}, {148, "A"}, {161, "T-100"}, {162, "W1"}, {163, "TOR5"}});
-  for (const char* teil : {"GIBO", "KART", "DECK"}) recs.Rec(6, {{3, teil}, {4, teil}, {24, "5"}});
-  // 10 per box, 4 boxes per mesh box: 100 pieces are 10 boxes on 3 mesh boxes
-  recs.Rec(143, {{1, "K100"}, {2, "W1"}, {3, "TOR5"}, {4, "T-100"}, {24, "GIBO"}, {25, "4"}, {27, "KART"},
-                 {28, "10"}, {38, "DECK"}, {41, "1"}});
-  Position(recs, "4713", "10", "T-100");
-  Bewegung(recs, "6001", "4713", "10", "T-100", "100");
-  co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   6001\" 2=\"   6001\" 22=\"0\"\nend\nevent 110\n");
-  std::vector<std::string> boxen;
-  for (const auto& b : co.Captured("box")) boxen.push_back(b.data.at("key"));
-  EXPECT_EQ(boxen, std::vector<std::string>{});
+  Vertragslauf v;
+  EXPECT_EQ(v.boxen, std::vector<std::string>{});
+  const TestCompany& co = v.co;
   const std::string datei = co.ReadFile("EDI/LFSCH.DAT");
   ASSERT_GE(datei.size(), 1392u);
   auto feld = [&](long pos, long len) { return datei.substr(pos - 1, len); };
@@ -465,6 +491,59 @@ TEST(EdioutLauf488, MovementAfterAnOrderChangeStillPassesTheSkipTests) {
     co.Run("EDIOUT", {.menu = "488"}, "enter 1=\"   5001\" 2=\"   5001\" 22=\"0\"\nend\nevent 110\n");
     const std::string lfd = co.ReadFile("EDI/LFSCH.DAT");
     EXPECT_EQ(lfd.size(), (std::string(art) == "1" ? 1u : 2u) * 1392) << art;
+  }
+}
+
+TEST(EdioutLauf488, ContractWithPackagingLevelsEqualsTheGoldenFile) {
+  // the delivery-note line with its three packaging levels and the contract's
+  // order reference, then its package lines: mesh boxes, boxes, covers
+  Vertragslauf v;
+  EXPECT_EQ(v.boxen, std::vector<std::string>{});
+  const std::string datei = v.co.ReadFile("EDI/LFSCH.DAT");
+  ASSERT_GE(datei.size(), 1392u);
+  EXPECT_EQ(datei.substr(302, 12), "ABRUF-0815  ");
+  WieGolden(v.co, "LFSCH.DAT", "LFSCH-VERTRAG.DAT");
+}
+
+TEST(EdioutLauf488, LoadCarrierSplittingWritesOneLinePerLoadCarrier) {
+  // customer field 260 set: 100 pieces on load carriers of 4 boxes by 10,
+  // that is lines of 40, 40 and 20 pieces, each with its own packaging levels
+  Vertragslauf v({{260, "1"}});
+  EXPECT_EQ(v.boxen, std::vector<std::string>{});
+  const std::string datei = v.co.ReadFile("EDI/LFSCH.DAT");
+  std::vector<std::string> lfd;
+  for (size_t p = 0; p < datei.size();) {
+    const size_t ende = datei.find("\r\n", p);
+    if (ende == std::string::npos) break;
+    if (datei.compare(p, 3, "LFD") == 0) lfd.push_back(datei.substr(p, ende - p));
+    p = ende + 2;
+  }
+  ASSERT_EQ(lfd.size(), 3u);
+  std::vector<std::string> mengen;
+  for (const auto& z : lfd) mengen.push_back(z.substr(389, 13));
+  EXPECT_EQ(mengen, (std::vector<std::string>{"0000000040000", "0000000040000", "0000000020000"}));
+  WieGolden(v.co, "LFSCH.DAT", "LFSCH-LADUNG.DAT");
+}
+
+TEST(EdioutLauf488, OnlyTextFieldsOfThePartNameAQuantityPerPackage) {
+  // T-100 without a quantity in field 70; its text field 77 names 125 per
+  // package of PAL: the 250 pieces of delivery note 5001 go in two packages
+  // (three when field 70 gives 100)
+  const struct {
+    FieldValuesList t100;
+    const char* nummer;  // NK488PN after the run: one number per package
+  } faelle[] = {{{{77, "PAL:125"}}, "000000042"}, {{{70, "100"}}, "000000043"}};
+  for (const auto& fall : faelle) {
+    TestCompany co;
+    co.Ini("ERP.INI", kIni);
+    std::filesystem::create_directories(co.root() / "EDI");
+    Records recs(co);
+    Stammdaten(recs, fall.t100);
+    Belege(recs);
+    co.Run("EDIOUT", {.menu = "488"}, kBereich);
+    auto nk = recs.Find(1, 1, {{1, "NK488PN"}});
+    ASSERT_TRUE(nk.has_value());
+    EXPECT_EQ(nk->substr(8, 9), fall.nummer) << fall.nummer;
   }
 }
 

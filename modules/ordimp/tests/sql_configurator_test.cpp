@@ -5,6 +5,8 @@
 // number and positions; a request left for manual processing; the
 // recalculation of one position ("Processed") and its failure ("OnHold",
 // errorcode "-3"); the press costs and ring diameters on their own.
+#include <clocale>
+
 #include "sql_fixture.h"
 
 namespace ordimptest {
@@ -64,6 +66,9 @@ TEST_F(Kalkulation, RequestBecomesQuoteWithGeometryAndPressCosts) {
   EXPECT_EQ(Records::Field(49, *kopf, 13), "10001");
   EXPECT_EQ(Records::Field(49, *kopf, 143), "neu@kunde.example");
   EXPECT_EQ(Records::Field(49, *kopf, 180), "1");
+  // the marks: no customer mark, customer 10001 found, special geometry
+  // (a chamfer), no attachments
+  EXPECT_EQ(kopf->substr(DDp(49, 254) - 1, 4), " 11 ");
   auto pos = Positionen();
   ASSERT_EQ(pos.size(), 2u);
   struct Soll {
@@ -102,6 +107,44 @@ TEST_F(Kalkulation, RequestBecomesQuoteWithGeometryAndPressCosts) {
   EXPECT_EQ(Fehlercode(), "-3");
   EXPECT_EQ(Fehlertext(), "Fehler bei Ermittlung Materialpreis");
   EXPECT_EQ(Wert("select CalculationStatus from SF_CalculationRequests where OrvexPos = 20"), "OnHold");
+}
+
+TEST_F(Kalkulation, OperationWithoutFirstSurchargeTakesTheCatalogueOperationsOne) {
+  // 10 pieces: run cost 4, set-up cost 6 before surcharges (see SetUp).
+  const struct {
+    const char *zuschlag1, *katalog44;
+    double kosten;
+  } faelle[] = {
+      {"", "", 10},       // neither: no surcharge
+      {"", "50", 15},     // the catalogue operation's 50 percent
+      {"10", "50", 11},   // the operation's own surcharge wins
+      {"0", "25", 12.5},  // a surcharge of 0 counts as none
+  };
+  int nr = 0;
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(std::string(fall.zuschlag1) + "/" + fall.katalog44);
+    // a part of its own whose routing has the press operation of SetUp on a
+    // press of its own
+    const std::string teil = "AN-Z" + std::to_string(++nr), presse = "PRESSE-Z" + std::to_string(nr);
+    recs.Rec(6, {{3, teil}, {25, teil}});
+    recs.Rec(10, {{3, teil}, {4, "10"}, {5, "1"}, {6, presse}, {7, "1"}, {10, "M"}, {11, "30"}, {12, "2"},
+                  {16, "MA"}, {23, fall.zuschlag1}});
+    recs.Rec(9, {{16, "MA"}, {3, presse}, {11, "120"}, {44, fall.katalog44}});
+    const size_t vorher = co.Captured("syslog").size();
+    SCORDIMP& p = Neu();
+    SCString pos = frame::fields::BlankRecord(47), dispo = frame::fields::BlankRecord(23);
+    frame::fields::PutField(pos, 47, 13, teil);
+    frame::fields::PutField(dispo, 23, 22, "10");
+    ASSERT_EQ(p.ErmittlePresskosten(pos, dispo), 1);
+    EXPECT_DOUBLE_EQ(frame::fields::FieldNumber(pos, 47, 66), fall.kosten);
+    // the two decimal-point traces of the operation: the client's (a comma
+    // by default) and the C runtime's
+    std::vector<std::string> spuren;
+    const auto alle = co.Captured("syslog");
+    for (size_t i = vorher; i < alle.size(); ++i) spuren.push_back(alle[i].text);
+    const std::string punktC = std::localeconv()->decimal_point;
+    EXPECT_EQ(spuren, (std::vector<std::string>{"DecPoint: ,", "localeconv: " + punktC}));
+  }
 }
 
 TEST_F(Kalkulation, RequestForManualProcessingIsOnHoldWithoutFailure) {

@@ -90,4 +90,45 @@ TEST_F(Preispruefung, ReceiptStoredAtTheCorrectedValueIsNotSpreadAgain) {
   EXPECT_DOUBLE_EQ(Zuordnung("2"), 20);
 }
 
+TEST_F(Preispruefung, ChangedExchangeRateMarksTheReceiptsOfAnotherRate) {
+  SCPURINV& p = Aufbauen("50");
+  // The second receipt was booked at rate 1.5, the first at 1.0.
+  SCString we2 = p.STL_GAL.row(1).get_data(2);
+  ff::PutField(we2, 22, 72, "1.5");
+  ASSERT_TRUE(p.STL_GAL.row(1).set_data(2, we2));
+  for (long r = 0; r < 2; ++r) {
+    SCString pos = p.STL_GAL.row(r).get_data(1);
+    ff::PutField(pos, 128, 1, " ");
+    ff::PutField(pos, 128, 91, "1");
+    ASSERT_TRUE(p.STL_GAL.row(r).set_data(1, pos));
+  }
+  p.SetToDOUBLE(22, 72, 1);
+  p.SetToDOUBLE(125, 19, 1);
+  p.bM125 = p.b125;
+  p.SetToDOUBLE(125, 19, 1.5);
+  p.aktZeile = 1;
+  p.aktFeld = 125519;
+  p.ereignisCode = 1;
+  long rc = 0;
+  ASSERT_TRUE(p.pruefFeld745(rc));
+  EXPECT_EQ(rc, 0);
+  struct Fall {
+    long zeile;
+    const char *mark, *f91;
+  };
+  const Fall faelle[] = {{0, "*", "2"}, {1, "", "1"}};
+  for (const auto& f : faelle) {
+    const SCString pos = p.STL_GAL.row(f.zeile).get_data(1);
+    EXPECT_DOUBLE_EQ(ff::FieldNumber(pos, 128, 27), 1.5) << f.zeile;
+    EXPECT_EQ(ff::TrimBlanks(ff::FieldText(pos, 128, 1)), f.mark) << f.zeile;
+    EXPECT_EQ(ff::TrimBlanks(ff::FieldText(pos, 128, 91)), f.f91) << f.zeile;
+    EXPECT_EQ(ff::FieldText(pos, 128, 28), p.getS(125, 20)) << f.zeile;
+  }
+  EXPECT_FALSE(ff::IsBlank(p.getS(125, 20)));
+  // The clerk stays on the row he stood on, the header is its before-copy.
+  EXPECT_EQ(p.stlGalZeile, 1);
+  EXPECT_DOUBLE_EQ(p.getD(-125, 19), 1.5);
+  EXPECT_EQ(p.fFeld, 1);
+}
+
 }  // namespace

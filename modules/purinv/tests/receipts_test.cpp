@@ -119,6 +119,29 @@ class Eingang : public Programm {
   }
 };
 
+TEST_F(Eingang, PriceCheckFieldsAreProtectedUntilReceiptsAreLoaded) {
+  Stammdaten();
+  auto fehler = [&] {
+    std::string t;
+    for (const auto& e : co.Captured("script-error")) t += e.text + "\n";
+    return t;
+  };
+  // Before a selection the correction fields refuse an entry; after WE-1 is
+  // loaded they take one, and the exchange rate of the mask is a field.
+  const std::string s = "enter 128551=5\nevent 1 field 128551\n"
+                        "enter 525=\"WE-1\"\nevent 1 field 525\n"
+                        "enter 128551=5\nevent 1 field 128551\n"
+                        "enter 125519=1.2\nevent 1 field 125519\nevent 110\n";
+  ASSERT_EQ(co.Run("PURINV", {.menu = "745"}, s), 0);
+  const std::string f = fehler();
+  EXPECT_NE(f.find("line 1: field 128551"), std::string::npos) << f;
+  EXPECT_EQ(f.find("line 5"), std::string::npos) << f;
+  EXPECT_EQ(f.find("125519"), std::string::npos) << f;
+  std::string d;
+  for (const auto& c : co.Captured("dialog")) d += c.text + "\n";
+  EXPECT_NE(d.find("event 1 field 125519"), std::string::npos) << d;
+}
+
 }  // namespace
 
 TEST_F(Eingang, TwoDeliveryNotesOnePositionTakenOutAgain) {

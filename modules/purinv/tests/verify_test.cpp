@@ -2,6 +2,8 @@
 // the payee's turnover (booked once, taken back when the invoice is left
 // unsaved), the position detail with a refused and an accepted price change,
 // cancel and confirm, the state rules of the header, the totals dialog.
+#include <algorithm>
+
 #include "fixture.h"
 #include "runlib/dbs.h"
 
@@ -14,12 +16,13 @@ class Pruefen : public Programm {
  protected:
   // Supplier L100 with order 4711: parts T-1 (4.80) and T-2 (2.50), ten
   // pieces each received, tax code 1; number range NK750RE.
-  void Stammdaten() {
+  // steuer2: tax code of the second order position (and of its part).
+  void Stammdaten(const char* steuer2 = "1") {
     Steuertabelle();
     recs.Rec(100, {{3, "L100"}});
     for (const char* teil : {"T-1", "T-2"}) {
       recs.Rec(6, {{1, " "}, {3, teil}, {13, "ST"}, {23, "1"}});
-      recs.Rec(104, {{1, teil}, {16, "1"}, {17, "3400"}});
+      recs.Rec(104, {{1, teil}, {16, std::string(teil) == "T-2" ? steuer2 : "1"}, {17, "3400"}});
       recs.Rec(27, {{1, teil}});
     }
     recs.Rec(106, {{2, "E"}, {3, "4711"}, {4, "L100"}, {45, "1"}, {47, "EUR"}, {56, "20"}});
@@ -27,7 +30,7 @@ class Pruefen : public Programm {
     for (const char* teil : {"T-1", "T-2"}) {
       std::string p = std::to_string(pos);
       recs.Rec(107, {{2, "E"}, {3, "4711"}, {4, "5"}, {5, p}, {6, "0"}, {7, "L100"}, {8, teil}, {14, "40"},
-                     {45, "1"}, {57, "1"}, {58, pos == 1 ? "4.80" : "2.50"}, {59, pos == 1 ? "4.80" : "2.50"},
+                     {45, pos == 1 ? "1" : steuer2}, {57, "1"}, {58, pos == 1 ? "4.80" : "2.50"}, {59, pos == 1 ? "4.80" : "2.50"},
                      {76, "1"}, {77, "1"}});
       recs.Rec(23, {{9, "E"}, {11, "4711"}, {12, p}, {40, "0"}, {33, "ST"}, {34, "1"}, {35, "ST"}, {22, "10"},
                     {25, "10"}});
@@ -262,22 +265,74 @@ TEST_F(Pruefen, SupplierOfAStoredInvoice) {
   Stammdaten();
   recs.Rec(100, {{3, "L200"}});
   ASSERT_EQ(Lauf(Script("RE-L", "event 1030\n")), 0);
-  struct Fall {
-    const char* lief;
-    const char* antwort;
-    const char* meldung;
+  const long positionen = recs.Count(128);
+  ASSERT_GT(positionen, 0);
+  auto kopfVon = [&](const char* lief) { return recs.Find(125, 3, {{13, "RE-L"}, {10, lief}}); };
+  const std::string oeffnen = "enter 1=\"RE-L\"\nevent 1 field 1\n";
+  // An unknown supplier: F751005, the supplier stays.
+  ASSERT_EQ(Lauf(oeffnen + "enter 125010=L999\nevent 1 field 125010\nevent 1030\nevent 110\n"), 0);
+  EXPECT_TRUE(Gezeigt("F751005")) << ::testing::PrintToString(Keys());
+  ASSERT_EQ(recs.Count(125), 1);
+  ASSERT_TRUE(kopfVon("L100"));
+  // The change refused (Q751009 no): the stored invoice stays as it is and a
+  // new invoice of the same number is started for L200.
+  ASSERT_EQ(Lauf(oeffnen + "enter 125010=L200\nevent 1 field 125010\nbox Q751009 no\n"
+                           "enter 125014=20260317\nevent 1 field 125014\nevent 1030\nbox Q751011 yes\nevent 110\n"),
+            0);
+  EXPECT_TRUE(Gezeigt("Q751009")) << ::testing::PrintToString(Keys());
+  ASSERT_EQ(recs.Count(125), 2) << ::testing::PrintToString(Keys());
+  auto alt = kopfVon("L100"), neu = kopfVon("L200");
+  ASSERT_TRUE(alt && neu);
+  EXPECT_EQ(erptest::Records::Field(125, *alt, 14), "20260316");
+  EXPECT_EQ(erptest::Records::Field(125, *neu, 14), "20260317");
+  EXPECT_NE(erptest::Records::Field(125, *alt, 12), erptest::Records::Field(125, *neu, 12));
+  EXPECT_EQ(recs.Count(128), positionen) << "the positions stay with the invoice of L100";
+  // L200 named again on the invoice of L100: the invoice stored under that
+  // key is opened instead, without a question; its change is saved on it.
+  auto fragen = [&] {
+    auto k = Keys();
+    return std::count(k.begin(), k.end(), std::string("Q751009"));
   };
-  // Refused question, unknown supplier: the supplier stays.
-  const Fall faelle[] = {{"L200", "box Q751009 no\n", "Q751009"}, {"L999", "", "F751005"}};
+  const auto vorher = fragen();
+  ASSERT_EQ(Lauf(oeffnen + "enter 125010=L200\nevent 1 field 125010\nenter 125014=20260320\n"
+                           "event 1 field 125014\nevent 1030\nevent 110\n"),
+            0);
+  EXPECT_EQ(fragen(), vorher) << ::testing::PrintToString(Keys());
+  ASSERT_EQ(recs.Count(125), 2);
+  EXPECT_EQ(erptest::Records::Field(125, *kopfVon("L100"), 14), "20260316");
+  EXPECT_EQ(erptest::Records::Field(125, *kopfVon("L200"), 14), "20260320");
+  // A stored invoice whose header alone changed is saved (the date).
+  ASSERT_EQ(Lauf(oeffnen + "enter 125014=20260318\nevent 1 field 125014\nevent 1030\nevent 110\n"), 0);
+  EXPECT_EQ(erptest::Records::Field(125, *kopfVon("L100"), 14), "20260318");
+}
+
+TEST_F(Pruefen, SupplierOfACheckedInvoice) {
+  Stammdaten();
+  recs.Rec(100, {{3, "L200"}});
+  ASSERT_EQ(Lauf(Script("RE-C", "event 458\nevent 1030\n")), 0);
+  auto kopfVon = [&](const char* lief) { return recs.Find(125, 3, {{13, "RE-C"}, {10, lief}}); };
+  ASSERT_TRUE(kopfVon("L100"));
+  ASSERT_EQ(erptest::Records::Field(125, *kopfVon("L100"), 7), "40");
+  struct Fall {
+    const char* antwort;
+    long koepfe;
+  };
+  // Q751010 refused: the supplier stays. Confirmed: the checked invoice is
+  // left as it is and a new one of the same number is made for L200
+  // (Q751009 is not asked then).
+  const Fall faelle[] = {{"no", 1}, {"yes", 2}};
   for (const auto& f : faelle) {
-    ASSERT_EQ(Lauf(std::string("enter 1=\"RE-L\"\nevent 1 field 1\nenter 125010=") + f.lief +
-                   "\nevent 1 field 125010\n" + f.antwort + "event 1030\nevent 110\n"),
+    ASSERT_EQ(Lauf(std::string("enter 1=\"RE-C\"\nevent 1 field 1\nenter 125010=L200\nevent 1 field 125010\n"
+                               "box Q751010 ") +
+                   f.antwort + "\nevent 1030\nbox Q751011 yes\nevent 110\n"),
               0);
-    EXPECT_TRUE(Gezeigt(f.meldung)) << f.lief << ::testing::PrintToString(Keys());
-    auto k = recs.All(125);
-    ASSERT_EQ(k.size(), 1u);
-    EXPECT_EQ(erptest::Records::Field(125, k[0], 10), "L100") << f.lief;
+    EXPECT_EQ(recs.Count(125), f.koepfe) << f.antwort << ::testing::PrintToString(Keys());
+    EXPECT_EQ(erptest::Records::Field(125, *kopfVon("L100"), 7), "40") << f.antwort;
   }
+  EXPECT_FALSE(Gezeigt("Q751009")) << ::testing::PrintToString(Keys());
+  auto neu = kopfVon("L200");
+  ASSERT_TRUE(neu);
+  EXPECT_EQ(erptest::Records::Field(125, *neu, 7), "10");
 }
 
 TEST_F(Pruefen, StoredUncheckedInvoiceCheckedLaterBooksItsFullAmount) {
@@ -290,6 +345,76 @@ TEST_F(Pruefen, StoredUncheckedInvoiceCheckedLaterBooksItsFullAmount) {
   EXPECT_EQ(erptest::Records::Field(125, kopf[0], 7), "40") << ::testing::PrintToString(Keys());
   EXPECT_DOUBLE_EQ(Umsatz(), erptest::Records::Number(125, kopf[0], 28));
   EXPECT_GT(Umsatz(), 0);
+}
+
+TEST_F(Pruefen, EndOfTheProgramAsksOnlyWithAbboFragenAndUnsavedChanges) {
+  Stammdaten();
+  auto fragen = [&] {
+    auto k = Keys();
+    return std::count(k.begin(), k.end(), std::string("Q751001"));
+  };
+  // A new invoice with positions taken over asks; answered yes, nothing is
+  // written.
+  co.Ini("PURINV.INI", "[PURINV]\nAbboFragen=1\n");
+  std::string neu = Script("RE-F", "");
+  neu += "box Q751001 yes\n";
+  ASSERT_EQ(Lauf(neu), 0);
+  EXPECT_EQ(fragen(), 1) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(recs.Count(125), 0);
+  EXPECT_EQ(recs.Count(128), 0);
+  co.Ini("PURINV.INI", "[PURINV]\n");
+  ASSERT_EQ(Lauf(Script("RE-E", "event 1030\n")), 0);
+  auto datum = [&] { return erptest::Records::Field(125, *recs.Find(125, 3, {{13, "RE-E"}, {10, "L100"}}), 14); };
+  const std::string oeffnen = "enter 1=\"RE-E\"\nevent 1 field 1\n";
+  const std::string datumNeu = "enter 125014=20260319\nevent 1 field 125014\n";
+  struct Fall {
+    const char* name;
+    bool abboFragen;
+    std::string eingabe;
+    long fragen;
+  };
+  // Ending without AbboFragen never asks; with it, a header changed on the
+  // stored invoice asks (although no position is to be written), an
+  // untouched invoice does not.
+  const Fall faelle[] = {
+      {"off, changed", false, oeffnen + datumNeu + "event 110\n", 0},
+      {"on, untouched", true, oeffnen + "event 110\n", 0},
+      {"on, changed, yes", true, oeffnen + datumNeu + "event 110\nbox Q751001 yes\n", 1},
+      {"on, position in the detail changed", true,
+       oeffnen + "event 12 field 31 third 0\nevent 10 level 2\nenter 128087=X\nevent 1 field 128087 level 2\n"
+                 "event 110 level 2\nbox Q751001 yes\n",
+       1},
+  };
+  for (const auto& f : faelle) {
+    co.Ini("PURINV.INI", f.abboFragen ? "[PURINV]\nAbboFragen=1\n" : "[PURINV]\n");
+    const auto vorher = fragen();
+    ASSERT_EQ(Lauf(f.eingabe), 0) << f.name;
+    EXPECT_EQ(fragen() - vorher, f.fragen) << f.name << ::testing::PrintToString(Keys());
+    EXPECT_EQ(datum(), "20260316") << f.name << ": nothing saved";
+  }
+  // Answered no: the dialog goes on and the invoice can still be saved.
+  co.Ini("PURINV.INI", "[PURINV]\nAbboFragen=1\n");
+  ASSERT_EQ(Lauf(oeffnen + datumNeu + "event 110\nbox Q751001 no\nevent 1030\nevent 110\n"), 0);
+  EXPECT_EQ(datum(), "20260319");
+}
+
+TEST_F(Pruefen, TotalsDialogWithTwoTaxRatesCorrectsTheChosenRate) {
+  co.Ini("PURINV.INI", "[PURINV]\nMultiSteuer=1\n");
+  Stammdaten("2");
+  // T-1 48.00 at 19 % (tax 9.12), T-2 25.00 at 7 % (tax 1.75): net 73.00,
+  // gross 83.87. List row 1 is the 7 % rate; its net amount becomes 30.00:
+  // the invoice net 78.00, the tax 0.35 more, the gross 89.22.
+  const std::string dialog = "event 463\nevent 10 level 2\nevent 12 field 74 third 1 level 2\n";
+  ASSERT_EQ(Lauf(Script("RE-M", dialog + "enter 260030=30.00\nevent 1 field 260030 level 2\nend level 2\n"
+                                         "event 1030\n")),
+            0);
+  auto kopf = recs.Find(125, 3, {{13, "RE-M"}, {10, "L100"}});
+  ASSERT_TRUE(kopf) << ::testing::PrintToString(Boxen());
+  EXPECT_TRUE(Boxen().empty()) << ::testing::PrintToString(Boxen());
+  EXPECT_EQ(recs.Count(128), 2);
+  EXPECT_DOUBLE_EQ(erptest::Records::Number(125, *kopf, 28), 78);
+  EXPECT_NEAR(erptest::Records::Number(125, *kopf, 23), 89.22, 1e-9) << *kopf;
+  EXPECT_EQ(erptest::Records::Field(125, *kopf, 7), "20");
 }
 
 }  // namespace
