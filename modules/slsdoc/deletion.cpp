@@ -5,6 +5,7 @@
 // of work, and the follow-up for the rest of the document.
 #include "frame/fields.h"
 #include "hookfn/hookfn_api.h"
+#include "runlib/mim.h"
 #include "slsdoc.h"
 
 using namespace frame::fields;
@@ -26,6 +27,28 @@ long SCSLSDOC::PositionLoeschen() {
   if (ZeilenArt < 7) {
     if (!MBPDELETE && ZeilenArt != 6 && MID(FieldTextIfDefined(DispoAlt, d, 3), 6, 1) == "1") return melden("M435029");
     if (MID(FieldTextIfDefined(DispoAlt, d, 82), 1, 1) == "1") return melden("F435129");
+  }
+  // The line must still be stored: another user may have deleted it since
+  // it was loaded.
+  {
+    SCString satz = PosGelesen;
+    ULONG isn = 0;
+    if (DbsSelect(a, p, 0, 1, satz, isn) != dbs::kOk) return melden("F435030");
+  }
+  // A part of the class of the part rule ("P800") is deleted only after a
+  // question, unless several rows are being deleted at once.
+  if (ZeilenArt < 7 && !FK821Schalter &&
+      MID(FieldTextIfDefined(DispoAlt, d, 7), 1, 2) == MID(P800Wert9 + "  ", 1, 2)) {
+    const long auswahl = MimScrollMultiSelectAction(a, 1);
+    if (auswahl == 0 || auswahl == 2) {
+      Interaktion.sMeldung = "Q435702";
+      FrageZeigen();
+      if (Antwort != 1) {
+        Antwort = 0;
+        return 0;
+      }
+      Antwort = 0;
+    }
   }
   Interaktion.sMeldung = "Q000017";
   FrageZeigen();
@@ -59,6 +82,16 @@ long SCSLSDOC::PositionLoeschen() {
   PositionAenderbar(1);
   DispoPuffer = DispoAlt;
   if (ZeilenArt < 7) {
+    // The change line of the deleted line, with the values it had.
+    {
+      const SCString pos = PosSatz, dispo = DispoSatz;
+      PosSatz = PosGelesen;
+      DispoSatz = DispoAlt;
+      AenderungsZeilenArt = 3;
+      PositionAenderungSchreiben();
+      PosSatz = pos;
+      DispoSatz = dispo;
+    }
     SCString dispo = DispoAlt;
     st = DbsLockSelected(a, d, 1, 4, dispo, static_cast<ULONG>(IsnDispo));
     if (st != dbs::kOk) return fehler(st);

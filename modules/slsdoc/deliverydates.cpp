@@ -67,9 +67,6 @@ void SCSLSDOC::LieferterminAendern(long modus) {
   Antwort = 0;
   auto h = [&](long f) { return FieldTextIfDefined(KopfSatz, KopfSatzart, f); };
 
-  // The weights (14) are recomputed by the weight procedure of the line
-  // entry; until it is there this mode changes nothing.
-  if (modus == 14) return;
   if (modus == 2 || modus == 3 || modus == 13) {
     FreigabeVorbereiten(modus);
     if (Antwort < 0 || FreigabeAbbruch) return;
@@ -128,6 +125,11 @@ void SCSLSDOC::LieferterminAendern(long modus) {
 
     // Filters of the mode.
     if (modus == 16 && status.str() >= "20") continue;
+    // Mode 14 weighs the open item lines that still lack a weight.
+    if (modus == 14 && (status.str() >= "60" || artIndex < 1 || artIndex > 3 ||
+                        (FieldNumberIfDefined(PosPuffer, rtype::POSITION, 39) != 0 &&
+                         FieldNumberIfDefined(PosPuffer, rtype::POSITION, 88) != 0)))
+      continue;
     if (modus == 21 && (!DDFeldDefiniert(rtype::POSITION, 127) || MidPadded(h(6), 1, 1) == MidPadded(RestKennungen, 21, 1)))
       continue;
     if (modus == 25) {
@@ -211,8 +213,16 @@ void SCSLSDOC::LieferterminAendern(long modus) {
         case 23:
           PutFieldIfDefined(PosPuffer, rtype::POSITION, 128, " ");
           break;
+        case 14:
+          if (PositionGewichtNeuRechnen() == 0) {
+            // Nothing to weigh with: the position stays as it was.
+            DbsUnlock(a, rtype::POSITION, 1, static_cast<ULONG>(IsnPosition));
+            return;
+          }
+          break;
         case 24:
           PutFieldIfDefined(PosPuffer, rtype::POSITION, 218, MidPadded(h(236), 1, 8));
+          if (LieferterminNeuBerechnen() == 1) datumGeaendert = true;
           break;
         case 25:
           PutFieldIfDefined(PosPuffer, rtype::POSITION, 52, h(124));

@@ -159,17 +159,20 @@ void SCSLSDOC::VbHauptDialog() {
         KopfVorbelegen();
         // Start modes: the unattended runs end the module without a mask.
         if (!TrimBlanks(GV_STKPST_xmldata.Get()).IsEmpty()) {
-          // The mobile-data-entry import (MdeBuchungenVerarbeiten) comes with
-          // its own step; until then the posting is answered as not done.
-          GV_STKPST_errorcode = "-3";
+          ProgrammModus = 1;
+          MdeBuchungVerteilen();
           return ModulBeenden();
         }
         if (Menuecode == "12S") {
           Menuecode = "435";
           GV_menue = "435" + MID(GV_menue.Get(), 4);
-          return ModulBeenden();  // the maintenance-part run comes with its own step
+          WartungslaufDialog();
+          return ModulBeenden();
         }
-        if (Startdaten.Find("/Start=45J") >= 0) return ModulBeenden();  // polled interface: own step
+        if (Startdaten.Find("/Start=45J") >= 0) {
+          AuslieferungsmengenEinlesen();
+          return ModulBeenden();
+        }
 
         // Last document number of the user's profile.
         SCString letzte;

@@ -589,6 +589,13 @@ long SCSLSDOC::KopfMaske1Fertig() {
   GuiPrfSetValue("LASTNUMBERS", Menuecode == "431" ? "ANR431" : "ANR435",
                  ("\"" + FieldTextIfDefined(KopfSatz, KopfSatzart, 1) + "\"").c_str());
   if (BelegVorhanden) {
+    if (GEWICHTNEU) {
+      // The weights of the open lines follow their quantities again.
+      LieferterminAendern(14);
+      if (Antwort < 0) return sEnde;
+      LieferterminAendern(16);
+      Antwort = 0;
+    }
     if (DDFeldDefiniert(KopfSatzart, 247) && MID(FieldTextIfDefined(KopfGesichert, KopfSatzart, 2), 1, 1) != "S" &&
         MID(FieldTextIfDefined(KopfSatz, KopfSatzart, 2), 1, 1) == "S") {
       PutFieldIfDefined(KopfSatz, KopfSatzart, 246, GV_sbkurz.Get());

@@ -145,6 +145,12 @@ long SCSLSDOC::KopfFeldNachtrag() {
       }
       if (FeldGesperrt && BelegVorhanden) return LieferterminFrage(18, 0);
       return AusgangWeiterfeld();
+    case 100:
+      // In the closing header dialog 100 is a header switch.
+      if (ProgrammModus == 10) return AusgangWeiterfeld();
+      return LieferwocheFeldKopf();
+    case 174:
+      return Termin174FeldKopf();
     case 176:
       if (FeldGesperrt && BelegVorhanden) return LieferterminFrage(21, 0);
       return AusgangWeiterfeld();
@@ -459,8 +465,7 @@ long SCSLSDOC::Basisdatum236FeldKopf() {
     if (Antwort < 0) return sEnde;
   }
   Antwort = 0;
-  // The header delivery date from the base date (TermLZprioSpez) comes with
-  // the lead-time proposal of the item-line entry.
+  if (Basisdatum236Liefertermin() < 0) return sEnde;
   return AusgangUebernommen();
 }
 

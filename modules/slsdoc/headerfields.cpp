@@ -151,11 +151,11 @@ long SCSLSDOC::LieferdatumFeldKopf() {
   // A date that does not parse is refused and the stored date comes back.
   long schritt = KopfDatumFeld();
   if (FortsetzungsArt == 33) return schritt;
-  if (!BelegVorhanden) return AusgangUebernommen();
-  if (MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 28), 1, 8) ==
-      MidPadded(FieldTextIfDefined(KopfPuffer, KopfSatzart, 28), 1, 8))
+  KopfWocheAusDatum();
+  if (BelegVorhanden && MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 28), 1, 8) ==
+                            MidPadded(FieldTextIfDefined(KopfPuffer, KopfSatzart, 28), 1, 8))
     return AusgangWeiterfeld();
-  return LieferterminFrage(4, 0);
+  return LieferdatumKopfFolgeschritte();
 }
 
 // ---- Header discounts ----

@@ -503,7 +503,11 @@ void SCSLSDOC::PositionswertBerechnen() {
 long SCSLSDOC::PositionsebeneBetreten() {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  if (!BelegVorhanden) TabellenZeile = 1;
+  if (!BelegVorhanden) {
+    TabellenZeile = 1;
+    TextzeilenNeuerBeleg();
+    if (Antwort < 0) return sEnde;
+  }
   for (long ebene = 1; ebene <= 5; ++ebene) MimDestroyDialog(a, ebene, 0, 1);
   SCString praefix = "R" + Menuecode + (MID(Belegart, 1, 1) == GutschriftKennung ? "G_" : "_");
   GuiApplSetRollPrefix(a, praefix.c_str());
@@ -698,6 +702,8 @@ long SCSLSDOC::TeilnummerFeld() {
     TeilGelesen = FALSCH;
     return AusgangWeiterfeld();
   }
+  // The same part on another item line of the document (CheckDoubleArtNr).
+  if (DoppelteTeilenummerPruefen() == 0) return AusgangZurueckZumFeld();
   // The part already held with its stock record: nothing to do again.
   if (IsnTeil > 0 && IsnLagerBestand > 0 && MidPadded(TeilSatz, DDp(rtype::TEILESTAMM, 3), 25) == teil)
     return AusgangWeiterfeld();
@@ -731,6 +737,12 @@ long SCSLSDOC::TeilnummerFeld() {
     return AusgangAbgelehnt();
   }
   if (UebernahmeErgebnis == 1) return AusgangNeueingabe();
+  const long sperre = TeilSperrenPruefen();
+  if (sperre == 1) return AusgangNeueingabe();
+  if (sperre == 2) {
+    TeilGelesen = FALSCH;
+    return AusgangZurueckZumFeld();
+  }
   PutFieldIfDefined(PosSatz, rtype::POSITION, 77, VBverdeckt == "Y" ? "1" : "0");
   SondermaskeSetzen();
   // Quantity known already (typed before the part): price it now.

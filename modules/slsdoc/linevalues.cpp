@@ -16,6 +16,13 @@ long SCSLSDOC::WertePositionsfelder() {
     case 23:
     case 139:
       return PreisFeld();
+    case 137:
+      return PreiseinheitFeld();
+    case 146:
+    case 147:
+    case 148:
+    case 149:
+      return AlternativmengeFeld();
     case 66:
       return RollrabattFeld();
     case 34:

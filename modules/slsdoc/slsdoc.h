@@ -597,7 +597,8 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void AlleSperrenAufheben();
   void DateiEntsperren(long satzart, long modus);
 
-  // ======== Header fields, header changes carried into the positions =  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
+  // ======== Header fields, header changes carried into the positions ========
+  // headerfields.cpp: header fields 2, 11, 20, 23, 28/29 and the
   // delivery-date question step (Q435007).
   long KopfFeldWeitere();
   long LieferterminFrage(long grund, long meldung);
@@ -960,6 +961,86 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   // linepresets.cpp: presets of a new line from the INI lists.
   void PositionIniVorbelegen(long art);  // 1 VBPOSK, 2 VBPOSS, 3 VBPOSG, 4 VBPOSKAUSG
 
+  // ======== Header changes and line steps completed on the item-line helpers ========
+  // positiondates.cpp: mode 14 weights and mode 24 delivery date of a position.
+  long PositionGewichtNeuRechnen();  // 0: dispo record or part missing, the run ends
+  long LieferterminNeuBerechnen();   // 1: the position's delivery date changed
+  // headerdates.cpp: header fields 100 and 174, the steps after a header
+  // delivery date, the delivery date from the base date 236.
+  void KopfWocheAnzeigen();
+  void KopfWocheAusDatum();
+  long LieferdatumKopfFolgeschritte();
+  long LieferwocheFeldKopf();
+  long Termin174FeldKopf();
+  long Basisdatum236Liefertermin();  // -1: the question was left
+  // changeline.cpp: the position line of "435.DAT".
+  long AenderungsZeilenArt = 0;  // 1 new, 2 changed, 3 deleted; 0 clear (set from PositionVorhanden)
+  // textlines.cpp: the TEXTGENIDK text lines of a new document.
+  void TextzeilenNeuerBeleg();
+  // partchecks.cpp: sales blocks, own parts and the site warning of a part.
+  long TeilSperrenPruefen();  // 0 go on, 1 replacement part in field 13, 2 refused
+  // linekinds.cpp: the place of a new line under its head line. Result: 1
+  // refused, message prepared (F000027, F435016, F435032); 2 a called
+  // procedure failed; 3 no item line before a call-off Z line; 5 S-line
+  // prepared (NaechstesMaskenfeld); 6 no free sub-position; 7 prepared;
+  // 8 refused with F435015 shown; 9 Z line without an item line.
+  long NeueZeileZuordnen();
+  long KopfzeileFehlt = 0, NaechstesMaskenfeld = 1, KZeileEingegeben = 0, UposGescheitert = 0;
+  // linequantities.cpp: quantity fields 146-149, price unit 137.
+  bool AlternativmengeSetzen(long faktorFeld, long zielFeld, double basis);
+  long AlternativmengeFeld();
+  long PreiseinheitFeld();
+  // ======== Mobile data entry and the stock-posting exchange ========
+  // mde.cpp: postings handed over in GV_STKPST_xmldata (890-892, 900, 901,
+  // 903, 908), run in collect mode.
+  void MdeBuchungVerteilen();
+  void MdePositionBuchen(long code);
+  void MdePositionAnlegen();
+  void MdePositionAendern();
+  void MdePositionErledigen();
+  long MdeWerteUebernehmen();
+  void MdeZusatzfeldSetzen(const SCString& schluessel, const SCString& wert);
+  long PositionsnummerErmitteln();
+  long UnterpositionsnummerErmitteln();
+  void MdeMengeBuchen();
+  void MdeSeriennummerBuchen();
+  void MdeDruck908();
+  // Values of a position posting (890-892) as read by MdePositionBuchen.
+  struct MdePosting {
+    long Code = 0;
+    SCString Beleg, PosNr, UPos, Teil, Menge, Status, Preis, Benutzer, KopfZustand;
+    SCString Datum[4];     // items 1-3: YYYYMMDD or empty
+    SCString Zusatz[11];   // items 2-10: user strings
+    SCString HauptPosition;  // main position of a header in call-off state (890)
+  } Mde;
+  // Loads the position in PosPuffer (IsnPosition) with dispo, part and stock
+  // as the working copies of a change; -1 when the dispo record is missing.
+  long PositionFuerAenderungLaden();
+  // polledrun.cpp: the polled delivery-report interface run ("/Start=45J").
+  void AuslieferungsmengenEinlesen();
+  long AuslieferungssatzBuchen(const SCString& satz, long layout, long probe, const SCString& protokoll,
+                               long& ersteZeile);
+  long SchnittstellenProtokollSchreiben(long probe, SCString name, SCString text, long ersteZeile);
+  SCString Schnittstellendialog;  // dialog record of the interface run (1000 characters, buffer 4501)
+  // maintenancerun.cpp: the maintenance-part run (menu code "12S").
+  void WartungslaufDialog();
+  void WartungslaufAusfuehren();
+  void WartungslaufFehlerzeile(const SCString& code, const SCString& ref1, const SCString& ref2,
+                               const SCString& status, const SCString& text);
+  void WartungslisteOeffnen();
+  static long WartungNaechsterTermin(long letzterService, long intervall);
+  long WartungKopfAnlegen(const SCString& ownerSatz, const SCString& zeilenNr, bool& kundeOk, bool probe);
+  long WartungPositionAnlegen(long intervall, const SCString& zeilenNr, bool probe);
+  SCString WartungArtikel;         // service article of the run ("PFLEGE" or the water article)
+  SCString Wartungswahl;           // selection buffer of the run (500 characters, buffer 4502)
+  bool WartungListeOffen = false;  // the run list was opened in this run
+  long WartungFehler = 0;          // error lines of this run
+  // renumber.cpp: renumbering of all positions of the current document.
+  long PositionenNeuNummerieren();
+  // stkpstexchange.cpp: a stock transfer handed to STKPST (posting code 193).
+  long LagerUmbuchungStarten(const SCString& start, const SCString& vonLager, const SCString& nachLager,
+                             const SCString& menge);
+
   // ======== Procedures of the later steps ========
   // Declared with the program object so that the steps that widen the dialog
   // only add their bodies; none of them is called yet.
@@ -1022,7 +1103,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void EmailAdressenSetzen();
   void EmailSpezAuswerten();
   void AdressHinweiseZeigen();
-  void KreditlimitPruefen(long art);
+  long KreditlimitPruefen(long art);
   void VerfuegbarkeitPruefen(long modus);
   void LeerfeldWarnungStandort();
   void PositionRohertragPruefen();
@@ -1043,7 +1124,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void SZeilenDispoAnpassen();
   void P800ZaehlerZiehen();
   void SeriennummernZuordnen();
-  void MdeBuchungenVerarbeiten();
   void WartungsteileErzeugen();
   void SchnittstelleAbfragen();
   long LiefervertragSuchen(const SCString& kopf, SCString& vertrag);
@@ -1062,6 +1142,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void DispoLesen();
   void DispoMengenPruefen();
   long DoppelteTeilenummerPruefen();
+  long DoppelteTeileSqlZaehlen(SCString anweisung);  // sqlsearches.cpp
   void EinheitUmrechnungLesen(long modus, const SCString& einheit);
   void EmailAnsprechpartnerFragen();
   void EmailUebernahmeFragen();
@@ -1129,6 +1210,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TermineAusKopfUebernehmen();
   void UnterpositionErmitteln();
   void VKPreisAusVPBerechnen();
+  long VerkaufssperrePruefen(SCString& teil);  // 1: the replacement part in teil
   void VersandplatzZuordnen();
   long WaageLesen();
   SCString WertInFeldformat(double betrag, long zeigen, const SCString& format, long laenge, const SCString& meldung,
@@ -1197,7 +1279,6 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   bool VerfuegbarkeitszahlenErmitteln();  // false after a database error (shown)
   SCString StaffelPuffer;                 // dialog buffer of the overview (to-date at 42-49, figures 100-360)
   // lastsale.cpp: sales block of a part, last sale in the part's sales data.
-  long VerkaufssperrePruefen(SCString& text);  // 1: switch the line to the part in `text` (ends with "@")
   void LetzteVerkaufsmengeSchreiben();
   // percentagelines.cpp: base, percentage and amount of a percentage line
   // (ProzentAusBetragRechnen, BetragAusProzentRechnen).

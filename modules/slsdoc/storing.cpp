@@ -235,6 +235,7 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
   // Allocation notice, dispo quantity reconciliation and the zero-value
   // warning come with their own steps.
   ReservierungAenderungPruefen();  // changed quantity or unit with open allocations: M435041
+  AenderungsZeilenArt = 0;         // the change line takes its kind from the position
   if (ZeilenArt > 6) return 0;  // text, percentage and freight lines have no dispo record
   DispoVorgaenger = DispoAlt;
   if (DispoSatz == DispoAlt) return 0;
@@ -256,6 +257,7 @@ long SCSLSDOC::DispoSatzSchreiben(long) {
     PutFieldIfDefined(KopfSatz, KopfSatzart, 42, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
     PutFieldIfDefined(KopfGesichert, KopfSatzart, 42, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
   }
+  PositionAenderungSchreiben();
   PutFieldIfDefined(DispoSatz, d, 6, MID(Tagesdatum, 1, 6));
   PutFieldIfDefined(DispoSatz, d, 57, GV_sbkurz.Get());
   DispoPuffer = DispoSatz;
@@ -290,6 +292,8 @@ long SCSLSDOC::PositionSatzSchreiben(long) {
   if (PosSatz != PosGelesen || neu) {
     if (AENDUNSZEICH) PutFieldIfDefined(KopfSatz, KopfSatzart, 41, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
     if (AENDSB42) PutFieldIfDefined(KopfSatz, KopfSatzart, 42, FieldTextIfDefined(BenutzerSatz, rtype::BENUTZER, 12));
+    // A position whose dispo record wrote no change line writes its own.
+    if (AenderungsZeilenArt == 0 && ZeilenArt <= 6) PositionAenderungSchreiben();
     PutFieldIfDefined(PosSatz, p, 5, MID(Tagesdatum, 1, 6));
     PosPuffer = PosSatz;
     SperreWarten = 1;

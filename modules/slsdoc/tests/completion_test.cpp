@@ -178,6 +178,49 @@ TEST_F(Erledigung, DeletingIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
+TEST_F(Erledigung, DeletedLineWritesItsChangeLineOfKind3) {
+  SCSLSDOC& p = Geladen("box Q000017 1\n");
+  ZeileLaden(p);
+  frame::fields::PutField(p.KopfPuffer, rtype::AUFTRAGSKOPF, 4, "20");
+  EXPECT_EQ(p.PositionLoeschen(), 1);
+  const std::string datei = co.ReadFile("io/435.DAT");
+  ASSERT_FALSE(datei.empty());
+  EXPECT_EQ(datei.substr(0, 1), "3");
+  EXPECT_EQ(datei.substr(1, 7), std::string(7 - beleg.size(), ' ') + beleg);
+  EXPECT_EQ(datei.substr(8, 5), "   10");
+  EXPECT_EQ(datei.substr(22, 5), "W-100");
+  EXPECT_EQ(datei.find("\r\n"), datei.size() - 2) << "one line, no old values";
+}
+
+TEST_F(Erledigung, DeletingALineGoneOrOfThePartRuleClass) {
+  {
+    // Another user deleted the line since it was loaded.
+    SCSLSDOC& p = Geladen("box Q000017 1\n");
+    ZeileLaden(p);
+    SCString pos = p.PosGelesen;
+    ULONG isn = 0;
+    ASSERT_EQ(DbsSelect(h, rtype::POSITION, 1, 1, pos, isn), dbs::kOk);
+    ASSERT_EQ(DbsDelete(h, rtype::POSITION, pos, isn), dbs::kOk);
+    EXPECT_EQ(p.PositionLoeschen(), 0);
+    EXPECT_EQ(Boxen().back().data.at("key"), "F435030");
+    EXPECT_TRUE(recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, beleg}, {12, "10"}, {40, "0"}}));
+    EXPECT_DOUBLE_EQ(Records::Number(6, *recs.Find(rtype::TEILESTAMM, 1, {{3, "W-100"}}), 34), 5);
+    TearDown();
+    ASSERT_EQ(DbsInsert(h, rtype::POSITION, pos, isn, 0), dbs::kOk);
+  }
+  {
+    // A part of the part-rule class ("P800" characters 9-10) with one row
+    // of the list selected: deleted after the usual confirmation only.
+    SCSLSDOC& p = Geladen("box Q000017 1\n");
+    ZeileLaden(p);
+    p.FK821Schalter = 0;
+    p.P800Wert9 = "W-";
+    EXPECT_EQ(p.PositionLoeschen(), 1);
+    for (const auto& b : Boxen()) EXPECT_NE(b.data.at("key"), "Q435702");
+    TearDown();
+  }
+}
+
 TEST_F(Erledigung, ChangeabilityFollowsTheHeadersStatusRange) {
   struct Fall {
     long art;

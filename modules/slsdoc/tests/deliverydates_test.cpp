@@ -452,3 +452,204 @@ TEST_F(Kopfaenderung, AenderungsdateiBehaeltIhrenVollstaendigenNamen) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Weights (mode 14) and the base date (mode 24) ----
+
+class Positionstermine : public Kopfaenderung {
+ protected:
+  void Einstellungen(const std::string& zeilen) {
+    std::string ini = co.ReadFile("ini/SLSDOC.INI");
+    ini.replace(ini.find("[SLSDOC]"), 8, "[SLSDOC]\r\n" + zeilen);
+    co.File("ini/SLSDOC.INI", ini);
+    rt::IniFlushCache();
+  }
+  void Verkaufsdaten(const char* teil, long feld, const char* wert) {
+    long a = co.App("TEST");
+    SCString satz(*recs.Find(rtype::TEILEVERKAUF, 1, {{1, teil}}));
+    ULONG isn = 0;
+    ASSERT_EQ(DbsSelect(a, rtype::TEILEVERKAUF, 1, 1, satz, isn), dbs::kOk);
+    PutField(satz, rtype::TEILEVERKAUF, feld, wert);
+    ASSERT_EQ(DbsUpdate(a, rtype::TEILEVERKAUF, satz, isn), dbs::kOk);
+  }
+  double PosZahl(const char* nr, long feld) {
+    return Records::Number(rtype::POSITION, *recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, nr}, {12, "0"}}), feld);
+  }
+};
+
+TEST_F(Positionstermine, GewichteDerOffenenPositionenAusDerDispomenge) {
+  Auftrag();
+  // Position 10: 5 pieces of W-100 (3.850 kg) at factor 2 weigh 38.5 kg.
+  SCString dispo(*recs.Find(rtype::DISPOSATZ, 4, {{9, "K"}, {11, kBeleg}, {12, "10"}, {40, "0"}}));
+  ULONG isn = 0;
+  long a = co.App("TEST");
+  ASSERT_EQ(DbsSelect(a, rtype::DISPOSATZ, 1, 4, dispo, isn), dbs::kOk);
+  PutFieldRightIfDefined(dispo, rtype::DISPOSATZ, 34, "2.00000");
+  ASSERT_EQ(DbsUpdate(a, rtype::DISPOSATZ, dispo, isn), dbs::kOk);
+  // Position 40 already weighed: left as it is.
+  recs.Rec(rtype::POSITION, {{1, "K"}, {3, "10"}, {9, "K"}, {10, kBeleg}, {11, "40"}, {12, "0"}, {13, "W-100"},
+                             {39, "1"}, {88, "1"}});
+  SCSLSDOC& p = Offen();
+  p.LieferterminAendern(14);
+  EXPECT_EQ(Meldungen(), "M435020");
+  EXPECT_DOUBLE_EQ(PosZahl("10", 39), 38.5);
+  EXPECT_DOUBLE_EQ(PosZahl("10", 88), 38.5) << "no second weight: the first one";
+  EXPECT_DOUBLE_EQ(PosZahl("20", 39), 0) << "completed";
+  EXPECT_DOUBLE_EQ(PosZahl("30", 39), 0) << "line kind 6";
+  EXPECT_DOUBLE_EQ(PosZahl("40", 39), 1);
+
+  // A line without its dispo record ends the run: no confirmation, the
+  // line unchanged and not left locked.
+  recs.Rec(rtype::POSITION, {{1, "K"}, {3, "10"}, {9, "K"}, {10, kBeleg}, {11, "50"}, {12, "0"}, {13, "W-100"}});
+  co.company().ClearCapture();
+  p.LieferterminAendern(14);
+  EXPECT_EQ(p.Antwort, 0);
+  EXPECT_EQ(Meldungen(), "F000151");
+  EXPECT_DOUBLE_EQ(PosZahl("50", 39), 0);
+  SCString pos50(*recs.Find(rtype::POSITION, 1, {{9, "K"}, {10, kBeleg}, {11, "50"}, {12, "0"}}));
+  ASSERT_EQ(DbsSelect(a, rtype::POSITION, 0, 1, pos50, isn), dbs::kOk);
+  EXPECT_EQ(DbsLockSelected(a, rtype::POSITION, 1, 1, pos50, isn), dbs::kOk);
+}
+
+TEST_F(Positionstermine, BasisdatumRechnetDieLiefertermineNeu) {
+  Einstellungen("TermLZprio=1\r\nTermLZprioSpez=Y\r\nTERMLIEFINB=Y\r\n");
+  Verkaufsdaten("W-100", 47, "10");
+  recs.Rec(rtype::AUFTRAGSKOPF, {{1, kBeleg}, {13, "10001"}, {28, "20270110"}});
+  // Ten working days before 16 March 2026: 2 March. Position 10 is already
+  // there, position 20 is not; position 30 is completed.
+  recs.Rec(rtype::POSITION, {{1, "K"}, {3, "10"}, {9, "K"}, {10, kBeleg}, {11, "10"}, {12, "0"}, {13, "W-100"}, {54, "20260302"}});
+  Position("20", "K", " ", "10", "W-100");
+  Position("30", "K", "E", "10", "W-100");
+  for (const char* nr : {"10", "20", "30"}) Dispo(nr, "10", "1", "W-100", "001");
+  SCSLSDOC& p = Offen();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 236, "20260316");
+  p.LieferterminAendern(24);
+  EXPECT_EQ(Meldungen(), "M435020");
+  EXPECT_EQ(Pos("10", 218), "20260316");
+  EXPECT_EQ(Disp("10", 31), "20270110") << "no date changed before this position";
+  EXPECT_EQ(Pos("20", 54), "20260302");
+  EXPECT_EQ(Pos("20", 126), "20260316") << "TERMLIEFINB: the base date";
+  EXPECT_EQ(Disp("20", 31), "20260302");
+  EXPECT_EQ(Pos("30", 218), "00000000") << "completed";
+  EXPECT_EQ(Disp("30", 31), "20270110");
+}
+
+TEST_F(Positionstermine, OhneTermLZprioSpezNurDasBasisdatum) {
+  Verkaufsdaten("W-100", 47, "10");
+  Auftrag();
+  SCSLSDOC& p = Offen();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 236, "20260316");
+  p.LieferterminAendern(24);
+  EXPECT_EQ(Pos("10", 218), "20260316");
+  EXPECT_EQ(Pos("10", 54), "20270110");
+  EXPECT_EQ(Disp("10", 31), "20270110");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Header delivery dates with the lead-time proposal ----
+
+TEST_F(Positionstermine, TERMLIEFINBSchlaegtFeld174VorUndFragtQ435031) {
+  // No lead time counts for the header (skip-part flag): field 174 takes
+  // the delivery date itself; mode 20 carries both, without a change-file line.
+  Einstellungen("TermLZprio=1\r\nTERMLIEFINB=Q\r\n");
+  Auftrag();
+  IniZeilen("ERP.INI", "PATH", "DIVERSIOFILES=export\n");
+  std::filesystem::create_directories(co.root() / "export");
+  SCSLSDOC& p = Offen("box Q435033 1\nbox Q435031 1\n");
+  p.BelegSchalter(2) = 1;
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270220");
+  p.VorigesFeld = 28;
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "Q435033,Q435031,M435020");
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, p.KopfSatz.str(), 174), "20270220");
+  EXPECT_EQ(Pos("10", 54), "20270220");
+  EXPECT_EQ(Pos("10", 126), "20270220");
+  EXPECT_EQ(Disp("10", 31), "20270220");
+  EXPECT_EQ(Aenderungsdatei(), "");
+
+  // Answered no: the question of change reason 4 as before.
+  TearDown();
+  co.company().ClearCapture();
+  SCSLSDOC& q = Offen("box Q435033 2\nbox Q435007 2\n");
+  PutField(q.KopfSatz, rtype::AUFTRAGSKOPF, 28, "20270301");
+  q.VorigesFeld = 28;
+  q.KopfFeld();
+  EXPECT_EQ(Meldungen(), "Q435033,Q435007");
+  EXPECT_EQ(Pos("10", 54), "20270220");
+}
+
+TEST_F(Positionstermine, Feld174MitUndOhneLiefertermin) {
+  Auftrag();
+  {
+    // The demo's TERMBINLIEF is "Q": answered no, the date goes to the
+    // positions' field 126 (reason 19).
+    SCSLSDOC& p = Offen("box Q435030 2\nbox Q435007 1\n");
+    PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 174, "20270115");
+    p.VorigesFeld = 174;
+    p.KopfFeld();
+    EXPECT_EQ(Meldungen(), "Q435030,Q435007,M435020");
+    EXPECT_EQ(Pos("10", 126), "20270115");
+    EXPECT_EQ(Pos("10", 54), "20270110");
+    TearDown();
+  }
+  // Answered yes: the delivery date follows from field 174.
+  co.company().ClearCapture();
+  SCSLSDOC& p = Offen("box Q435030 1\nbox Q435031 1\n");
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 174, "20270301");
+  p.VorigesFeld = 174;
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "Q435030,Q435031,M435020");
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, p.KopfSatz.str(), 28), "20270301");
+  EXPECT_EQ(Pos("10", 54), "20270301");
+  EXPECT_EQ(Pos("10", 126), "20270301");
+  // A date that does not parse is refused and the stored one comes back.
+  co.company().ClearCapture();
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 174, "20271345");
+  p.KopfFeld();
+  EXPECT_EQ(p.FortsetzungsArt, 33);
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, p.KopfSatz.str(), 174), "00000000");
+}
+
+TEST_F(Positionstermine, Basisdatum236SchlaegtDenLieferterminVor) {
+  Einstellungen("TermLZprio=1\r\nTermLZprioSpez=Y\r\nTERMLIEFINB=Y\r\n");
+  Auftrag();
+  SCSLSDOC& p = Offen("box Q435041 2\n");
+  PutField(p.KopfSatz, rtype::AUFTRAGSKOPF, 236, "20270305");
+  p.VorigesFeld = 1236;
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "Q435041");
+  EXPECT_EQ(p.FortsetzungsArt, 5);
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, p.KopfSatz.str(), 28), "20270305");
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, p.KopfSatz.str(), 174), "20270305");
+  EXPECT_EQ(Pos("10", 218), "00000000") << "answered no: the positions keep theirs";
+}
+
+TEST_F(Positionstermine, LieferwocheImKopf) {
+  Auftrag();
+  SCSLSDOC& p = Offen("box Q435007 2\n");
+  if (p.Maskenpuffer.GetLength() < 66) p.Maskenpuffer = p.Maskenpuffer + SCString(std::string(66, ' ').c_str());
+  OverwriteAt(p.Maskenpuffer, 63, "2720");
+  p.VorigesFeld = 100;
+  p.KopfFeld();
+  // Week 20 of 2027 ends on Sunday, 23 May.
+  EXPECT_EQ(Records::Field(rtype::AUFTRAGSKOPF, p.KopfSatz.str(), 28), "20270523");
+  EXPECT_EQ(p.Lieferwoche, 2720);
+  EXPECT_EQ(Meldungen(), "M000022,Q435007") << "a Sunday; the question of reason 4";
+  // The same week again: nothing.
+  co.company().ClearCapture();
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "");
+  EXPECT_EQ(p.FortsetzungsArt, 1);
+  // A week that does not exist.
+  OverwriteAt(p.Maskenpuffer, 63, "2760");
+  p.KopfFeld();
+  EXPECT_EQ(Meldungen(), "F000095");
+  EXPECT_EQ(p.Lieferwoche, 10000);
+}
+
+}  // namespace

@@ -137,6 +137,24 @@ TEST_F(Kopfprozeduren, AuftragsbedarfNachFrage) {
   satz = *gefunden;
   EXPECT_DOUBLE_EQ(Records::Number(rtype::DISPOINDEX, satz, 16), 8);
 
+  // A second line of the same part, warehouse and date in the document
+  // gets its own record; the first keeps its quantity.
+  {
+    SCSLSDOC& p = bereit("box Q000019 1\n");
+    PutField(p.DispoSatz, rtype::DISPOSATZ, 12, "20");
+    PutFieldRightIfDefined(p.DispoSatz, rtype::DISPOSATZ, 22, "3.000");
+    co.company().ClearCapture();
+    p.AuftragsbedarfSchreiben();
+    EXPECT_EQ(Meldungen(), "Q000019") << "no database error after the question";
+    ASSERT_EQ(recs.Count(rtype::DISPOINDEX), 2);
+    auto zweite = recs.Find(rtype::DISPOINDEX, 3, {{3, "2"}, {9, "K"}, {10, beleg}, {11, "20"}, {26, "0"}});
+    ASSERT_TRUE(zweite);
+    EXPECT_DOUBLE_EQ(Records::Number(rtype::DISPOINDEX, *zweite, 16), 3);
+    auto erste = recs.Find(rtype::DISPOINDEX, 3, {{3, "2"}, {9, "K"}, {10, beleg}, {11, "10"}, {26, "0"}});
+    ASSERT_TRUE(erste);
+    EXPECT_DOUBLE_EQ(Records::Number(rtype::DISPOINDEX, *erste, 16), 8);
+  }
+
   // Program mode 6: nothing.
   SCSLSDOC& p = bereit("");
   p.ProgrammModus = 6;

@@ -34,7 +34,7 @@ TEST_F(Verkaufsdaten, SalesBlockMessageAndReplacementPart) {
     const char* code;
     long ergebnis;
     const char *meldung, *text;
-  } faelle[] = {{"3", 0, "MSPV003", ""}, {"12", 1, "MSPV012", "W-200@"}, {"4", 0, "", ""}, {"0", 0, "", ""}};
+  } faelle[] = {{"3", 0, "MSPV003", ""}, {"12", 1, "MSPV012", "W-200"}, {"4", 0, "", ""}, {"0", 0, "", ""}};
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.code);
     co.company().ClearCapture();

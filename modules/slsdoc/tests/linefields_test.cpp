@@ -486,3 +486,47 @@ TEST_F(Felder, CustomersPartNumberNamesThePart) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Quantities in the alternative units (147-149), price unit (137) ----
+
+TEST_F(Felder, AlternativeQuantityCarriesTheOtherUnits) {
+  SCSLSDOC& p = Geladen();
+  p.FeldGesperrt = 1;
+  // 4 of the first alternative unit at factor 2.5 (field 34): 10 in the
+  // stock unit; the ordered quantity is 4, the other units take 10.
+  PutFieldRightIfDefined(p.DispoSatz, rtype::DISPOSATZ, 34, "2.50000");
+  PutFieldRightIfDefined(p.DispoSatz, rtype::DISPOSATZ, 47, "4.000");
+  p.VorigesFeld = 147;
+  p.WertePositionsfelder();
+  EXPECT_GE(p.Antwort, 0);
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 22), 4);
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 48), 10);
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 53), 10);
+  // Field 146: the dictionary has no base-unit field 46, nothing to carry.
+  p.VorigesFeld = 146;
+  p.WertePositionsfelder();
+  EXPECT_EQ(p.FortsetzungsArt, 1);
+}
+
+TEST_F(Felder, PriceUnitIsNeverZero) {
+  SCSLSDOC& p = Geladen();
+  p.FeldGesperrt = 1;
+  PutFieldRightIfDefined(p.DispoSatz, rtype::DISPOSATZ, 37, "0.00000");
+  p.Ereignis = 0;
+  p.VorigesFeld = 137;
+  p.WertePositionsfelder();
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 37), 1);
+  EXPECT_EQ(p.Ereignis, 1);
+  EXPECT_EQ(p.VorigesFeld, 139) << "the price follow-up of field 139";
+  // A price unit that is set stays.
+  PutFieldRightIfDefined(p.DispoSatz, rtype::DISPOSATZ, 37, "5.00000");
+  p.Ereignis = 0;
+  p.VorigesFeld = 137;
+  p.WertePositionsfelder();
+  EXPECT_DOUBLE_EQ(Records::Number(23, p.DispoSatz.c_str(), 37), 5);
+  EXPECT_EQ(p.Ereignis, 0);
+}
+
+}  // namespace
