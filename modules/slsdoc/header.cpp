@@ -640,6 +640,7 @@ long SCSLSDOC::KopfMaske1Fertig() {
   KopfSatz = KopfPuffer;
   KopfGesichert = KopfPuffer;
   IsnKopf = LetzteIsn;
+  IndexsatzErneuern();  // the installation's index file of the document kind (INDDATEIxx)
   MimRefreshDialog(a, 1, 0, MaskeKopf1.c_str());
   if (MID(FieldTextIfDefined(KundenSatz, rtype::KUNDE, 10), 1, 1) == "1") {
     OpAdresse = 5;

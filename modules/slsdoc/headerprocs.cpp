@@ -260,6 +260,17 @@ void SCSLSDOC::AuftragsbedarfSchreiben() {
       MidPadded(FieldTextIfDefined(KopfSatz, KopfSatzart, 6), 1, 1) == MidPadded(RestKennungen, 23, 1) ||
       MidPadded(FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 14), 1, 1) != "B")
     return;
+  // A stored position adds only the change of its quantity (DispoVorher: the
+  // dispo record as loaded); storing it unchanged adds nothing.
+  double faktor = FieldNumberIfDefined(DispoSatz, d, 34);
+  if (faktor == 0) faktor = 1;
+  double basis = FieldNumberIfDefined(DispoSatz, d, 22) * faktor;
+  if (PositionVorhanden) {
+    double faktorVorher = FieldNumberIfDefined(DispoVorher, d, 34);
+    if (faktorVorher == 0) faktorVorher = 1;
+    basis -= FieldNumberIfDefined(DispoVorher, d, 22) * faktorVorher;
+    if (basis == 0) return;
+  }
   bool fragen;
   if (!FK821Schalter) {
     SCString p800;
@@ -275,9 +286,6 @@ void SCSLSDOC::AuftragsbedarfSchreiben() {
     if (Antwort == 2) return;
     Antwort = 0;
   }
-  double faktor = FieldNumberIfDefined(DispoSatz, d, 34);
-  if (faktor == 0) faktor = 1;
-  const double basis = FieldNumberIfDefined(DispoSatz, d, 22) * faktor;
   Datei36Satz = BlankRecord(b);
   PutField(Datei36Satz, b, 3, "2");
   PutField(Datei36Satz, b, 9, MidPadded(Belegbuchstabe, 1, 1));

@@ -27,6 +27,7 @@
 #include "frame/standard_globals.h"
 #include "frame/rounding.h"
 #include "frame/subframe.h"
+#include "gridrt/gridrt.h"
 #include "hookrt/classes.h"
 #include "modutil/modutil.h"
 #include "runlib/appl.h"
@@ -796,6 +797,74 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   long UnterpositionFeld();         // position field 12
   long LagerFeld();                 // mask field 108: the warehouse (dispo field 8)
 
+  // ======== Parts lists: the walk, the explosion into positions, a parts list from document lines ========
+  // bomwalk.cpp: the multi-level walk over record types 7 and 8 (one walk per
+  // program object; its state lives here between the calls).
+  void NaechsteStuecklistenzeile();
+  long StuecklisteZyklusPruefen(const SCString& teil);  // 1: a cycle below `teil` was reported (F000117)
+  bool StuecklistenzeileGueltig(const SCString& zeile, const SCString& stichtag) const;
+  SCString SLKopfTeil;              // start part of the walk
+  long SLOhneUnterzeilen = 0;       // 1: lines only
+  long SLSchritt = 1;               // walk mode: 1 start, 3 descend, 4 pass over, 5 go on
+  long SLEnde = 2;                  // 0 an item delivered, 2 end, 3 database error shown
+  long SLUnterzeile = 0;            // 0 a line (SLZeile), 1 a text (SLUnterzeileSatz)
+  long SLStufe = 0;                 // level of the delivered item (1 = the start part's own list)
+  long SLLeise = 0;                 // 1: the walk records cycles and depth instead of showing them
+  SCString SLZyklusTeil;            // the part met again below itself (blank: none)
+  static constexpr long kSLMaxStufen = 31;
+  struct SLEbene {
+    SCString teil;                  // part whose list this level walks
+    SCString zPos, zUpos, tPos, tUpos;  // current line and text: position, sub-position
+    ULONG zIsn = 0, tIsn = 0;       // their record numbers (0: none)
+    SCString zKomponente;           // component of the current line
+  };
+  SLEbene SLEbenen[kSLMaxStufen + 1];
+  long SLAktStufe = 0, SLOhneTexte = 0, SLTexteUpos = 0, SLAbstiegOffen = 0;
+  double SLUebergangen = -1;        // position passed over in mode 4
+  // bomexplode.cpp: picked parts exploded into positions, one per call.
+  void StuecklistenTextzeileAnlegen();
+  long AuswahlAnzahl = 0, AuswahlIndex = 0;
+  SCString AuswahlTeilNr[10], AuswahlEinheit[10];
+  double AuswahlMenge[10] = {};
+  double SLMenge = 0, SLBasismenge = 1, SLKopfBasismenge = 1;
+  double SLStufenMenge[kSLMaxStufen + 2] = {};
+  long PosNrZaehler = 0, UposZaehler = 0, SLPosNr = -1, StuecklisteLaeuft = 0;
+  // bomwrite.cpp: the rows of list "SLSDOC_SL_LB" written as the parts list
+  // of a new parent part (TeilSatz), replacing its old list in one unit of work.
+  long StuecklisteAusBelegSchreiben(long zeilen);  // records written; -1 nothing written after a failure
+  long SLErsetzen = 0;              // 1: the user agreed to replace the existing list
+  // bomdialog.cpp: the parts-list creation dialog (mask ",SL#", data in buffer 206).
+  long StuecklisteAusBelegAnlegen();  // 0 left with event 106, else 1
+  SCString SLDialogDaten;
+  // spareparts.cpp: the spare-parts table of a machine (4 columns: line
+  // record number, kind 2/1 group 0 spare part, quantity, part).
+  long ErsatzteileAufloesen(const SCString& teil);  // 0 filled, 1 part missing, 2 contains itself, 3 walk, 4 table, 5 none/cancelled
+  GridRtBase ErsatzteilTabelle{4};
+  long ErsatzteilZeilen = 0;
+  SCString ErsatzteilKlasse = "3";  // class filter of the spare-parts dialog
+  SCString ErsatzteilStichtag;      // its reference date (YYYYMMDD)
+  long ErsatzteilzeileAnlegen(long modus, const SCString& teil);  // 0 a line made
+  long ErsatzteilGruppentextAnlegen(const SCString& teil, long art);
+  static void PlatzhalterErsetzen(const SCString& platzhalter, SCString& text, const SCString& ersatz);
+  long ErsatzteilLauf = 0;          // lines are being made from the table
+  long ErsatzteilAktZeile = 0;      // the current row of the table
+  // dimensions.cpp: quantity from the dimensions of the detail mask and waste.
+  void MengeAusAbmessungen();
+  void MengeMitVerschnitt();
+  void MengeInMaske(long pos, double menge);
+  double AbmessungsMenge = 0, VerschnittMenge = 0;
+  long FormatUeberlauf = 0;         // a quantity did not fit, or the waste was 100 % or more
+  // addressproposal.cpp: a free address number of the customer of header field 31.
+  void AdressnummerVorschlagen();
+  // completionmarks.cpp: the marks of a completed document and of one line.
+  void BelegPositionenAbschliessen();
+  long PositionKennzeichnen();      // 1 the line is marked
+  // completiongate.cpp: the questions before a document area is left.
+  long Hauptbereich = 0;            // 1 document selection, 2-3 header pages, 4+ line entry
+  long AbschlussAufruf = 0;         // 0 the full gate, else the line question alone
+  long AbschlussVeto = 0;           // 1: the user stays in the document
+  long PosGespeichert = 0;          // the loaded line has been stored again
+  long KennzeichenFehler = 0;       // KennzeichenListePruefen refused the document type
   // positionload.cpp: the position list and a stored line loaded for editing.
   long LadeModus = 1;               // PositionLaden: 1 the list, 2 for editing, 3 refresh a row, 4 row AktZeile
   long AktZeile = 1;                // the row to load (modes 2 and 4)
@@ -1022,7 +1091,7 @@ class SCSLSDOC : public _iSCB2C, public frame::StandardGlobals {
   void TeilsaetzeAnlegen();
   void PositionAenderbar(long art);
   void PositionAusStuecklistenzeile(long modus, const SCString& a, const SCString& b);
-  void StuecklistenPositionenErzeugen(long modus);
+  long StuecklistenPositionenErzeugen(long modus);
   void ErsatzteilPositionenErzeugen(long modus, const SCString& teil);
   long ErsatzteilListeAufbauen();
   void VerkaufsStuecklistePruefen();
