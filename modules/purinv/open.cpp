@@ -104,20 +104,31 @@ long SCPURINV::feldRechNr() {
     }
     return 0;
   }
-  if (nr == getS(125, 13) && !schalterNeu) {
+  const bool erzwungen = neuLadenAnsicht || neuLadenLief;
+  if (!erzwungen && nr == getS(125, 13) && !schalterNeu) {
     weiter();
     return 0;
   }
-  if (nr != getS(125, 13)) {
+  if (erzwungen || nr != getS(125, 13)) {
     if (!initRech("ALL")) return -9;
+    neuLadenLief = 0;
     if (einReNrint) setFeldFlag2(1, 125012);
     else SetToDOUBLE(125, 12, 0);
     setFeldFlag2(1, 125072);
   }
+  return rechSuchen(nr, schalter);
+}
+
+long SCPURINV::rechSuchen(const SCString& nr, char schalter) {
+  // The header search with the pending forced reloads, which it uses up,
+  // then the opening of what it found.
   wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
   for (long rt : {128L, 125L, 114L}) DbsUnlockChk(rt, 3, 0);
   kopfSperre = 0;
-  return rechOeffnen(suchKopf125(), nr, schalter);
+  const long st = suchKopf125(neuLadenAnsicht, neuLadenLief);
+  neuLadenAnsicht = 0;
+  neuLadenLief = 0;
+  return rechOeffnen(st, nr, schalter);
 }
 
 long SCPURINV::rechOeffnen(long st, const SCString& nr, char schalter) {
@@ -184,29 +195,60 @@ long SCPURINV::rechOeffnen(long st, const SCString& nr, char schalter) {
   return 0;
 }
 
-long SCPURINV::suchKopf125() {
+long SCPURINV::suchKopf125(long mitAnsicht, long mitLief) {
   // Headers by invoice number (index 3: number, supplier) whose credit-note
-  // switch equals the mask's. One such header is taken; when several
-  // suppliers have stored that number the clerk picks one in the database
-  // view, and a view closed without a choice takes the first of them.
-  SCString such = ff::BlankRecord(125);
-  ff::PutField(such, 125, 13, getS(255, pf125_13a));
-  long isnLesen = 0;
-  if (!DbsSelectChk(such, 125, 0, 3, isnLesen)) return dbStatus == 0 ? -9 : dbStatus;
-  if (dbStatus == 32) return 32;
-  const SCString nr = ff::FitLeft(getS(255, pf125_13a), DDl(125, 13));
+  // switch equals the mask's. A header just picked in the database view is
+  // taken as it is, when its switch fits. Otherwise one matching header is
+  // taken; when several suppliers have stored that number the clerk picks
+  // one in the view, and a view closed without a choice takes the first of
+  // them. With the supplier in hand (record 100) only that supplier's
+  // headers count, and more than one of them is "not found".
   const bool mit85 = DDFeldDefiniert(125, 85);
   const SCString schalter = SCString(1, ff::CharAt(dd255satz, 421));
+  auto passt = [&](const SCString& d) {
+    return !mit85 || d == schalter || (ff::IsBlank(d) && schalter == "0") || ff::IsBlank(schalter);
+  };
+  // A view answer serves one search only, so a later search with a stale
+  // pick cannot open the wrong header.
+  const bool ansicht = mitAnsicht && dbAnsicht.lGewaehlt != 0 && dbAnsicht.lSatzartGewaehlt == 125;
+  dbAnsicht.lGewaehlt = 0;
+  dbAnsicht.lSatzartGewaehlt = 0;
+  SCString such = ff::BlankRecord(125);
+  const SCString lief = ff::FieldText(b100, 100, 3);
+  if (ansicht) {
+    such = dbAnsicht.sSatz.Left(such.GetLength());
+    b125 = such;
+    isn125 = static_cast<long>(dbAnsicht.ulIsn);
+  } else {
+    ff::PutField(such, 125, 13, getS(255, pf125_13a));
+    if (mitLief) ff::PutField(such, 125, 10, lief);
+  }
+  long isnLesen = 0;
+  if (!DbsSelectChk(such, 125, 0, 3, isnLesen)) return dbStatus == 0 ? -9 : dbStatus;
+  if (ansicht && dbStatus != 0) {
+    // The picked header is gone: the number is searched as entered.
+    b125 = ff::BlankRecord(125);
+    isn125 = 0;
+  }
+  if (dbStatus == 10 && mitLief) return 10;
+  if (dbStatus == 32) return 32;
+  if (ansicht && dbStatus == 0) {
+    const SCString d = mit85 ? ff::FieldText(b125, 125, 85) : SCString(" ");
+    if (passt(d)) return dbStatus = 0;
+    ff::OverwriteAt(dd255satz, 421, ff::FitLeft(d, 1));
+    return dbStatus = -1;
+  }
+  const SCString nr = ff::FitLeft(getS(255, pf125_13a), DDl(125, 13));
+  const SCString liefSchl = ff::FieldText(such, 125, 10);
   long anzahl = 0, passend = 0;
   SCString kandidat, letzterSchalter;
   long isnKandidat = 0;
-  while ((dbStatus == 0 || dbStatus == 10) && ff::FieldText(such, 125, 13) == nr) {
+  while ((dbStatus == 0 || dbStatus == 10) && ff::FieldText(such, 125, 13) == nr &&
+         (!mitLief || ff::FieldText(such, 125, 10) == liefSchl)) {
     ++anzahl;
     SCString d = mit85 ? ff::FieldText(such, 125, 85) : SCString(" ");
     letzterSchalter = d;
-    if (!mit85 || d == schalter || (ff::IsBlank(d) && schalter == "0") || ff::IsBlank(schalter)) {
-      if (++passend == 1) kandidat = such, isnKandidat = isnLesen;
-    }
+    if (passt(d) && ++passend == 1) kandidat = such, isnKandidat = isnLesen;
     if (!DbsFetchNextChk(such, 125, 0, 3, isnLesen)) return -9;
   }
   if (passend == 0) {
@@ -214,21 +256,22 @@ long SCPURINV::suchKopf125() {
     ff::OverwriteAt(dd255satz, 421, ff::FitLeft(letzterSchalter, 1));
     return dbStatus = -1;
   }
+  if (passend > 1 && mitLief) return dbStatus = 10;
   b125 = kandidat;
   isn125 = isnKandidat;
   if (passend > 1) {
-    EASvcDBView ansicht;
-    ansicht.appl = ApplHandle();
-    ansicht.lModus = 1;
-    ansicht.lFeld = 1;
-    ansicht.lProgTeil = 10002;
-    ansicht.tabellen[0].lSatzart = 125;
-    ansicht.tabellen[0].lIndex = 3;
+    dbAnsicht = EASvcDBView{};
+    dbAnsicht.appl = ApplHandle();
+    dbAnsicht.lModus = 1;
+    dbAnsicht.lFeld = 1;
+    dbAnsicht.lProgTeil = 10002;
+    dbAnsicht.tabellen[0].lSatzart = 125;
+    dbAnsicht.tabellen[0].lIndex = 3;
     GV_auskeing = 2;
-    MimQueryActiveFrame(ApplHandle(), &ansicht.lRahmen);
-    if (SvcDBView(ansicht) == 6 && ansicht.lSatzartGewaehlt == 125) {
-      b125 = ansicht.sSatz.Left(b125.GetLength());
-      isn125 = static_cast<long>(ansicht.ulIsn);
+    MimQueryActiveFrame(ApplHandle(), &dbAnsicht.lRahmen);
+    if (SvcDBView(dbAnsicht) == 6 && dbAnsicht.lSatzartGewaehlt == 125) {
+      b125 = dbAnsicht.sSatz.Left(b125.GetLength());
+      isn125 = static_cast<long>(dbAnsicht.ulIsn);
       setToScs(255, pf125_13a, ff::FieldText(b125, 125, 13));
     }
   }

@@ -343,7 +343,14 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long feldRechNr();
   long initRech(const SCString& modus);
   long initAuftrag(long gab, long rab, long rem, GridRtBase& texte, const SCString& textSchl);
-  long suchKopf125();
+  // The header search: the database view request with the view's last
+  // answer, and the forced reloads that make the next search run even when
+  // the number did not change (the header picked in the view; the header
+  // of the supplier in hand). Every search clears both.
+  long suchKopf125(long mitAnsicht, long mitLief);
+  long rechSuchen(const SCString& nr, char schalter);
+  EASvcDBView dbAnsicht;
+  long neuLadenAnsicht = 0, neuLadenLief = 0;
   long leseRech(long modus, long uebergabe);
   long konvZuAbAbschl();
   long checkLiefNr(long& ergebnis, const SCString& aufrufer);

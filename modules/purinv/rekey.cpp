@@ -46,18 +46,22 @@ long SCPURINV::rechNeuerSchluessel(const SCString* gefunden, long isnGef) {
   for (long rt : {128L, 125L, 114L}) DbsUnlockChk(rt, 3, 0);
   kopfSperre = 0;
   if (!initRech("ALL")) return -9;
-  wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
   if (gefunden) {
-    // The invoice stored under the new key is opened with its lock.
+    // The invoice stored under the new key: the search by number and the
+    // supplier in hand opens it with its lock.
+    neuLadenAnsicht = 1;
+    neuLadenLief = 1;
     b125 = *gefunden;
     isn125 = isnGef;
-    return rechOeffnen(0, nr, schalter);
+    return rechSuchen(nr, schalter);
   }
   // A new invoice of the new supplier under the same number; the supplier is
-  // its own payee until the clerk names another.
+  // its own payee until the clerk names another. The search by number and
+  // supplier then finds nothing and prepares it.
   setToScs(125, 10, lief);
   setToScs(125, 72, lief);
   if (!ausZahlEmpf("")) return -9;
+  neuLadenLief = 1;
   if (einReNrint) {
     setFeldFlag2(1, 125012);
     setFokusFeld(1, 125012, "", "mitCheck");
@@ -65,5 +69,5 @@ long SCPURINV::rechNeuerSchluessel(const SCString* gefunden, long isnGef) {
     SetToDOUBLE(125, 12, 0);
   }
   setFeldFlag2(1, 125072);
-  return rechOeffnen(10, nr, schalter);
+  return rechSuchen(nr, schalter);
 }

@@ -91,7 +91,11 @@ long SCPURINV::wertAuswahl() {
     const bool bereich = (pgmNr == 753 || pgmNr == 755) && (s.feld == 230 || s.feld == 231);
     if (s.feld == feld && (bereich || (rechnung && s.feld != 230 && s.feld != 231))) sz = &s;
   }
-  EASvcDBView anfrage;
+  // The answer for the invoice number is kept for the header search; a view
+  // for any other field leaves no header answer behind.
+  dbAnsicht = EASvcDBView{};
+  EASvcDBView andere;
+  EASvcDBView& anfrage = feld == 1 ? dbAnsicht : andere;
   anfrage.appl = a;
   anfrage.lProgTeil = GV_mostpp.Get();
   anfrage.lFeld = zeile ? zeile->anfrageFeld : sz ? sz->anfrageFeld : feld;
@@ -115,7 +119,8 @@ long SCPURINV::wertAuswahl() {
     } else if (feld == 1) {
       if (typ != 125 && typ != 128) return weiter(), 0;
       setToScs(255, pf125_13a, quelle(typ == 125 ? 13 : 5));
-      if (typ == 125) return feldRechNr();
+      // A picked header opens as it is, even under the number already open.
+      if (typ == 125) return neuLadenAnsicht = 1, feldRechNr();
     } else if (feld == 6 || feld == 8) {
       if (typ != 114) return weiter(), 0;
       if (leseTextKopf(quelle(2), 0, 0) < 0) return -9;
