@@ -315,3 +315,41 @@ TEST_F(Zuschlag, DeliveryDateByLeadTime) {
   EXPECT_EQ(p.ErmittleLieferterminLZ(1, 2, datum), datum);        // mode 1: no part lead time
   EXPECT_EQ(p.ErmittleLieferterminLZ(2, 2, SCString("99999999")), SCString("99999999"));
 }
+
+// The delivery-schedule demo's description: header and positions built from
+// the masters, then the metal lines of the frame R-100 (copper with its
+// metal base, brass with a rounding step); a trial run writes nothing.
+TEST_F(Lauf, MetalLinesOfAWholeImport) {
+  recs.Load(Lesen(rt::SourceRoot() / "data" / "demo" / "lieferabruf" / "records" / "10-metall.txt"));
+  for (const char* name : {"ERKENN.INF", "MOVE.INF", "EDI.INF"})
+    co.File(std::string("EDI/") + name, Lesen(rt::SourceRoot() / "data" / "demo" / "lieferabruf" / name));
+  auto zeilen = [&]() {
+    std::vector<std::string> r;
+    for (auto& x : recs.All(47))
+      if (Records::Field(47, x, 10) == "4700021") r.push_back(x);
+    return r;
+  };
+  Starte(EinLauf("J"));
+  EXPECT_TRUE(zeilen().empty());
+  Starte(EinLauf("N"));
+  const auto z = zeilen();
+  ASSERT_EQ(z.size(), 4u);
+  // Copper: (812.50 + 2 % - 150) per 100 kg × 1.5 kg × 2; brass: 310 × 2 kg × 2.
+  struct Soll {
+    const char* art;
+    long pos, upos;
+    const char* teil;
+    double wert;
+  };
+  const Soll soll[] = {{"K", 10, 0, "R-100", -1}, {"Z", 10, 10, "CU", 20.36}, {"Z", 10, 20, "MS", 12.40},
+                       {"K", 20, 0, "R-200", -1}};
+  for (size_t i = 0; i < z.size(); ++i) {
+    EXPECT_EQ(Records::Field(47, z[i], 1), soll[i].art) << i;
+    EXPECT_DOUBLE_EQ(Records::Number(47, z[i], 11), soll[i].pos) << i;
+    EXPECT_DOUBLE_EQ(Records::Number(47, z[i], 12), soll[i].upos) << i;
+    EXPECT_EQ(Records::Field(47, z[i], 13), soll[i].teil) << i;
+    if (soll[i].wert >= 0) {
+      EXPECT_DOUBLE_EQ(Records::Number(47, z[i], 28), soll[i].wert) << i;
+    }
+  }
+}
