@@ -567,9 +567,11 @@ long SCORDIMP::MetallzuschlagZeilenNachrechnen(const SCString& position, const S
       ZahlInFeld(z, 47, 39, w * 1000);
       ZahlInFeld(z, 47, 28, modutil::MetallBetrag(z, w));
       if (HasField(47, 157)) PutField(z, 47, 28, WertAufSchrittRunden(FieldText(z, 47, 28), FieldNumber(z, 47, 157)));
+      // Without a current currency record the document is in home currency.
       const double kurs = FieldNumber(z, 47, 20);
-      ZahlInFeld(z, 47, 29,
-                 EUR_Waeh(a, GV_lwkz.Get(), FieldText(Satzpuffer(44), 44, 1), kurs, FieldNumber(z, 47, 28), 1));
+      SCString beleg = FieldText(Satzpuffer(44), 44, 1);
+      if (IsBlank(beleg)) beleg = GV_lwkz.Get();
+      ZahlInFeld(z, 47, 29, EUR_Waeh(a, GV_lwkz.Get(), beleg, kurs, FieldNumber(z, 47, 28), 1));
       st = DbsUpdate(a, 47, z, zisn, 0);
       DbsUnlock(a, 47, 1, zisn);
       if (st != 0 && st != 42 && st != 44) return melden("FEDI025", st);
