@@ -342,6 +342,9 @@ long SCORDIMP::SchliessePositionAb(SCString position, long modus) {
     SchreibeFehlerLog("FEDI025", "047/" + TrimBlanks(STR(static_cast<double>(st))), text);
     return ende(2130);
   }
+  // The item's metal surcharge lines follow its new quantity in the same
+  // unit of work.
+  if (MetallzuschlagZeilenNachrechnen(pos, dispo) != 0) return ende(2130);
   arbeit.Commit();
   DbsUnlock(a, 23, 1, disn);
   DbsUnlock(a, 47, 1, pisn);

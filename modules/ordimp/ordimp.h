@@ -524,6 +524,29 @@ class SCORDIMP : public _iSCB2C, public frame::StandardGlobals {
   SCString EindeutigeBestellnummer(const SCString& referenz);
   long NaechsteNummer();
 
+  // ================= surcharge.cpp =================
+  void BerechneVertragseinheiten();  // 255
+  long ErmittleMetallzuschlag();     // 256
+  long MetallzuschlagZeileAusSatz();  // 259
+  long MetallzuschlagZeilenAnlegen();  // 260
+  long MetallzuschlagZeileFuellen(const SCString& metall, const SCString& metallteil, const SCString& satz28,
+                                  const SCString* satz104, bool sonder, bool w6, bool w151, double q, double r,
+                                  long kondition, SCString& posKopie, const SCString& dispoKopie, double& upos);
+  // A customer's own metal price from the price condition (record type 43,
+  // index 2): `kondition` becomes 1 and `q` the converted price when it applies.
+  void KonditionsMetallpreis(const SCString& kunde, const SCString& teil, double& q, long& kondition,
+                             bool fehlerZuruecksetzen);
+  // The metal lines of an item after a quantity change; 0, or the failing
+  // status after its error-log line.
+  long MetallzuschlagZeilenNachrechnen(const SCString& position, const SCString& dispo);
+  long ZuschlagZeilenAusKondition();  // 274
+  void TextPositionenAnlegen();       // 258
+  SCString ErmittleLieferterminLZ(long modus, long zeitcode, const SCString& datum);  // 261
+  SCString WertAufSchrittRunden(const SCString& wert, double schritt);
+  long ZuschlagSchritt();           // sub-position step: call-off orders or others
+  void ZuschlagszeileGeschrieben();  // counters and generation log of a written line
+  SCString Textkennung();           // column 11 of GV_bukennz, "K" when blank
+
   // ================= orderchoice.cpp =================
   SCString GemerkteAuswahl;   // order chosen in a trial run, preselected in the next run
   void AuftragAuswahlListe();  // 275

@@ -54,8 +54,29 @@ void SCORDIMP::BefehlLieferplan() {
     case 254:
       StandortVorgaben();
       return;
+    case 255:
+      BerechneVertragseinheiten();
+      return;
+    case 256:
+      Befehlsstatus = ErmittleMetallzuschlag();
+      return;
     case 257:
       Befehlsstatus = UebersetzeMitSatz103(quelle());
+      return;
+    case 258:
+      TextPositionenAnlegen();
+      return;
+    case 259:
+      Befehlsstatus = MetallzuschlagZeileAusSatz();
+      return;
+    case 260:
+      Befehlsstatus = MetallzuschlagZeilenAnlegen();
+      return;
+    case 261:
+      ZielSchreiben(ErmittleLieferterminLZ(Parameterwert, 2, quelle()));
+      return;
+    case 274:
+      Befehlsstatus = ZuschlagZeilenAusKondition();
       return;
     case 262:
     case 267:

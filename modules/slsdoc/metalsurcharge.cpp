@@ -11,6 +11,7 @@
 
 #include "euro/euro.h"
 #include "frame/fields.h"
+#include "modutil/metallzeile.h"
 #include "runlib/gui.h"
 #include "runlib/ini.h"
 #include "runlib/mim.h"
@@ -562,7 +563,7 @@ long SCSLSDOC::MetallzuschlagBerechnen(long modus, const SCString& metall) {
 void SCSLSDOC::MetallzuschlagZeileRechnen(long modus, SCString& position) {
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
-  const long p = rtype::POSITION, d = rtype::DISPOSATZ;
+  const long p = rtype::POSITION;
   SCString dispo = MetallDispo;
   if (modus == 1) {
     // The item line: the last item line of the position before this line.
@@ -595,19 +596,10 @@ void SCSLSDOC::MetallzuschlagZeileRechnen(long modus, SCString& position) {
     }
     dispo = DispoAlt;
   }
-  double gewicht = FieldNumberIfDefined(position, p, 149);
-  if (FieldNumberIfDefined(position, p, 144) != 0) gewicht /= FieldNumberIfDefined(position, p, 144);
-  gewicht *= FieldNumberIfDefined(dispo, d, 22);
-  if (FieldNumberIfDefined(dispo, d, 34) != 0) gewicht *= FieldNumberIfDefined(dispo, d, 34);
+  const double gewicht = modutil::MetallGewicht(position, dispo);
   if (modus == 2) ZahlSchreiben(FormatAnfrage, a, position, p, 39, gewicht * 1000);
-  double teiler = FieldNumberIfDefined(position, p, 143);
-  if (teiler == 0) teiler = 1;
-  double betrag = gewicht * FieldNumberIfDefined(position, p, 142) / teiler;
-  if (FieldNumberIfDefined(position, p, 146) != 0) betrag *= FieldNumberIfDefined(position, p, 146);
-  const bool schritt = DDFeldDefiniert(p, 157);
-  if (schritt && FieldNumberIfDefined(position, p, 156) != 0) betrag *= FieldNumberIfDefined(position, p, 156);
-  ZahlSchreiben(FormatAnfrage, a, position, p, 28, betrag);
-  if (schritt)
+  ZahlSchreiben(FormatAnfrage, a, position, p, 28, modutil::MetallBetrag(position, gewicht));
+  if (DDFeldDefiniert(p, 157))
     PutFieldIfDefined(position, p, 28,
                       AufFeldformatRunden(FieldTextIfDefined(position, p, 28), FieldNumberIfDefined(position, p, 157)));
   const SCString beleg = IsBlank(FieldTextIfDefined(WaehrungSatz, rtype::WAEHRUNG, 1))
@@ -623,24 +615,7 @@ void SCSLSDOC::MetallzuschlagZeileRechnen(long modus, SCString& position) {
 // `schritt`, in the decimals of the field's format; the text comes back
 // unchanged when no rounding is due or the value cannot be formatted.
 SCString SCSLSDOC::AufFeldformatRunden(const SCString& betrag, double schritt) {
-  frame::LocalBlock blk;
-  if (schritt <= 0) return betrag;
-  const double x = VAL(TrimBlanks(betrag));
-  const SCString format = DDf(rtype::POSITION, 28);
-  long stellen = 0;
-  const long punkt = INSTR(1, format, ".");
-  if (punkt > 2 && punkt < 5) stellen = static_cast<long>(std::floor(VAL(MID(format, punkt + 1, format.GetLength()))));
-  const double skala = std::pow(10.0, static_cast<double>(stellen));
-  const double dWert = std::round(skala * x * 1e6) / 1e6, e = std::round(skala * schritt * 1e6) / 1e6;
-  const double n = std::trunc(dWert / e + 1e-9 * (dWert >= 0 ? 1 : -1));
-  const double g = n * e;
-  if (std::fabs(g - dWert) < 1e-9) return betrag;
-  FormatAnfrage.appl = static_cast<long>(appl);
-  FormatAnfrage.lModus = 1;
-  FormatAnfrage.dWert = (g + e) / skala;
-  FormatAnfrage.sFormat = format;
-  if (SvcFormatValue(FormatAnfrage) != 0 || FormatAnfrage.lFehler != 0) return betrag;
-  return FitRight(TrimBlanks(FormatAnfrage.sErgebnis), DDl(rtype::POSITION, 28));
+  return modutil::MetallBetragAufSchritt(static_cast<long>(appl), betrag, schritt);
 }
 
 // ---- The metal choice list of the surcharge-line mask ----
