@@ -36,6 +36,7 @@ long Ziffer(const SCString& s) {
 
 long SCPURINV::laufVorbereiten() {
   if (pgmNr <= 751) return 0;
+  initFIBUauswahl();
   if (pgmNr == 754 || pgmNr == 755) einPathFIBU = ausINI_String("PGM127", "PathFIBU", "");
   if (pgmNr == 755) {
     einDiffKto = ausINI_String("PGM127", "DiffKto", "99999999");

@@ -256,3 +256,15 @@ TEST_F(Lauf755, SelectionMaskFields) {
   EXPECT_EQ(schluessel, (std::vector<std::string>{"F753002", "F000130", "F000130", "M000013"}));
 }
 
+
+// Menu 755 through the entry function: the selection mask confirmed, the
+// run, the mask again, the module's end with the file closed.
+TEST_F(Lauf755, MenuRunsTheTransferAfterTheSelection) {
+  ASSERT_EQ(co.Run("PURINV", {.menu = "755"},
+                   "enter @2400:1=0 @2452:2=01 @1144:2=\"  \" @1088:8=\"\" @1102:8=99991231 @1116:8=\"\" "
+                   "@1130:8=99991231\nevent 1 field 301\nend\n"),
+            0);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+  EXPECT_EQ(co.ReadFile("fibu/Invoice00000001.CSV").substr(0, 14), "VS;RE-2026-7\r\n");
+  EXPECT_EQ(Kopf(1), "E");
+}
