@@ -776,6 +776,16 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long laufMaskeVorbereiten();
   long laufMaskeGeoeffnet();
   SCString auswahlKopie;  // dd255 1000-1299 as last accepted
+  // Journal of 753 on the form PGM125 (journal.cpp): 1 printed, 0 print
+  // error, -9 a read failed.
+  long druckZeile(long zeile);
+  long druckUeberschrift();
+  long druckBeginn();
+  long druckSchliessen();
+  long druckSummen(long gruppe);
+  long DruckAbschlZuAb(long art);
+  long journalRechnung();
+  long prtStatus = 0, prtOffen = 0, ersterDruck = 1, kopfGedruckt = 0;
   long fibuZeileAkt = 0, laufIndex = 3, laufModus = 1;
   // Selection of an invoice header (buffer 125, supplier in 1100): 1 take,
   // 0 skip, 2 stop reading.

@@ -240,6 +240,12 @@ long SCPURINV::rechnungsLauf(long& fibuZeile, long& keineUebergabe) {
     pfSetzen(2298, 1, keineUebergabe ? "1" : "0");
     summeRechAddieren();
     if (!uebergabe) {
+      if (pgmNr == 753) {
+        const long j = journalRechnung();
+        if (j < 0) return -9;
+        // A print error closes the printer and goes back to the selection.
+        if (j == 0) return druckSchliessen(), DbsUnlockChk(125, 3, 0), 0;
+      }
       ++laufBelege;
       gesamtSummeAddieren();
       summenLoeschen(1);
@@ -339,6 +345,12 @@ long SCPURINV::rechnungsLauf(long& fibuZeile, long& keineUebergabe) {
   }
   if (!rechZuruecksetzen()) return -9;
   if (laufBelege == 0) meldung("F000047");
+  // The journal's totals go into the work record; the printer is closed
+  // before the selection mask opens again.
+  if (pgmNr == 753) {
+    druckSummen(2);
+    druckSchliessen();
+  }
   DbsUnlockChk(125, 3, 0);
   kopfSperre = 0;
   return 0;

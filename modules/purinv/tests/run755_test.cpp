@@ -268,3 +268,23 @@ TEST_F(Lauf755, MenuRunsTheTransferAfterTheSelection) {
   EXPECT_EQ(co.ReadFile("fibu/Invoice00000001.CSV").substr(0, 14), "VS;RE-2026-7\r\n");
   EXPECT_EQ(Kopf(1), "E");
 }
+
+// Menu 753: the journal prints the invoice's header, its two positions and
+// the closing lines on the form PGM125; nothing is marked.
+TEST_F(Lauf755, JournalPrintsTheInvoice) {
+  ASSERT_EQ(co.Run("PURINV", {.menu = "753"},
+                   "enter @1144:2=\"  \" @1088:8=\"\" @1102:8=99991231 @1116:8=\"\" @1130:8=99991231\n"
+                   "event 1 field 220\nend\n"),
+            0);
+  EXPECT_EQ(Boxen(), std::vector<std::string>{});
+  std::vector<std::string> zeilen;
+  for (const auto& e : co.Captured("print"))
+    if (e.data.count("event") && e.data.at("event") == "line") zeilen.push_back(e.text);
+  ASSERT_GE(zeilen.size(), 6u) << ::testing::PrintToString(zeilen);
+  std::string alles;
+  for (const auto& z : zeilen) alles += z + "\n";
+  EXPECT_NE(alles.find("RE-2026-7"), std::string::npos) << alles;
+  EXPECT_NE(alles.find("Pos     1 T-1"), std::string::npos) << alles;
+  EXPECT_NE(alles.find("Pos     2 T-2"), std::string::npos) << alles;
+  EXPECT_EQ(Kopf(1), "");
+}
