@@ -34,30 +34,46 @@ void SCPURINV::go() {
   einRText = ausINI_String("PURINV", "RText", "");
   ausINI_Wareneingang();
   long fibuZeile = 0;
+  // A run goes back to the selection dialog without a new cycle start.
+  bool neuerZyklus = true;
   for (;;) {
-    GV_mostmdd = SCString(8, ' ');
-    if (!initRech("ALL")) break;
-    if (pgmNr == 745 || pgmNr == 751 || pgmNr == 752) wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
+    if (neuerZyklus) {
+      GV_mostmdd = SCString(8, ' ');
+      if (!initRech("ALL")) break;
+      if (laufVorbereiten() != 0) break;
+      if (pgmNr == 745 || pgmNr == 751 || pgmNr == 752) wbnKenn = setWBKenn(einBestNrSummen, einBestNrSummenVerr);
+    }
+    neuerZyklus = true;
     long keineUebergabe = 0;
     ereignisseImZyklus = 0;
     long rc = hauptDialog(fibuZeile, keineUebergabe);
     if (rc == -8) continue;
     if (rc == -9) break;
+    if (rc == -10) {
+      laufFehler(laufErgebnis);
+      neuerZyklus = false;
+      continue;
+    }
     // A mask closed without a single event (an input that has run out)
     // would start the same empty cycle again and again: the program ends.
     if (ereignisseImZyklus == 0) break;
     if (pgmNr == 745 || pgmNr == 751) continue;
-    // The journal and transfer runs of 752 to 755 follow the dialog in a
-    // later stage; until then the program ends here.
-    break;
+    if ((pgmNr == 754 ? lieferantenLauf() : rechnungsLauf(fibuZeile, keineUebergabe)) != 0) break;
+    neuerZyklus = false;
   }
+  laufEnde(fibuZeile);
   umsatzZuruecknehmen();
   DbsUnlockChk(125, 3, 0);
 }
 
 long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
   const long a = ApplHandle();
-  SCString name = pgmNr == 745 ? SCString("PGM120") : pgmNr == 751 ? SCString("PURINV") : menuePgm;
+  // The program names of the help ids: 745 PGM120, 751 PURINV, 752 to 755
+  // PGM124 to PGM127.
+  SCString name = pgmNr == 745 ? SCString("PGM120")
+                  : pgmNr == 751 ? SCString("PURINV")
+                  : pgmNr >= 752 && pgmNr <= 755 ? "PGM" + SCString(std::to_string(pgmNr - 628))
+                                                  : menuePgm;
   hilfeId = "H:" + name + ",1#";
   hilfeId21 = pgmNr == 752 ? "H:PGM124,21#" : "H:PURINV,21#";
   if (DDl(125, 13) == 40 && (pgmNr == 751 || pgmNr == 755)) {
@@ -86,6 +102,7 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
     for (const auto& t : titel)
       if (setListTitel(t.liste, *t.felder) != 0) return -9;
   }
+  if (laufMaskeVorbereiten() != 0) return -9;
   // The fields the program relies on must be in the data dictionary.
   if (pgmNr != 754) {
     const long pruef[][2] = {{22, 85}, {104, 63}, {110, 65}, {128, 105}, {129, 79}};
@@ -104,7 +121,8 @@ long SCPURINV::hauptDialog(long& /*fibuZeile*/, long& /*keineUebergabe*/) {
   GV_mostfeld = 0;
   feldCode = 0, ereignisCode = 0;
   dlgErgebnis = MimBeginDialog(a, 2, 0, 0, hilfeId.c_str(), &feldCode, &ereignisCode, &zeilenIndex);
-  if (dlgErgebnis == 3 && ereignisCode == 10) {
+  if (laufMaskeGeoeffnet() != 0) return -9;
+  if (dlgErgebnis == 3 && ereignisCode == 10 && pgmNr <= 752) {
     fCode = 12, fFeld = 0, fEreignis = 1000;
   } else if (dlgErgebnis == 3) {
     long rc = ereignisVerteilen();
@@ -157,6 +175,7 @@ long SCPURINV::feldVerteilen() {
     pruefFeld745(rc);
     return rc;
   }
+  if (pgmNr >= 753) return auswahlFeld(aktFeld);
   if (pgmNr != 751 && pgmNr != 752) return 0;
   switch (aktFeld) {
     case 22:
@@ -357,6 +376,9 @@ long SCPURINV::speichern(long ereignisNr) {
     fortsetzung37();
     return 0;
   }
+  // Intrastat arrivals are reported before the checks fill the write list,
+  // so the marks they set on positions and header are saved with them.
+  if (intrastatBeimSpeichern() < 0) return -9;
   long geaendert = testRech(2, ereignisNr);
   if (geaendert < -1) return -9;
   if (geaendert < 1) {

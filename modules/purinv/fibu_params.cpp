@@ -283,8 +283,10 @@ void SCPURINV::initFIBUauswahl() {
   pfSetzen(2452, 2, "00");
   pfSetzen(2464, 1, "0");
   setToScs(255, 2555, hoch(100, 7));
-  setToScs(255, 2578, hoch(100, 40));
-  setToScs(255, 2592, hoch(100, 12));
+  // The "to" values of the statistics field and the postal code end where
+  // the next "from" value begins.
+  pfSetzen(2578, 8, hoch(100, 40));
+  pfSetzen(2592, 6, hoch(100, 12));
   setToScs(255, 2601, hoch(100, 11));
   pfSetzen(2604, 2, "11");
   setToScs(255, 2613, FmtQueryUHigh(DDf(125, 12, 1)));

@@ -754,6 +754,63 @@ class SCPURINV : public _iSCB2C, public rcbuf::PufferHost, public frame::Standar
   long bpIndexZeilen_ = 0;
   long bpKaputt_ = -1;  // first BP row too short to hold the key, -1 none
 
+  // ======== List and transfer runs of programs 752 to 755 (runs.cpp) ========
+  // Cycle start of the run programs: form, target list, selection values
+  // of the transfer; 0 go on, -9 end of the module.
+  long laufVorbereiten();
+  // Invoice run of 752, 753, 755 over the selected headers: 0 back to the
+  // selection dialog, -9 end of the module.
+  long rechnungsLauf(long& fibuZeile, long& keineUebergabe);
+  // initRech("ALL") that keeps the target list FIBU.
+  bool rechZuruecksetzen();
+  // Failure report of a transfer line (result in rc): 0 back to the dialog.
+  long laufFehler(long rc);
+  // End steps of the run programs before the module ends.
+  void laufEnde(long fibuZeile);
+  // Intrastat report of the invoice being saved (setting INTRASTAT of
+  // PGM127 is 1, origin in header field 16, not reported yet): negative ends
+  // the save.
+  long intrastatBeimSpeichern();
+  // Field events of the selection masks of 753-755 (selfields.cpp): 0, or
+  // -9 / -10 as the body's result.
+  long auswahlFeld(long feld);
+  // Closing line "Z#" of an open transfer file, the file closed and the line
+  // state reset: 0, or the failing line's result.
+  long uebergabeDateiSchliessen();
+  // Mask start of the run programs: the target list of 754/755 before the
+  // first open, the target with messages and the folder test after the
+  // second; 0, or -9.
+  long laufMaskeVorbereiten();
+  long laufMaskeGeoeffnet();
+  SCString auswahlKopie;  // dd255 1000-1299 as last accepted
+  // Journal of 753 on the form PGM125 (journal.cpp): 1 printed, 0 print
+  // error, -9 a read failed.
+  long druckZeile(long zeile);
+  long druckUeberschrift();
+  long druckBeginn();
+  long druckSchliessen();
+  long druckSummen(long gruppe);
+  long DruckAbschlZuAb(long art);
+  long journalRechnung();
+  long prtStatus = 0, prtOffen = 0, ersterDruck = 1, kopfGedruckt = 0;
+  long fibuZeileAkt = 0, laufIndex = 3, laufModus = 1;
+  // Selection of an invoice header (buffer 125, supplier in 1100): 1 take,
+  // 0 skip, 2 stop reading.
+  long selektRech(long index, long wiederholen);
+  long pruefIndex125(long index, long vorher);
+  // Supplier run of 754 over record 100: 0 back to the dialog, -9 end.
+  long lieferantenLauf();
+  long selektLief();
+  // Field of a buffer outside the dd255 range from/to (a field the
+  // dictionary lacks is never outside).
+  bool ausserhalbBereich(long puffer, long feld, long von, long bis);
+  void summenLoeschen(long stufe);
+  void summeRechAddieren();
+  void gesamtSummeAddieren();
+  double laufSummen[3][2][7] = {};
+  SCString formName, einDiffKto = "99999999", einPathFIBU, einMwstZuAbSpez;
+  long einIntrastat = 0, laufProbe = 0, laufErgebnis = 0, laufBelege = 0, intrastatGemeldet = 0;
+
   // ======== Script hook, rounding ========
   HookRtInstance hookInstanz;
   HookRtDataMWI hookDaten{7201};

@@ -276,8 +276,9 @@ long SCPURINV::schreibPos(long u, long op) {
       setToScs(128, 91, r != 0 ? "9" : "3");
     }
     if (op == 4) {
-      setToScs(128, 72, GV_termin.Get());
-      setToScs(128, 74, GV_sbkurz.Get());
+      // Date and clerk of the change, where the dictionary has them.
+      if (DDFeldDefiniert(128, 72)) setToScs(128, 72, GV_termin.Get());
+      if (DDFeldDefiniert(128, 74)) setToScs(128, 74, GV_sbkurz.Get());
     }
     long r = schreiben(op == 2 ? -42 : -43);
     if (r != 0) return r;
@@ -418,8 +419,8 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     if (isn129 != 0) {
       SCString such = bM129;
       if (!DbsSelectChk(such, 129, 0, 1, isn129, 1, "F000245") || dbStatus != 0) return -12;
-      setToScs(129, 34, GV_termin.Get());
-      setToScs(129, 36, GV_sbkurz.Get());
+      if (DDFeldDefiniert(129, 34)) setToScs(129, 34, GV_termin.Get());
+      if (DDFeldDefiniert(129, 36)) setToScs(129, 36, GV_sbkurz.Get());
       if (!DbsUpdateChk(b129, 129, isn129)) return -8;
     } else {
       if (getL(129, 3) == 0) SetToDOUBLE(129, 3, static_cast<double>(naechsteLfdNr()));
@@ -459,8 +460,8 @@ long SCPURINV::schreibRech(long nummerGegeben, long ereignisNr, long posRest) {
     setToFeld(129, 2, 125, 12);
     if (getL(129, 3) == 0) SetToDOUBLE(129, 3, static_cast<double>(naechsteLfdNr()));
     if (op == 4) {
-      setToScs(129, 34, GV_termin.Get());
-      setToScs(129, 36, GV_sbkurz.Get());
+      if (DDFeldDefiniert(129, 34)) setToScs(129, 34, GV_termin.Get());
+      if (DDFeldDefiniert(129, 36)) setToScs(129, 36, GV_sbkurz.Get());
     }
     SCString such = b129;
     long i129 = isn129;

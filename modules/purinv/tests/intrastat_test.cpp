@@ -215,3 +215,31 @@ TEST_F(Intrastat, SpecialSettingWeightAndOrigin) {
   // Without a nature-of-transaction setting the order's own code counts.
   EXPECT_EQ(erptest::Records::Field(61, r, 15), "");
 }
+
+// Saving an invoice reports it only with setting INTRASTAT of PGM127 at 1,
+// an origin in header field 16 and no report mark in header field 4.
+TEST_F(Intrastat, SaveReportsWithTheSettingAndAnOrigin) {
+  SCPURINV& p = Rechnung();
+  struct Fall {
+    const char* was;
+    const char* einstellung;
+    const char* land;
+    const char* marke;
+    long saetze;
+  };
+  const Fall faelle[] = {{"setting off", "0", "FR", " ", 0},
+                         {"no origin", "1", "", " ", 0},
+                         {"reported before", "1", "FR", "1", 0},
+                         {"reported now", "1", "FR", " ", 2}};
+  for (const Fall& f : faelle) {
+    co.Ini("ERP.INI", std::string("[GLOBALS]\nGV_bukennz=") + kBukennz +
+                          "\nGV_sbkurz=TST\n[PURINV]\nIntrastatGeschArt=11\nIntrastatGewicht=250\n[PGM127]\nINTRASTAT=" +
+                          f.einstellung + "\n");
+    rt::IniFlushCache();
+    p.setToScs(125, 16, f.land);
+    p.setTeilString(125, 4, 10, f.marke);
+    EXPECT_EQ(p.intrastatBeimSpeichern(), 0) << f.was;
+    EXPECT_EQ(recs.Count(61), f.saetze) << f.was;
+  }
+  EXPECT_EQ(ff::CharAt(p.getS(125, 4), 10), '1');
+}
