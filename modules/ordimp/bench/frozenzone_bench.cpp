@@ -69,11 +69,9 @@ struct Zonenwelt {
   }
 };
 
-// Built on first use and kept to the end of the process: the company of
-// this file must not be torn down before those of the other benchmarks.
 Zonenwelt& DieZonenwelt() {
-  static Zonenwelt* w = new Zonenwelt;
-  return *w;
+  static Zonenwelt w;
+  return w;
 }
 
 void BM_FrozenZoneDurchlaufen(benchmark::State& state) {

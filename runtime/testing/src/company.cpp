@@ -1,6 +1,7 @@
 // The throw-away company of a test.
 #include "erptest/company.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +20,18 @@ rt::DateTime Day(const std::string& ymd) {
   return {y, m, d, 8, 0, 0};
 }
 
-TestCompany::TestCompany(const std::string& today) {
+namespace {
+// The test companies alive, oldest first: the newest is the process's
+// default company and its "today" is pinned; when it ends, the one before it
+// is again. Never destroyed: companies held by static objects end during
+// process exit, after the objects of this file.
+std::vector<TestCompany*>& Live() {
+  static auto* live = new std::vector<TestCompany*>;
+  return *live;
+}
+}  // namespace
+
+TestCompany::TestCompany(const std::string& today) : today_(Day(today)) {
   static std::mt19937_64 rng{std::random_device{}()};
   fs::path base = fs::temp_directory_path() / "erp-test";
   fs::create_directories(base);
@@ -33,14 +45,23 @@ TestCompany::TestCompany(const std::string& today) {
 #ifdef ERP_SOURCE_ROOT_DIR
   if (!std::getenv("ERP_SOURCE_ROOT")) rt::SetSourceRoot(ERP_SOURCE_ROOT_DIR);
 #endif
-  rt::PinNow(Day(today));
+  rt::PinNow(today_);
   rt::IniFlushCache();
+  Live().push_back(this);
 }
 
 TestCompany::~TestCompany() {
   for (auto it = apps_.rbegin(); it != apps_.rend(); ++it) rt::ApplEnd(*it);
-  rt::SetDefaultCompany(nullptr);
-  rt::UnpinNow();
+  auto& live = Live();
+  bool newest = !live.empty() && live.back() == this;
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (live.empty()) {
+    rt::SetDefaultCompany(nullptr);
+    rt::UnpinNow();
+  } else if (newest) {
+    rt::SetDefaultCompany(live.back()->company_);
+    rt::PinNow(live.back()->today_);
+  }
   company_.reset();
   if (!std::getenv("ERP_KEEP_TEST_COMPANY")) {
     std::error_code ec;

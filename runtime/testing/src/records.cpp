@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runlib/b2c.h"
+#include "runlib/company.h"
 #include "runlib/company_setup.h"
 #include "runlib/dbs.h"
 #include "runlib/dd.h"
@@ -12,6 +13,23 @@
 namespace erptest {
 
 namespace {
+// Makes the test company the one of the process-level calls when another
+// company is current on the thread (an application of another company still
+// in scope): its records never land in that company. Inside an application
+// of the test company itself nothing changes (writes join its unit of work).
+struct InCompany {
+  explicit InCompany(TestCompany& co) {
+    rt::Company* current = nullptr;
+    try {
+      current = &rt::ApplCompany(0);
+    } catch (const rt::RuntimeEscape&) {
+      current = nullptr;
+    }
+    if (current != &co.company()) scope.emplace(co.shared());
+  }
+  std::optional<rt::CompanyScope> scope;
+};
+
 const rt::dd::TableDef& TableOf(long rt) {
   const rt::dd::TableDef* t = rt::dd::Table(rt);
   if (!t) throw std::invalid_argument("record type " + std::to_string(rt) + " is not in the data dictionary");
@@ -39,13 +57,18 @@ std::string KeyRecord(long rt, const FieldValues& values) {
 }
 
 void Records::Load(const std::string& text) {
+  InCompany here(co_);
   std::istringstream in(text);
   rt::LoadRecordLines(co_.company(), in, "test records");
 }
 
-unsigned long Records::Rec(long rt, const FieldValues& values) { return Raw(rt, Record(rt, values)); }
+unsigned long Records::Rec(long rt, const FieldValues& values) {
+  InCompany here(co_);
+  return Raw(rt, Record(rt, values));
+}
 
 unsigned long Records::Raw(long rt, const std::string& record) {
+  InCompany here(co_);
   SCString buf(record);
   ULONG isn = 0;
   ULONG st = DbsInsert(0, rt, buf, isn, 0);
@@ -56,6 +79,7 @@ unsigned long Records::Raw(long rt, const std::string& record) {
 }
 
 std::optional<std::string> Records::Find(long rt, long index, const FieldValues& key) {
+  InCompany here(co_);
   SCString buf(Record(rt, key));
   ULONG isn = 0;
   ULONG st = DbsSelect(0, rt, 0, index, buf, isn);
@@ -70,6 +94,7 @@ std::optional<std::string> Records::Parameter(const std::string& key) {
 }
 
 void Records::SetParameter(const std::string& key, const std::string& textFrom9) {
+  InCompany here(co_);
   std::string k = rt::Utf8ToCp850(key);
   k.resize(8, ' ');
   const auto& t = TableOf(1);
@@ -88,6 +113,7 @@ void Records::SetParameter(const std::string& key, const std::string& textFrom9)
 }
 
 std::vector<std::string> Records::All(long rt, long index) {
+  InCompany here(co_);
   std::vector<std::string> out;
   const auto& t = TableOf(rt);
   ULONG isn = 0;
@@ -103,6 +129,7 @@ std::vector<std::string> Records::All(long rt, long index) {
 }
 
 long Records::Count(long rt) {
+  InCompany here(co_);
   long n = 0;
   CDBClient c(0);
   c.SysQueryTableRecords(rt, n);

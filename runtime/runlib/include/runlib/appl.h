@@ -19,6 +19,7 @@
 namespace rt {
 
 class Company;
+class CompanyScope;
 struct Application;
 
 // The entry function's error boundary hands every escape it catches here: an
@@ -53,12 +54,24 @@ void ApplEnd(long appl);
 long CurrentAppl();
 
 // Marks appl as the running application for the lifetime of the scope.
+// Scopes nest per thread; the scopes themselves form the thread's chain (no
+// per-thread container), so a scope that ends during process exit, after
+// the thread's own objects are gone, is still sound. A scope ending out of
+// order leaves the others as they stand.
 class ApplScope {
  public:
   explicit ApplScope(long appl);
   ~ApplScope();
   ApplScope(const ApplScope&) = delete;
   ApplScope& operator=(const ApplScope&) = delete;
+
+ private:
+  friend class CompanyScope;
+  friend struct ApplScopeChain;
+  explicit ApplScope(const CompanyScope* owner);
+  long appl_ = 0;
+  const CompanyScope* companyScope_ = nullptr;  // set: a company scope (no application)
+  ApplScope* outer_ = nullptr;
 };
 
 // ---- Runtime-side calls of the client runtime ----

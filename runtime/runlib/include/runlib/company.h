@@ -149,6 +149,28 @@ Company& ApplCompany(long appl);
 void SetDefaultCompany(std::shared_ptr<Company> c);
 std::shared_ptr<Company> DefaultCompany();
 
+// Makes c the company of process-level calls (application handle 0: Dbs
+// calls, dictionary, INI) on this thread for the lifetime of the scope, ahead
+// of a running application and of the default company; CurrentAppl() is 0
+// inside. For code that works on one company's store outside its
+// applications (test fixtures, set-up) while applications of another
+// company may be current.
+class CompanyScope {
+ public:
+  explicit CompanyScope(std::shared_ptr<Company> c);
+  ~CompanyScope() = default;
+  CompanyScope(const CompanyScope&) = delete;
+  CompanyScope& operator=(const CompanyScope&) = delete;
+  const std::shared_ptr<Company>& company() const { return company_; }
+
+ private:
+  std::shared_ptr<Company> company_;
+  ApplScope scope_;
+};
+// The company of the innermost scope of this thread when that is a company
+// scope, else nullptr.
+Company* ScopedCompany();
+
 // Called for every application that ends (before its state is destroyed).
 void OnApplEnd(std::function<void(Application&)> hook);
 

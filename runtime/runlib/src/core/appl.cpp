@@ -29,14 +29,47 @@ struct ApplTable {
   std::shared_ptr<Company> defaultCompany;
 };
 
+// Never destroyed, like the other registries of the runtime: a company held
+// by a static object (a benchmark's company) may be made before the first
+// use of a registry and so end after it, at process exit; its applications
+// still end through this table and its hooks then. What the table holds at
+// exit is released by ReleaseAtExit.
 ApplTable& table() {
-  static ApplTable t;
+  static ApplTable& t = *new ApplTable;
   return t;
 }
 
-thread_local std::vector<long> tCurrent;
+// At process exit the default company and the applications never ended are
+// released (their record stores close). Made on the first SetDefaultCompany
+// or ApplCreate: it ends after the objects made before it, before the
+// runtime's own namespace-scope objects.
+struct ReleaseAtExit {
+  ~ReleaseAtExit() {
+    std::shared_ptr<Company> company;
+    std::map<long, std::unique_ptr<Application>> apps;
+    {
+      std::lock_guard<std::mutex> g(table().mu);
+      company = std::move(table().defaultCompany);
+      apps = std::move(table().apps);
+      table().apps.clear();
+    }
+  }
+};
+void ReleaseWithProcessExit() { static ReleaseAtExit release; }
+
+// The innermost scope of this thread. A plain pointer: it has nothing to
+// destroy at thread end, so scopes held by objects that end during process
+// exit (after the thread's own objects) still find a sound chain.
+thread_local ApplScope* tInnermost = nullptr;
 
 }  // namespace
+
+// Reads the thread's chain of scopes.
+struct ApplScopeChain {
+  static const ApplScope* Innermost() { return tInnermost; }
+  static long Appl(const ApplScope* s) { return s ? s->appl_ : 0; }
+  static const CompanyScope* OfCompany(const ApplScope* s) { return s ? s->companyScope_ : nullptr; }
+};
 
 [[noreturn]] void Escape(const std::string& why, long code) {
   long a = CurrentAppl();
@@ -142,6 +175,7 @@ LockFamily ModuleLockFamily(const std::string& module) {
 long ApplCreate(std::shared_ptr<Company> company, const std::string& module, long caller,
                 const std::string& startString) {
   if (!company) throw std::runtime_error("application without company");
+  ReleaseWithProcessExit();
   auto app = std::make_unique<Application>();
   app->module = text::Upper(module);
   app->company = std::move(company);
@@ -213,6 +247,7 @@ Company& ApplCompany(long appl) {
   if (appl) {
     if (Application* a = ApplFind(appl)) return *a->company;
   }
+  if (Company* scoped = ScopedCompany()) return *scoped;
   long cur = CurrentAppl();
   if (cur) {
     if (Application* a = ApplFind(cur)) return *a->company;
@@ -222,25 +257,50 @@ Company& ApplCompany(long appl) {
   return *d;
 }
 
-long CurrentAppl() { return tCurrent.empty() ? 0 : tCurrent.back(); }
+long CurrentAppl() { return ApplScopeChain::Appl(ApplScopeChain::Innermost()); }
+
+Company* ScopedCompany() {
+  const CompanyScope* cs = ApplScopeChain::OfCompany(ApplScopeChain::Innermost());
+  return cs ? cs->company().get() : nullptr;
+}
 
 void SetDefaultCompany(std::shared_ptr<Company> c) {
+  ReleaseWithProcessExit();
   std::lock_guard<std::mutex> g(table().mu);
   table().defaultCompany = std::move(c);
 }
 
 std::shared_ptr<Company> DefaultCompany() {
+  if (const CompanyScope* cs = ApplScopeChain::OfCompany(ApplScopeChain::Innermost())) return cs->company();
   std::lock_guard<std::mutex> g(table().mu);
   if (table().defaultCompany) return table().defaultCompany;
-  if (!tCurrent.empty()) {
-    auto it = table().apps.find(tCurrent.back());
+  if (long cur = CurrentAppl()) {
+    auto it = table().apps.find(cur);
     if (it != table().apps.end()) return it->second->company;
   }
   return nullptr;
 }
 
-ApplScope::ApplScope(long appl) { tCurrent.push_back(appl); }
-ApplScope::~ApplScope() { tCurrent.pop_back(); }
+ApplScope::ApplScope(long appl) : appl_(appl), outer_(tInnermost) { tInnermost = this; }
+
+ApplScope::ApplScope(const CompanyScope* owner) : companyScope_(owner), outer_(tInnermost) { tInnermost = this; }
+
+ApplScope::~ApplScope() {
+  if (tInnermost == this) {
+    tInnermost = outer_;
+    return;
+  }
+  // Ended out of order: unlink this scope only.
+  for (ApplScope* s = tInnermost; s; s = s->outer_)
+    if (s->outer_ == this) {
+      s->outer_ = outer_;
+      return;
+    }
+}
+
+CompanyScope::CompanyScope(std::shared_ptr<Company> c) : company_(std::move(c)), scope_(this) {
+  if (!company_) throw std::runtime_error("company scope without company");
+}
 
 void OnApplEnd(std::function<void(Application&)> hook) {
   std::lock_guard<std::mutex> g(table().mu);
@@ -316,7 +376,7 @@ struct Starts {
 };
 
 Starts& starts() {
-  static Starts s;
+  static Starts& s = *new Starts;
   return s;
 }
 

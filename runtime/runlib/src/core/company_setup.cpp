@@ -12,7 +12,7 @@ namespace rt {
 namespace {
 std::mutex gMu;
 std::map<std::string, CompanyLoader>& loaders() {
-  static std::map<std::string, CompanyLoader> m;
+  static auto& m = *new std::map<std::string, CompanyLoader>;
   return m;
 }
 }  // namespace

@@ -88,7 +88,7 @@ struct CalendarCache {
 };
 
 CalendarCache& calendarCache() {
-  static CalendarCache c;
+  static CalendarCache& c = *new CalendarCache;
   return c;
 }
 

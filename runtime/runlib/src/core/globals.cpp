@@ -28,7 +28,7 @@ struct Tables {
 };
 
 Tables& tables() {
-  static Tables t;
+  static Tables& t = *new Tables;
   return t;
 }
 

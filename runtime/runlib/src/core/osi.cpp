@@ -120,7 +120,7 @@ struct Handles {
 };
 
 Handles& handles() {
-  static Handles h;
+  static Handles& h = *new Handles;
   return h;
 }
 
@@ -179,7 +179,7 @@ struct LineCache {
 };
 
 LineCache& lineCache() {
-  static LineCache c;
+  static LineCache& c = *new LineCache;
   return c;
 }
 
@@ -193,7 +193,7 @@ struct Search {
 Search& searchState() {
   long a = rt::CurrentAppl();
   if (rt::ApplFind(a)) return rt::ApplState<Search>(a);
-  static Search processSearch;
+  static Search& processSearch = *new Search;
   return processSearch;
 }
 
@@ -270,7 +270,7 @@ struct Clipboard {
 };
 
 Clipboard& clipboard() {
-  static Clipboard c;
+  static Clipboard& c = *new Clipboard;
   return c;
 }
 

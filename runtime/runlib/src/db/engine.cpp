@@ -15,7 +15,16 @@ namespace db {
 
 namespace {
 
-thread_local std::string tLastError;
+// The last error text of a thread. Its holder marks itself gone when the
+// thread's objects are destroyed: a store that a company held by a static
+// object closes during process exit, after them, sets and reads no text.
+struct ErrorText {
+  std::string text;
+  ~ErrorText();
+};
+thread_local bool tErrorGone = false;
+thread_local ErrorText tLastError;
+ErrorText::~ErrorText() { tErrorGone = true; }
 
 // Counts every store closed or destroyed (with its company or by
 // CloseStore) and every application ended: what a thread remembers of an
@@ -41,9 +50,11 @@ thread_local LastStore tLastStore;
 
 }  // namespace
 
-std::string LastError() { return tLastError; }
+std::string LastError() { return tErrorGone ? std::string() : tLastError.text; }
 
-void SetLastError(std::string text) { tLastError = std::move(text); }
+void SetLastError(std::string text) {
+  if (!tErrorGone) tLastError.text = std::move(text);
+}
 
 StorageEngine& StoreOf(Company& c) {
   unsigned long epoch = gEpoch.load();

@@ -34,7 +34,7 @@ bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c
 
 std::mutex gMacroMu;
 std::map<std::string, SilMacro>& Macros() {
-  static std::map<std::string, SilMacro> m;
+  static auto& m = *new std::map<std::string, SilMacro>;
   return m;
 }
 

@@ -38,7 +38,7 @@ struct GuiRegistry {
   long next = 1000;
 
   static GuiRegistry& get() {
-    static GuiRegistry r;
+    static GuiRegistry& r = *new GuiRegistry;
     return r;
   }
   long add(GwCore* f) {
@@ -76,7 +76,7 @@ struct ActionQueue {
 };
 
 ActionQueue& actions() {
-  static ActionQueue a;
+  static ActionQueue& a = *new ActionQueue;
   return a;
 }
 

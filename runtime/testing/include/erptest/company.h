@@ -2,6 +2,9 @@
 // sub-folders, INI text, applications with the standard globals, a pinned
 // "today" and the capture of everything shown or written. The folder is
 // removed when the fixture ends (kept when ERP_KEEP_TEST_COMPANY is set).
+// Several may live at once (one after the other or overlapping): the newest
+// is the process's default company with its "today" pinned; when it ends,
+// the one before it takes its place again.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -46,6 +49,7 @@ class TestCompany {
 
  private:
   fs::path dir_;
+  rt::DateTime today_;
   std::shared_ptr<rt::Company> company_;
   std::vector<long> apps_;
   long last_ = 0;

@@ -2,7 +2,9 @@
 // data dictionary: numbers go through the field's format, texts (UTF-8 in the
 // test source) become CP850 and are blank-padded. Reading back by key and
 // field. Every call works on the company's record store through the Dbs
-// calls of the process context (application handle 0).
+// calls of the process context (application handle 0), inside a company
+// scope of this company: an application of another company that is current
+// on the thread does not turn the calls to its store.
 //
 //   erptest::Records recs(co);
 //   recs.Rec(6, {{3, "A-100"}, {12, "5.5"}});
