@@ -1,3 +1,4 @@
-# The script engine behind the classes, the XML runtime behind the wrapper and
-# the field-and-text vocabulary of the frame.
-target_link_libraries(erp_hooks PUBLIC erpxml hookrt erp_frame)
+# The script engine behind the classes, the XML runtime behind the wrapper,
+# the field-and-text vocabulary of the frame and the GUI callbacks (STKPST
+# start).
+target_link_libraries(erp_hooks PUBLIC erpxml hookrt erp_frame winlib)

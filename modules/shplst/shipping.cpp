@@ -5,13 +5,11 @@
 // and the release of marks. The run-wide booking tables keep a stock record
 // from being counted twice by the positions of one run; they are looked up by
 // record number (and position), never walked.
-#include "hooks/xml_dom.h"
+#include "hooks/stkpst_start.h"
 #include "modutil/index.h"
 #include "runlib/appl.h"
 #include "runlib/ini.h"
-#include "runlib/pgi.h"
 #include "shplst.h"
-#include "winlib/winlib.h"
 
 using namespace frame::fields;
 
@@ -829,71 +827,7 @@ long SCSHPLST::gibVLPMarkenFrei() {
 
 long SCSHPLST::bucheUmlagerung(const char* startString,
                                const std::vector<std::pair<const char*, SCString>>& satz) {
-  const long a = static_cast<long>(appl);
-  SCString xml;
-  {
-    HookRt_xml_dom_impl doc;
-    if (doc.Init() != 0) {
-      SCString text =
-          "Microsoft XML Parser ist auf diesem System nicht installiert. Wird von MDE-Schnittstelle benoetigt. Bitte "
-          "installieren Sie die aktuelle Version des MSXML Parsers oder wenden Sie sich an den Systemadministrator";
-      text.IsoToAsc();
-      GuiMsgBox(text, 3, "Fehler", 0, nullptr, a, nullptr, nullptr, 1);
-      return -1001;
-    }
-    doc.CreateProcessingInstruction("xml", "version='1.0' encoding='UTF-8'");
-    doc.AppendNodeToDoc("data");
-    doc.AppendNode("row");
-    doc.SetAttribute("postingcode", "193");
-    for (const auto& [name, wert] : satz) {
-      SCString v = wert;
-      v.AscToIso();
-      doc.SetAttribute(name, v);
-    }
-    const char* text = doc.GetDocuAsXML();
-    xml = text ? text : "";
-    doc.UnInit();
-  }
-  long frame = 0;
-  GuiApplQueryFrame(a, frame);
-  GwCore* obj = GuiFrameQueryFrameObject(frame);
-  if (obj) obj->process_pending_events();
-  SCGlbVarSTRING xmldata, fehlertext, referenz;
-  SCGlbVarLONG fehlercode;
-  xmldata.Use("GV_STKPST_xmldata", 0);
-  fehlercode.Use("GV_STKPST_errorcode", 0);
-  fehlertext.Use("GV_STKPST_errortext", 0);
-  referenz.Use("GV_STKPST_refcode", 0);
-  const SCString vorgabe = SCString(startString) + " konnte nicht gestartet werden";
-  fehlercode = 0L;
-  fehlertext = vorgabe;
-  referenz = "";
-  GwCallbackFn start = gw_def_mgr.function("CBsCallModProc");
-  if (!start) return -1002;
-  xmldata = xml;
-  GwUDStr ud{GwString(startString)};
-  if (start(obj, nullptr, ud) == 0) {
-    xmldata = "";
-    return -1003;
-  }
-  if (obj) obj->process_pending_events();
-  const SCString gesucht = UCASE(SCString(startString));
-  long gefunden = 0;
-  for (int n = 0; n < 1000 && !gefunden; ++n) {
-    for (long h = PgiQueryNextValidAppl(0); h != -1 && !gefunden; h = PgiQueryNextValidAppl(h))
-      if (UCASE(SCGlbVar::GetText("GV_appldata", h)) == gesucht) gefunden = h;
-    if (gefunden) break;
-    // STKPST has already run and answered: no further search needed.
-    if (fehlertext.Get() != vorgabe) break;
-    if (obj) obj->process_pending_events();
-  }
-  if (gefunden) {
-    while (SCGlbVar::Exists("GV_appldata", gefunden)) {
-      if (obj) obj->wait_event();
-      else rt::Yield();
-    }
-  }
-  xmldata = "";
-  if (fehlertext.Get() == vorgabe) return -1004;
-  return fehlercode.Get();
+  hooks::StkpstAttribute attribute{{"postingcode", "193"}};
+  attribute.insert(attribute.end(), satz.begin(), satz.end());
+  return hooks::StkpstBuchungStarten(static_cast<long>(appl), startString, attribute);
 }

@@ -1,16 +1,12 @@
 // Stock transfer handed to the stock-posting program STKPST: the posting
 // document (posting code "193", the current part from one warehouse to
-// another) goes into GV_STKPST_xmldata, STKPST is started by its start string
-// through the GUI callback "CBsCallModProc", and the module waits until the
-// started application has ended; what STKPST left in GV_STKPST_errorcode and
-// GV_STKPST_errortext becomes the one result code.
+// another) goes to STKPST through hooks::StkpstBuchungStarten, which starts
+// it by its start string, waits until it has ended and gives its answer as
+// the one result code; an application without a frame first gets the helper
+// frame "ADUMMY".
 #include "frame/fields.h"
-#include "hooks/xml_dom.h"
-#include "runlib/appl.h"
-#include "runlib/gui.h"
-#include "runlib/pgi.h"
+#include "hooks/stkpst_start.h"
 #include "slsdoc.h"
-#include "winlib/winlib.h"
 
 using namespace frame::fields;
 
@@ -19,99 +15,23 @@ long SCSLSDOC::LagerUmbuchungStarten(const SCString& start, const SCString& vonL
   frame::LocalBlock blk;
   const long a = static_cast<long>(appl);
   const long d = rtype::DISPOSATZ;
-  SCString xml;
-  {
-    HookRt_xml_dom_impl doc;
-    if (doc.Init() != 0) {
-      SCString text =
-          "Microsoft XML Parser ist auf diesem System nicht installiert. Wird von MDE-Schnittstelle benoetigt. Bitte "
-          "installieren Sie die aktuelle Version des MSXML Parsers oder wenden Sie sich an den Systemadministrator";
-      text.IsoToAsc();
-      GuiMsgBox(text, 3, "Fehler", 0, nullptr, a, nullptr, nullptr, 1);
-      return -1001;
-    }
-    doc.CreateProcessingInstruction("xml", "version='1.0' encoding='UTF-8'");
-    doc.AppendNodeToDoc("data");
-    doc.AppendNode("row");
-    // Record fields as they stand (fixed width, not trimmed).
-    const std::pair<const char*, SCString> attribute[] = {
-        {"postingcode", "193"},
-        {"itemno", FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 3)},
-        {"fromstoreid", vonLager},
-        {"fromstockplace", ""},
-        {"tostoreid", nachLager},
-        {"tostockplace", ""},
-        {"batchno", ""},
-        {"bookquantity", menge},
-        {"quantityunit", FieldTextIfDefined(DispoSatz, d, 35)},
-        {"bookedquantity", menge},
-        {"serialno", ""},
-        {"costcenter", ""},
-        {"orderno", FieldTextIfDefined(DispoSatz, d, 11)},
-        {"posno", FieldTextIfDefined(DispoSatz, d, 12)},
-        {"uposno", FieldTextIfDefined(DispoSatz, d, 40)},
-    };
-    for (const auto& [name, wert] : attribute) {
-      SCString v = wert;
-      v.AscToIso();
-      doc.SetAttribute(name, v);
-    }
-    const char* text = doc.GetDocuAsXML();
-    xml = text ? text : "";
-    doc.UnInit();
-  }
-  SCGlbVarSTRING xmldata, fehlertext, referenz;
-  SCGlbVarLONG fehlercode;
-  xmldata.Use("GV_STKPST_xmldata", 0);
-  fehlercode.Use("GV_STKPST_errorcode", 0);
-  fehlertext.Use("GV_STKPST_errortext", 0);
-  referenz.Use("GV_STKPST_refcode", 0);
-
-  long rahmen = 0;
-  GuiApplQueryFrame(a, &rahmen);
-  if (rahmen == 0) {
-    long rc = GuiStartAppl("MENROT", "ADUMMY", a, &rahmen, 8);
-    if (rc != 0) {
-      fehlercode = rc;
-      return -1004;
-    }
-  }
-  GwCore* objekt = GuiFrameQueryFrameObject(rahmen);
-  if (objekt) objekt->process_pending_events();
-
-  const SCString vorgabe = start + " konnte nicht gestartet werden";
-  fehlercode = 0L;
-  fehlertext = vorgabe;
-  referenz = "";
-  GwCallbackFn aufruf = gw_def_mgr->function("CBsCallModProc");
-  if (!aufruf) return -1002;
-  xmldata = xml;
-  if (aufruf(objekt, nullptr, GwUDStr(GwString(start))) == 0) {
-    xmldata = "";
-    return -1003;
-  }
-  if (objekt) objekt->process_pending_events();
-  const SCString gesucht = UCASE(start);
-  long gefunden = 0;
-  for (int durchlauf = 0; durchlauf < 1000 && gefunden == 0; ++durchlauf) {
-    for (long h = PgiQueryNextValidAppl(0); h != -1; h = PgiQueryNextValidAppl(h)) {
-      if (UCASE(SCGlbVar::GetText("GV_appldata", h)) == gesucht) {
-        gefunden = h;
-        break;
-      }
-    }
-    if (gefunden != 0) break;
-    // The started program may already have answered inside the callback.
-    if (fehlertext.Get() != vorgabe) break;
-    if (objekt) objekt->process_pending_events();
-  }
-  if (gefunden != 0) {
-    while (SCGlbVar::Exists("GV_appldata", gefunden)) {
-      if (objekt) objekt->wait_event();
-      else rt::Yield();
-    }
-  }
-  xmldata = "";
-  if (fehlertext.Get() == vorgabe) return -1004;
-  return fehlercode.Get();
+  // Record fields as they stand (fixed width, not trimmed).
+  const hooks::StkpstAttribute attribute = {
+      {"postingcode", "193"},
+      {"itemno", FieldTextIfDefined(TeilSatz, rtype::TEILESTAMM, 3)},
+      {"fromstoreid", vonLager},
+      {"fromstockplace", ""},
+      {"tostoreid", nachLager},
+      {"tostockplace", ""},
+      {"batchno", ""},
+      {"bookquantity", menge},
+      {"quantityunit", FieldTextIfDefined(DispoSatz, d, 35)},
+      {"bookedquantity", menge},
+      {"serialno", ""},
+      {"costcenter", ""},
+      {"orderno", FieldTextIfDefined(DispoSatz, d, 11)},
+      {"posno", FieldTextIfDefined(DispoSatz, d, 12)},
+      {"uposno", FieldTextIfDefined(DispoSatz, d, 40)},
+  };
+  return hooks::StkpstBuchungStarten(a, start, attribute, true);
 }
